@@ -1,0 +1,86 @@
+#include "platform/engine.h"
+
+#include <cstdlib>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+fs::path Engine::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return fs::path(xdg) / kApplicationId;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "share" / kApplicationId;
+    return fs::temp_directory_path() / kApplicationId;
+}
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    log_.SetEcho(config_.echoLog);
+    if (config_.seed) random_.Seed(*config_.seed);
+    time_.SetFixedStep(config_.fixedStep);
+    resources_.SetRoot(config_.contentDir.empty() ? fs::path(GAME_SOURCE_CONTENT_DIR)
+                                                  : config_.contentDir);
+    if (config_.memoryPreferences) {
+        prefs_ = PreferenceStore::InMemory(log_);
+    } else {
+        const fs::path dir = config_.dataDir.empty() ? DefaultDataDir() : config_.dataDir;
+        prefs_ = PreferenceStore::Open(dir / PreferenceStore::kFileName, log_);
+    }
+    credentials_ = config_.useSecretService ? CredentialStore::Open(log_, kApplicationId)
+                                            : CredentialStore::InMemory(log_);
+    routines_ = std::make_unique<RoutineScheduler>(log_);
+    world_ = std::make_unique<World>(*this);
+    SyncRoutineClock();
+}
+
+Engine::~Engine() {
+    // Routines hold frames that point into behaviours: end them before the world goes.
+    routines_.reset();
+    world_.reset();
+    modules_.clear();
+}
+
+void Engine::SyncRoutineClock() {
+    SetRoutineClock({time_.NowPrecise(), time_.UnscaledNowPrecise(), time_.FrameCount()});
+}
+
+bool Engine::Start(std::string_view scene) {
+    SyncRoutineClock();
+    return scenes_.LoadNow(*this, scene);
+}
+
+void Engine::AddHook(FrameHook hook, std::function<void()> fn) {
+    hooks_[static_cast<int>(hook)].push_back(std::move(fn));
+}
+
+void Engine::RunHooks(FrameHook hook) {
+    for (auto& fn : hooks_[static_cast<int>(hook)]) world_->Guard(fn);
+}
+
+void Engine::RunFrame(float realSeconds) {
+    world_->FlushCreations();
+    const int steps = time_.BeginFrame(realSeconds);
+    SyncRoutineClock();
+    input_.BeginFrame();
+    RunHooks(FrameHook::kFrameBegin);
+    world_->RunFirstFrames();
+    for (int i = 0; i < steps; ++i) {
+        time_.BeginPhysicsStep();
+        world_->RunPhysicsSteps();
+        RunHooks(FrameHook::kPhysicsStep);
+        time_.EndPhysicsStep();
+    }
+    RunHooks(FrameHook::kInterface);
+    world_->RunFrameSteps();
+    SyncRoutineClock();
+    routines_->ResumeDue([this] { world_->FlushCreations(); });
+    RunHooks(FrameHook::kFrameEnd);
+    scenes_.ApplyRequest(*this);
+    world_->Collect();
+}
+
+void Engine::RunFrames(int frames, float seconds) {
+    for (int i = 0; i < frames; ++i) RunFrame(seconds);
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+// The engine: the services every behaviour uses and the fixed-step main loop that drives them.
+//
+// One frame (RunFrame):
+//   1. input events queued since the last frame take effect
+//   2. OnFirstFrame for behaviours that have not had it
+//   3. as many fixed physics steps as the scaled time owes (bounded): OnPhysicsStep, then the
+//      physics world's reports
+//   4. interface input (button presses, drags)
+//   5. OnFrame
+//   6. timed routines and delayed calls that are due
+//   7. animation and audio updates, then a requested scene change
+// Rendering happens after RunFrame returns. Everything runs on the main thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+
+namespace engine {
+
+struct EngineConfig {
+    std::filesystem::path dataDir;     // empty: the player's data folder
+    std::filesystem::path contentDir;  // empty: found beside the executable
+    std::optional<std::uint64_t> seed;
+    float fixedStep = Time::kDefaultFixedStep;
+    bool useSecretService = true;
+    bool echoLog = true;
+    // Keep preferences in memory only (tests that need no file).
+    bool memoryPreferences = false;
+};
+
+// Points of the frame where platform modules (physics, interface, animation, audio) plug in.
+enum class FrameHook { kFrameBegin, kPhysicsStep, kInterface, kFrameEnd, kCount };
+
+class Engine {
+public:
+    static constexpr const char* kApplicationId = "planet-runner";
+
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Log& log() { return log_; }
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    Resources& resources() { return resources_; }
+    PreferenceStore& prefs() { return *prefs_; }
+    CredentialStore& credentials() { return *credentials_; }
+    World& world() { return *world_; }
+    RoutineScheduler& routines() { return *routines_; }
+    SceneRegistry& scenes() { return scenes_; }
+    const EngineConfig& config() const { return config_; }
+
+    // Loads the first scene at once.
+    bool Start(std::string_view scene);
+    // Runs one frame that lasted `realSeconds` of real time.
+    void RunFrame(float realSeconds);
+    // Runs `frames` frames of `seconds` each.
+    void RunFrames(int frames, float seconds);
+
+    void AddHook(FrameHook hook, std::function<void()> fn);
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // Optional platform modules, owned here so they live as long as the world they serve.
+    template <class T>
+    T* module() const;
+    template <class T>
+    T& SetModule(std::unique_ptr<T> m);
+
+    static std::filesystem::path DefaultDataDir();
+
+private:
+    void RunHooks(FrameHook hook);
+    void SyncRoutineClock();
+
+    struct ModuleBase {
+        virtual ~ModuleBase() = default;
+    };
+    template <class T>
+    struct ModuleHolder final : ModuleBase {
+        std::unique_ptr<T> value;
+    };
+
+    EngineConfig config_;
+    Log log_;
+    Time time_;
+    Random random_;
+    Input input_;
+    Resources resources_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<CredentialStore> credentials_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    SceneRegistry scenes_;
+    std::vector<std::function<void()>> hooks_[static_cast<int>(FrameHook::kCount)];
+    std::vector<std::unique_ptr<ModuleBase>> modules_;  // destroyed after the world
+    std::unique_ptr<World> world_;
+    bool quitRequested_ = false;
+};
+
+template <class T>
+T* Engine::module() const {
+    for (const auto& m : modules_)
+        if (auto* h = dynamic_cast<ModuleHolder<T>*>(m.get())) return h->value.get();
+    return nullptr;
+}
+
+template <class T>
+T& Engine::SetModule(std::unique_ptr<T> m) {
+    auto holder = std::make_unique<ModuleHolder<T>>();
+    holder->value = std::move(m);
+    T& ref = *holder->value;
+    modules_.push_back(std::move(holder));
+    return ref;
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#include "platform/input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+Input::Event MakeEvent(Input::Event::Kind kind, Vec2 position = {}) {
+    Input::Event e;
+    e.kind = kind;
+    e.position = position;
+    return e;
+}
+}  // namespace
+
+void Input::InjectPointerDown(Vec2 p) { queue_.push_back(MakeEvent(Event::Kind::kPointerDown, p)); }
+void Input::InjectPointerMove(Vec2 p) { queue_.push_back(MakeEvent(Event::Kind::kPointerMove, p)); }
+void Input::InjectPointerUp(Vec2 p) { queue_.push_back(MakeEvent(Event::Kind::kPointerUp, p)); }
+
+void Input::InjectTouch(std::int64_t fingerId, TouchPhase phase, Vec2 position) {
+    Event e = MakeEvent(Event::Kind::kTouch, position);
+    e.finger = fingerId;
+    e.phase = phase;
+    queue_.push_back(e);
+}
+
+void Input::InjectKeyDown(Key k) {
+    Event e = MakeEvent(Event::Kind::kKeyDown);
+    e.key = k;
+    queue_.push_back(e);
+}
+
+void Input::InjectKeyUp(Key k) {
+    Event e = MakeEvent(Event::Kind::kKeyUp);
+    e.key = k;
+    queue_.push_back(e);
+}
+
+void Input::InjectText(const std::string& utf8) {
+    Event e = MakeEvent(Event::Kind::kText);
+    e.text = utf8;
+    queue_.push_back(e);
+}
+
+void Input::BeginFrame() {
+    pointerDown_ = pointerUp_ = false;
+    std::fill(std::begin(keyDown_), std::end(keyDown_), false);
+    typed_.clear();
+
+    // Touches that ended last frame are gone; the rest rest unless they move this frame.
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::kEnded || t.phase == TouchPhase::kCanceled;
+    });
+    for (Touch& t : touches_) t.phase = TouchPhase::kStationary;
+
+    for (const Event& e : queue_) {
+        switch (e.kind) {
+            case Event::Kind::kPointerDown:
+                pointerDown_ = true;
+                pointerHeld_ = true;
+                pointerPosition_ = e.position;
+                break;
+            case Event::Kind::kPointerMove: pointerPosition_ = e.position; break;
+            case Event::Kind::kPointerUp:
+                pointerUp_ = true;
+                pointerHeld_ = false;
+                pointerPosition_ = e.position;
+                break;
+            case Event::Kind::kTouch: {
+                auto it = std::find_if(touches_.begin(), touches_.end(),
+                                       [&](const Touch& t) { return t.fingerId == e.finger; });
+                if (it == touches_.end()) {
+                    if (e.phase == TouchPhase::kEnded || e.phase == TouchPhase::kCanceled) break;
+                    touches_.push_back({e.finger, e.position, TouchPhase::kBegan});
+                    break;
+                }
+                it->position = e.position;
+                // A touch that began this frame reports Began even if it also moved.
+                if (it->phase != TouchPhase::kBegan || e.phase == TouchPhase::kEnded ||
+                    e.phase == TouchPhase::kCanceled)
+                    it->phase = e.phase;
+                break;
+            }
+            case Event::Kind::kKeyDown:
+                if (!keyHeld_[Index(e.key)]) keyDown_[Index(e.key)] = true;
+                keyHeld_[Index(e.key)] = true;
+                break;
+            case Event::Kind::kKeyUp: keyHeld_[Index(e.key)] = false; break;
+            case Event::Kind::kText: typed_ += e.text; break;
+        }
+    }
+    queue_.clear();
+}
+
+}  // namespace engine

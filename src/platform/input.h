@@ -1,0 +1,82 @@
+// Pointer, touch and keyboard input. The window feeds it from SDL events; tests and the demo
+// player feed the very same path through the Inject calls. Events are queued and take effect when
+// the next frame begins, so every behaviour of a frame sees the same state.
+//
+// Positions are screen pixels with the origin in the bottom-left corner and y growing upwards.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace engine {
+
+enum class TouchPhase { kBegan, kMoved, kStationary, kEnded, kCanceled };
+
+struct Touch {
+    std::int64_t fingerId = 0;
+    Vec2 position;
+    TouchPhase phase = TouchPhase::kBegan;
+};
+
+enum class Key {
+    kLeft, kRight, kUp, kDown, kA, kD, kW, kS, kSpace, kEnter, kEscape, kBackspace, kTab,
+    kF11, kDelete, kHome, kEnd, kCount
+};
+
+class Input {
+public:
+    // ---- what behaviours read, for the current frame ----
+    bool PointerWentDown() const { return pointerDown_; }
+    bool PointerWentUp() const { return pointerUp_; }
+    bool PointerHeld() const { return pointerHeld_; }
+    Vec2 PointerPosition() const { return pointerPosition_; }
+    const std::vector<Touch>& Touches() const { return touches_; }
+    bool KeyWentDown(Key k) const { return keyDown_[Index(k)]; }
+    bool KeyHeld(Key k) const { return keyHeld_[Index(k)]; }
+    // Text typed this frame (UTF-8), for text input fields.
+    const std::string& TypedText() const { return typed_; }
+    Vec2 ScreenSize() const { return screenSize_; }
+
+    // ---- feeding: from the window, the tests, the demo player ----
+    void InjectPointerDown(Vec2 position);
+    void InjectPointerMove(Vec2 position);
+    void InjectPointerUp(Vec2 position);
+    void InjectTouch(std::int64_t fingerId, TouchPhase phase, Vec2 position);
+    void InjectKeyDown(Key k);
+    void InjectKeyUp(Key k);
+    void InjectText(const std::string& utf8);
+    void SetScreenSize(Vec2 size) { screenSize_ = size; }
+
+    // ---- the engine's loop ----
+    // Applies the queued events: flags of the previous frame are lowered, new ones raised.
+    void BeginFrame();
+
+    struct Event {
+        enum class Kind { kPointerDown, kPointerMove, kPointerUp, kTouch, kKeyDown, kKeyUp, kText };
+        Kind kind = Kind::kPointerMove;
+        Vec2 position;
+        std::int64_t finger = 0;
+        TouchPhase phase = TouchPhase::kBegan;
+        Key key = Key::kCount;
+        std::string text;
+    };
+
+private:
+    static int Index(Key k) { return static_cast<int>(k); }
+
+    std::vector<Event> queue_;
+    bool pointerDown_ = false;
+    bool pointerUp_ = false;
+    bool pointerHeld_ = false;
+    Vec2 pointerPosition_;
+    std::vector<Touch> touches_;
+    bool keyDown_[static_cast<int>(Key::kCount)] = {};
+    bool keyHeld_[static_cast<int>(Key::kCount)] = {};
+    std::string typed_;
+    Vec2 screenSize_{1280, 720};
+};
+
+}  // namespace engine

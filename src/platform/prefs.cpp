@@ -1,0 +1,266 @@
+#include "platform/prefs.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <ctime>
+#include <system_error>
+
+#include "platform/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+enum Kind { kInteger = 0, kString = 1 };
+
+bool Exec(sqlite3* db, const char* sql, std::string* error) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        if (error) *error = message ? message : sqlite3_errstr(rc);
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+// Opens the file and proves it is a healthy store; the error says why not.
+Db OpenChecked(const std::string& path, std::string& error) {
+    sqlite3* raw = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) {
+        error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db.get(), 2000);
+    // WAL with full synchronisation: every committed write is on disk when the call returns.
+    if (!Exec(db.get(), "PRAGMA journal_mode=WAL;", &error)) return nullptr;
+    if (!Exec(db.get(), "PRAGMA synchronous=FULL;", &error)) return nullptr;
+
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db.get(), "PRAGMA quick_check;", -1, &check, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db.get());
+        return nullptr;
+    }
+    Stmt checkStmt(check);
+    const int step = sqlite3_step(check);
+    const char* verdict =
+        step == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : nullptr;
+    if (step != SQLITE_ROW || !verdict || std::string(verdict) != "ok") {
+        error = verdict ? verdict : sqlite3_errmsg(db.get());
+        return nullptr;
+    }
+    checkStmt.reset();
+    if (!Exec(db.get(),
+              "CREATE TABLE IF NOT EXISTS preferences ("
+              " key TEXT PRIMARY KEY NOT NULL,"
+              " kind INTEGER NOT NULL,"
+              " int_value INTEGER,"
+              " text_value TEXT);",
+              &error))
+        return nullptr;
+    // The table must have the columns this game reads.
+    if (!Exec(db.get(), "SELECT key, kind, int_value, text_value FROM preferences LIMIT 0;", &error))
+        return nullptr;
+    return db;
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// Moves the store file (and its write-ahead log) aside; returns where it went.
+fs::path MoveAside(const fs::path& file) {
+    std::error_code ec;
+    fs::path aside = file;
+    aside += ".unreadable-" + Timestamp();
+    for (int n = 1; fs::exists(aside, ec); ++n) {
+        aside = file;
+        aside += ".unreadable-" + Timestamp() + "-" + std::to_string(n);
+    }
+    fs::rename(file, aside, ec);
+    if (ec) return {};
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path side = file;
+        side += suffix;
+        if (fs::exists(side, ec)) {
+            fs::path sideAside = aside;
+            sideAside += suffix;
+            fs::rename(side, sideAside, ec);
+        }
+    }
+    return aside;
+}
+
+}  // namespace
+
+struct PreferenceStore::Impl {
+    Log& log;
+    fs::path file;
+    Db db;
+    Stmt select, upsert, remove;
+    bool reportedWriteError = false;
+
+    explicit Impl(Log& l) : log(l) {}
+
+    bool Prepare() {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db.get(), "SELECT kind, int_value, text_value FROM preferences WHERE key = ?1;",
+                               -1, &s, nullptr) != SQLITE_OK)
+            return false;
+        select.reset(s);
+        if (sqlite3_prepare_v2(db.get(),
+                               "INSERT INTO preferences(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4)"
+                               " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind,"
+                               " int_value = excluded.int_value, text_value = excluded.text_value;",
+                               -1, &s, nullptr) != SQLITE_OK)
+            return false;
+        upsert.reset(s);
+        if (sqlite3_prepare_v2(db.get(), "DELETE FROM preferences WHERE key = ?1;", -1, &s, nullptr) !=
+            SQLITE_OK)
+            return false;
+        remove.reset(s);
+        return true;
+    }
+
+    void ReportWriteError() {
+        if (reportedWriteError) return;
+        reportedWriteError = true;
+        log.Warning(std::string("A preference could not be saved: ") + sqlite3_errmsg(db.get()));
+    }
+
+    // Kind and values of `key`; false when it is not stored.
+    bool Read(std::string_view key, int& kind, long long& integer, std::string& text) {
+        sqlite3_stmt* s = select.get();
+        sqlite3_reset(s);
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(s);
+        if (rc != SQLITE_ROW) {
+            sqlite3_reset(s);
+            return false;
+        }
+        kind = sqlite3_column_int(s, 0);
+        integer = sqlite3_column_int64(s, 1);
+        const unsigned char* t = sqlite3_column_text(s, 2);
+        text = t ? reinterpret_cast<const char*>(t) : "";
+        sqlite3_reset(s);
+        return true;
+    }
+
+    void Write(std::string_view key, int kind, long long integer, std::string_view text) {
+        sqlite3_stmt* s = upsert.get();
+        sqlite3_reset(s);
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(s, 2, kind);
+        if (kind == kInteger) {
+            sqlite3_bind_int64(s, 3, integer);
+            sqlite3_bind_null(s, 4);
+        } else {
+            sqlite3_bind_null(s, 3);
+            sqlite3_bind_text(s, 4, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        if (sqlite3_step(s) != SQLITE_DONE) ReportWriteError();
+        sqlite3_reset(s);
+    }
+};
+
+PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+PreferenceStore::~PreferenceStore() = default;
+
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file, Log& log) {
+    auto impl = std::make_unique<Impl>(log);
+    std::error_code ec;
+    if (!file.parent_path().empty()) fs::create_directories(file.parent_path(), ec);
+
+    std::string error;
+    Db db = OpenChecked(file.string(), error);
+    if (!db) {
+        const fs::path aside = fs::exists(file, ec) ? MoveAside(file) : fs::path{};
+        if (!aside.empty()) {
+            log.Warning("The preference store " + file.string() + " could not be read (" + error +
+                        "); it was kept as " + aside.string() + " and a fresh store was started");
+            db = OpenChecked(file.string(), error);
+        }
+        if (!db) {
+            log.Warning("The preference store " + file.string() + " cannot be used (" + error +
+                        "); preferences last for this run only");
+            return InMemory(log);
+        }
+    }
+    impl->db = std::move(db);
+    impl->file = file;
+    if (!impl->Prepare()) {
+        log.Warning("The preference store " + file.string() +
+                    " cannot be used; preferences last for this run only");
+        return InMemory(log);
+    }
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::InMemory(Log& log) {
+    auto impl = std::make_unique<Impl>(log);
+    std::string error;
+    impl->db = OpenChecked(":memory:", error);
+    impl->Prepare();
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
+}
+
+int PreferenceStore::GetInt(std::string_view key, int fallback) const {
+    int kind = 0;
+    long long integer = 0;
+    std::string text;
+    if (!impl_->Read(key, kind, integer, text) || kind != kInteger) return fallback;
+    return static_cast<int>(integer);
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) const {
+    int kind = 0;
+    long long integer = 0;
+    std::string text;
+    if (!impl_->Read(key, kind, integer, text) || kind != kString) return std::string(fallback);
+    return text;
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value) { impl_->Write(key, kInteger, value, {}); }
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    impl_->Write(key, kString, 0, value);
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    sqlite3_stmt* s = impl_->remove.get();
+    sqlite3_reset(s);
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(s) != SQLITE_DONE) impl_->ReportWriteError();
+    sqlite3_reset(s);
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+    int kind = 0;
+    long long integer = 0;
+    std::string text;
+    return impl_->Read(key, kind, integer, text);
+}
+
+const fs::path& PreferenceStore::file() const { return impl_->file; }
+
+}  // namespace engine

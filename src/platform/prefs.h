@@ -1,0 +1,76 @@
+// What the game remembers between launches.
+//
+// PreferenceStore: integers and strings by key, in one SQLite file in the player's data folder.
+// A write is on disk when the call returns. A store file that cannot be read is moved aside (kept,
+// never deleted), reported once in the log, and replaced by a fresh store, so the game still starts.
+//
+// CredentialStore: the protected storage for the portal session cookie, on the desktop's secret
+// service. Where no secret service answers, values live in memory for the run only (one warning is
+// logged); they are never written to a file in the clear.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Log;
+
+class PreferenceStore {
+public:
+    static constexpr const char* kFileName = "preferences.sqlite";
+
+    // Opens or creates the store file, recovering from a corrupt or unreadable one.
+    static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file, Log& log);
+    // A store that lasts for the run only (used when no data folder can be written).
+    static std::unique_ptr<PreferenceStore> InMemory(Log& log);
+
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // A key holds either an integer or a string; reading it as the other kind gives the fallback.
+    int GetInt(std::string_view key, int fallback = 0) const;
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+    void SetInt(std::string_view key, int value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    bool HasKey(std::string_view key) const;
+
+    // The file in use; empty for an in-memory store.
+    const std::filesystem::path& file() const;
+
+    struct Impl;
+
+private:
+    explicit PreferenceStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+class CredentialStore {
+public:
+    // Uses the desktop's secret service when one answers within a short time.
+    static std::unique_ptr<CredentialStore> Open(Log& log, std::string_view application);
+    // Memory only, without looking for a secret service.
+    static std::unique_ptr<CredentialStore> InMemory(Log& log);
+
+    ~CredentialStore();
+    CredentialStore(const CredentialStore&) = delete;
+    CredentialStore& operator=(const CredentialStore&) = delete;
+
+    std::string Get(std::string_view key) const;
+    void Set(std::string_view key, std::string_view value);
+    void Delete(std::string_view key);
+    // True while values go to the secret service.
+    bool IsProtected() const;
+
+    struct Impl;
+
+private:
+    explicit CredentialStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

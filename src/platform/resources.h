@@ -1,0 +1,43 @@
+// Resources packed with the game, found by extension-less path under the content folder:
+// "Localisation/gc_DE" is content/Localisation/gc_DE.json, "Images/level2/BAQ/waves" finds
+// waves.svg or waves.png. Paths that would leave the content folder find nothing.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class PictureFormat { kSvg, kPng };
+
+struct PictureResource {
+    std::filesystem::path file;
+    PictureFormat format = PictureFormat::kPng;
+};
+
+class Resources {
+public:
+    explicit Resources(std::filesystem::path root = {}) : root_(std::move(root)) {}
+
+    const std::filesystem::path& root() const { return root_; }
+    void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
+
+    // The text of a text resource (.json, then .txt); nothing when it does not exist.
+    std::optional<std::string> LoadText(std::string_view path) const;
+    // A picture resource (.svg, then .png); nothing when it does not exist.
+    std::optional<PictureResource> FindPicture(std::string_view path) const;
+    // A file under the content folder by its full relative name, e.g. "audio/effect0.ogg".
+    std::optional<std::filesystem::path> FindFile(std::string_view relative) const;
+
+    // The content folder to use: the one given, else the one beside the executable, else the
+    // source tree's.
+    static std::filesystem::path DefaultRoot(const std::filesystem::path& executable);
+
+private:
+    std::optional<std::filesystem::path> Resolve(std::string_view relative) const;
+    std::filesystem::path root_;
+};
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+// Timed routines: C++20 coroutines that run across frames.
+//
+//   Routine GameManager::StartDanceCountdown(float value) {
+//       while (value >= 1) { co_await Seconds{1}; value -= 1; }
+//   }
+//   StartRoutine(StartDanceCountdown(8));
+//
+// A routine belongs to the behaviour that started it and ends when that behaviour's object is
+// destroyed or deactivated. Its first step runs at once, inside StartRoutine; every later step runs
+// in the engine's resume pass between frames, never inside another callback.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Behaviour;
+class Log;
+class Time;
+
+// What a suspended routine waits for.
+struct RoutineWait {
+    enum class Kind { kNone, kGameSeconds, kUnscaledSeconds, kNextFrame, kCondition };
+    Kind kind = Kind::kNone;
+    double until = 0.0;              // clock value at which a timed wait ends
+    std::int64_t frame = 0;          // frame in which a next-frame wait was made
+    std::function<bool()> done;      // condition wait
+};
+
+class Routine {
+public:
+    struct promise_type {
+        RoutineWait wait;
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+        std::exception_ptr error;
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
+    Routine& operator=(Routine&& o) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    Handle Release() {
+        Handle h = handle_;
+        handle_ = {};
+        return h;
+    }
+
+private:
+    Handle handle_;
+};
+
+// The clocks a routine's waits read; set by the engine before any routine runs.
+struct RoutineClock {
+    double gameTime = 0.0;
+    double unscaledTime = 0.0;
+    std::int64_t frame = 0;
+};
+const RoutineClock& CurrentRoutineClock();
+void SetRoutineClock(const RoutineClock& clock);
+
+// co_await Seconds{1}: waits one second of game time (stands still while the time scale is 0).
+struct Seconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// co_await UnscaledSeconds{1}: waits one second of real time, whatever the time scale.
+struct UnscaledSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// co_await NextFrame{}: resumes in the resume pass of the next frame.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// co_await Until{[&]{ return done; }}: resumes in the first resume pass in which the test holds.
+struct Until {
+    std::function<bool()> done;
+    bool await_ready() const { return done(); }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Anything with `bool IsDone() const` (a web request, for instance) can be awaited directly.
+template <class T>
+concept Completable = requires(const T& t) {
+    { t.IsDone() } -> std::convertible_to<bool>;
+};
+
+template <Completable T>
+Until operator co_await(const T& request) {
+    return Until{[&request] { return request.IsDone(); }};
+}
+template <Completable T>
+Until operator co_await(const std::shared_ptr<T>& request) {
+    return Until{[request] { return request->IsDone(); }};
+}
+
+// Keeps every running routine and delayed call, and resumes them between frames.
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(Log& log) : log_(log) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the routine's first step at once; keeps it if it has not finished.
+    void Start(Behaviour& owner, Routine routine);
+    // Ends every routine of `owner` (its object was destroyed or deactivated).
+    void StopRoutinesOf(const Behaviour& owner);
+    // Calls `call` once `delay` seconds of game time have passed, unless `owner` is destroyed.
+    void CallAfter(Behaviour& owner, float delay, std::function<void()> call);
+    void CancelCallsOf(const Behaviour& owner);
+
+    // The resume pass: resumes every routine whose wait is over and runs every delayed call that
+    // is due. Routines and calls started during the pass wait for the next one.
+    void ResumeDue(const std::function<void()>& afterEachStep);
+
+    int RoutineCount() const;
+    int PendingCallCount() const { return static_cast<int>(calls_.size()); }
+
+private:
+    struct Entry {
+        Routine::Handle handle;
+        const Behaviour* owner;
+        std::weak_ptr<char> ownerLife;
+        bool running = false;
+        bool cancelled = false;
+    };
+    struct Call {
+        const Behaviour* owner;
+        std::weak_ptr<char> ownerLife;
+        double due;
+        std::uint64_t order;
+        std::function<void()> call;
+    };
+
+    bool Step(Entry& entry);  // resumes once; false when the routine is over
+    void Reap();
+
+    Log& log_;
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<Call> calls_;
+    std::uint64_t nextCallOrder_ = 0;
+    int runningDepth_ = 0;
+};
+
+}  // namespace engine

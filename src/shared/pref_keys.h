@@ -1,0 +1,68 @@
+// Every key the game keeps in the preference store, with its type and meaning.
+//
+// Integers (I) and strings (S). "sessioncookie" is the one value kept in the protected credential
+// store instead of the plain preference store, under the same name.
+#pragma once
+
+#include <array>
+#include <vector>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class PreferenceStore;
+class CredentialStore;
+}  // namespace engine
+
+namespace game::prefkeys {
+
+// S: language code of the chosen table ("gc_EN", "gc_DE", "gc_HR", "gc_BAQ", "gc_ES").
+inline constexpr std::string_view kLanguage = "language";
+// The start-up read of "language" uses this default to mean "not chosen yet".
+inline constexpr std::string_view kLanguageNotChosen = "null";
+// S: "user" after a portal login, "guest" after the guest button.
+inline constexpr std::string_view kLoginType = "logintype";
+inline constexpr std::string_view kLoginTypeUser = "user";
+inline constexpr std::string_view kLoginTypeGuest = "guest";
+// S, protected: the portal session cookie (one name=value pair).
+inline constexpr std::string_view kSessionCookie = "sessioncookie";
+// S: the pupil's user name and avatar from the settings download.
+inline constexpr std::string_view kPupilUsername = "ppusername";
+inline constexpr std::string_view kPupilAvatar = "ppavatar";
+// S: "true" once a settings download has been stored.
+inline constexpr std::string_view kSettings = "settings";
+inline constexpr std::string_view kSettingsStored = "true";
+// I: crashes spent in the current run (0 = fresh run; 1..3 = continue after that many).
+inline constexpr std::string_view kRevival = "Revival";
+// I: the run's score and coins at the last survivable crash, truncated toward zero.
+inline constexpr std::string_view kScore = "score";
+inline constexpr std::string_view kCoinScore = "coinScore";
+// I: music and sound-effect switches: 0 or missing = never chosen, 1 = off, 2 = on.
+inline constexpr std::string_view kMusic = "music";
+inline constexpr std::string_view kSound = "sound";
+inline constexpr int kSwitchNeverChosen = 0;
+inline constexpr int kSwitchOff = 1;
+inline constexpr int kSwitchOn = 2;
+
+// Levels are numbered 1 (arctic), 2 (beach), 3 (city), 4 (home).
+inline constexpr int kLevelCount = 4;
+// The settings download stores eight level permissions; the game applies the first four.
+inline constexpr int kPupilLevelCount = 8;
+
+// I: "pplevel1" ... "pplevel8": 1 = unlocked by the teacher, anything else = locked.
+std::string PupilLevel(int level);
+// I: "HighScore" + level: the best final score of that level on this device.
+std::string HighScore(int level);
+// I: "tutorial" + level: 1 = the tutorial of that level has been completed.
+std::string Tutorial(int level);
+
+// The keys a logout deletes, in the order it deletes them ("sessioncookie" included).
+std::vector<std::string> LogoutKeys();
+// The keys a start from scratch deletes, in order.
+std::vector<std::string> StartFromScratchKeys();
+
+// Deletes `keys` in order, each from the store it lives in.
+void DeleteKeys(const std::vector<std::string>& keys, engine::PreferenceStore& prefs,
+                engine::CredentialStore& credentials);
+
+}  // namespace game::prefkeys
