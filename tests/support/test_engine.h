@@ -1,0 +1,59 @@
+// Boots the engine headless for a test: a temporary data folder, preferences in a real SQLite
+// file there, no secret service, a log capture, and frames of a fixed length.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+
+namespace testing_support {
+
+// A temporary folder removed when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct TestEngineOptions {
+    bool memoryPreferences = false;
+    std::uint64_t seed = 1234;
+    float fixedStep = 0.02f;
+    std::filesystem::path contentDir;  // empty: the game's content folder
+};
+
+class TestEngine {
+public:
+    explicit TestEngine(TestEngineOptions options = {});
+
+    engine::Engine& engine() { return *engine_; }
+    engine::World& world() { return engine_->world(); }
+    engine::Log& log() { return engine_->log(); }
+    engine::LogCapture& captured() { return *capture_; }
+    engine::PreferenceStore& prefs() { return engine_->prefs(); }
+    const std::filesystem::path& dataDir() const { return dir_.path(); }
+
+    // Registers a scene made by `build` and loads it now.
+    void LoadScene(const std::string& name, const std::function<void(engine::Engine&)>& build);
+    // Runs `frames` frames of `seconds` each (default: one fixed step per frame).
+    void Step(int frames = 1, float seconds = -1.0f);
+    // Runs frames until `seconds` of game time have passed.
+    void StepSeconds(float seconds, float frameSeconds = -1.0f);
+
+private:
+    TempDir dir_;
+    TestEngineOptions options_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::LogCapture> capture_;
+};
+
+}  // namespace testing_support
