@@ -41,6 +41,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    const std::string scene = cl.scene.empty() ? game::kStartScene : cl.scene;
+    {
+        engine::SceneRegistry known;
+        game::RegisterScenes(known);
+        if (!known.Has(scene)) {
+            std::fprintf(stderr, "game: there is no scene named '%s'\n", scene.c_str());
+            return 2;
+        }
+    }
+
     engine::EngineConfig config;
     config.dataDir = cl.dataDir;
     config.contentDir = cl.contentDir.empty()
@@ -51,11 +61,6 @@ int main(int argc, char** argv) {
     engine.SetModule(std::make_unique<game::ReportFigures>());
     game::RegisterScenes(engine.scenes());
 
-    const std::string scene = cl.scene.empty() ? game::kStartScene : cl.scene;
-    if (!engine.scenes().Has(scene)) {
-        std::fprintf(stderr, "game: there is no scene named '%s'\n", scene.c_str());
-        return 2;
-    }
     if (!cl.headless) {
         engine.log().Info("This build draws nothing yet; running without a window");
     }

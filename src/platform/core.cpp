@@ -471,7 +471,9 @@ void World::Collect() {
 }
 
 void World::RunFirstFrames() {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
+    // Behaviours created during this pass have their first frame in the next one.
+    const size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
         if (b->started_ || !b->IsLive()) continue;
         b->started_ = true;

@@ -33,6 +33,9 @@ public:
     Json operator[](size_t index) const;
     Json operator[](std::string_view key) const;
     Json operator[](const char* key) const { return (*this)[std::string_view(key)]; }
+    Json operator[](int index) const {
+        return index < 0 ? Json() : (*this)[static_cast<size_t>(index)];
+    }
     bool Has(std::string_view key) const;
     // Elements of an array or members of an object; 0 for anything else.
     size_t Count() const;

@@ -16,6 +16,7 @@ The output is the same on every run.
 """
 
 import argparse
+import math
 import os
 import sys
 
@@ -169,17 +170,16 @@ def coins():
     for t in (0.06, 0.12, 0.19, 0.27, 0.36):
         r = 6 + 40 * t
         body += coin((lane_centre(1, t), track_y(t) - r * 1.6), r, 0.6 + t)
-    for t in (0.3, 0.45, 0.62):
+    for t in (0.2, 0.32, 0.47):
         r = 6 + 40 * t
-        body += coin((lane_centre(2, t) + 6, track_y(t) - r * 1.6), r, 0.6 + t * 0.6)
-    # The hero takes the nearest coin: sparkles around it.
+        body += coin((lane_centre(2, t) + 4, track_y(t) - r * 1.6), r, 0.6 + t * 0.6)
+    # The hero reaches the nearest coin of its lane: it twinkles.
     t = 0.86
     hx, hy = lane_centre(1, t), track_y(t) - 56
     body += ellipse((hx, hy + 62), 40, 10, INK, ' opacity="0.25"')
     body += hero_back(hx, hy, 1.3, stride=1)
-    cx, cy = hx + 84, hy - 104
-    body += coin((cx, cy), 30)
-    for dx, dy, s in ((-40, -20, 14), (40, -34, 11), (44, 26, 9), (-30, 34, 8), (0, -52, 10)):
+    cx, cy = lane_centre(1, 0.36), track_y(0.36) - 20 * 1.6
+    for dx, dy, s in ((-44, -14, 14), (40, -30, 11), (46, 16, 9), (-38, 22, 8), (0, -44, 10)):
         body += sparkle((cx + dx, cy + dy), s, "#fff3a3")
     # The coin tally badge, top right.
     bx, by = 690, 92
@@ -323,9 +323,8 @@ def book(cx, cy, s=1.0):
 def bulb(cx, cy, s=1.0):
     out = ""
     for k in range(8):
-        if k in (2,):
+        if k == 2:
             continue
-        import math
         a = math.radians(-90 + (k - 3) * 30)
         p = (cx + math.cos(a) * 44 * s, cy + math.sin(a) * 44 * s)
         q = (cx + math.cos(a) * 60 * s, cy + math.sin(a) * 60 * s)

@@ -1,0 +1,91 @@
+// The game executable's command line, report and start-up resilience.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "app/command_line.h"
+#include "platform/json.h"
+#include "support/test_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int exitCode = -1;
+    std::string output;  // standard error and output together
+};
+
+GameRun RunGame(const std::string& args) {
+    GameRun r;
+    const std::string cmd = std::string(GAME_EXECUTABLE) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(GameExecutableTest, HeadlessRunWritesAReport) {
+    testing_support::TempDir dir;
+    const fs::path report = dir.path() / "r.json";
+    const GameRun r = RunGame("--headless --frames 10 --fixed-dt 0.02 --data-dir " + dir.path().string() +
+                          " --report " + report.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto doc = engine::JsonDocument::Parse(ReadAll(report));
+    ASSERT_TRUE(doc.ok()) << doc.error();
+    EXPECT_EQ(doc.root()["frames"].AsInt(), 10);
+    EXPECT_NEAR(doc.root()["gameSeconds"].AsFloat(), 0.2f, 1e-4f);
+    EXPECT_TRUE(doc.root()["wallSeconds"].IsNumber());
+    EXPECT_GT(doc.root()["peakMemoryKb"].AsInt(), 0);
+}
+
+TEST(GameExecutableTest, BadCommandLinesAreRefusedInOneLineWithCodeTwo) {
+    for (const char* args : {"--bogus", "--frames", "--frames 0", "--frames ten", "--size 12",
+                             "--fixed-dt -1", "--seed x", "--scene no-such-scene --headless",
+                             "--portal http://plain.example"}) {
+        const GameRun r = RunGame(args);
+        EXPECT_EQ(r.exitCode, 2) << args;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << ": " << r.output;
+    }
+}
+
+TEST(GameExecutableTest, CorruptPreferenceStoreDoesNotStopTheGame) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() / "preferences.sqlite") << "garbage garbage garbage";
+    const GameRun r = RunGame("--headless --frames 3 --data-dir " + dir.path().string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("could not be read"), std::string::npos) << r.output;
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        kept += e.path().filename().string().find(".unreadable-") != std::string::npos;
+    EXPECT_EQ(kept, 1);
+}
+
+TEST(CommandLineTest, ParsesEveryOption) {
+    const auto r = game::ParseCommandLine({"--scene", "beach-level", "--size", "800x600", "--headless",
+                                           "--fixed-dt", "0.016", "--seed", "9", "--frames", "5",
+                                           "--autoplay", "--report", "r.json", "--fullscreen"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.options.scene, "beach-level");
+    EXPECT_EQ(r.options.width, 800);
+    EXPECT_EQ(r.options.height, 600);
+    EXPECT_TRUE(r.options.headless && r.options.autoplay && r.options.fullscreen);
+    EXPECT_FLOAT_EQ(*r.options.fixedDt, 0.016f);
+    EXPECT_EQ(*r.options.seed, 9u);
+    EXPECT_EQ(*r.options.frames, 5);
+    EXPECT_EQ(r.options.report, "r.json");
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+# Tests that need more than a plain test program.
+
+# The credential store against a real secret service on a private session bus.
+add_test(NAME credentials_real_secret_service
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/run_with_keyring.sh $<TARGET_FILE:platform_tests>
+            --gtest_filter=CredentialServiceTest.*)
+set_tests_properties(credentials_real_secret_service PROPERTIES
+    TIMEOUT 60 FAIL_REGULAR_EXPRESSION "SKIPPED|FAILED")
+
+# Content checks: the localisation tables, and the generators' own tests.
+find_program(PYTHON3 python3 REQUIRED)
+add_test(NAME localisation_tables_agree
+    COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/localisation/check_tables.py
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+add_test(NAME localisation_checker_refuses_broken_tables
+    COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/localisation/check_tables.py
+            --dir ${CMAKE_SOURCE_DIR}/tools/localisation/fixtures/broken
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+set_tests_properties(localisation_checker_refuses_broken_tables PROPERTIES
+    PASS_REGULAR_EXPRESSION "gc_DE.json: key 'hud.score': missing")
+add_test(NAME localisation_tools_selftest
+    COMMAND ${PYTHON3} -m unittest discover -s tools/localisation -p "test_*.py"
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+add_test(NAME logo_and_tutorial_art_selftest
+    COMMAND ${PYTHON3} -m unittest discover -s tools/logo -p "test_*.py"
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})

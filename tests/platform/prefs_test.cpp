@@ -1,0 +1,180 @@
+// The preference store on SQLite: values, kinds, durability across a kill, recovery from a
+// corrupt file; and the credential store's memory fallback.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "support/test_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::PreferenceStore;
+using testing_support::TempDir;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(PreferenceStoreTest, GetSetDeleteWithDefaultsAndKinds) {
+    TempDir dir;
+    engine::Log log;
+    log.SetEcho(false);
+    auto store = PreferenceStore::Open(dir.path() / "p.sqlite", log);
+    EXPECT_EQ(store->GetInt("Revival"), 0);
+    EXPECT_EQ(store->GetString("language"), "");
+    EXPECT_EQ(store->GetString("language", "null"), "null");
+    store->SetInt("Revival", 3);
+    store->SetString("language", "gc_HR");
+    EXPECT_EQ(store->GetInt("Revival"), 3);
+    EXPECT_EQ(store->GetString("language", "null"), "gc_HR");
+    // A key has one kind: reading it as the other gives the default.
+    EXPECT_EQ(store->GetString("Revival", "x"), "x");
+    EXPECT_EQ(store->GetInt("language", -1), -1);
+    store->SetString("Revival", "now text");
+    EXPECT_EQ(store->GetInt("Revival", -1), -1);
+    store->DeleteKey("Revival");
+    store->DeleteKey("never-there");
+    EXPECT_FALSE(store->HasKey("Revival"));
+    EXPECT_EQ(store->GetInt("Revival"), 0);
+    // Keys are compared exactly; odd characters are just text, never SQL.
+    store->SetString("a'; DROP TABLE preferences; --", "v");
+    EXPECT_EQ(store->GetString("a'; DROP TABLE preferences; --"), "v");
+    EXPECT_EQ(store->GetString("language"), "gc_HR");
+    EXPECT_EQ(store->GetString("Language", "none"), "none");
+    // Values survive reopening.
+    store.reset();
+    store = PreferenceStore::Open(dir.path() / "p.sqlite", log);
+    EXPECT_EQ(store->GetString("language"), "gc_HR");
+}
+
+TEST(PreferenceStoreTest, AWriteSurvivesAKillThatFollowsIt) {
+    TempDir dir;
+    const fs::path file = dir.path() / "p.sqlite";
+    for (int round = 0; round < 3; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::Log log;
+            log.SetEcho(false);
+            auto store = PreferenceStore::Open(file, log);
+            store->SetInt("HighScore1", 100 + round);
+            store->SetString("logintype", "guest");
+            kill(getpid(), SIGKILL);  // no destructors, no clean close
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_EQ(WTERMSIG(status), SIGKILL);
+        engine::Log log;
+        log.SetEcho(false);
+        auto store = PreferenceStore::Open(file, log);
+        EXPECT_EQ(store->GetInt("HighScore1"), 100 + round);
+        EXPECT_EQ(store->GetString("logintype"), "guest");
+        EXPECT_EQ(log.WarningCount(), 0);
+    }
+}
+
+TEST(PreferenceStoreTest, CorruptFileIsKeptAsideReportedOnceAndReplaced) {
+    TempDir dir;
+    const fs::path file = dir.path() / "p.sqlite";
+    const std::string garbage = "this is not a database, just some bytes \x01\x02\x03";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << garbage;
+    }
+    engine::Log log;
+    log.SetEcho(false);
+    engine::LogCapture capture(log);
+    auto store = PreferenceStore::Open(file, log);
+    ASSERT_EQ(capture.Warnings().size(), 1u);
+    EXPECT_NE(capture.Warnings()[0].find("could not be read"), std::string::npos);
+
+    fs::path aside;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        if (entry.path().filename().string().find(".unreadable-") != std::string::npos) aside = entry.path();
+    ASSERT_FALSE(aside.empty()) << "the old file must be kept";
+    EXPECT_EQ(ReadAll(aside), garbage);
+
+    store->SetInt("Revival", 1);
+    EXPECT_EQ(store->GetInt("Revival"), 1);
+    EXPECT_EQ(store->file(), file);
+}
+
+TEST(PreferenceStoreTest, UnusableFolderFallsBackToMemory) {
+    TempDir dir;
+    const fs::path blocker = dir.path() / "not-a-folder";
+    std::ofstream(blocker) << "x";
+    engine::Log log;
+    log.SetEcho(false);
+    auto store = PreferenceStore::Open(blocker / "p.sqlite", log);
+    EXPECT_EQ(log.WarningCount(), 1);
+    store->SetInt("k", 5);
+    EXPECT_EQ(store->GetInt("k"), 5);
+    EXPECT_TRUE(store->file().empty());
+}
+
+TEST(CredentialStoreTest, MemoryFallbackKeepsValuesForTheRunOnly) {
+    engine::Log log;
+    log.SetEcho(false);
+    auto store = engine::CredentialStore::InMemory(log);
+    EXPECT_FALSE(store->IsProtected());
+    EXPECT_EQ(store->Get("sessioncookie"), "");
+    store->Set("sessioncookie", "sid=abc");
+    EXPECT_EQ(store->Get("sessioncookie"), "sid=abc");
+    store->Delete("sessioncookie");
+    EXPECT_EQ(store->Get("sessioncookie"), "");
+}
+
+TEST(CredentialStoreTest, WithoutASessionBusOneWarningAndMemory) {
+    const char* saved = getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string keep = saved ? saved : "";
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    engine::Log log;
+    log.SetEcho(false);
+    engine::LogCapture capture(log);
+    auto store = engine::CredentialStore::Open(log, "planet-runner-test");
+    store->Set("sessioncookie", "sid=secret-value");
+    EXPECT_EQ(store->Get("sessioncookie"), "sid=secret-value");
+    ASSERT_EQ(capture.Warnings().size(), 1u);
+    for (const auto& line : capture.lines()) EXPECT_EQ(line.text.find("secret-value"), std::string::npos);
+    if (saved) setenv("DBUS_SESSION_BUS_ADDRESS", keep.c_str(), 1);
+}
+
+// Runs only under tests/run_with_keyring.sh, which starts a private session bus and keyring.
+TEST(CredentialServiceTest, RealSecretServiceStoresAndTheSqliteFileNeverHoldsTheCookie) {
+    if (!getenv("PLANET_RUNNER_TEST_KEYRING")) GTEST_SKIP() << "needs tests/run_with_keyring.sh";
+    testing_support::TestEngine t;  // real SQLite file in a temporary folder
+    engine::Log log;
+    log.SetEcho(false);
+    engine::LogCapture capture(log);
+    auto secrets = engine::CredentialStore::Open(log, "planet-runner-test");
+    ASSERT_TRUE(secrets->IsProtected()) << (capture.lines().empty() ? "" : capture.lines()[0].text);
+    const std::string cookie = "connect.sid=s%3Aunique-cookie-7f3a9";
+    secrets->Set("sessioncookie", cookie);
+    t.prefs().SetString("logintype", "user");
+    EXPECT_EQ(secrets->Get("sessioncookie"), cookie);
+
+    // A second store (as after a restart) reads it back from the service.
+    auto again = engine::CredentialStore::Open(log, "planet-runner-test");
+    EXPECT_EQ(again->Get("sessioncookie"), cookie);
+
+    for (const auto& entry : fs::directory_iterator(t.dataDir()))
+        EXPECT_EQ(ReadAll(entry.path()).find("unique-cookie-7f3a9"), std::string::npos) << entry.path();
+    for (const auto& line : capture.lines()) EXPECT_EQ(line.text.find("unique-cookie"), std::string::npos);
+
+    again->Delete("sessioncookie");
+    EXPECT_EQ(secrets->Get("sessioncookie"), "");
+    EXPECT_EQ(log.WarningCount(), 0);
+}
+
+}  // namespace
