@@ -1,0 +1,81 @@
+#include "run/mobile_input.h"
+
+#include <cmath>
+
+#include "platform/engine.h"
+
+namespace game {
+
+using engine::Input;
+using engine::Key;
+using engine::TouchPhase;
+using engine::Vec2;
+
+void MobileInput::OnCreate() { Instance = this; }
+
+void MobileInput::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void MobileInput::OnFrame() {
+    const Input& input = engine().input();
+    swipeLeft = swipeRight = swipeUp = swipeDown = false;
+
+    // Pointer: button 0 (on a touch screen the platform drives it from the first finger).
+    if (input.PointerWentDown()) {
+        startTouch = input.PointerPosition();
+    } else if (input.PointerWentUp()) {
+        startTouch = {};
+        swipeDelta = {};
+    }
+
+    // Touches: only the first one counts. A new touch starts at the pointer's position.
+    const auto& touches = input.Touches();
+    if (!touches.empty()) {
+        const TouchPhase phase = touches[0].phase;
+        if (phase == TouchPhase::kBegan) {
+            startTouch = input.PointerPosition();
+        } else if (phase == TouchPhase::kEnded || phase == TouchPhase::kCanceled) {
+            startTouch = {};
+            swipeDelta = {};
+        }
+    }
+
+    // Travel of the open gesture; the held pointer wins over the touch.
+    swipeDelta = {};
+    if (!(startTouch == Vec2{})) {
+        if (!touches.empty()) swipeDelta = touches[0].position - startTouch;
+        if (input.PointerHeld()) swipeDelta = input.PointerPosition() - startTouch;
+    }
+
+    if (swipeDelta.Length() > DEADZONE) {
+        const float x = swipeDelta.x;
+        const float y = swipeDelta.y;
+        if (std::fabs(x) > std::fabs(y)) {
+            // Sideways: the gesture stays open, so a held drag repeats the flag.
+            if (x < 0)
+                swipeLeft = true;
+            else
+                swipeRight = true;
+        } else {
+            if (y < 0)
+                swipeDown = true;
+            else
+                swipeUp = true;
+            startTouch = {};
+            swipeDelta = {};
+        }
+    }
+
+    ReadKeys();
+}
+
+void MobileInput::ReadKeys() {
+    const Input& input = engine().input();
+    if (input.KeyWentDown(Key::kLeft) || input.KeyWentDown(Key::kA)) swipeLeft = true;
+    if (input.KeyWentDown(Key::kRight) || input.KeyWentDown(Key::kD)) swipeRight = true;
+    if (input.KeyWentDown(Key::kUp) || input.KeyWentDown(Key::kW)) swipeUp = true;
+    if (input.KeyWentDown(Key::kDown) || input.KeyWentDown(Key::kS)) swipeDown = true;
+}
+
+}  // namespace game
