@@ -144,11 +144,10 @@ void Behaviour::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
     if (!created_ || destroyed_ || !owner_->ActiveInHierarchy()) return;
-    World& w = world();
     if (enabled)
-        w.Invoke(*this, &Behaviour::OnEnable);
+        world().DeliverEnable(*this);
     else
-        w.Invoke(*this, &Behaviour::OnDisable);
+        world().DeliverDisable(*this);
 }
 
 bool Behaviour::IsLive() const {
@@ -208,11 +207,23 @@ void World::Invoke(Behaviour& b, void (Behaviour::*fn)()) {
     Invoke(b, [&] { (b.*fn)(); });
 }
 
+void World::DeliverEnable(Behaviour& b) {
+    if (b.live_ || !b.created_ || b.destroyed_ || !b.enabled_ || !b.owner_->ActiveInHierarchy()) return;
+    b.live_ = true;
+    Invoke(b, &Behaviour::OnEnable);
+}
+
+void World::DeliverDisable(Behaviour& b) {
+    if (!b.live_) return;
+    b.live_ = false;
+    Invoke(b, &Behaviour::OnDisable);
+}
+
 void World::CreateBehaviour(Behaviour& b) {
     if (b.created_ || b.destroyed_) return;
     b.created_ = true;
     Invoke(b, &Behaviour::OnCreate);
-    if (!b.destroyed_ && b.enabled_ && b.owner_->ActiveInHierarchy()) Invoke(b, &Behaviour::OnEnable);
+    DeliverEnable(b);
 }
 
 void World::FlushCreations() {
@@ -271,11 +282,11 @@ void World::ApplyActivityChanges(const std::vector<SceneObject*>& changed) {
                     } else {
                         CreateBehaviour(b);
                     }
-                } else if (b.enabled_) {
-                    Invoke(b, &Behaviour::OnEnable);
+                } else {
+                    DeliverEnable(b);
                 }
             } else {
-                if (b.created_ && b.enabled_) Invoke(b, &Behaviour::OnDisable);
+                DeliverDisable(b);
                 engine_.routines().StopRoutinesOf(b);
             }
         }
@@ -354,7 +365,7 @@ SceneObject& World::Instantiate(const SceneObject& original, SceneObject* parent
             if (b->destroyed_) continue;
             std::unique_ptr<Behaviour> clone = b->Clone();
             clone->owner_ = &dst;
-            clone->created_ = clone->started_ = clone->destroyed_ = clone->pending_ = false;
+            clone->created_ = clone->started_ = clone->destroyed_ = clone->pending_ = clone->live_ = false;
             map[b.get()] = clone.get();
             Behaviour& ref = *clone;
             dst.behaviours_.push_back(std::move(clone));
@@ -411,7 +422,7 @@ void World::Destroy(SceneObject& object) {
         if (!wasActive[k]) continue;
         for (size_t i = 0; i < o->behaviours_.size(); ++i) {
             Behaviour& b = *o->behaviours_[i];
-            if (b.created_ && b.enabled_ && !b.destroyed_) Invoke(b, &Behaviour::OnDisable);
+            if (!b.destroyed_) DeliverDisable(b);
         }
     }
     for (SceneObject* o : subtree) {
@@ -438,7 +449,7 @@ void World::Destroy(SceneObject& object) {
 
 void World::Destroy(Behaviour& b) {
     if (b.destroyed_) return;
-    if (b.created_ && b.enabled_ && b.owner_->ActiveInHierarchy()) Invoke(b, &Behaviour::OnDisable);
+    DeliverDisable(b);
     b.destroyed_ = true;
     engine_.routines().StopRoutinesOf(b);
     engine_.routines().CancelCallsOf(b);

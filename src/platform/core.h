@@ -284,6 +284,7 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool pending_ = false;
+    bool live_ = false;  // OnEnable delivered and not yet undone by OnDisable
 };
 
 // Behaviours derive from BehaviourOf<Self> so that copies of templates are made by the class's own
@@ -356,6 +357,8 @@ private:
 
     void Register(Behaviour& b);
     void CreateBehaviour(Behaviour& b);
+    void DeliverEnable(Behaviour& b);
+    void DeliverDisable(Behaviour& b);
     void SetActive(SceneObject& object, bool active);
     void ApplyActivityChanges(const std::vector<SceneObject*>& changed);
     void SetParent(SceneObject& object, SceneObject* parent, bool keepWorld);

@@ -178,6 +178,26 @@ TEST_F(LifecycleTest, CopyOfAnInactiveTemplateWaitsForActivation) {
     EXPECT_EQ(g_calls, (Calls{"t.create", "t.enable"}));
 }
 
+TEST_F(LifecycleTest, ChildSwitchedOffAndOnDuringItsParentsActivationIsEnabledOnce) {
+    // A group that hides its children when created and shows some of them when enabled.
+    struct Group : engine::BehaviourOf<Group> {
+        void OnCreate() override { owner().Child(0)->SetActive(false); }
+        void OnEnable() override { owner().Child(0)->SetActive(true); }
+    };
+    SceneObject* group = nullptr;
+    t.LoadScene("s", [&](engine::Engine& e) {
+        group = &e.world().Create("group");
+        group->SetActive(false);
+        group->Add<Group>();
+        AddRecorder(e.world().Create("coin", group), "coin");
+    });
+    group->SetActive(true);
+    EXPECT_EQ(g_calls, (Calls{"coin.create", "coin.enable"}));
+    g_calls.clear();
+    group->SetActive(false);
+    EXPECT_EQ(g_calls, (Calls{"coin.disable"}));
+}
+
 TEST_F(LifecycleTest, DisabledBehaviourIsCreatedButNotEnabledOrStepped) {
     Recorder* r = nullptr;
     t.LoadScene("s", [&](engine::Engine& e) {

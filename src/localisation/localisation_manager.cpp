@@ -1,0 +1,59 @@
+#include "localisation/localisation_manager.h"
+
+#include <unordered_set>
+
+#include "platform/engine.h"
+#include "platform/json.h"
+#include "shared/pref_keys.h"
+
+namespace game {
+
+void localisationManager::OnCreate() {
+    if (instance && instance.get() != this) {
+        // A manager survives from an earlier scene: this duplicate goes.
+        world().Destroy(owner());
+        return;
+    }
+    instance = this;
+    world().KeepAcrossScenes(owner());
+}
+
+void localisationManager::LoadLocalizedText(const std::string& fileName) {
+    const std::string path = kTablePrefix + fileName;
+    auto refuse = [&](const std::string& why) {
+        lastLoadFailed_ = true;
+        engine().log().Warning("The language table " + path + " cannot be used: " + why);
+    };
+    const auto text = engine().resources().LoadText(path);
+    if (!text) return refuse("it does not exist");
+    const auto doc = engine::JsonDocument::Parse(*text);
+    if (!doc.ok()) return refuse("it is not valid JSON (" + doc.error() + ")");
+
+    struct Item {
+        std::string key;
+        std::string value;
+    };
+    std::vector<Item> items;
+    const engine::JsonRecordReader data(doc.root());
+    if (!data.IsObject() || !doc.root()["items"].IsArray()) return refuse("it has no \"items\" list");
+    data.Array<Item>("items", items, [](const engine::JsonRecordReader& r, Item& item) {
+        r.Field("key", item.key);
+        r.Field("value", item.value);
+    });
+    std::unordered_set<std::string> seen;
+    for (const Item& item : items)
+        if (!seen.insert(item.key).second) return refuse("the key \"" + item.key + "\" is repeated");
+
+    localizedText.clear();
+    for (Item& item : items) localizedText.emplace(std::move(item.key), std::move(item.value));
+    engine().prefs().SetString(prefkeys::kLanguage, fileName);
+    isReady = true;
+    lastLoadFailed_ = false;
+}
+
+std::string localisationManager::GetLocalizedValue(std::string_view key) const {
+    const auto it = localizedText.find(std::string(key));
+    return it == localizedText.end() ? missingTextString : it->second;
+}
+
+}  // namespace game
