@@ -139,14 +139,38 @@ def bandpass_sweep(x, fcs, q=1.5):
     return out
 
 
-def circular_lowpass(x, fc):
-    """One-pole low-pass on a looping signal: a first pass settles the filter
-    state so that the output is continuous across the loop point."""
-    a = 1.0 - math.exp(-TWO_PI * fc / SR)
+def circular_lowpass(x, fc, sr=SR):
+    """One-pole low-pass on a looping signal: a first pass over the loop's end
+    settles the filter state so that the output is continuous across the loop
+    point."""
+    a = 1.0 - math.exp(-TWO_PI * fc / sr)
     y = 0.0
-    for v in x[-min(len(x), SR):]:
+    for v in x[-min(len(x), int(sr)):]:
         y += a * (v - y)
-    return lowpass(x, fc, y)
+    out = []
+    ap = out.append
+    for v in x:
+        y += a * (v - y)
+        ap(y)
+    return out
+
+
+SEND_DECIMATION = 4      # reverb and echo run at a quarter of the sample rate
+
+
+def decimate4(x):
+    return [(a + b + c + d) * 0.25 for a, b, c, d in zip(x[0::4], x[1::4], x[2::4], x[3::4])]
+
+
+def upsample4(lo):
+    """Linear interpolation by four on a looping signal."""
+    nxt = lo[1:] + lo[:1]
+    out = [0.0] * (4 * len(lo))
+    out[0::4] = lo
+    out[1::4] = [0.75 * a + 0.25 * b for a, b in zip(lo, nxt)]
+    out[2::4] = [0.5 * (a + b) for a, b in zip(lo, nxt)]
+    out[3::4] = [0.25 * a + 0.75 * b for a, b in zip(lo, nxt)]
+    return out
 
 
 def rot(x, d):
@@ -169,13 +193,29 @@ def comb_circular(x, d, g, stages):
     return y
 
 
+def trim_silence(x, rel=1e-3, block=256):
+    """Drop the tail below rel * peak (-60 dB by default), with a short fade."""
+    if not x:
+        return x
+    thr = rel * (max(max(x), -min(x)) or 1.0)
+    end = len(x)
+    while end > block:
+        seg = x[end - block:end]
+        if max(seg) > thr or -min(seg) > thr:
+            break
+        end -= block
+    if end == len(x):
+        return x
+    return fade_tail(x[:end], 5.0)
+
+
 def exp_env(n, tau, start=1.0):
     if n <= 0:
         return []
     return list(accumulate(repeat(math.exp(-1.0 / (tau * SR)), n - 1), operator.mul, initial=start))
 
 
-def adsr(hold, a, d, s, r, curve_tau=None):
+def adsr(hold, a, d, s, r):
     """Gain envelope: attack a, decay d to sustain s while held for `hold`
     seconds, then an exponential release lasting about r seconds."""
     nh = max(2, int(hold * SR))
@@ -376,8 +416,8 @@ def _pad(m, dur, cutoff, detune, attack, release, kind="saw"):
     env = adsr(dur, attack, 0.4, 0.85, release)
     n = len(env)
     c = 2.0 ** (detune / 1200.0)
-    left = play_table(tab, f / c, n, 0.3, 0.0008, 0.0, 0.0)
-    right = play_table(tab, f * c, n, 0.37, 0.0008, 0.0, 0.5)
+    left = play_table(tab, f / c, n, phase=0.0)
+    right = play_table(tab, f * c, n, phase=0.5)
     centre = play_table(tab, f, n, 0.0, 0.0, 0.0, 0.25)
     left = mmul(madd(left, centre, 0.6), env)
     right = mmul(madd(right, centre, 0.6), env)
@@ -446,7 +486,8 @@ def inst_bass_sub(m, dur, rng):
     f = mtof(m)
     env = adsr(dur, 0.02, 0.3, 0.8, 0.15)
     n = len(env)
-    out = madd(dsin(f, None, n, 1.0), dsin(2 * f, None, n, 0.18))
+    out = madd(dsin(f, None, n, 1.0), dsin(2 * f, None, n, 0.3))
+    out = madd(out, dsin(3 * f, None, n, 0.08))
     return mmul(out, env)
 
 
@@ -623,6 +664,20 @@ def note_to_midi(s):
     return 12 * (octave + 1) + base + (pc - base + 6) % 12 - 6
 
 
+MAJOR_STEPS = (0, 2, 4, 5, 7, 9, 11)
+
+
+def diatonic_shift(m, degrees, key_pc):
+    """Move a note by scale degrees within a major key (used for harmony
+    lines in thirds or sixths that stay in the key)."""
+    rel = (m - key_pc) % 12
+    if rel not in MAJOR_STEPS:
+        return m
+    idx = MAJOR_STEPS.index(rel) + degrees
+    octave, deg = divmod(idx, 7)
+    return m - rel + 12 * octave + MAJOR_STEPS[deg]
+
+
 class Chord:
     def __init__(self, name):
         self.name = name
@@ -705,13 +760,15 @@ class Loop:
         self.bars = bars
         self.bpb = beats_per_bar
         self.beats = bars * beats_per_bar
-        self.L = int(round(self.beats * self.spb * SR))
+        # a multiple of the send decimation, so the sends loop exactly too
+        self.L = SEND_DECIMATION * int(round(self.beats * self.spb * SR / SEND_DECIMATION))
         self.pad = int(6.0 * SR)
         n = self.L + self.pad
         self.left = [0.0] * n
         self.right = [0.0] * n
-        self.rev = [0.0] * n
-        self.echo = [0.0] * n
+        # effect sends live at a quarter of the sample rate (see render)
+        self.rev = [0.0] * (n // SEND_DECIMATION + 1)
+        self.echo = [0.0] * (n // SEND_DECIMATION + 1)
         self.rng = random.Random(seed)
         self.swing8 = swing8
         self.swing16 = swing16
@@ -734,46 +791,51 @@ class Loop:
             raise ValueError("sound longer than loop padding")
         buf[s:s + n] = [a + g * b for a, b in zip(buf[s:s + n], sig)]
 
-    def _place(self, sig, s, gain, pan, rev, echo):
+    @staticmethod
+    def _prepare(sig):
+        """Cache entry for a rendered sound: silent tail trimmed, and for
+        stereo voices the mono sum that feeds the effect sends."""
         if isinstance(sig, tuple):
-            l_sig, r_sig = sig
+            l_sig, r_sig = (trim_silence(x) for x in sig)
+            n = min(len(l_sig), len(r_sig))
+            l_sig, r_sig = l_sig[:n], r_sig[:n]
+            mono = [0.5 * (a + b) for a, b in zip(l_sig, r_sig)]
+            return (l_sig, r_sig, decimate4(mono + [0.0] * 3), True)
+        sig = trim_silence(sig)
+        return (sig, sig, decimate4(sig + [0.0] * 3), False)
+
+    def _place(self, prepared, s, gain, pan, rev, echo):
+        l_sig, r_sig, mono, stereo = prepared
+        if stereo:
             gl = gr = gain * 0.7071
-            mono = None
         else:
-            l_sig = r_sig = mono = sig
             ang = (pan + 1.0) * math.pi / 4.0
             gl, gr = gain * math.cos(ang), gain * math.sin(ang)
         self._mix(self.left, s, l_sig, gl)
         self._mix(self.right, s, r_sig, gr)
-        if rev or echo:
-            if mono is None:
-                mono = list(map(operator.add, l_sig, r_sig))
-                g = gain * 0.5
-            else:
-                g = gain
-            if rev:
-                self._mix(self.rev, s, mono, g * rev)
-            if echo:
-                self._mix(self.echo, s, mono, g * echo)
+        if rev:
+            self._mix(self.rev, s // SEND_DECIMATION, mono, gain * rev)
+        if echo:
+            self._mix(self.echo, s // SEND_DECIMATION, mono, gain * echo)
 
     def note(self, inst, midi, beat, length, vel, pan=0.0, rev=0.0, echo=0.0, jitter=0.003):
         dur = round(length * self.spb, 3)
         key = (inst, midi, dur)
-        sig = self.cache.get(key)
-        if sig is None:
-            sig = INSTRUMENTS[inst](midi, dur, self.rng)
-            self.cache[key] = sig
+        prepared = self.cache.get(key)
+        if prepared is None:
+            prepared = self._prepare(INSTRUMENTS[inst](midi, dur, self.rng))
+            self.cache[key] = prepared
         vel *= 1.0 + self.rng.uniform(-0.06, 0.06)
-        self._place(sig, self._time(beat, jitter), vel, pan, rev, echo)
+        self._place(prepared, self._time(beat, jitter), vel, pan, rev, echo)
 
     def drum(self, name, beat, vel, pan=0.0, rev=0.0, jitter=0.0015):
         key = (name, self.rng.randrange(DRUM_VARIANTS))
-        sig = self.cache.get(key)
-        if sig is None:
-            sig = DRUMS[name](random.Random("%s-%d" % key))
-            self.cache[key] = sig
+        prepared = self.cache.get(key)
+        if prepared is None:
+            prepared = self._prepare(DRUMS[name](random.Random("%s-%d" % key)))
+            self.cache[key] = prepared
         vel *= 1.0 + self.rng.uniform(-0.08, 0.08)
-        self._place(sig, self._time(beat, jitter), vel, pan, rev, 0.0)
+        self._place(prepared, self._time(beat, jitter), vel, pan, rev, 0.0)
 
     def chord_notes(self, inst, chord, beat, length, vel, centre, pan=0.0, rev=0.0, echo=0.0,
                     strum=0.0, include_root=True, max_notes=4):
@@ -784,17 +846,21 @@ class Loop:
                       max(-1.0, min(1.0, p)), rev, echo)
 
     def melody(self, inst, text, vel, start_beat=0.0, transpose=0, pan=0.0, rev=0.0, echo=0.0,
-               accent_downbeats=True):
+               accent_downbeats=True, harmony=None):
+        """Play a melody; `harmony` = (degrees, key pitch class) shifts it
+        diatonically instead of by a fixed interval."""
         for beat, m, length in parse_melody(text, self.bpb):
             v = vel
             if accent_downbeats and beat % 1.0 == 0.0:
                 v *= 1.08
+            if harmony:
+                m = diatonic_shift(m, harmony[0], harmony[1])
             self.note(inst, m + transpose, start_beat + beat, length * 0.95, v, pan, rev, echo)
 
     # -- master section -------------------------------------------------------
 
-    def _fold(self, buf):
-        L = self.L
+    def _fold(self, buf, L=None):
+        L = L or self.L
         head = buf[:L]
         tail = buf[L:]
         return [a + b for a, b in zip(head, tail)] + head[len(tail):]
@@ -803,33 +869,41 @@ class Loop:
                drive=1.3, peak_db=MUSIC_PEAK_DB):
         L = self.L
         left, right = self._fold(self.left), self._fold(self.right)
-        rev, echo = self._fold(self.rev), self._fold(self.echo)
+        # the effect sends are processed at a reduced rate (their content is
+        # low-passed anyway) and interpolated back up
+        srl = SR / SEND_DECIMATION
+        rev = self._fold(self.rev, L // SEND_DECIMATION)
+        echo = self._fold(self.echo, L // SEND_DECIMATION)
+        n = len(rev)
+        wet_l = [0.0] * n
+        wet_r = [0.0] * n
 
         # reverb: damped, pre-delayed send into two sets of parallel combs
         if reverb > 0.0:
-            rev = circular_lowpass(rev, 4500.0)
-            lo = circular_lowpass(rev, 220.0)
+            rev = circular_lowpass(rev, 4500.0, srl)
+            lo = circular_lowpass(rev, 220.0, srl)
             rev = list(map(operator.sub, rev, lo))
-            rev = rot(rev, int(0.018 * SR))
-            for out, delays in ((left, (0.0297, 0.0371, 0.0411, 0.0437)),
-                                (right, (0.0313, 0.0359, 0.0403, 0.0461))):
-                wet = [0.0] * L
+            rev = rot(rev, int(0.018 * srl))
+            k = reverb / 4.0
+            for wet, delays in ((wet_l, (0.0297, 0.0371, 0.0411, 0.0437)),
+                                (wet_r, (0.0313, 0.0359, 0.0403, 0.0461))):
                 for d in delays:
                     g = 10.0 ** (-3.0 * d / rt60)
-                    c = comb_circular(rev, int(d * SR), g, 5)
-                    wet = list(map(operator.add, wet, c))
-                k = reverb / len(delays)
-                out[:] = [a + k * b for a, b in zip(out, wet)]
+                    c = comb_circular(rev, int(d * srl), g, 5)
+                    wet[:] = [a + k * b for a, b in zip(wet, c)]
 
         # tempo echo, ping-pong between the channels
         if echo_gain > 0.0:
-            echo = circular_lowpass(echo, 3500.0)
-            d = int(round(echo_beats * self.spb * SR))
+            echo = circular_lowpass(echo, 3500.0, srl)
+            d = int(round(echo_beats * self.spb * srl))
             e = comb_circular(echo, 2 * d, echo_fb * echo_fb, 3)
-            wet_r = [a - b for a, b in zip(e, echo)]
-            wet_l = rot(e, d)
-            left[:] = [a + echo_gain * echo_fb * b for a, b in zip(left, wet_l)]
-            right[:] = [a + echo_gain * b for a, b in zip(right, wet_r)]
+            er = [a - b for a, b in zip(e, echo)]
+            el = rot(e, d)
+            wet_l[:] = [a + echo_gain * echo_fb * b for a, b in zip(wet_l, el)]
+            wet_r[:] = [a + echo_gain * b for a, b in zip(wet_r, er)]
+
+        left = list(map(operator.add, left, upsample4(wet_l)))
+        right = list(map(operator.add, right, upsample4(wet_r)))
 
         # gentle saturation to tame drum peaks, then normalise
         peak = max(max(left), -min(left), max(right), -min(right)) or 1.0
@@ -882,7 +956,7 @@ def song_menu():
         r = ch.bass(36)
         for off, iv, ln, v in ((0, 0, 1.2, 0.80), (1.5, 0, 0.4, 0.45), (2, 7, 1.0, 0.70),
                                (3, 0, 0.4, 0.45), (3.5, 12, 0.45, 0.55)):
-            lp.note("bass_pluck", r + iv, start + off, ln, v)
+            lp.note("bass_pluck", r + iv, start + off, ln, v * 0.8)
 
     for bar in range(16):
         b = bar * 4
@@ -930,7 +1004,7 @@ def song_arctic():
     arp = (0, 1, 2, 3, 4, 3, 2, 1)
     for start, length, ch in prog:
         lp.chord_notes("pad_air", ch, start, length, 0.30, 62, rev=0.55)
-        tones = ch.voicing(76, max_notes=4)
+        tones = ch.voicing(86, max_notes=4)
         tones = tones + [tones[0] + 12]
         bar = int(start // 4)
         steps = int(length * (2 if bar < 4 else 4))
@@ -941,8 +1015,8 @@ def song_arctic():
             lp.note("glass", tones[arp[i % len(arp)] % len(tones)], t, step_len, 0.13 if i % 2 == 0 else 0.09,
                     pan=pan, rev=0.45, echo=0.3)
         r = ch.bass(38)
-        lp.note("bass_sub", r, start, length * 0.62, 0.75)
-        lp.note("bass_sub", r + (7 if length >= 4 else 0), start + length * 0.625, length * 0.35, 0.5)
+        lp.note("bass_sub", r, start, length * 0.62, 0.6)
+        lp.note("bass_sub", r + (7 if length >= 4 else 0), start + length * 0.625, length * 0.35, 0.4)
 
     for bar in range(12):
         b = bar * 4
@@ -976,10 +1050,10 @@ def song_beach():
             "r:.5 F#5:.5 F#5:.5 G5:.5 F#5:.5 D5:.5 B4:1 | E5:.5 G5:.5 B5:.5 E6:.5 D6:1 B5:1 | "
             "C6:.5 B5:.5 A5:.5 G5:.5 E5:.5 G5:.5 A5:1 | F#5:.5 G5:.5 A5:.5 D6:.5 C6:.5 B5:.5 A5:1 | "
             "G5:.5 E5:.5 C5:.5 E5:.5 G5:1 C6:1 | A5:.5 F#5:.5 D5:.5 F#5:.5 A5:1 C6:1")
-    lp.melody("steel", tune, 0.55, pan=0.1, rev=0.22, echo=0.15)
-    # harmony line a sixth below in the second half
-    lp.melody("steel", "|".join(tune.split("|")[8:16]), 0.18, start_beat=32, transpose=-9, pan=-0.4,
-              rev=0.2)
+    lp.melody("steel", tune, 0.45, pan=0.1, rev=0.22, echo=0.15)
+    # second pan a third below in the second half
+    lp.melody("steel", "|".join(tune.split("|")[8:16]), 0.17, start_beat=32, pan=-0.4,
+              rev=0.2, harmony=(-2, 7))
 
     for start, length, ch in prog:
         bar = int(start // 4)
@@ -990,7 +1064,7 @@ def song_beach():
         third = ch.third()
         for off, iv, ln, v in ((0, 0, 0.7, 0.85), (1.5, 7, 0.45, 0.6), (2, 12, 0.45, 0.65),
                                (3, 7, 0.45, 0.6), (3.5, third, 0.45, 0.55)):
-            lp.note("bass_pluck", r + iv, start + off, ln, v)
+            lp.note("bass_pluck", r + iv, start + off, ln, v * 0.85)
 
     for bar in range(16):
         b = bar * 4
@@ -1024,11 +1098,11 @@ def song_city():
     tune = (riff + "E5:.5 G5:.25 E5:.25 r:.5 D5:.5 E5:.5 r:.5 B5:.5 A5:.5 | "
             "G5:.75 E5:.25 r:.5 G5:.5 A5:1 r:1 | " + riff +
             "G5:.5 E5:.5 G5:.5 B5:.5 r:.5 A5:.5 G5:.5 E5:.5 | F#5:1 D#5:.5 F#5:.5 A5:1 B5:1")
-    lp.melody("lead_saw", tune, 0.36, pan=0.1, rev=0.15, echo=0.22)
+    lp.melody("lead_saw", tune, 0.5, pan=0.1, rev=0.15, echo=0.22)
     tune2 = ("A5:.5 C6:.5 E6:.5 D6:.25 C6:.25 r:.5 A5:.5 G5:.5 A5:.5 | "
              "F#5:.5 A5:.5 C6:.5 A5:.5 r:.5 F#5:.5 D5:1 | E5:.5 G5:.5 B5:1 A5:.5 G5:.5 E5:1 | "
              "D#5:.5 F#5:.5 A5:.5 B5:1.5 r:1")
-    lp.melody("lead_saw", tune2, 0.36, start_beat=48, pan=0.1, rev=0.15, echo=0.22)
+    lp.melody("lead_saw", tune2, 0.5, start_beat=48, pan=0.1, rev=0.15, echo=0.22)
 
     # 16th-step bass pattern: (step, interval, length in steps, velocity)
     for start, length, ch in prog:
@@ -1148,14 +1222,15 @@ def fx_jump():
     nz = noise(rng, n)
     whoosh = bandpass_sweep(nz, [600.0 + 3500.0 * min(1.0, x / 0.25) for x in t], q=1.2)
     wenv = [math.sin(math.pi * min(1.0, x / 0.3)) ** 2 for x in t]
-    out = madd(tone, mmul(whoosh, wenv), 0.35)
+    whoosh = lowpass(whoosh, 6000.0)
+    out = madd(tone, mmul(whoosh, wenv), 0.22)
     return fade_tail(attack_ramp(out, 1.0), 10.0)
 
 
 def fx_coin():
-    n = int(0.42 * SR)
+    n = int(0.5 * SR)
     out = [0.0] * n
-    for start, m, tau, amp in ((0.0, 83, 0.09, 0.8), (0.075, 88, 0.22, 1.0)):
+    for start, m, tau, amp in ((0.0, 83, 0.07, 0.8), (0.075, 88, 0.13, 1.0)):
         s = int(start * SR)
         f = mtof(m)
         k = n - s
@@ -1263,8 +1338,9 @@ def write_wav(path, channels):
             w.writeframes(to_pcm16(inter))
 
 
-def encode(wav_path, ogg_path, quality, title):
-    subprocess.run(["oggenc", "--quiet", "-q", quality, "--discard-comments", "-t", title,
+def encode(wav_path, ogg_path, quality, title, serial):
+    # a fixed stream serial keeps the files byte-for-byte reproducible
+    subprocess.run(["oggenc", "--quiet", "-q", quality, "-s", str(serial), "-t", title,
                     "-a", "Planet Runner", "-o", ogg_path, wav_path], check=True)
 
 
@@ -1282,17 +1358,38 @@ JOBS = (
 )
 
 
+def decoded_peak(ogg_path):
+    """Peak of the decoded file, or None when sox is not available."""
+    if shutil.which("sox") is None:
+        return None
+    res = subprocess.run(["sox", ogg_path, "-n", "stat"], capture_output=True, text=True, check=True)
+    peak = 0.0
+    for line in res.stderr.splitlines():
+        if line.startswith(("Maximum amplitude", "Minimum amplitude")):
+            peak = max(peak, abs(float(line.split(":")[1])))
+    return peak
+
+
 def build(job_index, tmp_dir):
     name, fn, title = JOBS[job_index]
     result = fn()
-    wav_path = os.path.join(tmp_dir, name + ".wav")
     if name.startswith("effect"):
-        write_wav(wav_path, [normalise_mono(result, EFFECT_PEAK_DB)])
-        quality = EFFECT_QUALITY
+        channels, peak_db, quality = [result], EFFECT_PEAK_DB, EFFECT_QUALITY
+        channels = [normalise_mono(result, peak_db)]
     else:
-        write_wav(wav_path, list(result))
-        quality = MUSIC_QUALITY
-    encode(wav_path, os.path.join(OUT_DIR, name + ".ogg"), quality, title)
+        channels, peak_db, quality = list(result), MUSIC_PEAK_DB, MUSIC_QUALITY
+    wav_path = os.path.join(tmp_dir, name + ".wav")
+    ogg_path = os.path.join(OUT_DIR, name + ".ogg")
+    write_wav(wav_path, channels)
+    serial = 0x5052 * 100 + job_index
+    encode(wav_path, ogg_path, quality, title, serial)
+    # lossy coding can overshoot the peak a little: pull the level back once
+    target = 10.0 ** (peak_db / 20.0)
+    peak = decoded_peak(ogg_path)
+    if peak and peak > target * 1.03:
+        g = target / peak
+        write_wav(wav_path, [[v * g for v in ch] for ch in channels])
+        encode(wav_path, ogg_path, quality, title, serial)
     return name
 
 
@@ -1306,7 +1403,11 @@ def main(argv):
     os.makedirs(OUT_DIR, exist_ok=True)
     tmp_dir = tempfile.mkdtemp(prefix="planet-runner-audio-")
     try:
-        workers = min(len(indices), os.cpu_count() or 1)
+        try:
+            cores = len(os.sched_getaffinity(0))
+        except AttributeError:
+            cores = os.cpu_count() or 1
+        workers = min(len(indices), cores)
         if workers > 1:
             from multiprocessing import Pool
             with Pool(workers) as pool:
