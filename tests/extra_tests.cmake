@@ -24,3 +24,15 @@ add_test(NAME localisation_tools_selftest
 add_test(NAME logo_and_tutorial_art_selftest
     COMMAND ${PYTHON3} -m unittest discover -s tools/logo -p "test_*.py"
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+
+# The challenge content: all twenty files, their pictures, and a broken fixture refused.
+add_test(NAME challenge_content_check
+    COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/check_content.py
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+add_test(NAME challenge_content_checker_refuses_broken_fixture
+    COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/check_content.py tests/fixtures/content_broken
+            --levels 1 2 --expect-failures tests/fixtures/content_broken/expected_failures.txt
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+add_test(NAME challenge_slides_up_to_date
+    COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/slides/make_slides.py --check
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})

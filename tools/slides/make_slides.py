@@ -132,8 +132,16 @@ def _best_split(words, size, lines):
         ws = [line_width(bounds[k], bounds[k + 1]) for k in range(len(bounds) - 1)]
         if max(ws) > TEXT_WIDTH:
             continue
-        # Narrowest widest line first; on a tie prefer a longer first line.
-        cost = (round(max(ws), 3), -ws[0])
+        # Narrowest widest line, but a line should rather end at a sentence or
+        # clause break than on a one- or two-letter word ("a", "i", "u", "A").
+        penalty = 0.0
+        for k in range(1, len(bounds) - 1):
+            last = words[bounds[k] - 1]
+            if last[-1] in ".!?:;":
+                penalty -= 0.1 * TEXT_WIDTH
+            elif len(last) <= 2:
+                penalty += 0.2 * TEXT_WIDTH
+        cost = (round(max(ws) + penalty, 3), -ws[0])
         if best_cost is None or cost < best_cost:
             best_cost = cost
             best = [" ".join(words[bounds[k]:bounds[k + 1]]) for k in range(len(bounds) - 1)]
