@@ -1,0 +1,105 @@
+// The educational challenge after a crash: AnswerController picks a question of the level in the
+// player's language and builds its slide pictures and answer buttons; AnswerButtonBuilder and
+// EduImageBuilder set up one button and one picture; AnswerPanel shows the chosen answer's
+// feedback with the revive or the calculate-score button.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core.h"
+#include "platform/json.h"
+#include "platform/random.h"
+
+namespace engine {
+class Button;
+class Label;
+class Picture;
+class RectTransform;
+class VectorImage;
+}  // namespace engine
+
+namespace game {
+
+class AnswerController;
+class SimpleObjectPool;
+
+class AnswerPanel final : public engine::BehaviourOf<AnswerPanel> {
+public:
+    engine::Ref<engine::SceneObject> answerPanel;      // the result view
+    engine::Ref<engine::SceneObject> questionContent;  // the question and its buttons
+    engine::Ref<engine::Button> _reviveButton;
+    engine::Ref<engine::Button> _calcScoreButton;
+    engine::Ref<engine::Label> questionFeedback;
+
+    void QuestionAnswered(const std::string& feedbackString, bool answerResult);
+    void VisitRefs(engine::RefVisitor& visit) override;
+};
+
+class AnswerButtonBuilder final : public engine::BehaviourOf<AnswerButtonBuilder> {
+public:
+    engine::Ref<engine::Button> answerButton;
+    engine::Ref<engine::Label> AnswerText;
+
+    void Setup(engine::Json answerObject, AnswerController* currentAnswerPanel, AnswerPanel* AnswerPanelScript);
+    void VisitRefs(engine::RefVisitor& visit) override { visit(answerButton, AnswerText); }
+};
+
+class EduImageBuilder final : public engine::BehaviourOf<EduImageBuilder> {
+public:
+    engine::Ref<engine::VectorImage> vectorImage;
+    std::shared_ptr<engine::Picture> sprite;
+
+    void Setup(const std::string& eduImageFilePath, AnswerController* currentImagePanel);
+    void VisitRefs(engine::RefVisitor& visit) override { visit(vectorImage); }
+};
+
+class AnswerController final : public engine::BehaviourOf<AnswerController> {
+public:
+    engine::Ref<engine::RectTransform> contentPanel;  // parent of the answer buttons
+    engine::Ref<engine::RectTransform> imagePanel;    // parent of the slide pictures (pager content)
+    engine::Ref<SimpleObjectPool> answerButtonObjectPool;
+    engine::Ref<SimpleObjectPool> imagesObjectPool;
+    engine::Ref<AnswerPanel> AnswerPanelScript;
+    engine::Ref<engine::Label> questionText;
+
+    // Builds one question of this level in the player's language. Returns false when no question
+    // could be had: the level's file in the player's language and the English one are both
+    // missing, malformed or empty (the reason is logged).
+    bool PopulateQuestions();
+    // The content path for the level and language ("Content/WrittenContent/level3_content_HR").
+    std::string LoadGameDataPath() const;
+    // The text of that resource, or empty when it is missing.
+    std::string LoadGameData() const;
+    // The image folder ("Images/level2/BAQ/").
+    std::string LoadImageLocation() const;
+    void AddEduImages(engine::Json slides);
+    void AddButtons(engine::Json answers);
+
+    // A new list with the elements of `input` in random order; `input` is left empty. Each call
+    // uses a fresh clock-seeded generator.
+    template <class T>
+    static std::vector<T> ShuffleList(std::vector<T>& input) {
+        std::vector<T> output;
+        engine::GeneralRandom random;
+        while (!input.empty()) {
+            const int j = random.Next(static_cast<int>(input.size()));
+            output.push_back(std::move(input[static_cast<size_t>(j)]));
+            input.erase(input.begin() + j);
+        }
+        return output;
+    }
+
+    // The level number and language suffix used in paths (1 and "EN" for anything unknown).
+    static int ContentLevel(int levelID);
+    static std::string LanguageSuffix(const std::string& code);
+
+    void VisitRefs(engine::RefVisitor& visit) override;
+
+private:
+    int LevelId() const;
+    std::string Suffix() const;
+};
+
+}  // namespace game

@@ -1,0 +1,55 @@
+// UIController opens and closes the panels laid over the running game (pause menu, tutorial,
+// challenge, revival overlay) by firing their animation triggers, delays the challenge's slides,
+// and takes the start panel's tap.
+#pragma once
+
+#include <string>
+
+#include "platform/core.h"
+
+namespace engine {
+class Animator;
+class Label;
+}  // namespace engine
+
+namespace game {
+
+class UIController final : public engine::BehaviourOf<UIController> {
+public:
+    // The registered controller; a new one registers only when no live one is registered.
+    static inline engine::Ref<UIController> instance;
+
+    engine::Ref<engine::Animator> tutorialAnimator;   // "show", "hide"
+    engine::Ref<engine::Animator> pauseMenu;          // "show", "hide"
+    engine::Ref<engine::SceneObject> revivalPanel;
+    engine::Ref<engine::Animator> revivalAnimator;    // "powerup", "hide"
+    engine::Ref<engine::Animator> challengeAnimator;  // "show", "hide"
+    engine::Ref<engine::SceneObject> educationalContent;
+    engine::Ref<engine::SceneObject> loadingImage;
+    engine::Ref<engine::Label> devX, devY, devZ, devString;
+
+    void ShowPause();
+    void HidePause();
+    void StartTheGame();
+    void SetRevivalTrue();
+    void SetRevivalFalse();
+    void RevivalPowerUp();
+    void RevivalHide();
+    void ShowTutorial();
+    void HideTutorial();
+    void ShowChallengePanel();
+    void HideChallengePanel();
+    void FlashFrame() {}
+    void TextDevUI(engine::Label& textField, const std::string& DevString);
+    void TextDevUI(const std::string& DevString);
+    void TextDevXUI(const std::string& DevString);
+    void TextDevYUI(const std::string& DevString);
+    void TextDevZUI(const std::string& DevString);
+
+    engine::Routine ShowEducationalContent();
+
+    void OnCreate() override;
+    void VisitRefs(engine::RefVisitor& visit) override;
+};
+
+}  // namespace game

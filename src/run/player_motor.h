@@ -1,0 +1,50 @@
+// PlayerMotor moves the hero: forward at a speed that grows with time, between three lanes, with
+// jumps, slides, fast falls and gravity. Swipes are latched every frame and acted on in the
+// physics step, so none is lost whether a frame holds no physics step or several.
+#pragma once
+
+#include "platform/core.h"
+
+namespace engine {
+class Animator;
+class CapsuleMover;
+}  // namespace engine
+
+namespace game {
+
+class PlayerMotor final : public engine::BehaviourOf<PlayerMotor> {
+public:
+    static constexpr float LANE_DISTANCE = 2.5f;
+    static constexpr float TURN_SPEED = 0.05f;
+
+    bool isRunning = false;
+    bool swipeLeft = false, swipeRight = false, swipeUp = false, swipeDown = false;
+    engine::Ref<engine::Animator> anim;
+    engine::Ref<engine::CapsuleMover> controller;
+    float jumpForce = 5.0f;
+    float gravity = 12.0f;
+    float verticalVelocity = 0.0f;
+    float originalSpeed = 7.0f;
+    float speed = 7.0f;
+    float speedIncreaseLastTick = 0.0f;
+    float speedIncreaseTime = 2.5f;
+    float speedIncreaseAmount = 0.1f;
+    int desiredLane = 1;
+
+    void StartRunning();
+    void Dance();
+    // The ground test: a short ray down from just above the capsule's bottom.
+    bool IsGrounded() const;
+
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnPhysicsStep() override;
+    void OnMoverHit(const engine::MoverHit& hit) override;
+    void VisitRefs(engine::RefVisitor& visit) override { visit(anim, controller); }
+
+private:
+    void StartSlide();
+    void EndSlide();
+};
+
+}  // namespace game

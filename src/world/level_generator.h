@@ -1,0 +1,106 @@
+// The endless track: LevelManager lays pre-built segments end to end along z, keeps the track at
+// least DISTANCE_BEFORE_SPAWN ahead of the camera, picks each next segment so that at least one
+// lane continues at the same height, mixes in transitions, and recycles segments and their pieces
+// through pools of inactive objects. Each segment's placeholders (PieceSpawner) receive a piece of
+// their kind, drawn among the designed variants, every time the segment is placed.
+#pragma once
+
+#include <vector>
+
+#include "platform/core.h"
+
+namespace game {
+
+enum class PieceType : int {
+    none = -1,
+    ramp = 0,
+    longblock = 1,
+    jump = 2,
+    slide = 3,
+    shortblock = 4,
+    tallblock = 5,
+    wideblock = 6,
+    charger = 7,
+    coin = 8,
+};
+
+class Piece final : public engine::BehaviourOf<Piece> {
+public:
+    PieceType type = PieceType::none;
+    int visualIndex = 0;  // position of its template in the list of its kind
+};
+
+class PieceSpawner final : public engine::BehaviourOf<PieceSpawner> {
+public:
+    PieceType type = PieceType::none;
+    engine::Ref<Piece> currentPiece;
+
+    void Spawn();
+    void DeSpawn();
+    void VisitRefs(engine::RefVisitor& visit) override { visit(currentPiece); }
+};
+
+class Segment final : public engine::BehaviourOf<Segment> {
+public:
+    int SegId = 0;
+    bool transition = false;
+    int length = 0;
+    int beginY1 = 0, beginY2 = 0, beginY3 = 0;
+    int endY1 = 0, endY2 = 0, endY3 = 0;
+    std::vector<engine::Ref<PieceSpawner>> pieces;
+
+    void Spawn();
+    void DeSpawn();
+
+    // The first activation of a copy collects its placeholders.
+    void OnCreate() override;
+    void VisitRefs(engine::RefVisitor& visit) override { visit(pieces); }
+};
+
+class LevelManager final : public engine::BehaviourOf<LevelManager> {
+public:
+    static inline LevelManager* Instance = nullptr;
+    static constexpr float DISTANCE_BEFORE_SPAWN = 100.0f;
+    static constexpr int INITIAL_SEGMENTS = 10;
+    static constexpr int MAX_SEGMENTS_ON_SCREEN = 15;
+    const int INITIAL_TRANITION_SEGMENTS = 2;
+    bool SHOW_COLLIDER = true;
+
+    engine::Ref<engine::SceneObject> cameraContainer;
+    int amountOfActiveSegments = 0;
+    int continuousSegments = 0;
+    int currentSpawnZ = 0;
+    int y1 = 0, y2 = 0, y3 = 0;
+
+    std::vector<engine::Ref<Piece>> ramps, longblocks, jumps, slides, shortblocks, tallblocks, wideblocks,
+        chargers, coins;
+    std::vector<engine::Ref<Segment>> availableSegments;
+    std::vector<engine::Ref<Segment>> availableTransitions;
+    std::vector<engine::Ref<Segment>> segments;  // every copy, placed ones first (newest first)
+    std::vector<engine::Ref<Piece>> pieces;      // every piece copy
+
+    Piece* GetPiece(PieceType pt, int visualIndex);
+    Segment* GetSegment(int id, bool transition);
+    void SpawnSegment();
+    void SpawnTransition();
+    void GenerateSegment();
+
+    // The template list of a kind (empty for `none`).
+    std::vector<engine::Ref<Piece>>& TemplatesOf(PieceType pt);
+    // Segments placed so far in this scene visit (for the run report).
+    int SegmentsPlaced() const { return segmentsPlaced_; }
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnDestroy() override;
+    void VisitRefs(engine::RefVisitor& visit) override;
+
+private:
+    void Place(Segment& s);
+    int LevelId() const;
+    std::vector<engine::Ref<Piece>> none_;
+    int segmentsPlaced_ = 0;
+};
+
+}  // namespace game
