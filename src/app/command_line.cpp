@@ -113,6 +113,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return r;
         }
     }
+    if (o.headless && !o.screenshot.empty()) r.error = "--screenshot needs a window; drop --headless";
     return r;
 }
 

@@ -1,4 +1,7 @@
-// The game's entry point: command line, engine, main loop, report.
+// The game's entry point: command line, window, engine, main loop, report.
+//
+// Per frame: SDL events into the input, Engine::RunFrame (fixed physics steps, frame steps,
+// routines, scene change), then the renderer draws and shows the frame.
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +15,8 @@
 #include "app/command_line.h"
 #include "app/report.h"
 #include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/window.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -19,11 +24,18 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
+// Without a display that waits for its refresh, the loop keeps to about this rate by itself.
+constexpr double kPacedFrameSeconds = 1.0 / 60.0;
+
 double Median(std::vector<float> v) {
     if (v.empty()) return 0.0;
     const size_t mid = v.size() / 2;
     std::nth_element(v.begin(), v.begin() + static_cast<long>(mid), v.end());
     return v[mid];
+}
+
+double Slowest(const std::vector<float>& v) {
+    return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
 }
 
 }  // namespace
@@ -61,52 +73,89 @@ int main(int argc, char** argv) {
     engine.SetModule(std::make_unique<game::ReportFigures>());
     game::RegisterScenes(engine.scenes());
 
-    if (!cl.headless) {
-        engine.log().Info("This build draws nothing yet; running without a window");
+    std::unique_ptr<engine::Renderer> made;
+    if (cl.headless) {
+        made = engine::Renderer::CreateHeadless(engine);
+    } else {
+        engine::WindowSettings settings;
+        settings.width = cl.width;
+        settings.height = cl.height;
+        settings.fullscreen = cl.fullscreen;
+        std::string error;
+        std::unique_ptr<engine::Window> window = engine::Window::Open(settings, error);
+        if (!window) {
+            std::fprintf(stderr, "game: %s (--headless runs without a window)\n", error.c_str());
+            return 1;
+        }
+        engine.input().SetScreenSize(window->DrawableSize());
+        engine.log().Info("Graphics: " + window->GraphicsDescription());
+        made = engine::Renderer::Create(engine, std::move(window));
+        if (!made) {
+            std::fprintf(stderr, "game: the renderer cannot start (the log says why)\n");
+            return 1;
+        }
     }
+    engine::Renderer& renderer = engine.SetModule(std::move(made));
+    engine::Window* const window = renderer.window();
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    using Clock = std::chrono::steady_clock;
-    const auto started = Clock::now();
+    const double started = engine::Window::ClockSeconds();
     engine.Start(scene);
 
-    std::vector<float> frameMs;
+    std::vector<float> updateMs, frameMs;
     long long frames = 0;
-    auto last = Clock::now();
+    double last = engine::Window::ClockSeconds();
     while (!g_stop && !engine.QuitRequested() && (!cl.frames || frames < *cl.frames)) {
-        const auto frameStart = Clock::now();
-        float dt = cl.fixedDt ? *cl.fixedDt : std::chrono::duration<float>(frameStart - last).count();
-        last = frameStart;
-        if (!cl.fixedDt && frames == 0) dt = 1.0f / 60.0f;
-        engine.RunFrame(dt);
-        ++frames;
-        const float ms = std::chrono::duration<float, std::milli>(Clock::now() - frameStart).count();
-        frameMs.push_back(ms);
-        if (!cl.fixedDt) {
-            // Without a display to pace us, keep to about 60 frames a second.
-            const auto next = frameStart + std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
+        const double frameStart = engine::Window::ClockSeconds();
+        if (window) {
+            window->PumpEvents(engine.input());
+            if (window->CloseRequested()) break;
         }
+        float dt = cl.fixedDt ? *cl.fixedDt : static_cast<float>(frameStart - last);
+        last = frameStart;
+        if (!cl.fixedDt && frames == 0) dt = static_cast<float>(kPacedFrameSeconds);
+        engine.RunFrame(dt);
+        const double updated = engine::Window::ClockSeconds();
+        renderer.Render();
+        const double shown = engine::Window::ClockSeconds();
+        ++frames;
+        updateMs.push_back(static_cast<float>((updated - frameStart) * 1000.0));
+        frameMs.push_back(static_cast<float>((shown - frameStart) * 1000.0));
+        // A fixed frame time runs as fast as it can (benchmarks, soak runs); a display with
+        // vsync paces itself; otherwise sleep out the rest of a 60th of a second.
+        if (!cl.fixedDt && !(window && window->PacedByDisplay())) {
+            const double rest = frameStart + kPacedFrameSeconds - engine::Window::ClockSeconds();
+            if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+        }
+    }
+
+    int status = 0;
+    if (!cl.screenshot.empty() && !renderer.SaveScreenshot(cl.screenshot)) {
+        std::fprintf(stderr, "game: cannot save the screenshot %s\n", cl.screenshot.c_str());
+        status = 1;
     }
 
     if (!cl.report.empty()) {
         game::RunReport report;
         report.frames = frames;
         report.gameSeconds = engine.time().NowPrecise();
-        report.wallSeconds = std::chrono::duration<double>(Clock::now() - started).count();
-        report.slowestFrameMs = frameMs.empty() ? 0.0 : *std::max_element(frameMs.begin(), frameMs.end());
-        report.medianFrameMs = Median(frameMs);
+        report.wallSeconds = engine::Window::ClockSeconds() - started;
+        report.slowestFrameMs = Slowest(updateMs);
+        report.medianFrameMs = Median(updateMs);
         report.peakMemoryKb = game::PeakMemoryKb();
         report.warnings = engine.log().WarningCount();
         report.scene = engine.scenes().Current();
         if (auto* figures = engine.module<game::ReportFigures>()) report.figures = figures->All();
+        // The figures above time the game's frame step; these include drawing and showing it.
+        report.figures["slowestFrameWithRenderMs"] = Slowest(frameMs);
+        report.figures["medianFrameWithRenderMs"] = Median(frameMs);
         std::string error;
         if (!game::WriteReport(cl.report, report, error)) {
             std::fprintf(stderr, "game: %s\n", error.c_str());
             return 1;
         }
     }
-    return 0;
+    return status;
 }

@@ -1,0 +1,154 @@
+#include "platform/render.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/render_backend.h"
+#include "platform/window.h"
+
+namespace engine {
+
+// ---- behaviours -------------------------------------------------------------------------------
+
+void MeshRenderer::OnEnable() {
+    if (Renderer* r = engine().module<Renderer>()) r->Add(*this);
+}
+void MeshRenderer::OnDisable() {
+    if (Renderer* r = engine().module<Renderer>()) r->Remove(*this);
+}
+
+void Camera::OnEnable() {
+    if (Renderer* r = engine().module<Renderer>()) r->Add(*this);
+}
+void Camera::OnDisable() {
+    if (Renderer* r = engine().module<Renderer>()) r->Remove(*this);
+}
+
+void SceneLighting::OnEnable() {
+    if (Renderer* r = engine().module<Renderer>()) r->Add(*this);
+}
+void SceneLighting::OnDisable() {
+    if (Renderer* r = engine().module<Renderer>()) r->Remove(*this);
+}
+
+Mat4 Camera::ViewMatrix() const {
+    return Mat4::View(transform().Position(), transform().Rotation());
+}
+
+Mat4 Camera::ProjectionMatrix(float aspect) const {
+    return Mat4::Perspective(fieldOfView, aspect > 0.0f ? aspect : 1.0f, nearClip, farClip);
+}
+
+Vec3 Camera::WorldToScreen(Vec3 world, Vec2 screenSize) const {
+    const Vec3 local = transform().Rotation().Conjugate().Rotate(world - transform().Position());
+    const float aspect = screenSize.y > 0.0f ? screenSize.x / screenSize.y : 1.0f;
+    const float tanHalf = std::tan(fieldOfView * kDegToRad * 0.5f);
+    if (std::fabs(local.z) < 1e-6f) return {0, 0, local.z};
+    const float ndcX = local.x / (local.z * tanHalf * aspect);
+    const float ndcY = local.y / (local.z * tanHalf);
+    return {(ndcX * 0.5f + 0.5f) * screenSize.x, (ndcY * 0.5f + 0.5f) * screenSize.y, local.z};
+}
+
+// ---- Renderer ---------------------------------------------------------------------------------
+
+Renderer::Renderer(Engine& engine, std::unique_ptr<Window> window)
+    : engine_(engine), window_(std::move(window)) {}
+
+std::unique_ptr<Renderer> Renderer::CreateHeadless(Engine& engine) {
+    return std::unique_ptr<Renderer>(new Renderer(engine, nullptr));
+}
+
+std::unique_ptr<Renderer> Renderer::Create(Engine& engine, std::unique_ptr<Window> window,
+                                           RenderSettings settings) {
+    std::unique_ptr<Renderer> r(new Renderer(engine, std::move(window)));
+    r->settings_ = settings;
+    if (r->window_) {
+        std::string error;
+        r->backend_ = Backend::Create(*r->window_, engine.log(), error);
+        if (!r->backend_) {
+            engine.log().Warning("The renderer cannot start: " + error);
+            return nullptr;
+        }
+    }
+    // Behaviours that came alive before the renderer existed register now.
+    for (MeshRenderer* m : engine.world().FindAllOfType<MeshRenderer>())
+        if (m->IsLive()) r->Add(*m);
+    for (Camera* c : engine.world().FindAllOfType<Camera>())
+        if (c->IsLive()) r->Add(*c);
+    for (SceneLighting* l : engine.world().FindAllOfType<SceneLighting>())
+        if (l->IsLive()) r->Add(*l);
+    return r;
+}
+
+Renderer::~Renderer() {
+    // Behaviours that outlive this renderer must not point back at it.
+    for (MeshRenderer* m : meshRenderers_) m->slot_.index = -1;
+    for (Camera* c : cameras_) c->slot_.index = -1;
+    for (SceneLighting* l : lightings_) l->slot_.index = -1;
+}
+
+Vec2 Renderer::ScreenSize() const { return backend_ ? backend_->ScreenSize() : Vec2{}; }
+
+const LightingSettings& Renderer::CurrentLighting() const {
+    return lightings_.empty() ? defaultLighting_ : lightings_.front()->settings;
+}
+
+Camera* Renderer::CurrentCamera() const {
+    for (Camera* c : cameras_)
+        if (c->main) return c;
+    return cameras_.empty() ? nullptr : cameras_.front();
+}
+
+void Renderer::Render() {
+    ++stats_.frames;
+    if (!backend_) return;
+
+    static thread_local std::vector<SceneItem> items;
+    items.clear();
+    for (MeshRenderer* m : meshRenderers_) {
+        if (!m->visible || !m->mesh || m->mesh->Empty()) continue;
+        const Transform& t = m->transform();
+        items.push_back({&m->mesh, Mat4::Placement(t.Position(), t.Rotation(), t.LossyScale()),
+                         m->tint, m->castsShade});
+    }
+
+    FrameDescription frame;
+    frame.lighting = &CurrentLighting();
+    frame.items = &items;
+    if (const Camera* camera = CurrentCamera()) {
+        frame.hasCamera = true;
+        frame.cameraPosition = camera->transform().Position();
+        frame.cameraRotation = camera->transform().Rotation();
+        frame.fieldOfView = camera->fieldOfView;
+        frame.nearClip = camera->nearClip;
+        frame.farClip = camera->farClip;
+    }
+    if (interface_) frame.ui = &interface_(backend_->ScreenSize());
+    backend_->Draw(frame, settings_, stats_);
+    window_->Present();
+}
+
+bool Renderer::ReadFrame(Bitmap& out) const { return backend_ && backend_->ReadFrame(out); }
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& file) const {
+    Bitmap frame;
+    if (!ReadFrame(frame)) {
+        engine_.log().Warning("No frame to save as " + file.string());
+        return false;
+    }
+    using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+    const SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width,
+                                                                frame.height, 32, frame.width * 4,
+                                                                SDL_PIXELFORMAT_RGBA32),
+                             &SDL_FreeSurface);
+    if (!surface || IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
+        engine_.log().Warning("Cannot save " + file.string() + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine
