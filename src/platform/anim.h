@@ -36,7 +36,7 @@ enum class Ease {
     kInQuad, kOutQuad, kInOutQuad,
     kInCubic, kOutCubic, kInOutCubic,
     kOutBack,   // overshoots a little, then settles
-    kPunch,     // 0 -> 1 -> 0 with a small bounce: goes to `to` and comes back to `from`
+    kPunch,     // 0 -> 1 -> 0: quickly out to `to`, then eases back to `from`
     kSine,      // 0 -> 1 -> 0 smoothly: one pulse per duration (loop it for a heartbeat)
     kStep       // jumps to the end value when the duration is over
 };
