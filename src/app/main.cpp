@@ -15,6 +15,7 @@
 #include "app/command_line.h"
 #include "app/report.h"
 #include "platform/engine.h"
+#include "platform/ui.h"
 #include "platform/render.h"
 #include "platform/window.h"
 #include "scenes/scenes.h"
@@ -97,6 +98,10 @@ int main(int argc, char** argv) {
     }
     engine::Renderer& renderer = engine.SetModule(std::move(made));
     engine::Window* const window = renderer.window();
+    // The interface draws on top of the scene.
+    engine::Interface& interface = engine::Interface::Install(engine);
+    renderer.SetInterfaceSource(
+        [&interface](engine::Vec2) -> const engine::UiDrawList& { return interface.BuildDrawList(); });
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
