@@ -15,6 +15,7 @@
 #include "app/command_line.h"
 #include "app/report.h"
 #include "platform/engine.h"
+#include "platform/audio.h"
 #include "platform/ui.h"
 #include "platform/render.h"
 #include "platform/window.h"
@@ -98,6 +99,10 @@ int main(int argc, char** argv) {
     }
     engine::Renderer& renderer = engine.SetModule(std::move(made));
     engine::Window* const window = renderer.window();
+    // Sound: silent when headless, and silent (with one line in the log) without a sound device.
+    engine::AudioSettings audio;
+    audio.silent = cl.headless;
+    engine::AudioManager::Install(engine, audio);
     // The interface draws on top of the scene.
     engine::Interface& interface = engine::Interface::Install(engine);
     renderer.SetInterfaceSource(
