@@ -83,12 +83,9 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, std::unique_ptr<Windo
     return r;
 }
 
-Renderer::~Renderer() {
-    // Behaviours that outlive this renderer must not point back at it.
-    for (MeshRenderer* m : meshRenderers_) m->slot_.index = -1;
-    for (Camera* c : cameras_) c->slot_.index = -1;
-    for (SceneLighting* l : lightings_) l->slot_.index = -1;
-}
+// The world may already be gone (it is torn down without callbacks), so the lists are not
+// touched here; each slot names its renderer, so a later renderer never trusts a stale slot.
+Renderer::~Renderer() = default;
 
 Vec2 Renderer::ScreenSize() const { return backend_ ? backend_->ScreenSize() : Vec2{}; }
 

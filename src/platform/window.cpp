@@ -66,7 +66,6 @@ struct Window::Impl {
     std::unique_ptr<SDL_Window, WindowDeleter> window;
     std::unique_ptr<void, ContextDeleter> context;
     bool closeRequested = false;
-    bool paced = false;
     // The finger that drives the pointer, while one does.
     std::optional<SDL_FingerID> pointerFinger;
     bool mouseHeld = false;
@@ -211,14 +210,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
                 ")";
         return nullptr;
     }
-    bool vsync = false;
-    if (settings.vsync) vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-    else
-        SDL_GL_SetSwapInterval(0);
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool invisible =
-        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    impl->paced = vsync && !invisible && !settings.hidden;
+    // Adaptive vsync where the driver has it, plain vsync otherwise.
+    if (!settings.vsync || SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     // Text input is on from the start on desktops; text fields read what arrives.
     SDL_StartTextInput();
     return std::unique_ptr<Window>(new Window(std::move(impl)));
@@ -242,8 +236,6 @@ bool Window::IsFullscreen() const {
 void Window::SetFullscreen(bool fullscreen) {
     SDL_SetWindowFullscreen(impl_->window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
-
-bool Window::PacedByDisplay() const { return impl_->paced; }
 
 std::string Window::GraphicsDescription() const {
     auto text = [](GLenum name) {
