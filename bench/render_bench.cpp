@@ -42,7 +42,8 @@ struct Rig {
             std::fprintf(stderr, "render_bench: %s\n", error.c_str());
             return;
         }
-        renderer = &engine->SetModule(engine::Renderer::Create(*engine, std::move(window), settings));
+        renderer =
+            &engine->SetModule(engine::Renderer::Create(*engine, std::move(window), settings));
     }
 };
 
@@ -65,8 +66,8 @@ void Testbed(benchmark::State& state) {
         rig.engine->RunFrame(1.0f / 60.0f);
         rig.renderer->Render();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["meshes"] = rig.renderer->stats().meshesDrawn;
     state.counters["drawCalls"] = rig.renderer->stats().drawCalls;
 }
@@ -109,7 +110,8 @@ void Interface(benchmark::State& state) {
         }
         list.items.push_back(item);
     }
-    rig.renderer->SetInterfaceSource([&](engine::Vec2) -> const engine::UiDrawList& { return list; });
+    rig.renderer->SetInterfaceSource(
+        [&](engine::Vec2) -> const engine::UiDrawList& { return list; });
     rig.engine->scenes().Register("empty", [](engine::Engine&) {});
     rig.engine->Start("empty");
     rig.renderer->Render();

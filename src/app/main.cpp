@@ -22,7 +22,9 @@
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 
 // The loop keeps to about this rate unless frames have a fixed length.
 constexpr double kPacedFrameSeconds = 1.0 / 60.0;

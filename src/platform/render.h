@@ -43,7 +43,8 @@ public:
 class MeshRenderer : public BehaviourOf<MeshRenderer> {
 public:
     SharedMesh mesh;
-    Color tint;  // multiplies the vertex colours; alpha below 1 draws it see-through, after the rest
+    Color
+        tint;  // multiplies the vertex colours; alpha below 1 draws it see-through, after the rest
     bool visible = true;
     bool castsShade = true;
 
