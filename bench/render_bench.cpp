@@ -81,6 +81,41 @@ BENCHMARK(Testbed)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The testbed frame split into its passes (the GPU is waited for after each, so the sum is a
+// little above the frame time of Testbed).
+void TestbedPasses(benchmark::State& state) {
+    engine::RenderSettings settings;
+    settings.msaaSamples = static_cast<int>(state.range(0));
+    settings.timePasses = true;
+    Rig rig(settings);
+    if (!rig.renderer) {
+        state.SkipWithError("no window");
+        return;
+    }
+    rig.engine->scenes().Register(game::kTestbedScene, game::BuildTestbed);
+    rig.engine->Start(game::kTestbedScene);
+    for (int i = 0; i < 5; ++i) {
+        rig.engine->RunFrame(1.0f / 60.0f);
+        rig.renderer->Render();
+    }
+    double shade = 0, scene = 0;
+    for (auto _ : state) {
+        rig.engine->RunFrame(1.0f / 60.0f);
+        rig.renderer->Render();
+        shade += rig.renderer->stats().shadeMs;
+        scene += rig.renderer->stats().sceneMs;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["shadeMs"] = shade / n;
+    state.counters["sceneAndSkyMs"] = scene / n;
+}
+BENCHMARK(TestbedPasses)
+    ->ArgNames({"msaa"})
+    ->Arg(4)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 void Interface(benchmark::State& state) {
     engine::RenderSettings settings;
     settings.timePasses = true;
