@@ -24,9 +24,11 @@
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 
-// Without a display that waits for its refresh, the loop keeps to about this rate by itself.
+// The loop keeps to about this rate unless frames have a fixed length.
 constexpr double kPacedFrameSeconds = 1.0 / 60.0;
 
 double Median(std::vector<float> v) {
@@ -133,9 +135,10 @@ int main(int argc, char** argv) {
         ++frames;
         updateMs.push_back(static_cast<float>((updated - frameStart) * 1000.0));
         frameMs.push_back(static_cast<float>((shown - frameStart) * 1000.0));
-        // A fixed frame time runs as fast as it can (benchmarks, soak runs); a display with
-        // vsync paces itself; otherwise sleep out the rest of a 60th of a second.
-        if (!cl.fixedDt && !(window && window->PacedByDisplay())) {
+        // A fixed frame time runs as fast as it can (benchmarks, soak runs). Otherwise sleep
+        // out the rest of a 60th of a second: with vsync the swap has already waited that long,
+        // and without it (or where vsync is claimed but does not wait) the loop stays at 60.
+        if (!cl.fixedDt) {
             const double rest = frameStart + kPacedFrameSeconds - engine::Window::ClockSeconds();
             if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
         }

@@ -18,10 +18,10 @@ struct GameRun {
 };
 
 GameRun RunGame(const std::string& environment, const std::string& arguments,
-            const std::filesystem::path& dir) {
+                const std::filesystem::path& dir) {
     const std::filesystem::path err = dir / "stderr.txt";
-    const std::string command = environment + " " + GAME_EXECUTABLE + " --data-dir " + dir.string() +
-                                " " + arguments + " 2> " + err.string();
+    const std::string command = environment + " " + GAME_EXECUTABLE + " --data-dir " +
+                                dir.string() + " " + arguments + " 2> " + err.string();
     const int status = std::system(command.c_str());
     std::ifstream in(err);
     std::stringstream text;
@@ -32,10 +32,10 @@ GameRun RunGame(const std::string& environment, const std::string& arguments,
 TEST(GameWindowTest, WritesTheLastFrameOfATimedRunAsPng) {
     testing_support::TempDir dir;
     const std::filesystem::path shot = dir.path() / "last.png";
-    const GameRun run = RunGame("SDL_VIDEODRIVER=offscreen",
-                            "--scene testbed --size 200x150 --frames 4 --fixed-dt 0.02 --screenshot " +
-                                shot.string(),
-                            dir.path());
+    const GameRun run = RunGame(
+        "SDL_VIDEODRIVER=offscreen",
+        "--scene testbed --size 200x150 --frames 4 --fixed-dt 0.02 --screenshot " + shot.string(),
+        dir.path());
     ASSERT_EQ(run.status, 0) << run.errors;
     std::ifstream in(shot, std::ios::binary);
     unsigned char header[24] = {};
@@ -47,8 +47,8 @@ TEST(GameWindowTest, WritesTheLastFrameOfATimedRunAsPng) {
 
 TEST(GameWindowTest, WithoutAVideoDeviceItSaysSoInOneLineAndFails) {
     testing_support::TempDir dir;
-    const GameRun run = RunGame("SDL_VIDEODRIVER=no-such-driver", "--scene testbed --frames 2",
-                            dir.path());
+    const GameRun run =
+        RunGame("SDL_VIDEODRIVER=no-such-driver", "--scene testbed --frames 2", dir.path());
     EXPECT_NE(run.status, 0);
     int ours = 0;
     std::istringstream lines(run.errors);
@@ -62,8 +62,8 @@ TEST(GameWindowTest, WithoutAVideoDeviceItSaysSoInOneLineAndFails) {
 
 TEST(GameWindowTest, HeadlessRunsNeedNoVideoDeviceButCannotTakeScreenshots) {
     testing_support::TempDir dir;
-    EXPECT_EQ(RunGame("SDL_VIDEODRIVER=no-such-driver", "--scene testbed --headless --frames 3 --fixed-dt 0.02",
-                      dir.path())
+    EXPECT_EQ(RunGame("SDL_VIDEODRIVER=no-such-driver",
+                      "--scene testbed --headless --frames 3 --fixed-dt 0.02", dir.path())
                   .status,
               0);
     EXPECT_EQ(RunGame("", "--headless --screenshot x.png", dir.path()).status, 2);

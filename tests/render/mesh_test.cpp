@@ -61,7 +61,9 @@ struct ShapeCase {
     bool flat;
 };
 
-void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShapeTest : public ::testing::TestWithParam<ShapeCase> {};
 
@@ -102,12 +104,15 @@ TEST_P(ShapeTest, IsAClosedOutwardSolidWithUnitNormals) {
 constexpr double kPi = 3.14159265358979;
 
 // A regular n-gon of circumradius r has area n r^2 sin(2 pi / n) / 2.
-double Polygon(double r, int n) { return 0.5 * n * r * r * std::sin(2 * kPi / n); }
+double Polygon(double r, int n) {
+    return 0.5 * n * r * r * std::sin(2 * kPi / n);
+}
 
 Mesh TwoBoxes() {
     engine::MeshBuilder b;
     b.Add(shapes::Box({1, 1, 1}), {.position = {-1, 0, 0}});
-    b.Add(shapes::Box({1, 1, 1}), {.position = {1, 0, 0}, .rotation = Quat::AngleAxis(90, {0, 1, 0})});
+    b.Add(shapes::Box({1, 1, 1}),
+          {.position = {1, 0, 0}, .rotation = Quat::AngleAxis(90, {0, 1, 0})});
     return b.Build();
 }
 
@@ -120,43 +125,102 @@ Mesh MirroredWedge() {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeTest,
     ::testing::Values(
-        ShapeCase{"Box", [] { return shapes::Box({1, 2, 3}); }, 5.999, 6.001, {-0.5f, -1, -1.5f},
-                  {0.5f, 1, 1.5f}, true},
-        ShapeCase{"BoxSmooth", [] { return shapes::Box({1, 1, 1}, {{}, Shading::kSmooth}); },
-                  0.999, 1.001, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false},
-        ShapeCase{"Wedge", [] { return shapes::Wedge({2, 1, 4}); }, 3.999, 4.001, {-1, -0.5f, -2},
-                  {1, 0.5f, 2}, true},
-        ShapeCase{"Cylinder", [] { return shapes::Cylinder(1, 2, 12); },
-                  Polygon(1, 12) * 2 - 1e-3, Polygon(1, 12) * 2 + 1e-3, {-1, -1, -1}, {1, 1, 1},
+        ShapeCase{"Box",
+                  [] {
+                      return shapes::Box({1, 2, 3});
+                  },
+                  5.999,
+                  6.001,
+                  {-0.5f, -1, -1.5f},
+                  {0.5f, 1, 1.5f},
+                  true},
+        ShapeCase{"BoxSmooth",
+                  [] {
+                      return shapes::Box({1, 1, 1}, {{}, Shading::kSmooth});
+                  },
+                  0.999,
+                  1.001,
+                  {-0.5f, -0.5f, -0.5f},
+                  {0.5f, 0.5f, 0.5f},
+                  false},
+        ShapeCase{"Wedge",
+                  [] {
+                      return shapes::Wedge({2, 1, 4});
+                  },
+                  3.999,
+                  4.001,
+                  {-1, -0.5f, -2},
+                  {1, 0.5f, 2},
+                  true},
+        ShapeCase{"Cylinder",
+                  [] { return shapes::Cylinder(1, 2, 12); },
+                  Polygon(1, 12) * 2 - 1e-3,
+                  Polygon(1, 12) * 2 + 1e-3,
+                  {-1, -1, -1},
+                  {1, 1, 1},
                   true},
         ShapeCase{"CylinderSmooth",
-                  [] { return shapes::Cylinder(0.5f, 3, 16, {{}, Shading::kSmooth}); },
-                  Polygon(0.5, 16) * 3 - 1e-3, Polygon(0.5, 16) * 3 + 1e-3,
-                  {-0.5f, -1.5f, -0.5f}, {0.5f, 1.5f, 0.5f}, false},
-        ShapeCase{"Cone", [] { return shapes::Cone(1, 2, 12); }, Polygon(1, 12) * 2 / 3 - 1e-3,
-                  Polygon(1, 12) * 2 / 3 + 1e-3, {-1, -1, -1}, {1, 1, 1}, true},
-        ShapeCase{"Sphere", [] { return shapes::Sphere(1, 8, 12); }, 0.85 * 4 / 3 * kPi,
-                  4.0 / 3 * kPi, {-1, -1, -1}, {1, 1, 1}, true},
-        ShapeCase{"SphereSmooth", [] { return shapes::Sphere(2, 6, 12, {{}, Shading::kSmooth}); },
-                  0.75 * 32 / 3 * kPi, 32.0 / 3 * kPi, {-2, -2, -2}, {2, 2, 2}, false},
-        ShapeCase{"Capsule", [] { return shapes::Capsule(0.5f, 2, 12, 3); },
-                  0.85 * (kPi * 0.25 + kPi / 6), kPi * 0.25 + kPi / 6, {-0.5f, -1, -0.5f},
-                  {0.5f, 1, 0.5f}, true},
+                  [] {
+                      return shapes::Cylinder(0.5f, 3, 16, {{}, Shading::kSmooth});
+                  },
+                  Polygon(0.5, 16) * 3 - 1e-3,
+                  Polygon(0.5, 16) * 3 + 1e-3,
+                  {-0.5f, -1.5f, -0.5f},
+                  {0.5f, 1.5f, 0.5f},
+                  false},
+        ShapeCase{"Cone",
+                  [] { return shapes::Cone(1, 2, 12); },
+                  Polygon(1, 12) * 2 / 3 - 1e-3,
+                  Polygon(1, 12) * 2 / 3 + 1e-3,
+                  {-1, -1, -1},
+                  {1, 1, 1},
+                  true},
+        ShapeCase{"Sphere",
+                  [] { return shapes::Sphere(1, 8, 12); },
+                  0.85 * 4 / 3 * kPi,
+                  4.0 / 3 * kPi,
+                  {-1, -1, -1},
+                  {1, 1, 1},
+                  true},
+        ShapeCase{"SphereSmooth",
+                  [] {
+                      return shapes::Sphere(2, 6, 12, {{}, Shading::kSmooth});
+                  },
+                  0.75 * 32 / 3 * kPi,
+                  32.0 / 3 * kPi,
+                  {-2, -2, -2},
+                  {2, 2, 2},
+                  false},
+        ShapeCase{"Capsule",
+                  [] { return shapes::Capsule(0.5f, 2, 12, 3); },
+                  0.85 * (kPi * 0.25 + kPi / 6),
+                  kPi * 0.25 + kPi / 6,
+                  {-0.5f, -1, -0.5f},
+                  {0.5f, 1, 0.5f},
+                  true},
         ShapeCase{"CapsuleSmooth",
-                  [] { return shapes::Capsule(0.5f, 1, 12, 4, {{}, Shading::kSmooth}); },
-                  0.85 * kPi / 6, kPi / 6, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false},
-        ShapeCase{"MergedBoxes", TwoBoxes, 1.999, 2.001, {-1.5f, -0.5f, -0.5f},
-                  {1.5f, 0.5f, 0.5f}, true},
-        ShapeCase{"MirroredWedge", MirroredWedge, 1.999, 2.001, {-1, -0.5f, -1}, {1, 0.5f, 1},
-                  true}),
+                  [] {
+                      return shapes::Capsule(0.5f, 1, 12, 4, {{}, Shading::kSmooth});
+                  },
+                  0.85 * kPi / 6,
+                  kPi / 6,
+                  {-0.5f, -0.5f, -0.5f},
+                  {0.5f, 0.5f, 0.5f},
+                  false},
+        ShapeCase{
+            "MergedBoxes", TwoBoxes, 1.999, 2.001, {-1.5f, -0.5f, -0.5f}, {1.5f, 0.5f, 0.5f}, true},
+        ShapeCase{
+            "MirroredWedge", MirroredWedge, 1.999, 2.001, {-1, -0.5f, -1}, {1, 0.5f, 1}, true}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
 
 TEST(MeshBuilderTest, PartsArePlacedTurnedScaledAndTinted) {
     engine::MeshBuilder b;
     b.Add(shapes::Box({1, 1, 1}, {Color::Hex(0xffffff)}));
     b.Add(shapes::Box({2, 1, 1}, {Color::Hex(0xffffff)}),
-          {.position = {0, 5, 0}, .rotation = Quat::AngleAxis(90, {0, 1, 0}),
-           .scale = {1, 2, 1}, .tint = Color::Hex(0xff0000)});
+          {.position = {0, 5, 0},
+           .rotation = Quat::AngleAxis(90, {0, 1, 0}),
+           .scale = {1, 2, 1},
+           .tint = Color::Hex(0xff0000)});
     const Mesh& m = b.mesh();
     ASSERT_EQ(m.VertexCount(), 48);
     // The second part: 2 wide along x turned to lie along z, 2 high, centred at y = 5.

@@ -31,7 +31,9 @@ using render_test::RenderTest;
 using render_test::Rgb;
 namespace shapes = engine::shapes;
 
-bool Reddish(Rgb c) { return c.r > c.g + 60 && c.r > c.b + 60; }
+bool Reddish(Rgb c) {
+    return c.r > c.g + 60 && c.r > c.b + 60;
+}
 
 Rgb ToRgb(Color c) {
     return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
@@ -79,7 +81,9 @@ struct HideCase {
     void (*hide)(engine::World&, SceneObject&, MeshRenderer&);
 };
 
-void PrintTo(const HideCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HideCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HiddenRendererTest : public RenderTest, public ::testing::WithParamInterface<HideCase> {};
 
@@ -101,12 +105,17 @@ TEST_P(HiddenRendererTest, LeavesTheBackgroundAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, HiddenRendererTest,
     ::testing::Values(
-        HideCase{"VisibleFalse", [](engine::World&, SceneObject&, MeshRenderer& r) { r.visible = false; }},
-        HideCase{"ObjectInactive", [](engine::World&, SceneObject& o, MeshRenderer&) { o.SetActive(false); }},
-        HideCase{"BehaviourDisabled", [](engine::World&, SceneObject&, MeshRenderer& r) { r.SetEnabled(false); }},
-        HideCase{"ObjectDestroyed", [](engine::World& w, SceneObject& o, MeshRenderer&) { w.Destroy(o); }},
+        HideCase{"VisibleFalse",
+                 [](engine::World&, SceneObject&, MeshRenderer& r) { r.visible = false; }},
+        HideCase{"ObjectInactive",
+                 [](engine::World&, SceneObject& o, MeshRenderer&) { o.SetActive(false); }},
+        HideCase{"BehaviourDisabled",
+                 [](engine::World&, SceneObject&, MeshRenderer& r) { r.SetEnabled(false); }},
+        HideCase{"ObjectDestroyed",
+                 [](engine::World& w, SceneObject& o, MeshRenderer&) { w.Destroy(o); }},
         HideCase{"NoMesh", [](engine::World&, SceneObject&, MeshRenderer& r) { r.mesh = nullptr; }},
-        HideCase{"ClearTint", [](engine::World&, SceneObject&, MeshRenderer& r) { r.tint.a = 0.0f; }}),
+        HideCase{"ClearTint",
+                 [](engine::World&, SceneObject&, MeshRenderer& r) { r.tint.a = 0.0f; }}),
     [](const ::testing::TestParamInfo<HideCase>& info) { return info.param.name; });
 
 TEST_F(RenderTest, TheCameraMarkedMainIsUsedElseTheFirstLiveOne) {
@@ -238,7 +247,8 @@ TEST(RendererStartTest, BehavioursLiveBeforeTheRendererAreDrawn) {
     std::string error;
     auto window = engine::Window::Open(ws, error);
     ASSERT_TRUE(window) << error;
-    engine::Renderer& r = test.engine().SetModule(engine::Renderer::Create(test.engine(), std::move(window)));
+    engine::Renderer& r =
+        test.engine().SetModule(engine::Renderer::Create(test.engine(), std::move(window)));
     r.Render();
     Frame f;
     ASSERT_TRUE(r.ReadFrame(f.bitmap));
@@ -289,9 +299,10 @@ protected:
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x) {
                 const Color c = y < 2 ? top : bottom;
-                b->rgba.insert(b->rgba.end(),
-                               {static_cast<std::uint8_t>(c.r * 255), static_cast<std::uint8_t>(c.g * 255),
-                                static_cast<std::uint8_t>(c.b * 255), static_cast<std::uint8_t>(c.a * 255)});
+                b->rgba.insert(
+                    b->rgba.end(),
+                    {static_cast<std::uint8_t>(c.r * 255), static_cast<std::uint8_t>(c.g * 255),
+                     static_cast<std::uint8_t>(c.b * 255), static_cast<std::uint8_t>(c.a * 255)});
             }
         b->version = 1;
         return b;
@@ -390,13 +401,75 @@ TEST_F(InterfaceTest, BitmapsUploadOnlyWhenTheyChange) {
 TEST_F(InterfaceTest, ManyQuadsWithOnePictureAreOneBatch) {
     auto bitmap = TwoBands(Color::Hex(0xffffff), Color::Hex(0xffffff));
     for (int i = 0; i < 300; ++i) {
-        UiDrawItem& q = Quad({static_cast<float>(i % 30) * 10, static_cast<float>(i / 30) * 10, 8, 8},
-                             Color::Hex(0x2080ff));
+        UiDrawItem& q =
+            Quad({static_cast<float>(i % 30) * 10, static_cast<float>(i / 30) * 10, 8, 8},
+                 Color::Hex(0x2080ff));
         q.bitmap = bitmap;
     }
     Draw();
     EXPECT_EQ(renderer().stats().interfaceQuads, 300);
     EXPECT_EQ(renderer().stats().interfaceBatches, 1);
+}
+
+// A ring picture with soft edges, white, straight alpha.
+std::shared_ptr<engine::Bitmap> Ring(int size) {
+    auto b = std::make_shared<engine::Bitmap>();
+    b->width = b->height = size;
+    const float c = (size - 1) * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(x - c, y - c) / c;  // 0 centre, 1 edge
+            const float a = engine::Clamp01((0.12f - std::fabs(d - 0.8f)) * 25.0f);
+            b->rgba.insert(b->rgba.end(), {255, 255, 255, static_cast<std::uint8_t>(a * 255)});
+        }
+    b->version = 1;
+    return b;
+}
+
+TEST_F(RenderTest, InterfaceIsDrawnOverTheScene) {
+    renderer().settings().msaaSamples = 4;
+    Load(game::BuildTestbed);
+    UiDrawList list;
+    const float w = kWidth, h = kHeight;
+    UiDrawItem panel;
+    panel.rect = {w * 0.62f, h * 0.06f, w * 0.35f, h * 0.88f};
+    panel.color = Color::Hex(0xffffff, 0.85f);
+    list.items.push_back(panel);
+    UiDrawItem track;
+    track.rect = {w * 0.70f, h * 0.45f, 64, 64};
+    track.bitmap = Ring(64);
+    track.color = Color::Hex(0x000000, 0.15f);
+    list.items.push_back(track);
+    UiDrawItem ring = track;
+    ring.color = Color::Hex(0xff8c2a);
+    ring.radial = true;
+    ring.radialFill = 0.7f;
+    list.items.push_back(ring);
+    UiDrawItem bar;
+    bar.rect = {w * 0.66f, h * 0.15f, w * 0.27f, 14};
+    bar.color = Color::Hex(0x2ec4b6);
+    bar.clipped = true;
+    bar.clip = {w * 0.66f, 0, w * 0.27f * 0.6f, h};  // a bar filled to 60% by clipping
+    list.items.push_back(bar);
+    renderer().SetInterfaceSource([&](Vec2) -> const UiDrawList& { return list; });
+    Frame f;
+    for (int i = 0; i < 2; ++i) f = Draw();
+    Keep("testbed_interface");
+
+    // The panel is light all over; the scene still shows on the left.
+    const Rgb p = f.Mean(static_cast<int>(w * 0.63f), static_cast<int>(h * 0.7f), 30, 20);
+    EXPECT_GT(p.r + p.g + p.b, 3 * 215);
+    // The ring's swept part (upper right) is orange; its unswept part (upper left) is not.
+    const int rx = static_cast<int>(w * 0.70f), ry = static_cast<int>(h * 0.45f);
+    const Rgb swept = f.Mean(rx + 52, ry + 30, 4, 4);
+    const Rgb unswept = f.Mean(rx + 8, ry + 30, 4, 4);
+    EXPECT_GT(swept.r, swept.b + 80);
+    EXPECT_LT(unswept.r, unswept.b + 30);
+    const int by = static_cast<int>(h * 0.15f) + 7;
+    EXPECT_GT(f.At(static_cast<int>(w * 0.70f), by).g,
+              f.At(static_cast<int>(w * 0.70f), by).r + 60);
+    EXPECT_LT(f.At(static_cast<int>(w * 0.90f), by).g,
+              f.At(static_cast<int>(w * 0.90f), by).r + 30);
 }
 
 class RadialFillTest : public InterfaceTest, public ::testing::WithParamInterface<float> {};

@@ -142,14 +142,22 @@ TEST_F(WindowInputTest, KeysArriveOncePerPressAndTextArrivesAsTyped) {
         SDL_Scancode code;
         Key key;
     };
-    const Case cases[] = {{SDL_SCANCODE_LEFT, Key::kLeft},     {SDL_SCANCODE_RIGHT, Key::kRight},
-                          {SDL_SCANCODE_UP, Key::kUp},         {SDL_SCANCODE_DOWN, Key::kDown},
-                          {SDL_SCANCODE_A, Key::kA},           {SDL_SCANCODE_D, Key::kD},
-                          {SDL_SCANCODE_W, Key::kW},           {SDL_SCANCODE_S, Key::kS},
-                          {SDL_SCANCODE_SPACE, Key::kSpace},   {SDL_SCANCODE_RETURN, Key::kEnter},
-                          {SDL_SCANCODE_KP_ENTER, Key::kEnter}, {SDL_SCANCODE_ESCAPE, Key::kEscape},
-                          {SDL_SCANCODE_BACKSPACE, Key::kBackspace}, {SDL_SCANCODE_TAB, Key::kTab},
-                          {SDL_SCANCODE_DELETE, Key::kDelete}, {SDL_SCANCODE_HOME, Key::kHome},
+    const Case cases[] = {{SDL_SCANCODE_LEFT, Key::kLeft},
+                          {SDL_SCANCODE_RIGHT, Key::kRight},
+                          {SDL_SCANCODE_UP, Key::kUp},
+                          {SDL_SCANCODE_DOWN, Key::kDown},
+                          {SDL_SCANCODE_A, Key::kA},
+                          {SDL_SCANCODE_D, Key::kD},
+                          {SDL_SCANCODE_W, Key::kW},
+                          {SDL_SCANCODE_S, Key::kS},
+                          {SDL_SCANCODE_SPACE, Key::kSpace},
+                          {SDL_SCANCODE_RETURN, Key::kEnter},
+                          {SDL_SCANCODE_KP_ENTER, Key::kEnter},
+                          {SDL_SCANCODE_ESCAPE, Key::kEscape},
+                          {SDL_SCANCODE_BACKSPACE, Key::kBackspace},
+                          {SDL_SCANCODE_TAB, Key::kTab},
+                          {SDL_SCANCODE_DELETE, Key::kDelete},
+                          {SDL_SCANCODE_HOME, Key::kHome},
                           {SDL_SCANCODE_END, Key::kEnd}};
     for (const Case& c : cases) {
         KeyEvent(SDL_KEYDOWN, c.code);
