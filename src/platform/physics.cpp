@@ -36,14 +36,33 @@ constexpr float kBoxMargin = 0.0f;
 constexpr float kMinHalfExtent = 1e-4f;
 constexpr float kMaxRayDistance = 1e6f;
 
-btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
 
-bool Same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-bool Same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Same(Vec3 a, Vec3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+bool Same(Quat a, Quat b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+// Bitwise equality: the cheapest "has it changed" test (-0 against 0 merely costs an update).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+Vec3 Abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // A point of an object's space in the world, with the object's world rotation and lossy scale,
 // from one walk up the hierarchy (the same arithmetic as Transform::TransformPoint).
@@ -88,7 +107,9 @@ CapsuleSize SizeCapsule(float radius, float height, Vec3 scale) {
     return {r, std::max(0.0f, h - 2.0f * r)};
 }
 
-BoundingBox BoxAround(Vec3 centre, Vec3 extents) { return {centre - extents, centre + extents}; }
+BoundingBox BoxAround(Vec3 centre, Vec3 extents) {
+    return {centre - extents, centre + extents};
+}
 
 // The shape is built from the lossy scale, so the bounds are too.
 BoundingBox BoundsOfPoints(const std::vector<Vec3>& points, const Placement& place) {
@@ -107,26 +128,64 @@ BoundingBox BoundsOfPoints(const std::vector<Vec3>& points, const Placement& pla
 // ---- the body behind a collider -------------------------------------------------------------
 
 struct PhysicsBody {
+    // Read by every Sync, so kept together at the front.
     Collider* collider = nullptr;
+    Collider::ShapeDefinition::Kind kind = Collider::ShapeDefinition::Kind::kBox;
+    bool placed = false;
+    bool isMover = false;
+    // What the shape was built from, to notice changes.
+    Vec3 builtSize;
+    Vec3 builtCentre;
+    float builtRadius = -1.0f;
+    float builtHeight = -1.0f;
+    float inflate = 0.0f;
+    // The local placements of the object and its ancestors that the collision object's
+    // placement came from: comparing them is much cheaper than working the placement out anew.
+    // Deeper hierarchies than this are worked out at every Sync.
+    static constexpr int kChainLinks = 6;
+    struct Link {
+        const SceneObject* object;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    int chainLength = -1;  // -1: too deep to keep
+    Link chain[kChainLinks];
+
     std::uint64_t id = 0;  // new for every registration: a re-enabled collider is a new partner
     int index = -1;        // in PhysicsWorld::Impl::bodies
-    bool isMover = false;
+    Vec3 builtScale;
+    std::vector<Vec3> builtPoints;
+    Vec3 placedCentre;
+    Quat placedRotation;
     btCollisionObject object;
     std::unique_ptr<btConvexShape> shape;
 
-    // What the shape was built from, to notice changes.
-    Collider::ShapeDefinition::Kind kind = Collider::ShapeDefinition::Kind::kBox;
-    Vec3 builtSize;
-    float builtRadius = -1.0f;
-    float builtHeight = -1.0f;
-    Vec3 builtScale;
-    std::vector<Vec3> builtPoints;
-    float inflate = 0.0f;
+    bool ChainUnchanged() const {
+        if (chainLength < 0) return false;
+        int i = 0;
+        for (const SceneObject* o = &collider->owner(); o; o = o->Parent(), ++i) {
+            if (i == chainLength) return false;
+            const Link& l = chain[i];
+            const Transform& t = o->transform;
+            if (l.object != o || !SameBits(l.position, t.localPosition) ||
+                !SameBits(l.rotation, t.localRotation) || !SameBits(l.scale, t.localScale))
+                return false;
+        }
+        return i == chainLength;
+    }
 
-    // The placement last given to the collision object.
-    bool placed = false;
-    Vec3 placedCentre;
-    Quat placedRotation;
+    void TakeChain() {
+        chainLength = 0;
+        for (const SceneObject* o = &collider->owner(); o; o = o->Parent()) {
+            if (chainLength == kChainLinks) {
+                chainLength = -1;
+                return;
+            }
+            chain[chainLength++] = {o, o->transform.localPosition, o->transform.localRotation,
+                                    o->transform.localScale};
+        }
+    }
 
     // For containment tests (ray starts): box half extents, capsule size, hull planes.
     btVector3 halfExtents{0, 0, 0};
@@ -188,7 +247,8 @@ bool SameObject(const PhysicsBody& a, const PhysicsBody& b) {
 
 }  // namespace
 
-// ---- capsule mover sweeps --------------------------------------------------------------------------
+// ---- capsule mover sweeps
+// --------------------------------------------------------------------------
 
 namespace {
 
@@ -275,7 +335,7 @@ struct MoverRun {
     PhysicsBody& self;
     float cosSlopeLimit;
     float stepTop;  // highest contact point the side pass may treat as ground to walk up
-    std::vector<SweepCallback::TriggerTouch> scratch;
+    std::vector<SweepCallback::TriggerTouch>& scratch;
 
     SweepHit Sweep(MoveAttempt& at, const btVector3& motion) {
         SweepCallback cb;
@@ -374,9 +434,18 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> current;
     std::vector<Pair> entered;
     std::vector<PhysicsBody*> candidates;
-    // Scratch of the capsule mover, kept to spare allocations.
+    // Scratch of the capsule mover and of reports, kept to spare allocations every step.
     MoveAttempt plain;
     MoveAttempt stepped;
+    std::vector<SweepCallback::TriggerTouch> sweepTouches;
+    struct HitReport {
+        Ref<Collider> collider;
+        Vec3 point;
+        Vec3 normal;
+    };
+    std::vector<HitReport> hitReports;
+    std::vector<Behaviour*> receivers;
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> triggerReports;
 
     Impl() { broadphase.m_deferedcollide = true; }
 
@@ -395,9 +464,9 @@ void PhysicsWorld::Impl::BuildShape(PhysicsBody& body, const Collider::ShapeDefi
         case Kind::kBox: {
             body.builtSize = def.size;
             const Vec3 h = Abs(Scale(def.size, scale)) * 0.5f;
-            body.halfExtents = btVector3(std::max(h.x, kMinHalfExtent),
-                                         std::max(h.y, kMinHalfExtent),
-                                         std::max(h.z, kMinHalfExtent));
+            body.halfExtents =
+                btVector3(std::max(h.x, kMinHalfExtent), std::max(h.y, kMinHalfExtent),
+                          std::max(h.z, kMinHalfExtent));
             auto box = std::make_unique<btBoxShape>(body.halfExtents);
             const float smallest = body.halfExtents[body.halfExtents.minAxis()];
             box->setMargin(std::min(kBoxMargin, smallest * 0.5f));
@@ -408,7 +477,8 @@ void PhysicsWorld::Impl::BuildShape(PhysicsBody& body, const Collider::ShapeDefi
             body.builtRadius = def.radius;
             body.builtHeight = def.height;
             body.capsule = SizeCapsule(def.radius, def.height, scale);
-            body.shape = std::make_unique<btCapsuleShape>(body.capsule.radius, body.capsule.segment);
+            body.shape =
+                std::make_unique<btCapsuleShape>(body.capsule.radius, body.capsule.segment);
             break;
         }
         case Kind::kConvex: {
@@ -425,7 +495,8 @@ void PhysicsWorld::Impl::BuildShape(PhysicsBody& body, const Collider::ShapeDefi
             hull->setMargin(0.0f);
             hull->recalcLocalAabb();
             body.planes.clear();
-            if (vertices.size() >= 4) btGeometryUtil::getPlaneEquationsFromVertices(vertices, body.planes);
+            if (vertices.size() >= 4)
+                btGeometryUtil::getPlaneEquationsFromVertices(vertices, body.planes);
             body.shape = std::move(hull);
             break;
         }
@@ -436,14 +507,13 @@ void PhysicsWorld::Impl::BuildShape(PhysicsBody& body, const Collider::ShapeDefi
 bool PhysicsWorld::Impl::SyncBody(PhysicsBody& body, bool inWorld) {
     using Kind = Collider::ShapeDefinition::Kind;
     const Collider::ShapeDefinition def = body.collider->Shape();
-    const Placement place = def.upright ? PlaceUpright(body.collider->owner(), def.centre)
-                                        : PlaceInWorld(body.collider->owner(), def.centre);
 
-    bool reshape = !body.shape || def.kind != body.kind || !Same(place.scale, body.builtScale) ||
-                   def.inflate != body.inflate;
+    bool reshape = !body.shape || def.kind != body.kind || def.inflate != body.inflate;
     if (!reshape) {
         switch (def.kind) {
-            case Kind::kBox: reshape = !Same(def.size, body.builtSize); break;
+            case Kind::kBox:
+                reshape = !Same(def.size, body.builtSize);
+                break;
             case Kind::kCapsule:
                 reshape = def.radius != body.builtRadius || def.height != body.builtHeight;
                 break;
@@ -456,17 +526,25 @@ bool PhysicsWorld::Impl::SyncBody(PhysicsBody& body, bool inWorld) {
             }
         }
     }
-    if (reshape) BuildShape(body, def, place.scale);
+    if (!reshape && body.placed && Same(def.centre, body.builtCentre) && body.ChainUnchanged())
+        return false;
 
-    const Quat rotation = place.rotation;
-    const bool moved =
-        !body.placed || !Same(place.point, body.placedCentre) || !Same(rotation, body.placedRotation);
+    const Placement place = def.upright ? PlaceUpright(body.collider->owner(), def.centre)
+                                        : PlaceInWorld(body.collider->owner(), def.centre);
+    body.TakeChain();
+    body.builtCentre = def.centre;
+    if (reshape || !Same(place.scale, body.builtScale)) {
+        BuildShape(body, def, place.scale);
+        reshape = true;
+    }
+    const bool moved = !body.placed || !Same(place.point, body.placedCentre) ||
+                       !Same(place.rotation, body.placedRotation);
     if (!moved && !reshape) return false;
 
     body.placed = true;
     body.placedCentre = place.point;
-    body.placedRotation = rotation;
-    body.object.setWorldTransform(btTransform(ToBt(rotation), ToBt(place.point)));
+    body.placedRotation = place.rotation;
+    body.object.setWorldTransform(btTransform(ToBt(place.rotation), ToBt(place.point)));
     if (inWorld) world.updateSingleAabb(&body.object);
     return true;
 }
@@ -507,8 +585,12 @@ PhysicsWorld::~PhysicsWorld() {
     impl_->bodies.clear();
 }
 
-int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl_->bodies.size()); }
-int PhysicsWorld::LastSyncUpdates() const { return impl_->lastSyncUpdates; }
+int PhysicsWorld::ColliderCount() const {
+    return static_cast<int>(impl_->bodies.size());
+}
+int PhysicsWorld::LastSyncUpdates() const {
+    return impl_->lastSyncUpdates;
+}
 
 void PhysicsWorld::Register(Collider& collider) {
     if (collider.physics_) return;
@@ -567,12 +649,13 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         return !Contains(*body, origin);
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : m_collisionObject->getWorldTransform().getBasis() *
-                                          r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -614,17 +697,32 @@ struct CandidateCollector final : btBroadphaseAabbCallback {
     }
 };
 
-void Deliver(World& world, SceneObject& receiver, Collider& other) {
-    // Callbacks may add behaviours to the object: walk a snapshot.
-    std::vector<Behaviour*> behaviours;
-    behaviours.reserve(receiver.Behaviours().size());
-    for (const auto& b : receiver.Behaviours()) behaviours.push_back(b.get());
-    const Ref<Collider> otherRef(other);
+// Calls `call` on every live behaviour of `object`. Callbacks may add behaviours to the object,
+// so it walks a snapshot (in `scratch`, handed back for reuse; a nested call starts its own).
+template <class Call>
+void CallBehaviours(World& world, SceneObject& object, std::vector<Behaviour*>& scratch,
+                    Call&& call) {
+    std::vector<Behaviour*> behaviours = std::move(scratch);
+    behaviours.clear();
+    for (const auto& b : object.Behaviours()) behaviours.push_back(b.get());
     for (Behaviour* b : behaviours) {
-        if (!otherRef) return;
-        if (!b->IsLive()) continue;
-        world.Invoke(*b, [&] { b->OnTriggerEntered(other); });
+        if (!call.StillWanted()) break;
+        if (b->IsLive()) world.Invoke(*b, [&] { call(*b); });
     }
+    behaviours.clear();
+    scratch = std::move(behaviours);
+}
+
+struct TriggerCall {
+    Collider& other;
+    Ref<Collider> otherRef;
+    bool StillWanted() const { return static_cast<bool>(otherRef); }
+    void operator()(Behaviour& b) const { b.OnTriggerEntered(other); }
+};
+
+void Deliver(World& world, SceneObject& receiver, Collider& other,
+             std::vector<Behaviour*>& scratch) {
+    CallBehaviours(world, receiver, scratch, TriggerCall{other, Ref<Collider>(other)});
 }
 
 }  // namespace
@@ -672,8 +770,8 @@ void PhysicsWorld::AfterPhysicsStep() {
 
     if (im.entered.empty()) return;
     // Hold the pairs by safe references: a callback may destroy either side.
-    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> reports;
-    reports.reserve(im.entered.size());
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> reports = std::move(im.triggerReports);
+    reports.clear();
     for (const Impl::Pair& p : im.entered) {
         // The trigger volume hears first; between two triggers the older one does.
         Collider* first = p.a->collider;
@@ -684,10 +782,12 @@ void PhysicsWorld::AfterPhysicsStep() {
     World& world = engine_.world();
     for (auto& [first, second] : reports) {
         if (!first || !second) continue;
-        Deliver(world, first->owner(), *second);
+        Deliver(world, first->owner(), *second, im.receivers);
         if (!first || !second) continue;
-        Deliver(world, second->owner(), *first);
+        Deliver(world, second->owner(), *first, im.receivers);
     }
+    reports.clear();
+    im.triggerReports = std::move(reports);
 }
 
 Vec3 PhysicsWorld::MoveCapsule(CapsuleMover& mover, Vec3 displacement) {
@@ -709,8 +809,7 @@ Vec3 PhysicsWorld::MoveCapsule(CapsuleMover& mover, Vec3 displacement) {
     const float stepHeight = std::max(0.0f, mover.stepHeight);
     MoverRun run{impl_->world, self,
                  std::cos(std::clamp(mover.slopeLimit, 0.0f, 90.0f) * kDegToRad),
-                 static_cast<float>(start.y()) - halfHeight + stepHeight,
-                 {}};
+                 static_cast<float>(start.y()) - halfHeight + stepHeight, impl_->sweepTouches};
 
     const btVector3 horizontal(displacement.x, 0, displacement.z);
     const float vertical = displacement.y;
@@ -754,36 +853,36 @@ Vec3 PhysicsWorld::MoveCapsule(CapsuleMover& mover, Vec3 displacement) {
     for (const auto& touch : chosen->triggers)
         self.passed.push_back({Ref<Collider>(touch.body->collider), touch.body->id});
 
-    // Report each collider once, in the order they were met. Hold them by safe references first.
-    struct Report {
-        Ref<Collider> collider;
-        Vec3 point;
-        Vec3 normal;
-    };
-    std::vector<Report> reports;
+    // Report each collider once, in the order they were met, held by safe references: a
+    // callback may destroy any of them. A Move made from a callback gets its own list.
+    std::vector<Impl::HitReport> reports = std::move(impl_->hitReports);
+    reports.clear();
     for (const MoveHitRecord& h : chosen->hits) {
-        const bool seen = std::any_of(reports.begin(), reports.end(), [&](const Report& r) {
+        const bool seen = std::any_of(reports.begin(), reports.end(), [&](const auto& r) {
             return r.collider.get() == h.body->collider;
         });
-        if (!seen) reports.push_back({Ref<Collider>(h.body->collider), FromBt(h.point),
-                                      FromBt(h.normal.normalized())});
+        if (!seen)
+            reports.push_back(
+                {Ref<Collider>(h.body->collider), FromBt(h.point), FromBt(h.normal.normalized())});
     }
-    if (reports.empty()) return moved;
-
-    const float length = displacement.Length();
-    const Vec3 direction = displacement.Normalized();
+    struct HitCall {
+        const MoverHit& hit;
+        const Ref<Collider>& collider;
+        const Ref<CapsuleMover>& mover;
+        bool StillWanted() const { return collider && mover; }
+        void operator()(Behaviour& b) const { b.OnMoverHit(hit); }
+    };
     const Ref<CapsuleMover> selfRef(mover);
-    std::vector<Behaviour*> behaviours;
-    for (const auto& b : mover.owner().Behaviours()) behaviours.push_back(b.get());
-    World& world = engine_.world();
-    for (const Report& r : reports) {
+    const Vec3 direction = displacement.Normalized();
+    const float length = displacement.Length();
+    for (const auto& r : reports) {
         if (!r.collider || !selfRef) continue;
         const MoverHit hit{r.collider.get(), &mover, r.point, r.normal, direction, length};
-        for (Behaviour* b : behaviours) {
-            if (!r.collider || !selfRef) break;
-            if (b->IsLive()) world.Invoke(*b, [&] { b->OnMoverHit(hit); });
-        }
+        CallBehaviours(engine_.world(), mover.owner(), impl_->receivers,
+                       HitCall{hit, r.collider, selfRef});
     }
+    reports.clear();
+    impl_->hitReports = std::move(reports);
     return moved;
 }
 
@@ -796,9 +895,13 @@ Collider::~Collider() {
     if (physics_) physics_->Unregister(*this);
 }
 
-bool Collider::TakesPart() const { return physics_ != nullptr; }
+bool Collider::TakesPart() const {
+    return physics_ != nullptr;
+}
 
-void Collider::OnEnable() { PhysicsWorld::Of(engine()).Register(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Of(engine()).Register(*this);
+}
 
 void Collider::OnDisable() {
     if (physics_) physics_->Unregister(*this);

@@ -93,9 +93,9 @@ public:
     struct ShapeDefinition {
         enum class Kind { kBox, kCapsule, kConvex } kind = Kind::kBox;
         Vec3 centre;
-        Vec3 size;                                // box
-        float radius = 0.0f;                      // capsule
-        float height = 0.0f;                      // capsule, end to end
+        Vec3 size;                                  // box
+        float radius = 0.0f;                        // capsule
+        float height = 0.0f;                        // capsule, end to end
         const std::vector<Vec3>* points = nullptr;  // convex
         bool upright = false;  // the capsule stays along world y whatever the rotation (movers)
         float inflate = 0.0f;  // extra radius when testing trigger overlaps (a mover's skin)

@@ -33,28 +33,32 @@ TEST_F(BoundsTest, EveryColliderKindPlacedTurnedAndScaled) {
              b.centre = {0, 1, 0};
              return b;
          },
-         {1, 3, 3}, {1, 2, 4}},
+         {1, 3, 3},
+         {1, 2, 4}},
         {"a box turned a quarter about y",
          [](BoundsTest& f) -> Collider& {
              BoxCollider& b = f.Box("b", {0, 0, 0}, {1, 2, 4});
              b.owner().transform.localRotation = Quat::AngleAxis(90, Vec3::Up());
              return b;
          },
-         {0, 0, 0}, {4, 2, 1}},
+         {0, 0, 0},
+         {4, 2, 1}},
         {"a cube turned 45 degrees about y",
          [](BoundsTest& f) -> Collider& {
              BoxCollider& b = f.Box("b", {0, 0, 0}, {2, 2, 2});
              b.owner().transform.localRotation = Quat::AngleAxis(45, Vec3::Up());
              return b;
          },
-         {0, 0, 0}, {2 * r2, 2, 2 * r2}},
+         {0, 0, 0},
+         {2 * r2, 2, 2 * r2}},
         {"a box under a scaled, moved parent",
          [](BoundsTest& f) -> Collider& {
              SceneObject& p = f.Object("p", {10, 0, 0});
              p.transform.localScale = {2, 3, 1};
              return f.Box("b", {1, 1, 0}, {1, 1, 1}, "", &p);
          },
-         {12, 3, 0}, {2, 3, 1}},
+         {12, 3, 0},
+         {2, 3, 1}},
         {"an upright capsule",
          [](BoundsTest& f) -> Collider& {
              auto& c = f.Object("c", {0, 1, 0}).Add<CapsuleCollider>();
@@ -62,7 +66,8 @@ TEST_F(BoundsTest, EveryColliderKindPlacedTurnedAndScaled) {
              c.height = 3;
              return c;
          },
-         {0, 1, 0}, {1, 3, 1}},
+         {0, 1, 0},
+         {1, 3, 1}},
         {"a capsule lying along x",
          [](BoundsTest& f) -> Collider& {
              SceneObject& o = f.Object("c", {0, 0, 0});
@@ -71,7 +76,8 @@ TEST_F(BoundsTest, EveryColliderKindPlacedTurnedAndScaled) {
              c.height = 3;
              return c;
          },
-         {0, 0, 0}, {3, 1, 1}},
+         {0, 0, 0},
+         {3, 1, 1}},
         {"a capsule shorter than it is wide is a sphere",
          [](BoundsTest& f) -> Collider& {
              auto& c = f.Object("c", {0, 0, 0}).Add<CapsuleCollider>();
@@ -79,17 +85,23 @@ TEST_F(BoundsTest, EveryColliderKindPlacedTurnedAndScaled) {
              c.height = 1;
              return c;
          },
-         {0, 0, 0}, {1, 1, 1}},
+         {0, 0, 0},
+         {1, 1, 1}},
         {"a wedge",
-         [](BoundsTest& f) -> Collider& { return f.Ramp("w", {0, 0, 5}, 45, 4, 2); },
-         {0, 2, 7}, {2, 4, 4}, false},
+         [](BoundsTest& f) -> Collider& {
+             return f.Ramp("w", {0, 0, 5}, 45, 4, 2);
+         },
+         {0, 2, 7},
+         {2, 4, 4},
+         false},
         {"the hero's capsule ignores its object's turn",
          [](BoundsTest& f) -> Collider& {
              CapsuleMover& m = f.Hero({0, 0, 0}, {}, false);
              m.owner().transform.localRotation = Quat::AngleAxis(90, Vec3::Forward());
              return m;
          },
-         {0, 1, 0}, {1, 2, 1}},
+         {0, 1, 0},
+         {1, 2, 1}},
         {"the hero's capsule shrunk for a slide",
          [](BoundsTest& f) -> Collider& {
              CapsuleMover& m = f.Hero({0, 0, 0}, {}, false);
@@ -97,7 +109,8 @@ TEST_F(BoundsTest, EveryColliderKindPlacedTurnedAndScaled) {
              m.centre.y /= 3;
              return m;
          },
-         {0, 1.0f / 3, 0}, {2.0f / 3, 2.0f / 3, 2.0f / 3}},
+         {0, 1.0f / 3, 0},
+         {2.0f / 3, 2.0f / 3, 2.0f / 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

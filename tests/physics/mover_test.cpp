@@ -37,8 +37,8 @@ TEST_F(MoverTest, RunsAlongTheFloorWithoutSinking) {
     // The hero's ground test: a ray from inside its own capsule sees the floor, not the hero.
     const engine::BoundingBox b = hero->Bounds();
     engine::RayHit hit;
-    ASSERT_TRUE(physics().RayCast({b.Centre().x, b.min.y + 0.2f, b.Centre().z}, {0, -1, 0}, 0.3f,
-                                  &hit));
+    ASSERT_TRUE(
+        physics().RayCast({b.Centre().x, b.min.y + 0.2f, b.Centre().z}, {0, -1, 0}, 0.3f, &hit));
     EXPECT_EQ(hit.collider->owner().name, "floor");
 }
 
@@ -141,8 +141,8 @@ TEST_F(MoverTest, ClimbsWalkableRampsAtAnySpeed) {
         float speed;
         bool climbs;
     } const cases[] = {
-        {30, 7, true}, {30, 15, true}, {30, 40, true}, {20, 7, true}, {44, 7, true},
-        {60, 7, false}, {60, 20, false},
+        {30, 7, true}, {30, 15, true}, {30, 40, true},  {20, 7, true},
+        {44, 7, true}, {60, 7, false}, {60, 20, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.degrees << " degrees at " << c.speed);
@@ -173,7 +173,8 @@ TEST_F(MoverTest, ClimbsWalkableRampsAtAnySpeed) {
             EXPECT_NEAR(f.y, top, kFloat + 0.01f);
             EXPECT_TRUE(hero->isGrounded());
             // A round bottom sits a little above a slope: r (1 / cos a - 1) at most.
-            EXPECT_LT(worstOnRamp, 0.5f * (1 / std::cos(c.degrees * engine::kDegToRad) - 1) + 0.05f);
+            EXPECT_LT(worstOnRamp,
+                      0.5f * (1 / std::cos(c.degrees * engine::kDegToRad) - 1) + 0.05f);
         } else {
             EXPECT_LT(f.y, 0.3f + 0.05f) << "a steep slope is a wall";
             EXPECT_LT(f.z, 3.2f);
@@ -185,8 +186,8 @@ TEST_F(MoverTest, ClimbsStepsUpToTheStepHeightOnly) {
     struct Case {
         float height;
         bool climbs;
-    } const cases[] = {{0.1f, true}, {0.2f, true}, {0.28f, true}, {0.4f, false}, {0.6f, false},
-                       {2.0f, false}};
+    } const cases[] = {{0.1f, true},  {0.2f, true},  {0.28f, true},
+                       {0.4f, false}, {0.6f, false}, {2.0f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "ledge " << c.height);
         Fresh();
@@ -218,16 +219,32 @@ TEST_F(MoverTest, DoesNotTunnelThroughThinBoxes) {
         Vec3 start;  // feet
         Vec3 box;    // centre of the thin box
         Vec3 size;
-        Vec3 move;   // one Move
-        Vec3 stop;   // where the feet end
+        Vec3 move;  // one Move
+        Vec3 stop;  // where the feet end
     } const cases[] = {
-        {"a 5 cm wall, 15 units in one step", {0, 1, 0}, {0, 2, 10}, {6, 4, 0.05f}, {0, 0, 15},
+        {"a 5 cm wall, 15 units in one step",
+         {0, 1, 0},
+         {0, 2, 10},
+         {6, 4, 0.05f},
+         {0, 0, 15},
          {0, 1, 10 - 0.025f - 0.5f - kSkin}},
-        {"a 1 cm wall, 15 units in one step", {0, 1, 0}, {0, 2, 10}, {6, 4, 0.01f}, {0, 0, 15},
+        {"a 1 cm wall, 15 units in one step",
+         {0, 1, 0},
+         {0, 2, 10},
+         {6, 4, 0.01f},
+         {0, 0, 15},
          {0, 1, 10 - 0.005f - 0.5f - kSkin}},
-        {"a 5 cm floor, falling 15 units", {0, 10, 0}, {0, 0, 0}, {6, 0.05f, 6}, {0, -15, 0},
+        {"a 5 cm floor, falling 15 units",
+         {0, 10, 0},
+         {0, 0, 0},
+         {6, 0.05f, 6},
+         {0, -15, 0},
          {0, 0.025f + kSkin, 0}},
-        {"a wall met diagonally", {0, 1, 0}, {0, 2, 10}, {40, 4, 0.05f}, {15, 0, 15},
+        {"a wall met diagonally",
+         {0, 1, 0},
+         {0, 2, 10},
+         {40, 4, 0.05f},
+         {15, 0, 15},
          {15, 1, 10 - 0.025f - 0.5f - kSkin}},
     };
     for (const Case& c : cases) {

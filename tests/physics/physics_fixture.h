@@ -47,8 +47,8 @@ public:
         enteredTags.push_back(other.tag());
     }
     void OnMoverHit(const MoverHit& h) override {
-        hits.push_back({h.object().name, h.collider->tag(), h.point, h.normal, h.moveDirection,
-                        h.moveLength});
+        hits.push_back(
+            {h.object().name, h.collider->tag(), h.point, h.normal, h.moveDirection, h.moveLength});
     }
     int HitsOn(const std::string& name) const {
         int n = 0;
@@ -72,8 +72,7 @@ public:
     void OnPhysicsStep() override {
         CapsuleMover* mover = owner().Get<CapsuleMover>();
         const float dt = engine().time().FixedStep();
-        if (gravity)
-            verticalVelocity = mover->isGrounded() ? -0.1f : verticalVelocity - 12.0f * dt;
+        if (gravity) verticalVelocity = mover->isGrounded() ? -0.1f : verticalVelocity - 12.0f * dt;
         mover->Move(Vec3{speed.x, gravity ? verticalVelocity : 0.0f, speed.z} * dt);
     }
 };
@@ -115,9 +114,7 @@ public:
     }
 
     // A floor whose top is at height `top`, 200 units long from z = -20.
-    BoxCollider& Floor(float top = 0.0f) {
-        return Box("floor", {0, top - 0.5f, 80}, {40, 1, 200});
-    }
+    BoxCollider& Floor(float top = 0.0f) { return Box("floor", {0, top - 0.5f, 80}, {40, 1, 200}); }
 
     // The wedge of a ramp rising along +z by `degrees` over `length`, `width` wide, starting at
     // the object's origin.
@@ -127,8 +124,8 @@ public:
         auto& c = o.Add<ConvexCollider>();
         const float h = length * std::tan(degrees * engine::kDegToRad);
         const float w = width * 0.5f;
-        c.points = {{-w, 0, 0}, {w, 0, 0}, {-w, 0, length}, {w, 0, length}, {-w, h, length},
-                    {w, h, length}};
+        c.points = {{-w, 0, 0},     {w, 0, 0},       {-w, 0, length},
+                    {w, 0, length}, {-w, h, length}, {w, h, length}};
         return c;
     }
 

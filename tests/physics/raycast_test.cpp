@@ -1,7 +1,6 @@
 // Ray casts: what they hit, what they skip, and that colliders follow their objects.
 
 #include <cmath>
-#include <optional>
 
 #include "physics/physics_fixture.h"
 
@@ -45,57 +44,54 @@ struct RayCase {
     Vec3 origin;
     Vec3 direction;
     float maxDistance;
-    LayerMask layers;
-    bool hitTriggers;
-    std::optional<const char*> expected;  // name of the object hit, or no hit
+    const char* expected;  // name of the object hit; nullptr: no hit
     float distance;
     Vec3 normal;
+    LayerMask layers = kDefaultRaycastLayers;
+    bool hitTriggers = false;
 };
 
 TEST_F(RayCastTest, HitsTheNearestColliderItMaySee) {
     BuildLane();
+    const Vec3 up{0, 1, 0}, down{0, -1, 0}, fwd{0, 0, 1}, back{0, 0, -1};
+    const Vec3 left{-1, 0, 0}, right{1, 0, 0};
     const float s = std::sqrt(0.5f);
-    const float ramp = 6 * std::tan(30 * engine::kDegToRad);
+    const float slope = 6 * std::tan(30 * engine::kDegToRad);
+    const Vec3 slopeUp{0, std::cos(30 * engine::kDegToRad), -0.5f};
+    // clang-format off
     const RayCase cases[] = {
-        {"down onto the floor", {0, 5, -5}, {0, -1, 0}, 10, kDefaultRaycastLayers, false, "floor",
-         5, {0, 1, 0}},
-        {"forward into a box", {0, 1, -5}, {0, 0, 1}, 100, kDefaultRaycastLayers, false, "crate",
-         9, {0, 0, -1}},
-        {"direction need not be unit length", {0, 1, -5}, {0, 0, 7}, 100, kDefaultRaycastLayers,
-         false, "crate", 9, {0, 0, -1}},
-        {"too short to reach", {0, 5, -5}, {0, -1, 0}, 4.9f, kDefaultRaycastLayers, false,
-         std::nullopt, 0, {}},
-        {"skips the ignore-raycast layer, triggers, inactive and disabled", {0, 1, 7}, {0, 0, 1},
-         100, kDefaultRaycastLayers, false, "wall", 22.5f, {0, 0, -1}},
-        {"sees the ignore-raycast layer when the mask asks", {0, 1, 7}, {0, 0, 1}, 100, kAllLayers,
-         false, "ghost", 2, {0, 0, -1}},
-        {"sees triggers when asked", {0, 1, 12}, {0, 0, 1}, 100, kDefaultRaycastLayers, true,
-         "coin", 2.5f, {0, 0, -1}},
-        {"a mask of one layer sees only it", {0, 1, -5}, {0, 0, 1}, 100, LayerBit(5), false,
-         "layer5", 44, {0, 0, -1}},
-        {"ignores the box it starts inside", {0, 1, 5}, {0, 0, 1}, 100, kDefaultRaycastLayers,
-         false, "wall", 24.5f, {0, 0, -1}},
-        {"ignores the capsule it starts inside", {-10, 0.2f, 0}, {0, -1, 0}, 1,
-         kDefaultRaycastLayers, false, "floor", 0.2f, {0, 1, 0}},
-        {"a rotated box", {0, 1, 0.25f}, {1, 0, 0}, 100, kDefaultRaycastLayers, false, "tilted",
-         10 - std::sqrt(2.0f) + 0.25f, {-s, 0, s}},
-        {"a capsule's side", {-5, 1, 0}, {-1, 0, 0}, 100, kDefaultRaycastLayers, false, "pillar",
-         4.5f, {1, 0, 0}},
-        {"a capsule's top", {-10, 5, 0}, {0, -1, 0}, 100, kDefaultRaycastLayers, false, "pillar",
-         2, {0, 1, 0}},
-        {"the slope of a wedge", {0, 5, 63}, {0, -1, 0}, 100, kDefaultRaycastLayers, false, "ramp",
-         5 - ramp / 2, {0, std::cos(30 * engine::kDegToRad), -0.5f}},
-        {"a box under a scaled parent", {20, 5, 0}, {0, -1, 0}, 100, kDefaultRaycastLayers, false,
-         "scaled", 3, {0, 1, 0}},
+        // what                                  origin          dir  reach hit      distance normal
+        {"down onto the floor",                  {0, 5, -5},     down, 10,  "floor",  5,     up},
+        {"forward into a box",                   {0, 1, -5},     fwd,  100, "crate",  9,     back},
+        {"direction need not be unit length",    {0, 1, -5},     {0, 0, 7}, 100, "crate", 9, back},
+        {"too short to reach",                   {0, 5, -5},     down, 4.9f, nullptr, 0,     {}},
+        {"skips ignore-raycast, triggers, inactive and disabled",
+                                                 {0, 1, 7},      fwd,  100, "wall",   22.5f, back},
+        {"sees ignore-raycast when the mask asks", {0, 1, 7},    fwd,  100, "ghost",  2,     back,
+         kAllLayers},
+        {"sees triggers when asked",             {0, 1, 12},     fwd,  100, "coin",   2.5f,  back,
+         kDefaultRaycastLayers, true},
+        {"a mask of one layer sees only it",     {0, 1, -5},     fwd,  100, "layer5", 44,    back,
+         LayerBit(5)},
+        {"ignores the box it starts inside",     {0, 1, 5},      fwd,  100, "wall",   24.5f, back},
+        {"ignores the capsule it starts inside", {-10, 0.2f, 0}, down, 1,   "floor",  0.2f,  up},
+        {"a rotated box",                        {0, 1, 0.25f},  right, 100, "tilted",
+         10.25f - std::sqrt(2.0f), {-s, 0, s}},
+        {"a capsule's side",                     {-5, 1, 0},     left, 100, "pillar", 4.5f,  right},
+        {"a capsule's top",                      {-10, 5, 0},    down, 100, "pillar", 2,     up},
+        {"the slope of a wedge",                 {0, 5, 63},     down, 100, "ramp", 5 - slope / 2,
+         slopeUp},
+        {"a box under a scaled parent",          {20, 5, 0},     down, 100, "scaled", 3,     up},
     };
+    // clang-format on
     for (const RayCase& c : cases) {
         SCOPED_TRACE(c.what);
         RayHit hit;
-        const bool got = physics().RayCast(c.origin, c.direction, c.maxDistance, &hit, c.layers,
-                                           c.hitTriggers);
-        ASSERT_EQ(got, c.expected.has_value());
+        const bool got =
+            physics().RayCast(c.origin, c.direction, c.maxDistance, &hit, c.layers, c.hitTriggers);
+        ASSERT_EQ(got, c.expected != nullptr);
         if (!got) continue;
-        EXPECT_EQ(hit.collider->owner().name, *c.expected);
+        EXPECT_EQ(hit.collider->owner().name, c.expected);
         EXPECT_NEAR(hit.distance, c.distance, 2e-3f);
         const Vec3 expectedPoint = c.origin + c.direction.Normalized() * c.distance;
         EXPECT_NEAR((hit.point - expectedPoint).Length(), 0.0f, 2e-3f);

@@ -48,7 +48,11 @@ TEST_F(TriggerTest, EntriesCountOncePerOverlap) {
         {"never near", {-5, -4, -3, -2}, -1, -1, false, 0},
         {"re-activated while the hero stands in it", {4, 4, 4, 4, 4, 4}, 2, 4, false, 2},
         {"re-enabled while the hero stands in it", {4, 4, 4, 4, 4, 4}, 2, 4, true, 2},
-        {"deactivated before the hero arrives, back after it left", {0, 4, 4, 8, 8}, 0, 4, false,
+        {"deactivated before the hero arrives, back after it left",
+         {0, 4, 4, 8, 8},
+         0,
+         4,
+         false,
          0},
         {"through in one step, never overlapping at a step's end", {0, 9, 9}, -1, -1, false, 1},
     };
@@ -71,8 +75,10 @@ TEST_F(TriggerTest, EntriesCountOncePerOverlap) {
             if (step == c.toggleAt) setCoin(false);
             if (step == c.toggleBackAt) setCoin(true);
             const Vec3 target{0, 0, c.path[step]};
-            if (step == 0) hero->transform().localPosition = target;  // placed, not moved
-            else hero->Move(target - Feet(*hero));
+            if (step == 0)
+                hero->transform().localPosition = target;  // placed, not moved
+            else
+                hero->Move(target - Feet(*hero));
             physics().AfterPhysicsStep();
         }
         EXPECT_EQ(RecorderOf(*coin).Entries("hero"), c.entries);
