@@ -1,6 +1,8 @@
 #include "scenes/scenes.h"
 
 #include "platform/engine.h"
+#include "frontend/scene_controller.h"
+#include "scenes/level_scene.h"
 #include "scenes/startup_scene.h"
 #include "scenes/testbed.h"
 
@@ -9,6 +11,8 @@ namespace game {
 void RegisterScenes(engine::SceneRegistry& registry) {
     registry.Register(kStartScene, BuildStartupScene);
     registry.Register(kTestbedScene, BuildTestbed);
+    for (int level = 1; level <= 4; ++level)
+        registry.Register(scenes::LevelScene(level), [level](engine::Engine& e) { BuildLevelScene(e, level); });
 }
 
 }  // namespace game

@@ -92,7 +92,7 @@ void BuildTestbedPanel(engine::Engine& e) {
 
     // A radial fill at half, and an SVG picture.
     SceneObject& ring = ui::Box(panel, "Radial", {1, 0}, {-24, 124}, {110, 110});
-    auto& fill = ring.Add<engine::Image>(ui::Dot(pal::kGreen));
+    auto& fill = ring.Add<engine::Image>(ui::Dot(pal::kGreen, 110));
     fill.type = engine::ImageType::kFilled;
     fill.fillAmount = 0.5f;
     fill.raycastTarget = false;

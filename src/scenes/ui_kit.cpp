@@ -72,8 +72,11 @@ std::shared_ptr<engine::Picture> PlayIcon() {
                        "stroke-width='16' stroke-linejoin='round'/>");
 }
 
-std::shared_ptr<engine::Picture> Dot(Color fill) {
-    return Svg("dot", "<circle cx='32' cy='32' r='28' fill='" + Css(fill) + "'/>", 64, 64);
+std::shared_ptr<engine::Picture> Dot(Color fill, int size) {
+    const std::string half = std::to_string(size / 2.0);
+    return Svg("dot", "<circle cx='" + half + "' cy='" + half + "' r='" + std::to_string(size * 0.45) + "' fill='" +
+                          Css(fill) + "'/>",
+               size, size);
 }
 
 SceneObject& Box(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {

@@ -31,7 +31,8 @@ std::shared_ptr<engine::Picture> HeartIcon();
 std::shared_ptr<engine::Picture> CoinIcon();
 std::shared_ptr<engine::Picture> PauseIcon();
 std::shared_ptr<engine::Picture> PlayIcon();
-std::shared_ptr<engine::Picture> Dot(engine::Color fill);
+// A round dot whose own size is `size` layout units (markers take their picture's size).
+std::shared_ptr<engine::Picture> Dot(engine::Color fill, int size = 22);
 
 // An object with a RectTransform under `parent`, placed at `anchor` of the parent (pivot the same),
 // `position` from it, `size` in layout units.
