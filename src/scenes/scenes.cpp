@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "frontend/scene_controller.h"
 #include "scenes/level_scene.h"
+#include "scenes/menu_scenes.h"
 #include "scenes/startup_scene.h"
 #include "scenes/testbed.h"
 
@@ -10,6 +11,8 @@ namespace game {
 
 void RegisterScenes(engine::SceneRegistry& registry) {
     registry.Register(kStartScene, BuildStartupScene);
+    registry.Register(scenes::kLogin, BuildLoginScene);
+    registry.Register(scenes::kMenu, BuildMenuScene);
     registry.Register(kTestbedScene, BuildTestbed);
     for (int level = 1; level <= 4; ++level)
         registry.Register(scenes::LevelScene(level), [level](engine::Engine& e) { BuildLevelScene(e, level); });
