@@ -1,0 +1,217 @@
+// Pictures for images: SVG documents through librsvg and cairo, PNG files through SDL_image.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <cstring>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace engine {
+
+namespace {
+
+struct GObjectDeleter {
+    void operator()(RsvgHandle* h) const { g_object_unref(h); }
+};
+using SvgHandlePtr = std::unique_ptr<RsvgHandle, GObjectDeleter>;
+
+struct CairoSurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct CairoDeleter {
+    void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+struct SdlSurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+
+struct GErrorHolder {
+    GError* error = nullptr;
+    ~GErrorHolder() {
+        if (error) g_error_free(error);
+    }
+    std::string text() const { return error && error->message ? error->message : "unknown error"; }
+};
+
+constexpr int kMaxRasterSide = 4096;
+
+std::uint64_t NextVersion() {
+    static std::uint64_t version = 1ull << 40;  // apart from the text bitmaps' versions
+    return ++version;
+}
+
+// Cairo's premultiplied native-endian ARGB to straight RGBA, rows top to bottom.
+void CairoToBitmap(cairo_surface_t* surface, Bitmap& out) {
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface);
+    const int h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t a = p >> 24;
+            std::uint8_t* d = &out.rgba[(static_cast<size_t>(y) * w + x) * 4];
+            auto unpremultiply = [a](std::uint32_t c) {
+                return static_cast<std::uint8_t>(a ? std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) : 0);
+            };
+            d[0] = unpremultiply((p >> 16) & 0xFF);
+            d[1] = unpremultiply((p >> 8) & 0xFF);
+            d[2] = unpremultiply(p & 0xFF);
+            d[3] = static_cast<std::uint8_t>(a);
+        }
+    }
+}
+
+// The document's own size in pixels: its width and height, else its view box.
+bool SvgSize(RsvgHandle* handle, Vec2& size) {
+    gdouble w = 0.0, h = 0.0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0.0 || h <= 0.0) {
+        gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
+        RsvgLength lw, lh;
+        RsvgRectangle box;
+        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &lw, &hasHeight, &lh, &hasViewBox, &box);
+        if (!hasViewBox || box.width <= 0.0 || box.height <= 0.0) return false;
+        w = box.width;
+        h = box.height;
+    }
+    size = {static_cast<float>(w), static_cast<float>(h)};
+    return true;
+}
+
+bool ImageLibraryReady() {
+    static const bool ready = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    return ready;
+}
+
+}  // namespace
+
+struct Picture::Impl {
+    std::string name;
+    SvgHandlePtr svg;
+    Vec2 nativeSize;
+    std::shared_ptr<const Bitmap> native;  // PNG pixels, or the SVG at its own size
+    int rasterCount = 0;
+};
+
+Picture::Picture() : impl_(std::make_unique<Impl>()) {}
+Picture::~Picture() = default;
+
+bool Picture::IsEmpty() const { return !impl_->svg && !impl_->native; }
+bool Picture::IsVector() const { return impl_->svg != nullptr; }
+Vec2 Picture::NativeSize() const { return impl_->nativeSize; }
+const std::string& Picture::name() const { return impl_->name; }
+int Picture::RasterCount() const { return impl_->rasterCount; }
+
+std::shared_ptr<Picture> Picture::FromSvg(std::string svgText, std::string name) {
+    auto picture = std::make_shared<Picture>();
+    picture->impl_->name = std::move(name);
+    GErrorHolder err;
+    SvgHandlePtr handle(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()),
+                                                  svgText.size(), &err.error));
+    if (handle && SvgSize(handle.get(), picture->impl_->nativeSize)) picture->impl_->svg = std::move(handle);
+    return picture;
+}
+
+std::shared_ptr<Picture> Picture::FromBitmap(Bitmap bitmap, std::string name) {
+    auto picture = std::make_shared<Picture>();
+    picture->impl_->name = std::move(name);
+    if (bitmap.width > 0 && bitmap.height > 0 &&
+        bitmap.rgba.size() == static_cast<size_t>(bitmap.width) * bitmap.height * 4) {
+        picture->impl_->nativeSize = {static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)};
+        if (bitmap.version == 0) bitmap.version = NextVersion();
+        picture->impl_->native = std::make_shared<const Bitmap>(std::move(bitmap));
+    }
+    return picture;
+}
+
+std::shared_ptr<Picture> Picture::LoadFile(const std::string& file) {
+    static std::map<std::string, std::weak_ptr<Picture>> cache;
+    if (auto it = cache.find(file); it != cache.end())
+        if (auto shared = it->second.lock()) return shared;
+
+    auto picture = std::make_shared<Picture>();
+    picture->impl_->name = file;
+    const bool svg = file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0;
+    if (svg) {
+        GErrorHolder err;
+        SvgHandlePtr handle(rsvg_handle_new_from_file(file.c_str(), &err.error));
+        if (handle && SvgSize(handle.get(), picture->impl_->nativeSize))
+            picture->impl_->svg = std::move(handle);
+    } else if (ImageLibraryReady()) {
+        std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> loaded(IMG_Load(file.c_str()));
+        if (loaded) {
+            std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> rgba(
+                SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+            if (rgba && rgba->w > 0 && rgba->h > 0) {
+                auto bitmap = std::make_shared<Bitmap>();
+                bitmap->width = rgba->w;
+                bitmap->height = rgba->h;
+                bitmap->rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+                for (int y = 0; y < rgba->h; ++y)
+                    std::memcpy(&bitmap->rgba[static_cast<size_t>(y) * rgba->w * 4],
+                                static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                                static_cast<size_t>(rgba->w) * 4);
+                bitmap->version = NextVersion();
+                picture->impl_->nativeSize = {static_cast<float>(rgba->w), static_cast<float>(rgba->h)};
+                picture->impl_->native = std::move(bitmap);
+            }
+        }
+    }
+    if (!picture->IsEmpty()) cache[file] = picture;
+    return picture;
+}
+
+std::shared_ptr<Picture> Picture::Load(Engine& engine, std::string_view path) {
+    const auto found = engine.resources().FindPicture(path);
+    if (!found) {
+        engine.log().Warning("Picture not found: " + std::string(path));
+        auto empty = std::make_shared<Picture>();
+        empty->impl_->name = std::string(path);
+        return empty;
+    }
+    auto picture = LoadFile(found->file.string());
+    if (picture->IsEmpty()) engine.log().Warning("Picture could not be read: " + std::string(path));
+    return picture;
+}
+
+std::shared_ptr<const Bitmap> Picture::Render(int width, int height) {
+    if (!impl_->svg) return impl_->native;
+    width = std::clamp(width, 1, kMaxRasterSide);
+    height = std::clamp(height, 1, kMaxRasterSide);
+    std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
+    // Stretch the document to the asked size; callers that keep the aspect ask for a fitting size.
+    const double sx = width / static_cast<double>(impl_->nativeSize.x);
+    const double sy = height / static_cast<double>(impl_->nativeSize.y);
+    cairo_scale(cr.get(), sx, sy);
+    const RsvgRectangle viewport{0.0, 0.0, impl_->nativeSize.x, impl_->nativeSize.y};
+    GErrorHolder err;
+    if (!rsvg_handle_render_document(impl_->svg.get(), cr.get(), &viewport, &err.error)) return nullptr;
+    auto bitmap = std::make_shared<Bitmap>();
+    CairoToBitmap(surface.get(), *bitmap);
+    bitmap->version = NextVersion();
+    ++impl_->rasterCount;
+    return bitmap;
+}
+
+std::shared_ptr<const Bitmap> Picture::NativeBitmap() {
+    if (!impl_->native && impl_->svg)
+        impl_->native = Render(static_cast<int>(std::lround(impl_->nativeSize.x)),
+                               static_cast<int>(std::lround(impl_->nativeSize.y)));
+    return impl_->native;
+}
+
+}  // namespace engine

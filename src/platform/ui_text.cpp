@@ -1,0 +1,608 @@
+// Text for labels: the game's font through SDL2_ttf, line breaking, rich-text tags, and the cached
+// bitmap of each label.
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kRegularFont = "fonts/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "fonts/DejaVuSans-Bold.ttf";
+constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
+constexpr int kMaxBitmapSide = 4096;
+constexpr size_t kMaxOpenFonts = 48;
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+struct FontDeleter {
+    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+};
+using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
+
+// Open fonts by file and pixel size, shared by every label of the process.
+class FontLibrary {
+public:
+    static FontLibrary& Get() {
+        static FontLibrary library;
+        return library;
+    }
+
+    // The font for `bold` at `pixels`, or nullptr when no font file can be opened.
+    TTF_Font* Font(Engine& engine, bool bold, int pixels) {
+        if (!ready_) return nullptr;
+        const std::string file = FontFile(engine, bold);
+        if (file.empty()) return nullptr;
+        const Key key{file, pixels};
+        if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+        if (fonts_.size() >= kMaxOpenFonts) fonts_.clear();
+        FontPtr font(TTF_OpenFont(file.c_str(), pixels));
+        if (!font) {
+            if (!warned_) engine.log().Warning(std::string("Could not open font: ") + TTF_GetError());
+            warned_ = true;
+            return nullptr;
+        }
+        TTF_Font* raw = font.get();
+        fonts_.emplace(key, std::move(font));
+        return raw;
+    }
+
+private:
+    FontLibrary() { ready_ = TTF_WasInit() || TTF_Init() == 0; }
+    ~FontLibrary() {
+        fonts_.clear();
+        if (ready_) TTF_Quit();
+    }
+
+    std::string FontFile(Engine& engine, bool bold) {
+        const char* relative = bold ? kBoldFont : kRegularFont;
+        if (auto found = engine.resources().FindFile(relative)) return found->string();
+        const std::string system = std::string(kSystemFontDir) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+        if (std::FILE* f = std::fopen(system.c_str(), "rb")) {
+            std::fclose(f);
+            return system;
+        }
+        if (!warned_) engine.log().Warning(std::string("The game's font is missing: ") + relative);
+        warned_ = true;
+        return {};
+    }
+
+    using Key = std::pair<std::string, int>;
+    std::map<Key, FontPtr> fonts_;
+    bool ready_ = false;
+    bool warned_ = false;
+};
+
+std::uint64_t g_totalRasters = 0;
+std::uint64_t g_bitmapVersion = 0;
+
+// ---- rich text --------------------------------------------------------------------------------
+
+struct Style {
+    bool bold = false;
+    float size = 36.0f;  // layout units
+    Color color;
+};
+
+struct Run {
+    std::string text;
+    Style style;
+};
+
+bool ParseHexColor(std::string_view v, Color& out) {
+    if (!v.empty() && v.front() == '#') v.remove_prefix(1);
+    if (v.size() != 6 && v.size() != 8) return false;
+    for (char c : v)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    const unsigned long n = std::strtoul(std::string(v).c_str(), nullptr, 16);
+    if (v.size() == 6) {
+        out = Color::Hex(static_cast<std::uint32_t>(n));
+    } else {
+        out = Color::Hex(static_cast<std::uint32_t>(n >> 8), static_cast<float>(n & 0xFF) / 255.0f);
+    }
+    return true;
+}
+
+bool ParseColor(std::string_view v, Color& out) {
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    static const std::pair<const char*, std::uint32_t> kNames[] = {
+        {"white", 0xFFFFFF}, {"black", 0x000000}, {"red", 0xFF0000},   {"green", 0x00FF00},
+        {"blue", 0x0000FF},  {"yellow", 0xFFFF00}, {"orange", 0xFFA500}, {"grey", 0x808080}};
+    for (const auto& [name, rgb] : kNames)
+        if (v == name) {
+            out = Color::Hex(rgb);
+            return true;
+        }
+    return ParseHexColor(v, out);
+}
+
+// Splits tagged text into runs of one style; unknown or malformed tags stay as text.
+std::vector<Run> ParseRich(const std::string& text, const Style& base) {
+    std::vector<Run> runs;
+    std::vector<Style> stack{base};
+    std::vector<char> kinds;  // 'b', 'c', 's' for each pushed style
+    std::string current;
+    auto flush = [&] {
+        if (!current.empty()) runs.push_back({std::move(current), stack.back()});
+        current.clear();
+    };
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            const size_t close = text.find('>', i + 1);
+            if (close != std::string::npos) {
+                const std::string_view tag(text.data() + i + 1, close - i - 1);
+                bool handled = true;
+                Style next = stack.back();
+                if (tag == "b") {
+                    next.bold = true;
+                    flush();
+                    stack.push_back(next);
+                    kinds.push_back('b');
+                } else if (tag.rfind("color=", 0) == 0 && ParseColor(tag.substr(6), next.color)) {
+                    flush();
+                    stack.push_back(next);
+                    kinds.push_back('c');
+                } else if (tag.rfind("size=", 0) == 0) {
+                    std::string value(tag.substr(5));
+                    const bool percent = !value.empty() && value.back() == '%';
+                    if (percent) value.pop_back();
+                    char* end = nullptr;
+                    const float n = std::strtof(value.c_str(), &end);
+                    if (end && *end == '\0' && !value.empty() && n > 0.0f) {
+                        next.size = percent ? stack.back().size * n / 100.0f : n;
+                        flush();
+                        stack.push_back(next);
+                        kinds.push_back('s');
+                    } else {
+                        handled = false;
+                    }
+                } else if (tag == "/b" || tag == "/color" || tag == "/size") {
+                    const char want = tag == "/b" ? 'b' : (tag == "/color" ? 'c' : 's');
+                    // Close the innermost tag of that kind, keeping the ones opened inside it.
+                    const auto it = std::find(kinds.rbegin(), kinds.rend(), want);
+                    if (it != kinds.rend()) {
+                        flush();
+                        const size_t index = static_cast<size_t>(kinds.rend() - it) - 1;
+                        std::vector<char> reopened(kinds.begin() + static_cast<long>(index) + 1, kinds.end());
+                        std::vector<Style> saved(stack.begin() + static_cast<long>(index) + 2, stack.end());
+                        kinds.resize(index);
+                        stack.resize(index + 1);
+                        for (size_t k = 0; k < reopened.size(); ++k) {
+                            Style s = stack.back();
+                            if (reopened[k] == 'b') s.bold = true;
+                            if (reopened[k] == 'c') s.color = saved[k].color;
+                            if (reopened[k] == 's') s.size = saved[k].size;
+                            stack.push_back(s);
+                            kinds.push_back(reopened[k]);
+                        }
+                    }
+                } else {
+                    handled = false;
+                }
+                if (handled) {
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        current += text[i];
+        ++i;
+    }
+    flush();
+    return runs;
+}
+
+// ---- line breaking ----------------------------------------------------------------------------
+
+struct Fragment {
+    std::string text;
+    int style = 0;
+    int width = 0;
+    int x = 0;
+};
+
+struct Line {
+    std::vector<Fragment> fragments;
+    int width = 0;
+    int ascent = 0;
+    int skip = 0;
+    int y = 0;
+};
+
+struct Layout {
+    std::vector<Line> lines;
+    int width = 0;
+    int height = 0;
+};
+
+class Typesetter {
+public:
+    Typesetter(Engine& engine, float pixelsPerUnit) : engine_(engine), ppu_(pixelsPerUnit) {}
+
+    int StyleIndex(const Style& s) {
+        for (size_t i = 0; i < styles_.size(); ++i)
+            if (styles_[i].bold == s.bold && styles_[i].size == s.size && styles_[i].color == s.color)
+                return static_cast<int>(i);
+        styles_.push_back(s);
+        return static_cast<int>(styles_.size()) - 1;
+    }
+    const Style& style(int i) const { return styles_[static_cast<size_t>(i)]; }
+
+    TTF_Font* Font(int styleIndex) {
+        const Style& s = style(styleIndex);
+        const int px = std::max(1, static_cast<int>(std::lround(s.size * ppu_)));
+        return FontLibrary::Get().Font(engine_, s.bold, px);
+    }
+
+    int Measure(int styleIndex, const std::string& text) {
+        TTF_Font* f = Font(styleIndex);
+        int w = 0, h = 0;
+        if (!f || text.empty() || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+        return w;
+    }
+
+    // Lays runs out in lines no wider than `maxWidth` pixels (0: no limit).
+    bool Set(const std::vector<Run>& runs, int maxWidth, float lineSpacing, int baseStyle, Layout& out) {
+        out = {};
+        Line line;
+        int pendingSpace = 0;
+        std::vector<Fragment> word;
+        int wordWidth = 0;
+        bool anyFont = false;
+
+        auto finishLine = [&] {
+            if (line.fragments.empty()) {
+                TTF_Font* f = Font(baseStyle);
+                if (f) {
+                    line.ascent = TTF_FontAscent(f);
+                    line.skip = TTF_FontLineSkip(f);
+                }
+            }
+            out.lines.push_back(std::move(line));
+            line = {};
+            pendingSpace = 0;
+        };
+        auto place = [&](std::vector<Fragment>& frags, int width) {
+            int x = line.width + (line.fragments.empty() ? 0 : pendingSpace);
+            for (Fragment& f : frags) {
+                f.x = x;
+                x += f.width;
+                TTF_Font* font = Font(f.style);
+                if (font) {
+                    line.ascent = std::max(line.ascent, TTF_FontAscent(font));
+                    line.skip = std::max(line.skip, TTF_FontLineSkip(font));
+                }
+                line.fragments.push_back(std::move(f));
+            }
+            line.width = x;
+            (void)width;
+            pendingSpace = 0;
+        };
+        auto flushWord = [&] {
+            if (word.empty()) return;
+            const int gap = line.fragments.empty() ? 0 : pendingSpace;
+            if (maxWidth > 0 && !line.fragments.empty() && line.width + gap + wordWidth > maxWidth)
+                finishLine();
+            if (maxWidth > 0 && line.fragments.empty() && wordWidth > maxWidth) {
+                // A word wider than the line: break it between characters.
+                for (Fragment& f : word) {
+                    size_t pos = 0;
+                    while (pos < f.text.size()) {
+                        size_t len = 0;
+                        std::string piece;
+                        size_t take = 0;
+                        while (pos + len < f.text.size()) {
+                            size_t next = len + 1;
+                            while (pos + next < f.text.size() &&
+                                   (static_cast<unsigned char>(f.text[pos + next]) & 0xC0) == 0x80)
+                                ++next;
+                            const std::string candidate = f.text.substr(pos, next);
+                            if (line.width + Measure(f.style, candidate) > maxWidth && take > 0) break;
+                            len = next;
+                            take = next;
+                            piece = candidate;
+                        }
+                        if (take == 0) break;
+                        std::vector<Fragment> one{{piece, f.style, Measure(f.style, piece), 0}};
+                        place(one, one[0].width);
+                        pos += take;
+                        if (pos < f.text.size()) finishLine();
+                    }
+                }
+            } else {
+                place(word, wordWidth);
+            }
+            word.clear();
+            wordWidth = 0;
+        };
+
+        for (const Run& run : runs) {
+            const int s = StyleIndex(run.style);
+            if (Font(s)) anyFont = true;
+            std::string chunk;
+            auto flushChunk = [&] {
+                if (chunk.empty()) return;
+                const int w = Measure(s, chunk);
+                word.push_back({std::move(chunk), s, w, 0});
+                wordWidth += w;
+                chunk.clear();
+            };
+            for (char c : run.text) {
+                if (c == '\n') {
+                    flushChunk();
+                    flushWord();
+                    finishLine();
+                } else if (c == ' ' || c == '\t') {
+                    flushChunk();
+                    flushWord();
+                    if (!line.fragments.empty()) pendingSpace += Measure(s, " ");
+                } else if (c != '\r') {
+                    chunk += c;
+                }
+            }
+            flushChunk();
+        }
+        flushWord();
+        if (!line.fragments.empty() || out.lines.empty()) finishLine();
+        if (!anyFont) return false;
+
+        int y = 0;
+        for (size_t i = 0; i < out.lines.size(); ++i) {
+            Line& l = out.lines[i];
+            l.y = y;
+            const int step = static_cast<int>(std::lround(l.skip * lineSpacing));
+            y += (i + 1 < out.lines.size()) ? step : std::max(l.skip, step);
+            out.width = std::max(out.width, l.width);
+        }
+        out.height = y;
+        return true;
+    }
+
+private:
+    Engine& engine_;
+    float ppu_;
+    std::vector<Style> styles_;
+};
+
+void BlendFragment(Bitmap& target, const SDL_Surface& src, int dx, int dy) {
+    const auto* pixels = static_cast<const std::uint8_t*>(src.pixels);
+    for (int y = 0; y < src.h; ++y) {
+        const int ty = dy + y;
+        if (ty < 0 || ty >= target.height) continue;
+        for (int x = 0; x < src.w; ++x) {
+            const int tx = dx + x;
+            if (tx < 0 || tx >= target.width) continue;
+            const std::uint8_t* s = pixels + y * src.pitch + x * 4;
+            std::uint8_t* d = &target.rgba[(static_cast<size_t>(ty) * target.width + tx) * 4];
+            const float sa = s[3] / 255.0f;
+            if (sa <= 0.0f) continue;
+            const float da = d[3] / 255.0f;
+            const float oa = sa + da * (1.0f - sa);
+            for (int k = 0; k < 3; ++k) {
+                const float v = (s[k] * sa + d[k] * da * (1.0f - sa)) / oa;
+                d[k] = static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f));
+            }
+            d[3] = static_cast<std::uint8_t>(std::lround(oa * 255.0f));
+        }
+    }
+}
+
+std::shared_ptr<Bitmap> Rasterise(Typesetter& setter, const Layout& layout, float alignX) {
+    if (layout.width <= 0 || layout.height <= 0) return nullptr;
+    auto bitmap = std::make_shared<Bitmap>();
+    bitmap->width = std::min(layout.width, kMaxBitmapSide);
+    bitmap->height = std::min(layout.height, kMaxBitmapSide);
+    bitmap->rgba.assign(static_cast<size_t>(bitmap->width) * bitmap->height * 4, 0);
+    for (const Line& line : layout.lines) {
+        const int offset = static_cast<int>(std::lround((layout.width - line.width) * alignX));
+        for (const Fragment& f : line.fragments) {
+            TTF_Font* font = setter.Font(f.style);
+            if (!font || f.text.empty()) continue;
+            const Color& c = setter.style(f.style).color;
+            const SDL_Color color{static_cast<Uint8>(std::lround(Clamp01(c.r) * 255)),
+                                  static_cast<Uint8>(std::lround(Clamp01(c.g) * 255)),
+                                  static_cast<Uint8>(std::lround(Clamp01(c.b) * 255)),
+                                  static_cast<Uint8>(std::lround(Clamp01(c.a) * 255))};
+            SurfacePtr rendered(TTF_RenderUTF8_Blended(font, f.text.c_str(), color));
+            if (!rendered) continue;
+            SurfacePtr rgba(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_RGBA32, 0));
+            if (!rgba) continue;
+            BlendFragment(*bitmap, *rgba, offset + f.x, line.y + line.ascent - TTF_FontAscent(font));
+        }
+    }
+    bitmap->version = ++g_bitmapVersion;
+    return bitmap;
+}
+
+// Horizontal fraction (0 left .. 1 right) and fraction from the top (0 top .. 1 bottom).
+float AlignX(Alignment a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
+float AlignFromTop(Alignment a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+
+}  // namespace
+
+// ---- Label ------------------------------------------------------------------------------------
+
+struct Label::Cache {
+    struct Key {
+        std::string text;
+        bool rich = false;
+        float fontSize = 0.0f;
+        bool bold = false;
+        int wrapWidth = 0;
+        int fitHeight = 0;
+        float minFontSize = 0.0f;
+        float ppu = 0.0f;
+        float lineSpacing = 0.0f;
+        Alignment alignment = Alignment::kCenter;
+        Color color;
+        bool operator==(const Key&) const = default;
+    };
+    Key key;
+    bool valid = false;
+    std::shared_ptr<const Bitmap> bitmap;
+    Vec2 sizePixels;
+    float usedFontSize = 0.0f;
+};
+
+Label::Label(const Label& o)
+    : GraphicOf<Label>(o),
+      text(o.text),
+      fontSize(o.fontSize),
+      bold(o.bold),
+      alignment(o.alignment),
+      wrap(o.wrap),
+      autoShrink(o.autoShrink),
+      minFontSize(o.minFontSize),
+      lineSpacing(o.lineSpacing),
+      richText_(o.richText_) {}
+
+std::unique_ptr<Behaviour> Label::Clone() const { return std::make_unique<Label>(*this); }
+std::unique_ptr<Behaviour> RichLabel::Clone() const { return std::make_unique<RichLabel>(*this); }
+
+std::uint64_t Label::TotalRasterCount() { return g_totalRasters; }
+
+bool Label::Refresh(float pixelsPerUnit, float widthPixels, float heightPixels) {
+    if (!cache_) cache_ = std::make_shared<Cache>();
+    Cache::Key key;
+    key.text = text;
+    key.rich = richText_;
+    key.fontSize = fontSize;
+    key.bold = bold;
+    key.wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(widthPixels + 0.5f))) : 0;
+    key.fitHeight = autoShrink ? static_cast<int>(std::floor(heightPixels + 0.5f)) : 0;
+    key.minFontSize = autoShrink ? minFontSize : 0.0f;
+    key.ppu = pixelsPerUnit;
+    key.lineSpacing = lineSpacing;
+    key.alignment = alignment;
+    key.color = richText_ ? color : Color{};
+    if (cache_->valid && cache_->key == key) return false;
+
+    cache_->key = key;
+    cache_->valid = true;
+    cache_->bitmap = nullptr;
+    cache_->sizePixels = {};
+    cache_->usedFontSize = fontSize;
+    if (text.empty()) return false;
+
+    const int fitWidth = autoShrink && !wrap ? static_cast<int>(std::floor(widthPixels + 0.5f)) : 0;
+    float size = std::max(fontSize, 0.1f);
+    const float smallest = autoShrink ? std::min(std::max(minFontSize, 0.1f), size) : size;
+    Typesetter setter(engine(), pixelsPerUnit);
+    Layout layout;
+    int baseStyle = 0;
+    while (true) {
+        Style base;
+        base.bold = bold;
+        base.size = fontSize;
+        // Plain text is drawn white and tinted; rich text bakes its colours.
+        base.color = richText_ ? Color{color.r, color.g, color.b, 1.0f} : Color{};
+        std::vector<Run> runs = richText_ ? ParseRich(text, base) : std::vector<Run>{{text, base}};
+        // Shrinking scales every size, those set by tags included.
+        const float ratio = size / std::max(fontSize, 0.1f);
+        for (Run& r : runs) r.style.size *= ratio;
+        base.size = size;
+        baseStyle = setter.StyleIndex(base);
+        if (!setter.Set(runs, key.wrapWidth, lineSpacing, baseStyle, layout)) return false;
+        const bool fits = (key.fitHeight <= 0 || layout.height <= key.fitHeight) &&
+                          (fitWidth <= 0 || layout.width <= fitWidth);
+        if (fits || size <= smallest) break;
+        size = std::max(smallest, size - std::max(1.0f, size * 0.05f));
+    }
+    cache_->usedFontSize = size;
+    cache_->bitmap = Rasterise(setter, layout, AlignX(alignment));
+    if (cache_->bitmap) {
+        cache_->sizePixels = {static_cast<float>(cache_->bitmap->width),
+                              static_cast<float>(cache_->bitmap->height)};
+        ++rasterCount_;
+        ++g_totalRasters;
+    }
+    return true;
+}
+
+namespace {
+void LabelMetrics(const Label& label, float& ppu, float& w, float& h) {
+    ppu = 1.0f;
+    w = 100000.0f;
+    h = 100000.0f;
+    if (const RectTransform* rt = label.rectTransform()) {
+        const Rect r = rt->ScreenRect();
+        ppu = rt->PixelsPerUnit();
+        if (ppu <= 0.0f) ppu = 1.0f;
+        w = r.w;
+        h = r.h;
+    }
+}
+}  // namespace
+
+std::shared_ptr<const Bitmap> Label::Rendered() {
+    float ppu, w, h;
+    LabelMetrics(*this, ppu, w, h);
+    Refresh(ppu, w, h);
+    return cache_->bitmap;
+}
+
+Vec2 Label::RenderedSize() {
+    float ppu, w, h;
+    LabelMetrics(*this, ppu, w, h);
+    Refresh(ppu, w, h);
+    return cache_->sizePixels / ppu;
+}
+
+float Label::UsedFontSize() {
+    Rendered();
+    return cache_->usedFontSize;
+}
+
+Vec2 Label::PreferredSize() {
+    float ppu, w, h;
+    LabelMetrics(*this, ppu, w, h);
+    if (text.empty()) return {};
+    Style base;
+    base.bold = bold;
+    base.size = fontSize;
+    Typesetter setter(engine(), ppu);
+    std::vector<Run> runs = richText_ ? ParseRich(text, base) : std::vector<Run>{{text, base}};
+    Layout layout;
+    if (!setter.Set(runs, 0, lineSpacing, setter.StyleIndex(base), layout)) return {};
+    return Vec2{static_cast<float>(layout.width), static_cast<float>(layout.height)} / ppu;
+}
+
+void Label::AppendDrawItems(const GraphicContext& context, UiDrawList& out) {
+    Refresh(context.pixelsPerUnit, context.rect.w, context.rect.h);
+    if (!cache_->bitmap) return;
+    const float bw = cache_->sizePixels.x;
+    const float bh = cache_->sizePixels.y;
+    const Rect& r = context.rect;
+    const float x = r.x + (r.w - bw) * AlignX(alignment);
+    const float top = r.y + r.h - (r.h - bh) * AlignFromTop(alignment);
+    UiDrawItem item;
+    // Whole pixels keep the glyphs crisp.
+    item.rect = {std::round(x), std::round(top - bh), bw, bh};
+    item.bitmap = cache_->bitmap;
+    if (richText_) {
+        const Color tint = StateTint();
+        item.color = {tint.r, tint.g, tint.b, tint.a * color.a * context.alpha};
+    } else {
+        item.color = DrawColor(context.alpha);
+    }
+    if (item.color.a <= 0.0f) return;
+    item.clipped = context.clipped;
+    item.clip = context.clip;
+    out.items.push_back(std::move(item));
+}
+
+}  // namespace engine

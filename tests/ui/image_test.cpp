@@ -1,0 +1,166 @@
+// Pictures, images and vector images in the draw list.
+#include <filesystem>
+#include <fstream>
+
+#include "ui_fixture.h"
+
+namespace ui_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 40 x 20 picture: left half red, right half blue.
+constexpr const char* kFlagSvg =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20' viewBox='0 0 40 20'>"
+    "<rect x='0' y='0' width='20' height='20' fill='#ff0000'/>"
+    "<rect x='20' y='0' width='20' height='20' fill='#0000ff'/></svg>";
+
+// A 2 x 1 PNG: an opaque red pixel and a half-transparent blue one.
+const unsigned char kTinyPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+    0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xf4, 0x22, 0x7f,
+    0x8a, 0x00, 0x00, 0x00, 0x0e, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x00,
+    0x42, 0x0d, 0x00, 0x0f, 0x7a, 0x03, 0x7e, 0x77, 0xe9, 0x7f, 0x97, 0x00, 0x00, 0x00, 0x00, 0x49,
+    0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+const std::uint8_t* Pixel(const Bitmap& b, int x, int y) {
+    return &b.rgba[(static_cast<size_t>(y) * b.width + x) * 4];
+}
+
+class ImageTest : public UiTest {
+protected:
+    template <class T>
+    T& MakeGraphic(Vec2 size, std::shared_ptr<Picture> picture) {
+        T* graphic = nullptr;
+        Build([&](Engine&) {
+            SceneObject& o = CreateUiObject(world(), "Picture", MakeCanvas());
+            o.Get<RectTransform>()->sizeDelta = size;
+            graphic = &o.Add<T>(std::move(picture));
+        });
+        return *graphic;
+    }
+};
+
+TEST_F(ImageTest, AnSvgPictureKnowsItsSizeAndSetsTheNativeSize) {
+    auto flag = Picture::FromSvg(kFlagSvg, "flag");
+    ASSERT_FALSE(flag->IsEmpty());
+    EXPECT_TRUE(flag->IsVector());
+    EXPECT_EQ(flag->NativeSize(), (Vec2{40, 20}));
+    Image& image = MakeGraphic<Image>({300, 300}, flag);
+    image.SetNativeSize();
+    EXPECT_EQ(image.owner().Get<RectTransform>()->sizeDelta, (Vec2{40, 20}));
+
+    const UiDrawList& list = ui().BuildDrawList();
+    ASSERT_EQ(list.items.size(), 1u);
+    const UiDrawItem& item = list.items[0];
+    EXPECT_EQ(item.rect, (Rect{620, 350, 40, 20}));
+    ASSERT_NE(item.bitmap, nullptr);
+    EXPECT_EQ(item.bitmap->width, 40);
+    const std::uint8_t* left = Pixel(*item.bitmap, 5, 10);
+    const std::uint8_t* right = Pixel(*item.bitmap, 35, 10);
+    EXPECT_GT(left[0], 240);
+    EXPECT_LT(left[2], 15);
+    EXPECT_GT(right[2], 240);
+    EXPECT_LT(right[0], 15);
+    EXPECT_EQ(left[3], 255);
+}
+
+TEST_F(ImageTest, PicturesLoadFromTheContentFolderAndAreShared) {
+    testing_support::TempDir dir;
+    fs::create_directories(dir.path() / "Images" / "ui");
+    std::ofstream(dir.path() / "Images" / "ui" / "flag.svg") << kFlagSvg;
+    std::ofstream(dir.path() / "Images" / "ui" / "dots.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(kTinyPng), sizeof(kTinyPng));
+    engine().resources().SetRoot(dir.path());
+
+    auto svg = Picture::Load(engine(), "Images/ui/flag");
+    EXPECT_TRUE(svg->IsVector());
+    EXPECT_EQ(svg->NativeSize(), (Vec2{40, 20}));
+    EXPECT_EQ(Picture::Load(engine(), "Images/ui/flag"), svg) << "one picture per file";
+
+    auto png = Picture::Load(engine(), "Images/ui/dots");
+    ASSERT_FALSE(png->IsEmpty());
+    EXPECT_FALSE(png->IsVector());
+    EXPECT_EQ(png->NativeSize(), (Vec2{2, 1}));
+    const auto bitmap = png->NativeBitmap();
+    EXPECT_EQ(std::vector<std::uint8_t>(bitmap->rgba.begin(), bitmap->rgba.end()),
+              (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
+}
+
+TEST_F(ImageTest, AMissingPictureLeavesTheImageBlankWithAWarning) {
+    auto missing = Picture::Load(engine(), "Images/nowhere/nothing");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(missing->IsEmpty());
+    EXPECT_TRUE(test().captured().Contains("Picture not found: Images/nowhere/nothing"));
+    Image& image = MakeGraphic<Image>({100, 100}, missing);
+    image.SetNativeSize();
+    EXPECT_EQ(image.owner().Get<RectTransform>()->sizeDelta, (Vec2{100, 100}));
+    EXPECT_TRUE(ui().BuildDrawList().items.empty());
+    EXPECT_EQ(ui().HitTest({640, 360}), &image) << "still a target where it lies";
+    // A broken SVG is just as empty.
+    EXPECT_TRUE(Picture::FromSvg("<svg this is not")->IsEmpty());
+}
+
+TEST_F(ImageTest, AnImageWithoutAPictureIsAColouredQuad) {
+    Image& image = MakeGraphic<Image>({200, 100}, nullptr);
+    image.color = Color::Hex(0x336699, 0.5f);
+    const UiDrawList& list = ui().BuildDrawList();
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_EQ(list.items[0].bitmap, nullptr);
+    EXPECT_EQ(list.items[0].color, Color::Hex(0x336699, 0.5f));
+    EXPECT_EQ(list.items[0].rect, (Rect{540, 310, 200, 100}));
+}
+
+TEST_F(ImageTest, RadialFillAndCanvasGroupAlphaReachTheDrawList) {
+    Image& ring = MakeGraphic<Image>({100, 100}, Picture::FromSvg(kFlagSvg));
+    ring.type = ImageType::kFilled;
+    struct Case {
+        float amount;
+        bool drawn;
+        float expected;
+    };
+    for (const Case c : {Case{0.25f, true, 0.25f}, Case{1.5f, true, 1.0f}, Case{0.0f, false, 0.0f}}) {
+        ring.fillAmount = c.amount;
+        const UiDrawList& list = ui().BuildDrawList();
+        ASSERT_EQ(list.items.size(), c.drawn ? 1u : 0u) << c.amount;
+        if (!c.drawn) continue;
+        EXPECT_TRUE(list.items[0].radial);
+        EXPECT_FLOAT_EQ(list.items[0].radialFill, c.expected);
+    }
+    ring.fillAmount = 1;
+    ring.owner().Add<CanvasGroup>().alpha = 0.5f;
+    EXPECT_FLOAT_EQ(ui().BuildDrawList().items.at(0).color.a, 0.5f);
+    ring.preserveAspect = true;
+    EXPECT_EQ(ui().BuildDrawList().items.at(0).rect, (Rect{590, 335, 100, 50}));
+}
+
+TEST_F(ImageTest, AVectorImageIsRenderedAtItsShownSizeAndOnlyWhenThatChanges) {
+    auto flag = Picture::FromSvg(kFlagSvg, "flag");
+    VectorImage& heart = MakeGraphic<VectorImage>({80, 40}, flag);
+    const UiDrawList& first = ui().BuildDrawList();
+    ASSERT_EQ(first.items.size(), 1u);
+    EXPECT_EQ(first.items[0].bitmap->width, 80);
+    EXPECT_EQ(first.items[0].bitmap->height, 40);
+    EXPECT_EQ(heart.RasterCount(), 1);
+    for (int i = 0; i < 5; ++i) {
+        Step();
+        ui().BuildDrawList();
+    }
+    EXPECT_EQ(heart.RasterCount(), 1);
+
+    input().SetScreenSize({2560, 1440});
+    const UiDrawList& big = ui().BuildDrawList();
+    EXPECT_EQ(heart.RasterCount(), 2);
+    EXPECT_EQ(big.items[0].bitmap->width, 160) << "crisp: one bitmap pixel per screen pixel";
+    EXPECT_EQ(big.items[0].rect.w, 160.0f);
+
+    // Kept in proportion inside a square: the 2:1 picture is 160 x 80 in a 160 x 160 box.
+    heart.owner().Get<RectTransform>()->sizeDelta = {80, 80};
+    const UiDrawList& square = ui().BuildDrawList();
+    EXPECT_EQ(square.items[0].bitmap->width, 160);
+    EXPECT_EQ(square.items[0].bitmap->height, 80);
+    EXPECT_EQ(heart.RasterCount(), 2) << "same shown size, same bitmap";
+}
+
+}  // namespace
+}  // namespace ui_test
