@@ -7,11 +7,6 @@
 
 namespace game {
 
-double ReportFigures::Get(const std::string& name) const {
-    const auto it = figures_.find(name);
-    return it == figures_.end() ? 0.0 : it->second;
-}
-
 long PeakMemoryKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

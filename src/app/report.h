@@ -5,19 +5,9 @@
 #include <map>
 #include <string>
 
+#include "shared/report_figures.h"
+
 namespace game {
-
-// Figures that parts of the game add to the report (score, coins, segments placed ...).
-class ReportFigures {
-public:
-    void Set(const std::string& name, double value) { figures_[name] = value; }
-    void Add(const std::string& name, double amount) { figures_[name] += amount; }
-    double Get(const std::string& name) const;
-    const std::map<std::string, double>& All() const { return figures_; }
-
-private:
-    std::map<std::string, double> figures_;
-};
 
 struct RunReport {
     long long frames = 0;

@@ -18,7 +18,7 @@ void localisationManager::OnCreate() {
     world().KeepAcrossScenes(owner());
 }
 
-void localisationManager::LoadLocalizedText(const std::string& fileName) {
+void localisationManager::LoadTable(const std::string& fileName, bool storeChoice) {
     const std::string path = kTablePrefix + fileName;
     auto refuse = [&](const std::string& why) {
         lastLoadFailed_ = true;
@@ -46,7 +46,7 @@ void localisationManager::LoadLocalizedText(const std::string& fileName) {
 
     localizedText.clear();
     for (Item& item : items) localizedText.emplace(std::move(item.key), std::move(item.value));
-    engine().prefs().SetString(prefkeys::kLanguage, fileName);
+    if (storeChoice) engine().prefs().SetString(prefkeys::kLanguage, fileName);
     isReady = true;
     lastLoadFailed_ = false;
 }

@@ -22,7 +22,10 @@ public:
     // Loads the table of language code `fileName` ("gc_DE" ...), stores the code in "language"
     // and marks the manager ready. A table that is missing, unreadable or repeats a key is
     // refused with one logged line; the manager then keeps its previous state.
-    void LoadLocalizedText(const std::string& fileName);
+    void LoadLocalizedText(const std::string& fileName) { LoadTable(fileName, true); }
+    // Loads a table; with `storeChoice` false the code is not written to "language" (a scene
+    // started directly shows English without choosing it for the player).
+    void LoadTable(const std::string& fileName, bool storeChoice);
     std::string GetLocalizedValue(std::string_view key) const;
     bool GetIsReady() const { return isReady; }
     // True when the last load was refused (the start-up scene offers the choice again).
