@@ -113,7 +113,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.headless && !o.screenshot.empty()) r.error = "--screenshot needs a window; drop --headless";
+    if (o.headless && !o.screenshot.empty())
+        r.error = "--screenshot needs a window; drop --headless";
     return r;
 }
 

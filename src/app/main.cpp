@@ -15,6 +15,8 @@
 #include "app/command_line.h"
 #include "app/report.h"
 #include "platform/engine.h"
+#include "platform/audio.h"
+#include "platform/ui.h"
 #include "platform/render.h"
 #include "platform/window.h"
 #include "scenes/scenes.h"
@@ -22,9 +24,11 @@
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 
-// Without a display that waits for its refresh, the loop keeps to about this rate by itself.
+// The loop keeps to about this rate unless frames have a fixed length.
 constexpr double kPacedFrameSeconds = 1.0 / 60.0;
 
 double Median(std::vector<float> v) {
@@ -97,6 +101,14 @@ int main(int argc, char** argv) {
     }
     engine::Renderer& renderer = engine.SetModule(std::move(made));
     engine::Window* const window = renderer.window();
+    // Sound: silent when headless, and silent (with one line in the log) without a sound device.
+    engine::AudioSettings audio;
+    audio.silent = cl.headless;
+    engine::AudioManager::Install(engine, audio);
+    // The interface draws on top of the scene.
+    engine::Interface& interface = engine::Interface::Install(engine);
+    renderer.SetInterfaceSource(
+        [&interface](engine::Vec2) -> const engine::UiDrawList& { return interface.BuildDrawList(); });
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -123,9 +135,10 @@ int main(int argc, char** argv) {
         ++frames;
         updateMs.push_back(static_cast<float>((updated - frameStart) * 1000.0));
         frameMs.push_back(static_cast<float>((shown - frameStart) * 1000.0));
-        // A fixed frame time runs as fast as it can (benchmarks, soak runs); a display with
-        // vsync paces itself; otherwise sleep out the rest of a 60th of a second.
-        if (!cl.fixedDt && !(window && window->PacedByDisplay())) {
+        // A fixed frame time runs as fast as it can (benchmarks, soak runs). Otherwise sleep
+        // out the rest of a 60th of a second: with vsync the swap has already waited that long,
+        // and without it (or where vsync is claimed but does not wait) the loop stays at 60.
+        if (!cl.fixedDt) {
             const double rest = frameStart + kPacedFrameSeconds - engine::Window::ClockSeconds();
             if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
         }

@@ -41,6 +41,7 @@ class AnswerButtonBuilder final : public engine::BehaviourOf<AnswerButtonBuilder
 public:
     engine::Ref<engine::Button> answerButton;
     engine::Ref<engine::Label> AnswerText;
+    engine::Json answer;  // the answer this button stands for (the demo player reads it)
 
     void Setup(engine::Json answerObject, AnswerController* currentAnswerPanel, AnswerPanel* AnswerPanelScript);
     void VisitRefs(engine::RefVisitor& visit) override { visit(answerButton, AnswerText); }

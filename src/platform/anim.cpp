@@ -408,10 +408,10 @@ void AnimationSystem::Register(Animator& animator) {
 void AnimationSystem::Step() {
     std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
     const Time& time = engine_.time();
-    const std::vector<Ref<Animator>> list = animators_;
     World& world = engine_.world();
-    for (const Ref<Animator>& ref : list) {
-        Animator* a = ref.get();
+    // By index: a controller may register another one while it advances.
+    for (size_t i = 0; i < animators_.size(); ++i) {
+        Animator* a = animators_[i].get();
         if (!a || !a->IsRunning()) continue;
         const float dt = a->unscaledTime ? time.UnscaledFrameTime() : time.FrameTime();
         world.Invoke(*a, [&] { a->Advance(dt); });

@@ -55,7 +55,8 @@ Mesh Lathe(const std::vector<ProfilePoint>& profile, int segments, Color color) 
     Mesh mesh;
     segments = std::max(segments, 3);
     auto at = [&](const ProfilePoint& p, int i) {
-        const float a = 2.0f * kPi * static_cast<float>(i % segments) / static_cast<float>(segments);
+        const float a =
+            2.0f * kPi * static_cast<float>(i % segments) / static_cast<float>(segments);
         return Vec3{p.radius * std::cos(a), p.y, p.radius * std::sin(a)};
     };
     for (size_t k = 0; k + 1 < profile.size(); ++k) {
@@ -162,7 +163,9 @@ void Mesh::AddFace(const std::vector<Vec3>& corners, Color color) {
         AddTriangle(first, first + i, first + i + 1);
 }
 
-SharedMesh Share(Mesh mesh) { return std::make_shared<const Mesh>(std::move(mesh)); }
+SharedMesh Share(Mesh mesh) {
+    return std::make_shared<const Mesh>(std::move(mesh));
+}
 
 // ---- shapes -----------------------------------------------------------------------------------
 
@@ -175,9 +178,9 @@ Mesh Box(Vec3 size, ShapeStyle style) {
         Vec3 n, u, v;
     };
     static constexpr Face kFaces[] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
     };
     Mesh mesh;
     for (const Face& f : kFaces) {
@@ -242,7 +245,8 @@ Mesh Sphere(float radius, int rings, int segments, ShapeStyle style) {
     std::vector<ProfilePoint> profile;
     for (int j = 0; j <= rings; ++j) {
         const float a = kPi * static_cast<float>(j) / static_cast<float>(rings);
-        profile.push_back({j == 0 || j == rings ? 0.0f : radius * std::sin(a), radius * std::cos(a)});
+        profile.push_back(
+            {j == 0 || j == rings ? 0.0f : radius * std::sin(a), radius * std::cos(a)});
     }
     Mesh mesh = Lathe(profile, segments, style.color);
     ApplyShading(mesh, style, 180.0f);
@@ -288,7 +292,7 @@ void SmoothNormals(Mesh& mesh, float creaseDegrees) {
     };
     struct VertexKeyHash {
         size_t operator()(const VertexKey& k) const {
-            return GridKeyHash{}(k.position) * 31 ^ GridKeyHash{}(k.normal) ^ k.color;
+            return GridKeyHash{}(k.position) * 31 ^ GridKeyHash {}(k.normal) ^ k.color;
         }
     };
     std::unordered_map<VertexKey, std::uint32_t, VertexKeyHash> merged;

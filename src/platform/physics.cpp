@@ -262,6 +262,7 @@ struct SweepHit {
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     const PhysicsBody* self = nullptr;
     btVector3 direction{0, 0, 0};  // unit direction of the sweep
+    btVector3 from{0, 0, 0};       // the capsule's centre where the sweep starts
     SweepHit hit;
     struct TriggerTouch {
         PhysicsBody* body;
@@ -284,15 +285,19 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
             triggers->push_back({body, static_cast<float>(r.m_hitFraction)});
             return m_closestHitFraction;
         }
+        // The normal faces the mover. A sweep that starts touching (resting on the floor within
+        // the skin) may come back with it reversed, which would make the floor block a jump.
+        btVector3 normal = r.m_hitNormalLocal;
+        if ((from - r.m_hitPointLocal).dot(normal) < 0.0f) normal = -normal;
         // A contact the motion only grazes is not in the way: a convex shape lies wholly behind
         // its contact plane, so sliding along that plane cannot enter it. (Bullet reports such
         // contacts when the capsule starts touching, which would stall a slide along a wall.)
-        if (direction.dot(r.m_hitNormalLocal) > -kGrazing) return m_closestHitFraction;
+        if (direction.dot(normal) > -kGrazing) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         hit.body = body;
         hit.fraction = r.m_hitFraction;
         hit.point = r.m_hitPointLocal;
-        hit.normal = r.m_hitNormalLocal;
+        hit.normal = normal;
         return r.m_hitFraction;
     }
 };
@@ -336,6 +341,7 @@ struct MoverRun {
         SweepCallback cb;
         cb.self = &self;
         cb.direction = motion.normalized();
+        cb.from = at.centre;
         scratch.clear();
         cb.triggers = &scratch;
         const btTransform from(btQuaternion::getIdentity(), at.centre);

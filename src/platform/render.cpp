@@ -83,14 +83,13 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, std::unique_ptr<Windo
     return r;
 }
 
-Renderer::~Renderer() {
-    // Behaviours that outlive this renderer must not point back at it.
-    for (MeshRenderer* m : meshRenderers_) m->slot_.index = -1;
-    for (Camera* c : cameras_) c->slot_.index = -1;
-    for (SceneLighting* l : lightings_) l->slot_.index = -1;
-}
+// The world may already be gone (it is torn down without callbacks), so the lists are not
+// touched here; each slot names its renderer, so a later renderer never trusts a stale slot.
+Renderer::~Renderer() = default;
 
-Vec2 Renderer::ScreenSize() const { return backend_ ? backend_->ScreenSize() : Vec2{}; }
+Vec2 Renderer::ScreenSize() const {
+    return backend_ ? backend_->ScreenSize() : Vec2{};
+}
 
 const LightingSettings& Renderer::CurrentLighting() const {
     return lightings_.empty() ? defaultLighting_ : lightings_.front()->settings;
@@ -131,7 +130,9 @@ void Renderer::Render() {
     window_->Present();
 }
 
-bool Renderer::ReadFrame(Bitmap& out) const { return backend_ && backend_->ReadFrame(out); }
+bool Renderer::ReadFrame(Bitmap& out) const {
+    return backend_ && backend_->ReadFrame(out);
+}
 
 bool Renderer::SaveScreenshot(const std::filesystem::path& file) const {
     Bitmap frame;
@@ -140,10 +141,10 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& file) const {
         return false;
     }
     using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-    const SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width,
-                                                                frame.height, 32, frame.width * 4,
-                                                                SDL_PIXELFORMAT_RGBA32),
-                             &SDL_FreeSurface);
+    const SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32,
+                                           frame.width * 4, SDL_PIXELFORMAT_RGBA32),
+        &SDL_FreeSurface);
     if (!surface || IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
         engine_.log().Warning("Cannot save " + file.string() + ": " + SDL_GetError());
         return false;

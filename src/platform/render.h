@@ -35,6 +35,7 @@ public:
     RenderSlot() = default;
     RenderSlot(const RenderSlot&) {}
     RenderSlot& operator=(const RenderSlot&) { return *this; }
+    const Renderer* owner = nullptr;
     int index = -1;
 };
 
@@ -42,7 +43,8 @@ public:
 class MeshRenderer : public BehaviourOf<MeshRenderer> {
 public:
     SharedMesh mesh;
-    Color tint;  // multiplies the vertex colours; alpha below 1 draws it see-through, after the rest
+    Color
+        tint;  // multiplies the vertex colours; alpha below 1 draws it see-through, after the rest
     bool visible = true;
     bool castsShade = true;
 
@@ -192,14 +194,15 @@ private:
     Renderer(Engine& engine, std::unique_ptr<Window> window);
 
     template <class T>
-    static void Insert(std::vector<T*>& list, T& item, RenderSlot& slot) {
-        if (slot.index >= 0) return;
+    void Insert(std::vector<T*>& list, T& item, RenderSlot& slot) {
+        if (slot.owner == this && slot.index >= 0) return;
+        slot.owner = this;
         slot.index = static_cast<int>(list.size());
         list.push_back(&item);
     }
     template <class T>
-    static void Erase(std::vector<T*>& list, RenderSlot& slot, bool keepOrder) {
-        if (slot.index < 0) return;
+    void Erase(std::vector<T*>& list, RenderSlot& slot, bool keepOrder) {
+        if (slot.owner != this || slot.index < 0) return;
         const size_t at = static_cast<size_t>(slot.index);
         slot.index = -1;
         if (!keepOrder) {

@@ -308,7 +308,9 @@ struct InterfaceVertex {
 };
 static_assert(sizeof(InterfaceVertex) == 32);
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f);
+}
 
 void Uniform(GLuint program, const char* name, Vec3 v) {
     glUniform3f(glGetUniformLocation(program, name), v.x, v.y, v.z);
@@ -320,7 +322,9 @@ void Uniform(GLuint program, const char* name, const Mat4& m) {
     glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, m.m);
 }
 
-Vec3 ColumnOf(const Mat4& m, int c) { return {m.At(0, c), m.At(1, c), m.At(2, c)}; }
+Vec3 ColumnOf(const Mat4& m, int c) {
+    return {m.At(0, c), m.At(1, c), m.At(2, c)};
+}
 
 struct Plane {
     Vec3 n;
@@ -329,7 +333,9 @@ struct Plane {
 
 // The six planes of a view-projection's frustum, normals inward.
 void FrustumPlanes(const Mat4& vp, Plane out[6]) {
-    auto row = [&](int r) { return std::array<float, 4>{vp.At(r, 0), vp.At(r, 1), vp.At(r, 2), vp.At(r, 3)}; };
+    auto row = [&](int r) {
+        return std::array<float, 4>{vp.At(r, 0), vp.At(r, 1), vp.At(r, 2), vp.At(r, 3)};
+    };
     const auto r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
     const std::array<float, 4> rows[6] = {
         {r3[0] + r0[0], r3[1] + r0[1], r3[2] + r0[2], r3[3] + r0[3]},
@@ -599,7 +605,8 @@ GlBackend::GpuMesh* GlBackend::Prepare(const SharedMesh& mesh, RenderStats& stat
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vec3 p = mesh->positions[i], n = mesh->normals[i];
         const Color c = mesh->colors[i];
-        vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}};
+        vertices[i] = {
+            {p.x, p.y, p.z}, {n.x, n.y, n.z}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}};
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
                  vertices.data(), GL_STATIC_DRAW);
@@ -719,7 +726,8 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
     const int width = std::max(1, static_cast<int>(size.x));
     const int height = std::max(1, static_cast<int>(size.y));
     std::string error;
-    const int shadeSize = settings.shadeMapSize > 0 ? std::clamp(settings.shadeMapSize, 256, 4096) : 0;
+    const int shadeSize =
+        settings.shadeMapSize > 0 ? std::clamp(settings.shadeMapSize, 256, 4096) : 0;
     if (!EnsureTargets(width, height, settings.msaaSamples, shadeSize, error)) {
         log_.Warning("Cannot draw: " + error);
         return;
@@ -763,10 +771,10 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
         constexpr float kTowardSun = 60.0f;
         shadeNear = -c.z - shadeRadius - kTowardSun;
         shadeFar = -c.z + shadeRadius;
-        lightViewProjection = Mat4::Orthographic(c.x - shadeRadius, c.x + shadeRadius,
-                                                 c.y - shadeRadius, c.y + shadeRadius, shadeNear,
-                                                 shadeFar) *
-                              lightView;
+        lightViewProjection =
+            Mat4::Orthographic(c.x - shadeRadius, c.x + shadeRadius, c.y - shadeRadius,
+                               c.y + shadeRadius, shadeNear, shadeFar) *
+            lightView;
         Mat4 bias = Mat4::Scaling({0.5f, 0.5f, 0.5f});
         bias.At(0, 3) = bias.At(1, 3) = bias.At(2, 3) = 0.5f;
         shadeMatrix = bias * lightViewProjection;
@@ -784,9 +792,9 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
             GpuMesh* gpu = Prepare(*item.mesh, stats);
             if (!gpu) continue;
             const Vec3 center = item.model.TransformPoint(gpu->center);
-            const float scale = std::max({ColumnOf(item.model, 0).Length(),
-                                          ColumnOf(item.model, 1).Length(),
-                                          ColumnOf(item.model, 2).Length()});
+            const float scale =
+                std::max({ColumnOf(item.model, 0).Length(), ColumnOf(item.model, 1).Length(),
+                          ColumnOf(item.model, 2).Length()});
             const float radius = gpu->radius * scale;
             const float distance = (center - frame.cameraPosition).Length();
             if (shade && item.castsShade) {
@@ -896,7 +904,8 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
                     light.fog ? 1.0f : 0.0f);
         const float texelWorld = shade ? 2.0f * shadeRadius / static_cast<float>(shadeSize) : 0.0f;
         glUniform1f(glGetUniformLocation(p, "uShadeNormalOffset"), texelWorld * 1.5f);
-        glUniform4f(glGetUniformLocation(p, "uShade"), shade ? 1.0f / static_cast<float>(shadeSize) : 0.0f,
+        glUniform4f(glGetUniformLocation(p, "uShade"),
+                    shade ? 1.0f / static_cast<float>(shadeSize) : 0.0f,
                     Clamp01(light.shadeStrength), shade ? 1.0f : 0.0f, settings.shadeDistance);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shade ? shadeTexture_.get() : 0);
@@ -966,13 +975,16 @@ void GlBackend::DrawInterface(const UiDrawList& list, Vec2 screen, RenderStats& 
             clip[3] = static_cast<GLint>(std::ceil(y1)) - clip[1];
         }
         const GLuint texture = TextureFor(item.bitmap, stats);
-        const bool joins = !interfaceBatches_.empty() &&
-                           interfaceBatches_.back().texture == texture &&
-                           interfaceBatches_.back().clipped == item.clipped &&
-                           (!item.clipped || std::equal(clip, clip + 4, interfaceBatches_.back().clip));
+        const bool joins =
+            !interfaceBatches_.empty() && interfaceBatches_.back().texture == texture &&
+            interfaceBatches_.back().clipped == item.clipped &&
+            (!item.clipped || std::equal(clip, clip + 4, interfaceBatches_.back().clip));
         if (!joins) {
-            InterfaceBatch b{texture, item.clipped, {clip[0], clip[1], clip[2], clip[3]},
-                             static_cast<int>(interfaceCpu_.size() / 4 * 6), 0};
+            InterfaceBatch b{texture,
+                             item.clipped,
+                             {clip[0], clip[1], clip[2], clip[3]},
+                             static_cast<int>(interfaceCpu_.size() / 4 * 6),
+                             0};
             interfaceBatches_.push_back(b);
         }
         interfaceBatches_.back().indexCount += 6;
@@ -1008,8 +1020,7 @@ void GlBackend::DrawInterface(const UiDrawList& list, Vec2 screen, RenderStats& 
                      indices.data(), GL_STATIC_DRAW);
     }
     glBindBuffer(GL_ARRAY_BUFFER, interfaceVertices_.get());
-    const auto bytes =
-        static_cast<GLsizeiptr>(interfaceCpu_.size() * sizeof(InterfaceVertex));
+    const auto bytes = static_cast<GLsizeiptr>(interfaceCpu_.size() * sizeof(InterfaceVertex));
     if (bytes > interfaceVertexCapacity_)
         interfaceVertexCapacity_ = std::max<GLsizeiptr>(bytes, interfaceVertexCapacity_ * 2);
     glBufferData(GL_ARRAY_BUFFER, interfaceVertexCapacity_, nullptr, GL_STREAM_DRAW);
@@ -1042,7 +1053,8 @@ void GlBackend::DrawInterface(const UiDrawList& list, Vec2 screen, RenderStats& 
 
 bool GlBackend::ReadFrame(Bitmap& out) const {
     if (!hasFrame_) return false;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, samples_ > 0 ? resolveBuffer_.get() : frameBuffer_.get());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER,
+                      samples_ > 0 ? resolveBuffer_.get() : frameBuffer_.get());
     out.width = width_;
     out.height = height_;
     out.rgba.resize(static_cast<size_t>(width_) * height_ * 4);

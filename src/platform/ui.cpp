@@ -94,6 +94,15 @@ float AlignFromTop(Alignment a) { return static_cast<float>(static_cast<int>(a) 
 
 bool Usable(const Behaviour* b) { return b && !b->IsDestroyed() && b->enabled(); }
 
+// Calls fn for every behaviour of type T on the object, without building a list (the interface
+// walks every frame and should not allocate).
+template <class T, class F>
+void ForEach(const SceneObject& o, F&& fn) {
+    for (const auto& b : o.Behaviours())
+        if (!b->IsDestroyed())
+            if (T* t = dynamic_cast<T*>(b.get())) fn(*t);
+}
+
 // Counts UTF-8 code points.
 int CodePoints(const std::string& s) {
     int n = 0;
@@ -258,9 +267,11 @@ void VectorImage::AppendDrawItems(const GraphicContext& context, UiDrawList& out
 
 bool Selectable::IsInteractable() const {
     if (!interactable || !IsLive()) return false;
-    for (const SceneObject* o = &owner(); o; o = o->Parent())
-        for (const CanvasGroup* g : o->GetAll<CanvasGroup>())
-            if (g->enabled() && !g->interactable) return false;
+    for (const SceneObject* o = &owner(); o; o = o->Parent()) {
+        bool allowed = true;
+        ForEach<CanvasGroup>(*o, [&](const CanvasGroup& g) { allowed = allowed && (!g.enabled() || g.interactable); });
+        if (!allowed) return false;
+    }
     return true;
 }
 
@@ -692,21 +703,23 @@ public:
 
     void Visit(SceneObject& o, const Frame& frame, float alpha, bool blocks, bool clipped, Rect clip) {
         if (!o.ActiveInHierarchy() || o.IsDestroyed()) return;
-        for (const CanvasGroup* g : o.GetAll<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            alpha *= g->alpha;
-            blocks = blocks && g->blocksRaycasts;
-        }
+        ForEach<CanvasGroup>(o, [&](const CanvasGroup& g) {
+            if (!g.enabled()) return;
+            alpha *= g.alpha;
+            blocks = blocks && g.blocksRaycasts;
+        });
         const Rect rectPx = ToPixels(frame.CanvasRect(), scale_);
         const Mask* mask = o.Get<Mask>();
         if (!Usable(mask)) mask = nullptr;
 
-        for (Selectable* s : o.GetAll<Selectable>()) s->ApplyTint();
-        for (ScrollView* s : o.GetAll<ScrollView>())
-            if (Usable(s)) scrolls_.emplace_back(*s);
+        ForEach<Selectable>(o, [](Selectable& s) { s.ApplyTint(); });
+        ForEach<ScrollView>(o, [&](ScrollView& s) {
+            if (Usable(&s)) scrolls_.emplace_back(s);
+        });
 
-        for (Graphic* g : o.GetAll<Graphic>()) {
-            if (!Usable(g)) continue;
+        ForEach<Graphic>(o, [&](Graphic& graphic) {
+            Graphic* g = &graphic;
+            if (!Usable(g)) return;
             Entry e;
             e.graphic = g;
             e.context.rect = rectPx;
@@ -717,18 +730,19 @@ public:
             e.hittable = g->raycastTarget && blocks;
             if (mask && !mask->showGraphic) e.context.alpha = 0.0f;
             entries_.push_back(e);
-        }
+        });
 
-        for (LayoutGroup* l : o.GetAll<LayoutGroup>())
-            if (Usable(l)) l->Apply();
+        ForEach<LayoutGroup>(o, [](LayoutGroup& l) {
+            if (Usable(&l)) l.Apply();
+        });
 
         if (mask) {
             clip = clipped ? Intersect(clip, rectPx) : rectPx;
             clipped = true;
         }
-        // A copy: layout groups and tints run no game code, but stay safe against changes.
-        const std::vector<SceneObject*> children = o.Children();
-        for (SceneObject* c : children) {
+        // By index: nothing here adds or removes children, and a copy would allocate.
+        for (int i = 0; i < o.ChildCount(); ++i) {
+            SceneObject* c = o.Child(i);
             const RectTransform* rt = c->Get<RectTransform>();
             if (!rt) continue;
             Visit(*c, ChildFrame(frame, *rt), alpha, blocks, clipped, clip);
@@ -743,9 +757,13 @@ private:
 
 template <class T>
 T* NearestAbove(SceneObject* o) {
-    for (; o; o = o->Parent())
-        for (T* t : o->GetAll<T>())
-            if (Usable(t)) return t;
+    for (; o; o = o->Parent()) {
+        T* found = nullptr;
+        ForEach<T>(*o, [&](T& t) {
+            if (!found && Usable(&t)) found = &t;
+        });
+        if (found) return found;
+    }
     return nullptr;
 }
 
@@ -832,8 +850,8 @@ void Interface::ProcessInput() {
     ApplyLayouts();
 
     const float dt = engine_.time().UnscaledFrameTime();
-    const std::vector<Ref<ScrollView>> scrolls = state_->scrollViews;
-    for (const Ref<ScrollView>& s : scrolls)
+    // Gliding runs no game code and leaves the list alone, so it needs no copy.
+    for (const Ref<ScrollView>& s : state_->scrollViews)
         if (ScrollView* view = s.get(); view && view->IsLive()) world.Guard([&] { view->Glide(dt); });
 
     auto find = [&](std::int64_t id) -> Pointer* {
@@ -905,7 +923,8 @@ void Interface::ProcessInput() {
 
     // Touches first; while any finger is on the screen the mouse pointer is ignored, since windows
     // often report a touch as a mouse click as well.
-    const std::vector<Touch> touches = input.Touches();
+    // Input changes only when a frame begins, so the list stays put while presses run.
+    const std::vector<Touch>& touches = input.Touches();
     for (const Touch& t : touches) {
         switch (t.phase) {
             case TouchPhase::kBegan: down(t.fingerId, t.position); break;

@@ -437,8 +437,9 @@ float AlignFromTop(Alignment a) { return static_cast<float>(static_cast<int>(a) 
 // ---- Label ------------------------------------------------------------------------------------
 
 struct Label::Cache {
-    struct Key {
-        std::string text;
+    // Everything that shapes the bitmap except the text, which is compared apart so that an
+    // unchanged label costs no string copy per frame.
+    struct Shape {
         bool rich = false;
         float fontSize = 0.0f;
         bool bold = false;
@@ -449,9 +450,10 @@ struct Label::Cache {
         float lineSpacing = 0.0f;
         Alignment alignment = Alignment::kCenter;
         Color color;
-        bool operator==(const Key&) const = default;
+        bool operator==(const Shape&) const = default;
     };
-    Key key;
+    std::string text;
+    Shape shape;
     bool valid = false;
     std::shared_ptr<const Bitmap> bitmap;
     Vec2 sizePixels;
@@ -477,8 +479,7 @@ std::uint64_t Label::TotalRasterCount() { return g_totalRasters; }
 
 bool Label::Refresh(float pixelsPerUnit, float widthPixels, float heightPixels) {
     if (!cache_) cache_ = std::make_shared<Cache>();
-    Cache::Key key;
-    key.text = text;
+    Cache::Shape key;
     key.rich = richText_;
     key.fontSize = fontSize;
     key.bold = bold;
@@ -489,9 +490,10 @@ bool Label::Refresh(float pixelsPerUnit, float widthPixels, float heightPixels) 
     key.lineSpacing = lineSpacing;
     key.alignment = alignment;
     key.color = richText_ ? color : Color{};
-    if (cache_->valid && cache_->key == key) return false;
+    if (cache_->valid && cache_->shape == key && cache_->text == text) return false;
 
-    cache_->key = key;
+    cache_->text = text;
+    cache_->shape = key;
     cache_->valid = true;
     cache_->bitmap = nullptr;
     cache_->sizePixels = {};

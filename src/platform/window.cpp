@@ -36,26 +36,44 @@ struct ContextDeleter {
 
 std::optional<Key> KeyFor(SDL_Scancode code) {
     switch (code) {
-        case SDL_SCANCODE_LEFT: return Key::kLeft;
-        case SDL_SCANCODE_RIGHT: return Key::kRight;
-        case SDL_SCANCODE_UP: return Key::kUp;
-        case SDL_SCANCODE_DOWN: return Key::kDown;
+        case SDL_SCANCODE_LEFT:
+            return Key::kLeft;
+        case SDL_SCANCODE_RIGHT:
+            return Key::kRight;
+        case SDL_SCANCODE_UP:
+            return Key::kUp;
+        case SDL_SCANCODE_DOWN:
+            return Key::kDown;
         // Letters by position, so WASD sits under the same fingers on every layout.
-        case SDL_SCANCODE_A: return Key::kA;
-        case SDL_SCANCODE_D: return Key::kD;
-        case SDL_SCANCODE_W: return Key::kW;
-        case SDL_SCANCODE_S: return Key::kS;
-        case SDL_SCANCODE_SPACE: return Key::kSpace;
+        case SDL_SCANCODE_A:
+            return Key::kA;
+        case SDL_SCANCODE_D:
+            return Key::kD;
+        case SDL_SCANCODE_W:
+            return Key::kW;
+        case SDL_SCANCODE_S:
+            return Key::kS;
+        case SDL_SCANCODE_SPACE:
+            return Key::kSpace;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return Key::kEnter;
-        case SDL_SCANCODE_ESCAPE: return Key::kEscape;
-        case SDL_SCANCODE_BACKSPACE: return Key::kBackspace;
-        case SDL_SCANCODE_TAB: return Key::kTab;
-        case SDL_SCANCODE_F11: return Key::kF11;
-        case SDL_SCANCODE_DELETE: return Key::kDelete;
-        case SDL_SCANCODE_HOME: return Key::kHome;
-        case SDL_SCANCODE_END: return Key::kEnd;
-        default: return std::nullopt;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::kEnter;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::kEscape;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::kBackspace;
+        case SDL_SCANCODE_TAB:
+            return Key::kTab;
+        case SDL_SCANCODE_F11:
+            return Key::kF11;
+        case SDL_SCANCODE_DELETE:
+            return Key::kDelete;
+        case SDL_SCANCODE_HOME:
+            return Key::kHome;
+        case SDL_SCANCODE_END:
+            return Key::kEnd;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -66,7 +84,6 @@ struct Window::Impl {
     std::unique_ptr<SDL_Window, WindowDeleter> window;
     std::unique_ptr<void, ContextDeleter> context;
     bool closeRequested = false;
-    bool paced = false;
     // The finger that drives the pointer, while one does.
     std::optional<SDL_FingerID> pointerFinger;
     bool mouseHeld = false;
@@ -98,7 +115,9 @@ struct Window::Impl {
 
 void Window::Impl::Handle(const SDL_Event& e, Input& input) {
     switch (e.type) {
-        case SDL_QUIT: closeRequested = true; break;
+        case SDL_QUIT:
+            closeRequested = true;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_RESIZED)
@@ -161,8 +180,11 @@ void Window::Impl::Handle(const SDL_Event& e, Input& input) {
         case SDL_KEYUP:
             if (const auto k = KeyFor(e.key.keysym.scancode)) input.InjectKeyUp(*k);
             break;
-        case SDL_TEXTINPUT: input.InjectText(e.text.text); break;
-        default: break;
+        case SDL_TEXTINPUT:
+            input.InjectText(e.text.text);
+            break;
+        default:
+            break;
     }
 }
 
@@ -207,18 +229,13 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     }
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version || std::strncmp(version, "OpenGL ES 3", 11) != 0) {
-        error = std::string("OpenGL ES 3 is not available (got ") + (version ? version : "none") +
-                ")";
+        error =
+            std::string("OpenGL ES 3 is not available (got ") + (version ? version : "none") + ")";
         return nullptr;
     }
-    bool vsync = false;
-    if (settings.vsync) vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-    else
-        SDL_GL_SetSwapInterval(0);
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool invisible =
-        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    impl->paced = vsync && !invisible && !settings.hidden;
+    // Adaptive vsync where the driver has it, plain vsync otherwise.
+    if (!settings.vsync || SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     // Text input is on from the start on desktops; text fields read what arrives.
     SDL_StartTextInput();
     return std::unique_ptr<Window>(new Window(std::move(impl)));
@@ -229,11 +246,17 @@ void Window::PumpEvents(Input& input) {
     while (SDL_PollEvent(&e)) impl_->Handle(e, input);
 }
 
-bool Window::CloseRequested() const { return impl_->closeRequested; }
+bool Window::CloseRequested() const {
+    return impl_->closeRequested;
+}
 
-void Window::Present() { SDL_GL_SwapWindow(impl_->window.get()); }
+void Window::Present() {
+    SDL_GL_SwapWindow(impl_->window.get());
+}
 
-Vec2 Window::DrawableSize() const { return impl_->Drawable(); }
+Vec2 Window::DrawableSize() const {
+    return impl_->Drawable();
+}
 
 bool Window::IsFullscreen() const {
     return (SDL_GetWindowFlags(impl_->window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -242,8 +265,6 @@ bool Window::IsFullscreen() const {
 void Window::SetFullscreen(bool fullscreen) {
     SDL_SetWindowFullscreen(impl_->window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
-
-bool Window::PacedByDisplay() const { return impl_->paced; }
 
 std::string Window::GraphicsDescription() const {
     auto text = [](GLenum name) {

@@ -47,8 +47,6 @@ public:
     bool IsFullscreen() const;
     void SetFullscreen(bool fullscreen);
 
-    // True when Present waits for the display, so the main loop need not pace itself.
-    bool PacedByDisplay() const;
     // The GL implementation, for logs ("OpenGL ES 3.2 Mesa ..., llvmpipe ...").
     std::string GraphicsDescription() const;
 

@@ -61,7 +61,8 @@ SharedMesh RoundTree() {
     tree.Add(shapes::Cylinder(0.16f, 1.2f, 6, {Color::Hex(0x7a4e34)}), {.position = {0, 0.6f, 0}});
     tree.Add(shapes::Sphere(0.9f, 4, 7, {Color::Hex(0x8cc63f)}),
              {.position = {0, 1.7f, 0}, .scale = {1.0f, 0.9f, 1.0f}});
-    tree.Add(shapes::Sphere(0.55f, 4, 6, {Color::Hex(0xa4d65e)}), {.position = {0.45f, 2.25f, 0.1f}});
+    tree.Add(shapes::Sphere(0.55f, 4, 6, {Color::Hex(0xa4d65e)}),
+             {.position = {0.45f, 2.25f, 0.1f}});
     return tree.Share();
 }
 
@@ -106,8 +107,7 @@ void BuildTestbed(engine::Engine& engine) {
     SceneObject& table = world.Create("Turntable");
     table.transform.localPosition = {-3.3f, 0.0f, 2.6f};
     table.Add<Turntable>();
-    Place(world, "Plinth",
-          engine::Share(shapes::Cylinder(3.3f, 0.36f, 28, {Color::Hex(0xd8dde6)})),
+    Place(world, "Plinth", engine::Share(shapes::Cylinder(3.3f, 0.36f, 28, {Color::Hex(0xd8dde6)})),
           {0.0f, 0.18f, 0.0f}, &table);
     Place(world, "Rim", engine::Share(shapes::Cylinder(3.45f, 0.18f, 28, {Color::Hex(0x5e6b7d)})),
           {0.0f, 0.09f, 0.0f}, &table);
@@ -124,7 +124,8 @@ void BuildTestbed(engine::Engine& engine) {
         {"Wedge", engine::Share(shapes::Wedge({1.3f, 1.1f, 1.8f}, {Color::Hex(0xffc93c)})), 0.55f},
         {"Cylinder", engine::Share(shapes::Cylinder(0.6f, 1.4f, 14, {Color::Hex(0x2ec4b6)})), 0.7f},
         {"Capsule",
-         engine::Share(shapes::Capsule(0.5f, 1.9f, 14, 4, {Color::Hex(0x9b5de5), Shading::kSmooth})),
+         engine::Share(
+             shapes::Capsule(0.5f, 1.9f, 14, 4, {Color::Hex(0x9b5de5), Shading::kSmooth})),
          0.95f},
         {"Sphere",
          engine::Share(shapes::Sphere(0.75f, 10, 16, {Color::Hex(0xff6b6b), Shading::kSmooth})),

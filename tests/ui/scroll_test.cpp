@@ -192,5 +192,129 @@ TEST_F(ScrollTest, ContentIsClippedToTheWindowForDrawingAndHitting) {
     EXPECT_NE(ui().HitTest(kCentre), nullptr);
 }
 
+// A snapping pager of the kind the challenge slides use, living beside the scroll view: it lays
+// the content's children out as pages, eases to the nearest page after a drag and turns a quick
+// short swipe into a one-page step.
+class SnapPager : public BehaviourOf<SnapPager> {
+public:
+    std::vector<Vec2> pagePositions;
+    int currentPage = 0;
+    bool lerp = false;
+    Vec2 lerpTo;
+    bool dragging = false;
+    float timeStamp = 0;
+    Vec2 startPosition;
+    int pageWidth = 0;
+
+    void OnFirstFrame() override {
+        scroll_ = owner().Get<ScrollView>();
+        container_ = scroll_->content.get();
+        const int n = container_->owner().ChildCount();
+        pageWidth = static_cast<int>(owner().Get<RectTransform>()->Width());
+        const int total = pageWidth * n;
+        container_->sizeDelta = {float(total), 0};
+        for (int i = 0; i < n; ++i) {
+            const Vec2 p{float(i * pageWidth - total / 2 + pageWidth / 2), 0};
+            container_->owner().Child(i)->Get<RectTransform>()->anchoredPosition = p;
+            pagePositions.push_back(-p);
+        }
+        container_->anchoredPosition = pagePositions[0];
+    }
+    void OnFrame() override {
+        if (!lerp) return;
+        const float t = std::min(10.0f * engine().time().FrameTime(), 1.0f);
+        Vec2& pos = container_->anchoredPosition;
+        pos = pos + (lerpTo - pos) * t;
+        if ((pos - lerpTo).SquaredLength() < 0.25f) {
+            pos = lerpTo;
+            lerp = false;
+            scroll_->velocity = {};
+        }
+    }
+    int Nearest() const {
+        float best = 1e30f;
+        int nearest = currentPage;
+        for (size_t i = 0; i < pagePositions.size(); ++i) {
+            const float d = (container_->anchoredPosition - pagePositions[i]).SquaredLength();
+            if (d < best) {
+                best = d;
+                nearest = int(i);
+            }
+        }
+        return nearest;
+    }
+    void LerpTo(int page) {
+        currentPage = std::clamp(page, 0, int(pagePositions.size()) - 1);
+        lerpTo = pagePositions[size_t(currentPage)];
+        lerp = true;
+    }
+    void OnDragBegun(const DragEvent&) override { dragging = lerp = false; }
+    void OnDragMoved(const DragEvent&) override {
+        if (dragging) return;
+        dragging = true;
+        timeStamp = engine().time().UnscaledNow();
+        startPosition = container_->anchoredPosition;
+    }
+    void OnDragEnded(const DragEvent&) override {
+        const float d = startPosition.x - container_->anchoredPosition.x;
+        const bool quick = engine().time().UnscaledNow() - timeStamp < 0.3f;
+        if (quick && std::fabs(d) > 100 && std::fabs(d) < pageWidth)
+            LerpTo(currentPage + (d > 0 ? 1 : -1));
+        else
+            LerpTo(Nearest());
+        dragging = false;
+    }
+
+private:
+    ScrollView* scroll_ = nullptr;
+    RectTransform* container_ = nullptr;
+};
+
+// Pager scroll views run without inertia: a glide left over from the swipe would work against
+// the pager's easing and delay its arrival.
+TEST_F(ScrollTest, APagerBesideTheScrollViewSnapsAndStepsPages) {
+    MakePager(ScrollMovement::kElastic);
+    scroll_->inertia = false;
+    auto& pager = scroll_->owner().Add<SnapPager>();
+    Step();
+    ASSERT_EQ(pager.pagePositions.size(), 3u);
+    EXPECT_EQ(content_->anchoredPosition, (Vec2{300, 0}));
+
+    struct Case {
+        const char* what;
+        float distance;  // leftwards, pixels = layout units here
+        int frames;      // moves after the drag has begun, one per 0.02 s frame
+        int page;        // page the content settles on, starting from page 0
+    };
+    const Case cases[] = {
+        {"quick short swipe steps one page", 140, 3, 1},
+        {"slow swipe snaps to the nearest page", 140, 20, 0},
+        {"exactly the distance threshold is no step", 100, 3, 0},
+        {"slow long drag snaps to the nearest page", 260, 20, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pager.LerpTo(0);
+        Step(100);
+        ASSERT_EQ(content_->anchoredPosition, (Vec2{300, 0}));
+        Vec2 at = kCentre;
+        input().InjectPointerDown(at);
+        Step();
+        at.x -= 20;  // past the drag threshold: begun, and the first move
+        input().InjectPointerMove(at);
+        Step();
+        for (int i = 0; i < c.frames; ++i) {
+            at.x -= c.distance / c.frames;
+            input().InjectPointerMove(at);
+            Step();
+        }
+        input().InjectPointerUp(at);
+        Step();
+        EXPECT_EQ(pager.currentPage, c.page);
+        Step(100);
+        EXPECT_EQ(content_->anchoredPosition, pager.pagePositions[size_t(c.page)]);
+    }
+}
+
 }  // namespace
 }  // namespace ui_test

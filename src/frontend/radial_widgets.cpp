@@ -1,0 +1,26 @@
+#include "frontend/radial_widgets.h"
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "shared/number_format.h"
+
+namespace game {
+
+void RadialFill::SetCurrentValue(float v) {
+    const float c = engine::Clamp(v, minValue, maxValue);
+    currentValue = c;
+    if (fillImage) fillImage->fillAmount = c / maxValue;
+    if (displayText) displayText->text = numbers::TwoDecimals(c / maxValue * 100.0f) + "%";
+}
+
+void RadialProgress::OnFrame() {
+    if (currentValue < 100.0f) {
+        currentValue += speed * engine().time().FrameTime();
+        if (ProgressIndicator) ProgressIndicator->text = std::to_string(numbers::Truncate(currentValue)) + "%";
+    } else if (ProgressIndicator) {
+        ProgressIndicator->text = "Done";
+    }
+    if (LoadingBar) LoadingBar->fillAmount = currentValue / 100.0f;
+}
+
+}  // namespace game

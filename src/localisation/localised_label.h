@@ -1,0 +1,44 @@
+// Labels and a logo that follow the chosen language: localisedText and localisedTMP set their
+// label's text from the table when they start; localisedLogo picks the logo drawn for the stored
+// language.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core.h"
+
+namespace engine {
+class Image;
+class Picture;
+}  // namespace engine
+
+namespace game {
+
+// On a plain text label.
+class localisedText final : public engine::BehaviourOf<localisedText> {
+public:
+    std::string key;
+    void OnFirstFrame() override;
+};
+
+// On a rich text label.
+class localisedTMP final : public engine::BehaviourOf<localisedTMP> {
+public:
+    std::string key;
+    void OnFirstFrame() override;
+};
+
+class localisedLogo final : public engine::BehaviourOf<localisedLogo> {
+public:
+    engine::Ref<engine::Image> Logo;
+    std::shared_ptr<engine::Picture> enLogo, deLogo, hrLogo, bqLogo, esLogo;
+
+    void OnCreate() override;
+    void VisitRefs(engine::RefVisitor& visit) override { visit(Logo); }
+};
+
+// The value for `key` from the registered manager; the missing-text string without one.
+std::string LocalisedValue(const std::string& key);
+
+}  // namespace game

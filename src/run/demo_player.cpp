@@ -1,0 +1,216 @@
+#include "run/demo_player.h"
+
+#include <algorithm>
+
+#include "challenge/answer_controller.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "run/game_manager.h"
+#include "run/player_motor.h"
+#include "world/coins.h"
+
+namespace game {
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kSwipePixels = 140.0f;
+
+bool IsObstacle(const engine::RayHit& hit) { return hit.collider && hit.collider->owner().CompareTag("Obstacle"); }
+
+}  // namespace
+
+void DemoPlayer::OnCreate() { world().KeepAcrossScenes(owner()); }
+
+DemoPlayer::LaneView DemoPlayer::Look(int lane) const {
+    LaneView view;
+    const GameManager* run = GameManager::Instance;
+    if (!run || !run->motor) return view;
+    const PlayerMotor& motor = *run->motor;
+    const Vec3 p = motor.transform().Position();
+    const float range = std::max(kMinLookAhead, motor.speed * kLookAheadSeconds + 4.0f);
+    const float x = (static_cast<float>(lane) - 1.0f) * PlayerMotor::LANE_DISTANCE;
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(engine());
+    const Vec3 forward{0, 0, 1};
+    auto obstacleAt = [&](float height) {
+        engine::RayHit hit;
+        if (physics.RayCast({x, p.y + height, p.z + 0.45f}, forward, range, &hit) && IsObstacle(hit))
+            return hit.distance;
+        return 1e9f;
+    };
+    const float low = obstacleAt(0.35f);
+    const float mid = obstacleAt(1.0f);
+    const float high = obstacleAt(1.7f);
+    if (mid < 1e8f || (low < 1e8f && high < 1e8f && std::fabs(low - high) < 2.5f)) {
+        view.block = std::min({low, mid, high});
+    } else {
+        view.low = low;
+        view.high = high;
+    }
+    engine::RayHit hit;
+    if (physics.RayCast({x, p.y + 1.0f, p.z + 0.45f}, forward, range, &hit, engine::kDefaultRaycastLayers, true) &&
+        hit.collider && hit.collider->owner().Get<Coin>())
+        view.coin = hit.distance;
+    return view;
+}
+
+void DemoPlayer::Swipe(Gesture g) {
+    pending_ = g;
+    gestureFrame_ = 0;
+    ++swipes_;
+}
+
+bool DemoPlayer::TapObject(const std::string& name) {
+    engine::SceneObject* o = world().FindByName(name);
+    if (!o) return false;
+    const engine::RectTransform* rect = o->Get<engine::RectTransform>();
+    if (!rect) return false;
+    tapAt_ = rect->ScreenRect().Center();
+    engine().input().InjectPointerDown(tapAt_);
+    tapPending_ = true;
+    return true;
+}
+
+bool DemoPlayer::TapFirstActive(const char* const* names, int count) {
+    for (int i = 0; i < count; ++i)
+        if (TapObject(names[i])) return true;
+    return false;
+}
+
+void DemoPlayer::Flush() {
+    engine::Input& input = engine().input();
+    if (tapPending_) {
+        input.InjectPointerUp(tapAt_);
+        tapPending_ = false;
+        cooldown_ = 12;
+        return;
+    }
+    const Vec2 centre = input.ScreenSize() * 0.5f;
+    switch (gestureFrame_++) {
+        case 0: input.InjectPointerDown(centre); break;
+        case 1: {
+            Vec2 d;
+            if (pending_ == Gesture::kLeft) d = {-kSwipePixels, 0};
+            if (pending_ == Gesture::kRight) d = {kSwipePixels, 0};
+            if (pending_ == Gesture::kUp) d = {0, kSwipePixels};
+            if (pending_ == Gesture::kDown) d = {0, -kSwipePixels};
+            input.InjectPointerMove(centre + d);
+            break;
+        }
+        default:
+            input.InjectPointerUp(input.PointerPosition());
+            pending_ = Gesture::kNone;
+            cooldown_ = 2;
+            break;
+    }
+}
+
+void DemoPlayer::OnFrame() {
+    if (Busy()) {
+        Flush();
+        return;
+    }
+    if (cooldown_ > 0) {
+        --cooldown_;
+        return;
+    }
+    GameManager* run = GameManager::Instance;
+    if (!run) return;
+
+    // The interface first: whatever panel is open asks for a tap.
+    if (playAgain) {
+        static const char* const kAgain[] = {"Again"};
+        if (world().FindByName("DeathMenu") && TapFirstActive(kAgain, 1)) return;
+    }
+    static const char* const kResult[] = {"ReviveButton", "CalcScoreButton"};
+    if (TapFirstActive(kResult, 2)) return;
+
+    if (engine::SceneObject* answers = world().FindByName("Answers")) {
+        for (engine::SceneObject* child : answers->Children()) {
+            const AnswerButtonBuilder* b = child->Get<AnswerButtonBuilder>();
+            if (!b || !child->ActiveInHierarchy() || b->answer["value"].AsTruth() != answerRight) continue;
+            const engine::RectTransform* rect = child->Get<engine::RectTransform>();
+            if (!rect) continue;
+            tapAt_ = rect->ScreenRect().Center();
+            engine().input().InjectPointerDown(tapAt_);
+            tapPending_ = true;
+            ++answered_;
+            return;
+        }
+    }
+    static const char* const kQuestion[] = {"QuestionButton"};
+    if (TapFirstActive(kQuestion, 1)) return;
+    if (world().FindByName("Pager")) {
+        // Read each slide for a moment, then page on.
+        if (++idleFrames_ > 40) {
+            idleFrames_ = 0;
+            static const char* const kNext[] = {"Next"};
+            TapFirstActive(kNext, 1);
+        }
+        return;
+    }
+    if (world().FindByName("TutorialPanel")) {
+        static const char* const kGo[] = {"Go"};
+        if (TapFirstActive(kGo, 1)) return;
+    }
+    if (!run->isGameStarted && !run->StartButton && !run->isGameRevival && !run->noTap) {
+        static const char* const kStart[] = {"TapToStart"};
+        TapFirstActive(kStart, 1);
+        return;
+    }
+    Drive();
+}
+
+void DemoPlayer::Drive() {
+    GameManager* run = GameManager::Instance;
+    if (!run->motor || !run->motor->isRunning) return;
+    const PlayerMotor& motor = *run->motor;
+    const int lane = motor.desiredLane;
+    const LaneView here = Look(lane);
+    const float react = motor.speed * 0.5f + 3.0f;
+
+    auto bestSide = [&](float danger) {
+        int best = -1;
+        float bestDanger = danger;
+        for (const int side : {lane - 1, lane + 1}) {
+            if (side < 0 || side > 2) continue;
+            const float d = Look(side).Danger();
+            if (d > bestDanger + 1.0f) {
+                best = side;
+                bestDanger = d;
+            }
+        }
+        return best;
+    };
+
+    if (here.block < react) {
+        const int side = bestSide(here.block);
+        if (side >= 0) Swipe(side < lane ? Gesture::kLeft : Gesture::kRight);
+        return;
+    }
+    if (here.low < react && here.low <= here.high) {
+        if (here.low < motor.speed * 0.3f + 0.8f && motor.IsGrounded()) Swipe(Gesture::kUp);
+        return;
+    }
+    if (here.high < react) {
+        if (here.high < motor.speed * 0.15f + 1.0f && motor.IsGrounded()) Swipe(Gesture::kDown);
+        return;
+    }
+    // The way ahead is clear: take coins from a neighbouring lane that is clear too.
+    if (here.coin > 1e8f) {
+        const float far = std::max(kMinLookAhead, motor.speed * kLookAheadSeconds + 4.0f);
+        for (const int side : {lane - 1, lane + 1}) {
+            if (side < 0 || side > 2) continue;
+            const LaneView there = Look(side);
+            if (there.coin < far && there.Danger() > 1e8f) {
+                Swipe(side < lane ? Gesture::kLeft : Gesture::kRight);
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,61 @@
+// The demo player (--autoplay): plays the game as a person would, through the same input path.
+// It looks ahead along the hero's lanes with ray casts, swipes around, over and under what is in
+// the way, takes coins when it safely can, taps through the start panel and the tutorial, reads
+// the challenge's slides and answers its question. Used for the attract mode, soak runs and
+// benchmarks; it survives scene changes.
+#pragma once
+
+#include <string>
+
+#include "platform/core.h"
+
+namespace game {
+
+class DemoPlayer final : public engine::BehaviourOf<DemoPlayer> {
+public:
+    // Seconds of running the demo looks ahead, and the distance it always keeps in view.
+    static constexpr float kLookAheadSeconds = 0.9f;
+    static constexpr float kMinLookAhead = 9.0f;
+
+    // How the demo answers: true picks a right answer, false a wrong one (to exercise the end).
+    bool answerRight = true;
+    // Start a fresh run again after the final-death menu.
+    bool playAgain = true;
+
+    int swipes() const { return swipes_; }
+    int answered() const { return answered_; }
+
+    void OnCreate() override;
+    void OnFrame() override;
+
+private:
+    enum class Gesture { kNone, kLeft, kRight, kUp, kDown };
+
+    // What lies ahead in one lane.
+    struct LaneView {
+        float block = 1e9f;  // distance to something that can only be avoided by changing lane
+        float low = 1e9f;    // something to jump over
+        float high = 1e9f;   // something to slide under
+        float coin = 1e9f;   // the nearest coin
+        float Danger() const { return std::min(block, std::min(low, high)); }
+    };
+
+    LaneView Look(int lane) const;
+    void Drive();
+    bool TapObject(const std::string& name);
+    bool TapFirstActive(const char* const* names, int count);
+    void Swipe(Gesture g);
+    bool Busy() const { return pending_ != Gesture::kNone || tapPending_; }
+    void Flush();
+
+    Gesture pending_ = Gesture::kNone;
+    int gestureFrame_ = 0;
+    bool tapPending_ = false;
+    engine::Vec2 tapAt_;
+    int cooldown_ = 0;
+    int swipes_ = 0;
+    int answered_ = 0;
+    int idleFrames_ = 0;
+};
+
+}  // namespace game

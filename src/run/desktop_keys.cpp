@@ -1,0 +1,35 @@
+#include "run/desktop_keys.h"
+
+#include "frontend/ui_controller.h"
+#include "platform/engine.h"
+#include "run/game_manager.h"
+
+namespace game {
+
+using engine::Key;
+
+void DesktopKeys::OnFrame() {
+    GameManager* run = GameManager::Instance;
+    if (!run) return;
+    const engine::Input& input = engine().input();
+
+    if (input.KeyWentDown(Key::kEscape)) {
+        // The buttons on screen say which of the two is possible now.
+        if (run->resumeButton && run->resumeButton->ActiveInHierarchy())
+            run->OnResume();
+        else if (run->pauseButton && run->pauseButton->ActiveInHierarchy())
+            run->OnPauseButton();
+        return;
+    }
+
+    if (run->isGameStarted || run->StartButton || run->isGameRevival || run->noTap) return;
+    for (const Key k : {Key::kLeft, Key::kRight, Key::kUp, Key::kDown, Key::kA, Key::kD, Key::kW, Key::kS,
+                        Key::kSpace, Key::kEnter}) {
+        if (input.KeyWentDown(k)) {
+            if (UIController* ui = UIController::instance.get()) ui->StartTheGame();
+            return;
+        }
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,14 @@
+// What desktop players expect on top of the swipes: Escape pauses and resumes, and an arrow key
+// (or W A S D, Space, Enter) taps the start panel.
+#pragma once
+
+#include "platform/core.h"
+
+namespace game {
+
+class DesktopKeys final : public engine::BehaviourOf<DesktopKeys> {
+public:
+    void OnFrame() override;
+};
+
+}  // namespace game

@@ -1,0 +1,276 @@
+#include "run/game_manager.h"
+
+#include "audio/sound_manager.h"
+#include "challenge/answer_controller.h"
+#include "frontend/ui_controller.h"
+#include "platform/anim.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "run/camera_rig.h"
+#include "run/player_motor.h"
+#include "shared/number_format.h"
+#include "shared/pref_keys.h"
+#include "world/scenery.h"
+
+namespace game {
+
+using engine::Routine;
+using engine::Seconds;
+
+namespace {
+
+void SetText(engine::Ref<engine::Label>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+void SetText(engine::Ref<engine::RichLabel>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+void Fire(engine::Ref<engine::Animator>& anim, std::string_view trigger) {
+    if (anim) anim->SetTrigger(trigger);
+}
+void SetActive(engine::Ref<engine::SceneObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+}  // namespace
+
+void GameManager::VisitRefs(engine::RefVisitor& visit) {
+    visit(uicontroller, deathMenuAnim, gameCanvas, menuAnim, diamondAnim, deadScoreText, deadCoinText,
+          postScoreText, globalHighScoreText, highScoreText, countdownText, QuestionPanel, pauseButton,
+          resumeButton, scoreText, coinText, modifierText, heart1, heart2, heart3, motor);
+}
+
+void GameManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+// ---- level start ------------------------------------------------------------------------------
+
+void GameManager::OnCreate() {
+    Instance = this;
+    if (engine::SceneObject* hero = world().FindWithTag("Player")) motor = hero->Get<PlayerMotor>();
+
+    auto& prefs = engine().prefs();
+    if (prefs.GetInt(prefkeys::Tutorial(levelID)) == 1) hadTutorial = true;
+    if (prefs.GetInt(prefkeys::kRevival) > 0) {
+        ContinueRun();
+        return;
+    }
+    if (hadTutorial) {
+        ReadyToPlay();
+    } else {
+        engine().log().Info("Show Tutorial");
+        if (uicontroller) uicontroller->ShowTutorial();
+    }
+}
+
+void GameManager::ReadyToPlay() {
+    hadTutorial = true;
+    auto& prefs = engine().prefs();
+    prefs.SetInt(prefkeys::Tutorial(levelID), 1);
+    modifierScore = 1.0f;
+    deathCount = 0;
+    SetText(scoreText, numbers::Whole(score));
+    SetText(coinText, numbers::Whole(coinScore));
+    SetText(modifierText, "x" + numbers::General(modifierScore) + ".0");
+    SetText(highScoreText, std::to_string(prefs.GetInt(prefkeys::HighScore(levelID))));
+    // The school's high score arrives with the portal's score service.
+    StartRoutine(StartDanceCountdown(8.0f));
+}
+
+void GameManager::ShowTutorial() {
+    hadTutorial = false;
+    if (UIController* ui = UIController::instance.get()) ui->ShowTutorial();
+}
+
+Routine GameManager::StartDanceCountdown(float countdownValue) {
+    currCountdownValue = countdownValue;
+    while (currCountdownValue >= 1.0f) {
+        co_await Seconds{1.0f};
+        currCountdownValue -= 1.0f;
+        if (currCountdownValue == 0.0f && !isGameStarted && motor) motor->Dance();
+    }
+}
+
+// ---- every frame ------------------------------------------------------------------------------
+
+void GameManager::OnFrame() {
+    if (hadTutorial && !isGameStarted && !isGameRevival && (StartButton || noTap)) StartRun();
+
+    if (isGameStarted && !IsDead) {
+        score += engine().time().FrameTime() * 10.0f * modifierScore;
+        const int whole = numbers::Truncate(score);
+        if (whole != lastScore) {
+            lastScore = whole;
+            SetText(scoreText, numbers::Whole(score));
+        }
+    }
+}
+
+void GameManager::StartRun() {
+    isGameStarted = true;
+    if (motor) motor->StartRunning();
+    SetScrolling(true);
+    SetCameraMoving(true);
+    Fire(gameCanvas, "Show");
+    SetActive(pauseButton, true);
+    Fire(menuAnim, "Hide");
+}
+
+void GameManager::SetScrolling(bool scrolling) {
+    if (GlacierSpawner* strip = world().FindOfType<GlacierSpawner>()) strip->IsScrolling = scrolling;
+}
+
+void GameManager::SetCameraMoving(bool moving) {
+    if (CameraMotor* camera = world().FindOfType<CameraMotor>()) camera->IsMoving = moving;
+}
+
+void GameManager::PlaySound(int index) {
+    if (VornSoundManager* sound = VornSoundManager::instance.get()) sound->PlaySound(index);
+}
+
+// ---- coins, multiplier, pause -----------------------------------------------------------------
+
+void GameManager::GetCoin() {
+    PlaySound(1);
+    Fire(diamondAnim, "Collect");
+    coinScore += 1.0f;
+    SetText(coinText, numbers::Whole(coinScore));
+}
+
+void GameManager::UpdateModifier(float modifierAmount) {
+    modifierScore = modifierAmount + 1.0f;
+    SetText(modifierText, "x" + numbers::Whole(modifierScore) + ".0");
+}
+
+void GameManager::OnPauseButton() {
+    engine().time().SetTimeScale(0.0f);
+    SetActive(pauseButton, false);
+    SetActive(resumeButton, true);
+    if (uicontroller) uicontroller->ShowPause();
+}
+
+void GameManager::OnResume() {
+    if (uicontroller) uicontroller->HidePause();
+    engine().time().SetTimeScale(1.0f);
+    SetActive(pauseButton, true);
+    SetActive(resumeButton, false);
+}
+
+// ---- crashes, lives, the end of a run ---------------------------------------------------------
+
+void GameManager::OnDeath() {
+    IsDead = true;
+    SetCameraMoving(false);
+    SetScrolling(false);
+    ++deathCount;
+    engine().log().Info("Death");
+    PlaySound(3);
+    if (deathCount > 3) {
+        AbsoluteDeath();
+        return;
+    }
+    setLives(deathCount);
+    auto& prefs = engine().prefs();
+    prefs.SetInt(prefkeys::kScore, numbers::Truncate(score));
+    prefs.SetInt(prefkeys::kCoinScore, numbers::Truncate(coinScore));
+    Fire(gameCanvas, "Hide");
+    SetActive(pauseButton, false);
+    SetScrolling(false);
+    if (QuestionPanel) {
+        QuestionPanel->SetActive(false);
+        AnswerController* answers = QuestionPanel->Get<AnswerController>();
+        if (answers && !answers->PopulateQuestions()) {
+            // Without a question there is no way to revive: the run ends here.
+            engine().log().Warning("No challenge could be built for level " + std::to_string(levelID) +
+                                   "; the run ends");
+            AbsoluteDeath();
+            return;
+        }
+    }
+    if (uicontroller) uicontroller->ShowChallengePanel();
+}
+
+void GameManager::setLives(int count) {
+    auto hide = [](engine::Ref<engine::VectorImage>& heart) {
+        if (heart) heart->owner().SetActive(false);
+    };
+    switch (count) {
+        case 1: hide(heart1); break;
+        case 2:
+            hide(heart1);
+            hide(heart2);
+            break;
+        case 3:
+            hide(heart1);
+            hide(heart2);
+            hide(heart3);
+            break;
+        default: engine().log().Info("Default case"); return;
+    }
+    engine().prefs().SetInt(prefkeys::kRevival, count);
+}
+
+void GameManager::AbsoluteDeath() {
+    IsDead = true;
+    auto& prefs = engine().prefs();
+    prefs.SetInt(prefkeys::kRevival, 0);
+    Fire(deathMenuAnim, "Dead");
+    Fire(gameCanvas, "Hide");
+    SetActive(pauseButton, false);
+    SetText(deadScoreText, numbers::Whole(score));
+    SetText(deadCoinText, numbers::Whole(coinScore));
+    SetScrolling(false);
+
+    const std::string key = prefkeys::HighScore(levelID);
+    if (score > static_cast<float>(prefs.GetInt(key))) {
+        // The stored best is the score as shown on the final-death menu (rounded), so the ready
+        // screen shows the same number; a later run must beat this stored integer strictly.
+        prefs.SetInt(key, std::stoi(numbers::Whole(score)));
+        engine().log().Info("Posting Score");
+        // The post to the school's portal arrives with the portal's score service.
+        engine().log().Info("Posting Score Complete");
+    }
+}
+
+// ---- a continued run --------------------------------------------------------------------------
+
+void GameManager::ContinueRun() {
+    isGameRevival = true;
+    noTap = false;
+    // A continued run never shows the tutorial, so its gate opens here: otherwise a run continued
+    // after the tutorial preference was deleted (logout, start from scratch) could never start.
+    hadTutorial = true;
+    if (uicontroller) uicontroller->SetRevivalTrue();
+    PlaySound(4);
+    StartRoutine(StartRevivalCountdown(3.0f));
+    auto& prefs = engine().prefs();
+    score = static_cast<float>(prefs.GetInt(prefkeys::kScore));
+    coinScore = static_cast<float>(prefs.GetInt(prefkeys::kCoinScore));
+    modifierScore = 1.0f;
+    SetText(scoreText, numbers::Whole(score));
+    SetText(coinText, numbers::Whole(coinScore));
+    SetText(modifierText, "x" + numbers::General(modifierScore) + ".0");
+    deathCount = prefs.GetInt(prefkeys::kRevival);
+    setLives(deathCount);
+}
+
+Routine GameManager::StartRevivalCountdown(float countdownValue) {
+    if (uicontroller) uicontroller->RevivalPowerUp();
+    currCountdownValue = countdownValue;
+    for (;;) {
+        if (currCountdownValue < 1.0f) {
+            if (uicontroller) uicontroller->RevivalHide();
+            co_return;
+        }
+        SetText(countdownText, numbers::General(currCountdownValue));
+        co_await Seconds{1.0f};
+        currCountdownValue -= 1.0f;
+        if (currCountdownValue <= 1.0f) {
+            noTap = true;
+            isGameRevival = false;
+        }
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#include "scenes/common.h"
+
+#include "audio/sound_manager.h"
+#include "localisation/localisation_manager.h"
+#include "platform/anim.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "shared/pref_keys.h"
+
+namespace game {
+
+void InstallSceneServices(engine::Engine& engine) {
+    engine::Interface::Install(engine);
+    engine::AnimationSystem::Install(engine);
+    engine::PhysicsWorld::Of(engine);
+    engine::AudioManager::Of(engine);
+}
+
+void AddSoundManager(engine::Engine& engine) {
+    engine::World& world = engine.world();
+    engine::SceneObject& root = world.Create("SoundManager");
+    auto& manager = root.Add<VornSoundManager>();
+    static const char* kEffects[] = {"effect0", "effect1", "effect2", "effect3", "effect4"};
+    static const float kEffectVolume[] = {0.7f, 0.6f, 0.7f, 0.9f, 0.8f};
+    for (int i = 0; i < 5; ++i) {
+        engine::SceneObject& o = world.Create(std::string("Sound") + std::to_string(i), &root);
+        auto& source = o.Add<engine::AudioSource>();
+        source.clip = engine::AudioClip::Load(engine, std::string("audio/") + kEffects[i] + ".ogg");
+        source.volume = kEffectVolume[i];
+        manager.SoundAudioSources.emplace_back(&source);
+    }
+    for (int i = 0; i < 5; ++i) {
+        engine::SceneObject& o = world.Create(std::string("Music") + std::to_string(i), &root);
+        auto& source = o.Add<engine::AudioSource>();
+        source.clip = engine::AudioClip::Load(engine, "audio/music" + std::to_string(i) + ".ogg");
+        source.loop = true;
+        source.volume = 0.8f;
+        manager.MusicAudioSources.emplace_back(&source);
+    }
+}
+
+void EnsureLocalisation(engine::Engine& engine) {
+    if (localisationManager::instance) return;
+    engine::SceneObject& o = engine.world().Create("LocalisationManager");
+    auto& manager = o.Add<localisationManager>();
+    // Registered at once so that the labels built next find their text.
+    localisationManager::instance = &manager;
+    const std::string stored = engine.prefs().GetString(prefkeys::kLanguage);
+    if (!stored.empty()) {
+        manager.LoadLocalizedText(stored);
+        if (manager.isReady) return;
+    }
+    manager.LoadTable("gc_EN", false);
+}
+
+}  // namespace game

@@ -1,0 +1,146 @@
+#include "scenes/ui_kit.h"
+
+#include <cstdio>
+
+#include "localisation/localised_label.h"
+#include "platform/engine.h"
+
+namespace game::ui {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vec2;
+
+namespace {
+
+std::string Css(Color c) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "rgba(%d,%d,%d,%.3f)", static_cast<int>(c.r * 255.0f + 0.5f),
+                  static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f), c.a);
+    return buf;
+}
+
+std::shared_ptr<engine::Picture> Svg(const std::string& name, const std::string& body, int w = 256, int h = 256) {
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" +
+                            std::to_string(h) + "' viewBox='0 0 " + std::to_string(w) + " " + std::to_string(h) +
+                            "'>" + body + "</svg>";
+    return engine::Picture::FromSvg(svg, name);
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Picture> RoundedRect(Color fill, float radius, Color border, float borderWidth) {
+    // Drawn on a 512 x 512 canvas and stretched: the corners stay round enough at any panel size.
+    const float half = borderWidth * 0.5f;
+    char body[512];
+    std::snprintf(body, sizeof body,
+                  "<rect x='%.1f' y='%.1f' width='%.1f' height='%.1f' rx='%.1f' fill='%s' stroke='%s' "
+                  "stroke-width='%.1f'/>",
+                  half, half, 512.0f - borderWidth, 512.0f - borderWidth, radius * 2.0f, Css(fill).c_str(),
+                  Css(border).c_str(), borderWidth);
+    return Svg("rounded", body, 512, 512);
+}
+
+std::shared_ptr<engine::Picture> HeartIcon() {
+    return Svg("heart",
+               "<path d='M128 224 C 40 160 12 112 24 72 C 36 28 96 20 128 68 C 160 20 220 28 232 72 "
+               "C 244 112 216 160 128 224 Z' fill='#ef476f' stroke='#ffffff' stroke-width='14'/>"
+               "<path d='M70 70 C 80 56 96 54 104 62' stroke='#ffd1dc' stroke-width='14' fill='none' "
+               "stroke-linecap='round'/>");
+}
+
+std::shared_ptr<engine::Picture> CoinIcon() {
+    return Svg("coin",
+               "<circle cx='128' cy='128' r='110' fill='#f7b718' stroke='#fff3c4' stroke-width='12'/>"
+               "<circle cx='128' cy='128' r='76' fill='#ffd54a'/>"
+               "<path d='M128 72 L 146 118 L 194 118 L 155 146 L 170 194 L 128 165 L 86 194 L 101 146 "
+               "L 62 118 L 110 118 Z' fill='#fff6d0'/>");
+}
+
+std::shared_ptr<engine::Picture> PauseIcon() {
+    return Svg("pause",
+               "<rect x='70' y='56' width='40' height='144' rx='12' fill='#ffffff'/>"
+               "<rect x='146' y='56' width='40' height='144' rx='12' fill='#ffffff'/>");
+}
+
+std::shared_ptr<engine::Picture> PlayIcon() {
+    return Svg("play", "<path d='M84 52 L 204 128 L 84 204 Z' fill='#ffffff' stroke='#ffffff' "
+                       "stroke-width='16' stroke-linejoin='round'/>");
+}
+
+std::shared_ptr<engine::Picture> Dot(Color fill) {
+    return Svg("dot", "<circle cx='32' cy='32' r='28' fill='" + Css(fill) + "'/>", 64, 64);
+}
+
+SceneObject& Box(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
+    SceneObject& o = engine::CreateUiObject(parent.world(), name, parent);
+    o.Get<engine::RectTransform>()->Place(anchor, position, size);
+    return o;
+}
+
+SceneObject& Panel(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, Color fill,
+                   float radius) {
+    SceneObject& o = Box(parent, name, anchor, position, size);
+    auto& image = o.Add<engine::VectorImage>(RoundedRect(fill, radius));
+    image.preserveAspect = false;
+    return o;
+}
+
+SceneObject& Shade(SceneObject& parent, const std::string& name) {
+    SceneObject& o = engine::CreateUiObject(parent.world(), name, parent);
+    o.Get<engine::RectTransform>()->Stretch();
+    o.Add<engine::Image>().color = palette::kShade;
+    return o;
+}
+
+namespace {
+template <class L>
+L& AddText(SceneObject& parent, const std::string& name, const std::string& text, const TextStyle& style) {
+    SceneObject& o = engine::CreateUiObject(parent.world(), name, parent);
+    o.Get<engine::RectTransform>()->Stretch();
+    auto& label = o.Add<L>(text, style.size);
+    label.color = style.color;
+    label.bold = style.bold;
+    label.alignment = style.alignment;
+    label.autoShrink = style.shrink;
+    label.raycastTarget = false;
+    return label;
+}
+}  // namespace
+
+engine::Label& Text(SceneObject& parent, const std::string& name, const std::string& text, const TextStyle& style,
+                    const std::string& key) {
+    engine::Label& label = AddText<engine::Label>(parent, name, text, style);
+    if (!key.empty()) {
+        label.owner().Add<localisedText>().key = key;
+        label.text = LocalisedValue(key);
+    }
+    return label;
+}
+
+engine::RichLabel& RichText(SceneObject& parent, const std::string& name, const std::string& text,
+                            const TextStyle& style) {
+    return AddText<engine::RichLabel>(parent, name, text, style);
+}
+
+engine::Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+                           const std::string& labelKey, Color fill, std::function<void()> onPress, float textSize) {
+    SceneObject& o = Panel(parent, name, anchor, position, size, fill, 30.0f);
+    auto& button = o.Add<engine::Button>();
+    if (onPress) button.AddPressAction(std::move(onPress));
+    SceneObject& inner = Box(o, "Label", {0.5f, 0.5f}, {0, 2}, {size.x - 24.0f, size.y - 8.0f});
+    Text(inner, "Text", "", {textSize, palette::kPaper, true}, labelKey);
+    return button;
+}
+
+engine::Button& IconButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, float size,
+                           std::shared_ptr<engine::Picture> icon, Color fill, std::function<void()> onPress) {
+    SceneObject& o = Panel(parent, name, anchor, position, {size, size}, fill, 256.0f);
+    auto& button = o.Add<engine::Button>();
+    if (onPress) button.AddPressAction(std::move(onPress));
+    SceneObject& glyph = Box(o, "Icon", {0.5f, 0.5f}, {0, 0}, {size * 0.56f, size * 0.56f});
+    glyph.Add<engine::VectorImage>(std::move(icon)).raycastTarget = false;
+    return button;
+}
+
+}  // namespace game::ui

@@ -1,0 +1,67 @@
+// The game's interface look, in one place: rounded panels, labels, buttons and icons that every
+// scene builder uses, so the menus and the in-run panels share one style.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/graphics_types.h"
+#include "platform/ui.h"
+
+namespace game::ui {
+
+namespace palette {
+inline constexpr engine::Color kInk = engine::Color::Hex(0x1d2b3a);
+inline constexpr engine::Color kPaper = engine::Color::Hex(0xfdfaf2);
+inline constexpr engine::Color kGreen = engine::Color::Hex(0x2fb36d);
+inline constexpr engine::Color kBlue = engine::Color::Hex(0x2f7fd1);
+inline constexpr engine::Color kOrange = engine::Color::Hex(0xf39b2b);
+inline constexpr engine::Color kRed = engine::Color::Hex(0xe0523f);
+inline constexpr engine::Color kGold = engine::Color::Hex(0xffc93c);
+inline constexpr engine::Color kShade = engine::Color{0.06f, 0.1f, 0.16f, 0.55f};
+}  // namespace palette
+
+// A picture of a rounded rectangle (drawn crisp at any size) in `fill`, with an optional border.
+std::shared_ptr<engine::Picture> RoundedRect(engine::Color fill, float radius = 24.0f,
+                                             engine::Color border = engine::Color{0, 0, 0, 0},
+                                             float borderWidth = 0.0f);
+std::shared_ptr<engine::Picture> HeartIcon();
+std::shared_ptr<engine::Picture> CoinIcon();
+std::shared_ptr<engine::Picture> PauseIcon();
+std::shared_ptr<engine::Picture> PlayIcon();
+std::shared_ptr<engine::Picture> Dot(engine::Color fill);
+
+// An object with a RectTransform under `parent`, placed at `anchor` of the parent (pivot the same),
+// `position` from it, `size` in layout units.
+engine::SceneObject& Box(engine::SceneObject& parent, const std::string& name, engine::Vec2 anchor,
+                         engine::Vec2 position, engine::Vec2 size);
+// A rounded panel filling `rect`-placed box.
+engine::SceneObject& Panel(engine::SceneObject& parent, const std::string& name, engine::Vec2 anchor,
+                           engine::Vec2 position, engine::Vec2 size, engine::Color fill, float radius = 28.0f);
+// A full-screen dimming layer that also catches presses.
+engine::SceneObject& Shade(engine::SceneObject& parent, const std::string& name);
+
+struct TextStyle {
+    float size = 34.0f;
+    engine::Color color = palette::kInk;
+    bool bold = false;
+    engine::Alignment alignment = engine::Alignment::kCenter;
+    bool shrink = true;
+};
+// A label filling its parent; with a key it takes its text from the language table.
+engine::Label& Text(engine::SceneObject& parent, const std::string& name, const std::string& text,
+                    const TextStyle& style = {}, const std::string& key = {});
+engine::RichLabel& RichText(engine::SceneObject& parent, const std::string& name, const std::string& text,
+                            const TextStyle& style = {});
+
+// A rounded button with a label (a language key) that runs `onPress`.
+engine::Button& MakeButton(engine::SceneObject& parent, const std::string& name, engine::Vec2 anchor,
+                           engine::Vec2 position, engine::Vec2 size, const std::string& labelKey,
+                           engine::Color fill, std::function<void()> onPress, float textSize = 32.0f);
+// A round icon button.
+engine::Button& IconButton(engine::SceneObject& parent, const std::string& name, engine::Vec2 anchor,
+                           engine::Vec2 position, float size, std::shared_ptr<engine::Picture> icon,
+                           engine::Color fill, std::function<void()> onPress);
+
+}  // namespace game::ui
