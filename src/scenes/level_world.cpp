@@ -1,0 +1,581 @@
+// Building a level's world from its data: lighting, the track generator with every template,
+// the scenery strip and the start apron.
+//
+// Every template is a scene object switched off under the inactive root "Templates", at the
+// world origin, so that a copy placed under a placeholder keeps the offsets designed relative to
+// it. A template's look-only parts (and its props without movers) are merged into one shared
+// mesh; every part with a collider role gets an object of its own with the collider alone. The
+// copies the generator makes share those meshes.
+#include "scenes/level_world.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "platform/anim.h"
+#include "platform/engine.h"
+#include "platform/mesh.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "run/player_motor.h"
+#include "world/coins.h"
+#include "world/level_generator.h"
+#include "world/scenery.h"
+
+namespace game {
+
+using engine::Color;
+using engine::Mesh;
+using engine::MeshBuilder;
+using engine::Quat;
+using engine::SceneObject;
+using engine::SharedMesh;
+using engine::Vec3;
+namespace shapes = engine::shapes;
+
+namespace level {
+
+Mesh PartMesh(const Part& part) {
+    const engine::ShapeStyle style{part.color, part.smooth ? engine::Shading::kSmooth : engine::Shading::kFlat};
+    const Vec3 s = part.size;
+    const float r = s.x * 0.5f;
+    Mesh base;
+    Vec3 stretch = Vec3::One();
+    switch (part.shape) {
+        case Shape::kBox: base = shapes::Box(s, style); break;
+        case Shape::kWedge: base = shapes::Wedge(s, style); break;
+        case Shape::kCylinder:
+            base = shapes::Cylinder(r, s.y, part.segments, style);
+            stretch = {1.0f, 1.0f, s.z / s.x};
+            break;
+        case Shape::kCone:
+            base = shapes::Cone(r, s.y, part.segments, style);
+            stretch = {1.0f, 1.0f, s.z / s.x};
+            break;
+        case Shape::kCapsule:
+            base = shapes::Capsule(r, std::max(s.y, s.x), part.segments, 2, style);
+            stretch = {1.0f, s.y < s.x ? s.y / s.x : 1.0f, s.z / s.x};
+            break;
+        case Shape::kSphere:
+            base = shapes::Sphere(r, std::max(3, part.segments / 2), part.segments, style);
+            stretch = {1.0f, s.y / s.x, s.z / s.x};
+            break;
+    }
+    if (part.top) engine::PaintFacing(base, Vec3::Up(), *part.top);
+    if (stretch == Vec3::One()) return base;
+    MeshBuilder b;
+    b.Add(base, {.scale = stretch});
+    return b.Build();
+}
+
+// The spinning disc of every coin: gold rim, lighter faces, facing along z.
+Mesh CoinDisc() {
+    MeshBuilder b;
+    b.Add(shapes::Cylinder(0.36f, 0.1f, 10, {Color::Hex(0xe8a900)}), {.rotation = Quat::Euler({90.0f, 0.0f, 0.0f})});
+    Mesh disc = b.Build();
+    engine::PaintFacing(disc, Vec3::Forward(), Color::Hex(0xffd84a));
+    engine::PaintFacing(disc, -Vec3::Forward(), Color::Hex(0xffd84a));
+    return disc;
+}
+
+namespace {
+
+int PartTriangles(const Part& p) {
+    // Boxes and wedges have fixed counts; round shapes are built once to count them.
+    switch (p.shape) {
+        case Shape::kBox: return 12;
+        case Shape::kWedge: return 8;
+        default: return PartMesh(p).TriangleCount();
+    }
+}
+
+int PropTriangles(const LevelData& d, const std::vector<PropUse>& uses) {
+    int n = 0;
+    for (const PropUse& u : uses) {
+        const auto found = d.props.find(u.prop);
+        if (found == d.props.end()) continue;
+        for (const Part& p : found->second.parts) n += PartTriangles(p);
+    }
+    return n;
+}
+
+}  // namespace
+
+int SegmentTriangleBudget(const LevelData& d, const SegmentTemplate& s) {
+    int n = 0;
+    for (const auto& spans : s.lanes)
+        for (const GroundSpan& g : spans) {
+            const float len = g.to - g.from;
+            const int pieces = d.ground.joint > 0.0f ? std::max(1, static_cast<int>(std::lround(len / d.ground.joint))) : 1;
+            n += 12 * (pieces + 1);  // slabs and the crash face
+        }
+    for (const Part& p : s.parts) n += PartTriangles(p);
+    n += PropTriangles(d, s.props);
+    for (const Placeholder& ph : s.placeholders) {
+        if (ph.type < 0 || ph.type >= kPieceKinds) continue;
+        int most = 0;
+        for (const PieceTemplate& piece : d.pieces[static_cast<size_t>(ph.type)]) {
+            int t = PropTriangles(d, piece.props);
+            for (const Part& p : piece.parts) t += PartTriangles(p);
+            for (const Part& p : piece.charger.body) t += PartTriangles(p);
+            static const int kCoinTriangles = CoinDisc().TriangleCount();
+            t += static_cast<int>(piece.coins.coins.size()) * kCoinTriangles;
+            most = std::max(most, t);
+        }
+        n += most;
+    }
+    return n;
+}
+
+std::vector<Part> GroundColliders(const SegmentTemplate& s, const GroundStyle& style) {
+    std::vector<Part> out;
+    for (int l = 0; l < kLaneCount; ++l) {
+        const auto& spans = s.lanes[static_cast<size_t>(l)];
+        const float x = LaneX(static_cast<float>(l));
+        for (size_t i = 0; i < spans.size(); ++i) {
+            const GroundSpan& g = spans[i];
+            const float top = g.height * kHeightUnit;
+            Part solid;
+            solid.role = Role::kSolid;
+            solid.position = {x, (top - style.depth) * 0.5f, (g.from + g.to) * 0.5f};
+            solid.size = {kLaneDistance, top + style.depth, g.to - g.from};
+            out.push_back(solid);
+            // The front of raised ground crashes the hero, unless a ramp leads up onto it. At the
+            // start of a segment the lane before may be as high: the face then hides inside it.
+            const float below = i == 0 ? 0.0f : spans[i - 1].height * kHeightUnit;
+            if (top > below + 1e-3f && !g.ramp) {
+                Part face;
+                face.role = Role::kObstacle;
+                const float bottom = below - 0.05f, faceTop = top - 0.15f;
+                face.position = {x, (bottom + faceTop) * 0.5f, g.from - 0.03f};
+                face.size = {kLaneDistance - 0.1f, faceTop - bottom, 0.16f};
+                out.push_back(face);
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace level
+
+namespace {
+
+using level::Part;
+using level::Role;
+
+// Builds the objects of one level, sharing meshes between equal parts and uses of a prop.
+class Builder {
+public:
+    Builder(engine::Engine& engine, const level::LevelData& d) : engine_(engine), world_(engine.world()), d_(d) {}
+
+    LevelWorld Build(engine::Ref<PlayerMotor> motor) {
+        LevelWorld out;
+        BuildLighting();
+
+        SceneObject& managerObject = world_.Create("LevelManager");
+        LevelManager& manager = managerObject.Add<LevelManager>();
+        manager.SHOW_COLLIDER = false;  // placeholders show nothing at run time
+
+        SceneObject& templates = world_.Create("Templates");
+        templates.SetActive(false);
+        out.templates = &templates;
+
+        for (int k = 0; k < level::kPieceKinds; ++k) {
+            auto& list = manager.TemplatesOf(static_cast<PieceType>(k));
+            const auto& pieces = d_.pieces[static_cast<size_t>(k)];
+            for (size_t i = 0; i < pieces.size(); ++i)
+                list.emplace_back(&BuildPiece(templates, k, static_cast<int>(i), pieces[i]));
+        }
+        for (const auto& s : d_.segments) manager.availableSegments.emplace_back(&BuildSegment(templates, s, false));
+        for (const auto& s : d_.transitions) manager.availableTransitions.emplace_back(&BuildSegment(templates, s, true));
+
+        BuildApron();
+        out.scenery = &BuildScenery(std::move(motor));
+        out.levelManager = &manager;
+        return out;
+    }
+
+private:
+    // ---- meshes ----
+    SharedMesh PropMesh(const std::string& name) {
+        const auto cached = propMeshes_.find(name);
+        if (cached != propMeshes_.end()) return cached->second;
+        MeshBuilder b;
+        const auto found = d_.props.find(name);
+        if (found != d_.props.end())
+            for (const Part& p : found->second.parts) AddPart(b, p);
+        SharedMesh mesh = b.Share();
+        propMeshes_[name] = mesh;
+        return mesh;
+    }
+
+    static void AddPart(MeshBuilder& b, const Part& p) {
+        b.Add(level::PartMesh(p), {.position = p.position, .rotation = Quat::Euler(p.rotation)});
+    }
+
+    void AddProp(MeshBuilder& b, const level::PropUse& u) {
+        const SharedMesh mesh = PropMesh(u.prop);
+        b.Add(*mesh, {.position = u.position, .rotation = Quat::Euler(u.rotation), .scale = Vec3::One() * u.scale});
+    }
+
+    static SceneObject& Child(engine::World& world, const std::string& name, SceneObject& parent, Vec3 position = {},
+                              Quat rotation = {}) {
+        SceneObject& o = world.Create(name, &parent);
+        o.transform.localPosition = position;
+        o.transform.localRotation = rotation;
+        return o;
+    }
+
+    static void AddLook(engine::World& world, SceneObject& parent, const char* name, const MeshBuilder& b, bool shade) {
+        if (b.mesh().Empty()) return;
+        SceneObject& o = Child(world, name, parent);
+        engine::MeshRenderer& r = o.Add<engine::MeshRenderer>(b.Share());
+        r.castsShade = shade;
+    }
+
+    // A part with a collider: an object of its own at the part's placement.
+    void AddCollider(SceneObject& parent, const Part& p, const std::string& name) {
+        SceneObject& o = Child(world_, name, parent, p.position, Quat::Euler(p.rotation));
+        if (p.role == Role::kObstacle) o.tag = "Obstacle";
+        engine::Collider* c = nullptr;
+        if (p.shape == level::Shape::kBox) {
+            engine::BoxCollider& box = o.Add<engine::BoxCollider>();
+            box.size = p.size;
+            c = &box;
+        } else {
+            engine::ConvexCollider& hull = o.Add<engine::ConvexCollider>();
+            hull.points = level::PartMesh(p).positions;
+            c = &hull;
+        }
+        c->isTrigger = p.role == Role::kTrigger;
+    }
+
+    // Looks, colliders and movers of a template's parts and props.
+    void AddParts(SceneObject& root, const std::vector<Part>& parts, const std::vector<level::PropUse>& props,
+                  MeshBuilder* ground = nullptr) {
+        MeshBuilder look, flat;
+        if (ground) flat = *ground;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const Part& p = parts[i];
+            if (p.role != Role::kTrigger) AddPart(p.castsShade ? look : flat, p);
+            if (p.role != Role::kNone) AddCollider(root, p, "collider " + std::to_string(i));
+        }
+        for (const level::PropUse& u : props) {
+            if (u.mover.kind == level::Mover::Kind::kNone) {
+                AddProp(look, u);
+                continue;
+            }
+            SceneObject& o = Child(world_, u.prop, root, u.position, Quat::Euler(u.rotation));
+            o.transform.localScale = Vec3::One() * u.scale;
+            o.Add<engine::MeshRenderer>(PropMesh(u.prop));
+            switch (u.mover.kind) {
+                case level::Mover::Kind::kRotate: {
+                    RotateScript& m = o.Add<RotateScript>();
+                    m.degreepersec = u.mover.degreepersec;
+                    m.scale = u.mover.scale;
+                    m.scaleSize = u.mover.scaleSize;
+                    m.speed = u.mover.speed;
+                    break;
+                }
+                case level::Mover::Kind::kSpinY: o.Add<SpinY>(); break;
+                case level::Mover::Kind::kWave: o.Add<WaveMovement>().timeOffset = u.mover.timeOffset; break;
+                case level::Mover::Kind::kNone: break;
+            }
+        }
+        AddLook(world_, root, "look", look, true);
+        AddLook(world_, root, "ground look", flat, false);
+    }
+
+    // ---- pieces ----
+    Piece& BuildPiece(SceneObject& templates, int kind, int index, const level::PieceTemplate& t) {
+        SceneObject& root = Child(world_, std::string(level::KindNames()[static_cast<size_t>(kind)]) + " " + t.name, templates);
+        root.SetActive(false);
+        Piece& piece = root.Add<Piece>();
+        piece.type = static_cast<PieceType>(kind);
+        piece.visualIndex = index;
+        AddParts(root, t.parts, t.props);
+        if (t.coins.present) BuildCoins(root, t.coins);
+        if (t.charger.present) BuildCharger(root, t.charger);
+        return piece;
+    }
+
+    std::shared_ptr<const engine::AnimatorDefinition> CoinDefinition() {
+        if (coinDefinition_) return coinDefinition_;
+        auto def = std::make_shared<engine::AnimatorDefinition>();
+        def->name = "Coin";
+        engine::AnimatorState& spawn = def->AddState("Spawn");
+        spawn.SetActive(true);
+        spawn.Add(engine::Tween::LocalScale(Vec3::One(), 0.3f, engine::Ease::kOutBack).From(Vec3{0.1f, 0.1f, 0.1f}).On("disc"));
+        spawn.Add(engine::Tween::LocalPosition({}, 0.01f).On("disc"));
+        engine::AnimatorState& collected = def->AddState("Collected");
+        collected.Add(engine::Tween::LocalPosition({0.0f, 1.1f, 0.0f}, 0.28f, engine::Ease::kOutCubic).On("disc"));
+        collected.Add(engine::Tween::LocalScale({1.6f, 1.6f, 1.6f}, 0.12f, engine::Ease::kOutQuad).On("disc"));
+        collected.Add(engine::Tween::LocalScale({0.05f, 0.05f, 0.05f}, 0.16f, engine::Ease::kInQuad).Delay(0.12f).On("disc"));
+        collected.SetActive(false, true);  // popped: the coin hides until its group shows it again
+        def->AddTransition("Spawn", "Spawn").canReenter = true;
+        def->AddTransition("Collected", "Collected", {"Spawn"});
+        def->initialState = "Spawn";
+        coinDefinition_ = def;
+        return def;
+    }
+
+    SharedMesh CoinMesh() {
+        if (!coinMesh_) coinMesh_ = engine::Share(level::CoinDisc());
+        return coinMesh_;
+    }
+
+    void BuildCoins(SceneObject& piece, const level::CoinGroup& g) {
+        SceneObject& group = Child(world_, "coins", piece, g.position);
+        CoinSpawner& spawner = group.Add<CoinSpawner>();
+        spawner.maxCoin = g.maxCoin;
+        spawner.chanceToSpawn = g.chanceToSpawn;
+        spawner.forceSpawnAll = g.forceSpawnAll;
+        for (size_t i = 0; i < g.coins.size(); ++i) {
+            // The coin's own object carries its trigger and controller; its disc spins and pops.
+            SceneObject& coin = Child(world_, "coin " + std::to_string(i), group, g.coins[i]);
+            coin.Add<engine::Animator>(CoinDefinition());
+            coin.Add<Coin>();
+            engine::BoxCollider& trigger = coin.Add<engine::BoxCollider>();
+            trigger.size = {0.9f, 0.9f, 0.9f};
+            trigger.isTrigger = true;
+            SceneObject& disc = Child(world_, "disc", coin);
+            engine::MeshRenderer& r = disc.Add<engine::MeshRenderer>(CoinMesh());
+            r.castsShade = false;
+            disc.Add<CoinAnimation>();
+        }
+    }
+
+    // The charging object's controller: "Idle" and "Run". Entering "Run" (by the hazard's
+    // running trigger) raises "isRunning"; the hazard lowers it when it stops, and "Idle" then
+    // takes the object back to where it stands in the piece, out of sight behind the hero, so a
+    // piece used again from the pool starts its charge from the same place.
+    std::shared_ptr<const engine::AnimatorDefinition> ChargerDefinition(const level::Charger& c) {
+        auto def = std::make_shared<engine::AnimatorDefinition>();
+        def->name = "Charger";
+        engine::AnimatorState& idle = def->AddState("Idle");
+        idle.Add(engine::Tween::LocalPosition(c.position, 0.05f, engine::Ease::kLinear).Delay(2.0f));
+        idle.Add(engine::Tween::LocalScale(Vec3::One(), 0.2f).On("model"));
+        engine::AnimatorState& run = def->AddState("Run");
+        run.loop = true;
+        run.length = 0.32f;
+        run.Add(engine::Tween::LocalScale({1.08f, 0.9f, 1.1f}, 0.32f, engine::Ease::kSine).From(Vec3::One()).On("model"));
+        run.onEnter = [](engine::Animator& a) { a.SetBool("isRunning", true); };
+        def->AddTransition("Run", c.runningAnimation, {"Idle"});
+        def->AddTransition("Idle", "", {"Run"}).When("isRunning", false);
+        def->initialState = "Idle";
+        return def;
+    }
+
+    void BuildCharger(SceneObject& piece, const level::Charger& c) {
+        SceneObject& body = Child(world_, "charging object", piece, c.position);
+        body.tag = "Obstacle";
+        body.Add<engine::Animator>(ChargerDefinition(c));
+        SceneObject& model = Child(world_, "model", body);
+        MeshBuilder look;
+        for (const Part& p : c.body) AddPart(look, p);
+        model.Add<engine::MeshRenderer>(look.Share());
+        engine::BoxCollider& solid = body.Add<engine::BoxCollider>();
+        solid.centre = c.collider.centre;
+        solid.size = c.collider.size;
+        solid.isMoving = true;
+        // Its own trigger volume, a little larger, tells the hazard it has reached the hero.
+        engine::BoxCollider& touch = body.Add<engine::BoxCollider>();
+        touch.centre = c.collider.centre;
+        touch.size = c.collider.size + Vec3{0.2f, 0.2f, 0.2f};
+        touch.isTrigger = true;
+        touch.isMoving = true;
+        ChargerCollider& collider = body.Add<ChargerCollider>();
+
+        SceneObject& triggerObject = Child(world_, "charge trigger", piece, c.trigger.centre);
+        engine::BoxCollider& trigger = triggerObject.Add<engine::BoxCollider>();
+        trigger.size = c.trigger.size;
+        trigger.isTrigger = true;
+        ChargerTrigger& charge = triggerObject.Add<ChargerTrigger>();
+        charge.chargingObject = &body;
+        charge.runningAnimation = c.runningAnimation;
+        collider.triggerScript = &charge;
+
+        SceneObject& resetObject = Child(world_, "charge reset", piece, c.reset.centre);
+        engine::BoxCollider& resetVolume = resetObject.Add<engine::BoxCollider>();
+        resetVolume.size = c.reset.size;
+        resetVolume.isTrigger = true;
+        ChargerReset& reset = resetObject.Add<ChargerReset>();
+        reset.triggerScript = &charge;
+        reset.chargingObject = &body;
+    }
+
+    // ---- segments ----
+    MeshBuilder GroundLook(const level::SegmentTemplate& s) const {
+        MeshBuilder b;
+        const level::GroundStyle& g = d_.ground;
+        for (int l = 0; l < level::kLaneCount; ++l) {
+            const auto& spans = s.lanes[static_cast<size_t>(l)];
+            const float x = level::LaneX(static_cast<float>(l));
+            for (size_t i = 0; i < spans.size(); ++i) {
+                const level::GroundSpan& span = spans[i];
+                const float top = span.height * level::kHeightUnit;
+                const bool raised = span.height > 0.0f;
+                const Vec3 size{level::kLaneDistance - 2.0f * g.inset, top + g.depth, span.to - span.from};
+                // Cut into floes or boards when the style asks; the collider stays whole.
+                const int pieces = g.joint > 0.0f ? std::max(1, static_cast<int>(std::lround(size.z / g.joint))) : 1;
+                const float each = size.z / static_cast<float>(pieces);
+                for (int k = 0; k < pieces; ++k) {
+                    const float z0 = span.from + each * static_cast<float>(k) + (k > 0 ? g.gap * 0.5f : 0.0f);
+                    const float z1 = span.from + each * static_cast<float>(k + 1) - (k + 1 < pieces ? g.gap * 0.5f : 0.0f);
+                    Mesh slab = shapes::Box({size.x, size.y, z1 - z0}, {raised ? g.raisedSide : g.side});
+                    engine::PaintFacing(slab, Vec3::Up(), raised ? g.raisedTop : g.lane[static_cast<size_t>(l)]);
+                    b.Add(slab, {.position = {x, (top - g.depth) * 0.5f, (z0 + z1) * 0.5f}});
+                }
+                const float below = i == 0 ? 0.0f : spans[i - 1].height * level::kHeightUnit;
+                if (top > below + 1e-3f && !span.ramp) {
+                    // The crash face, in a colour that warns.
+                    const float h = top - below;
+                    b.Add(shapes::Box({size.x + 0.02f, h, 0.06f}, {g.wall}),
+                          {.position = {x, below + h * 0.5f, span.from - 0.03f}});
+                }
+            }
+        }
+        return b;
+    }
+
+    SharedMesh MarkerMesh(int kind) {
+        const auto found = markers_.find(kind);
+        if (found != markers_.end()) return found->second;
+        static const std::uint32_t colours[] = {0x40c040, 0xc04040, 0xe0c040, 0x4080e0, 0xc06040,
+                                                0x803030, 0xa04090, 0xff6000, 0xffd000};
+        const std::uint32_t c = kind >= 0 && kind < level::kPieceKinds ? colours[kind] : 0xffffff;
+        SharedMesh m = engine::Share(shapes::Box({0.6f, 0.1f, 0.6f}, {Color::Hex(c, 0.6f)}));
+        markers_[kind] = m;
+        return m;
+    }
+
+    Segment& BuildSegment(SceneObject& templates, const level::SegmentTemplate& s, bool transition) {
+        SceneObject& root = Child(world_, std::string(transition ? "transition " : "segment ") + s.name, templates);
+        root.SetActive(false);
+        Segment& seg = root.Add<Segment>();
+        seg.length = static_cast<int>(s.length);
+        seg.beginY1 = static_cast<int>(s.begin[0]);
+        seg.beginY2 = static_cast<int>(s.begin[1]);
+        seg.beginY3 = static_cast<int>(s.begin[2]);
+        seg.endY1 = static_cast<int>(s.end[0]);
+        seg.endY2 = static_cast<int>(s.end[1]);
+        seg.endY3 = static_cast<int>(s.end[2]);
+        seg.transition = transition;
+
+        const std::vector<Part> ground = level::GroundColliders(s, d_.ground);
+        SceneObject& groundRoot = Child(world_, "ground", root);
+        for (size_t i = 0; i < ground.size(); ++i) AddCollider(groundRoot, ground[i], "ground " + std::to_string(i));
+        MeshBuilder groundLook = GroundLook(s);
+        AddParts(root, s.parts, s.props, &groundLook);
+
+        for (size_t i = 0; i < s.placeholders.size(); ++i) {
+            const level::Placeholder& p = s.placeholders[i];
+            const int lane = std::clamp(static_cast<int>(std::floor(p.lane + 1e-3f)), 0, 2);
+            const auto& spans = s.lanes[static_cast<size_t>(lane)];
+            // On the ground where it stands; a ramp stands on the ground before the rise.
+            float height = spans.empty() ? 0.0f : spans.front().height;
+            for (const level::GroundSpan& g : spans)
+                if (p.typeName == "ramp" ? p.z > g.from + 1e-3f : p.z >= g.from - 1e-3f) height = g.height;
+            SceneObject& o = Child(world_, "placeholder " + std::to_string(i) + " " + p.typeName, root,
+                                   {level::LaneX(p.lane), height * level::kHeightUnit, p.z});
+            o.Add<PieceSpawner>().type = static_cast<PieceType>(p.type);
+            o.Add<engine::MeshRenderer>(MarkerMesh(p.type)).castsShade = false;
+        }
+        return seg;
+    }
+
+    // ---- the rest of the world ----
+    void BuildLighting() {
+        const level::Lighting& l = d_.lighting;
+        engine::SceneLighting& light = world_.Create("Lighting").Add<engine::SceneLighting>();
+        engine::LightingSettings& s = light.settings;
+        s.lightDirection = l.sunDirection.Normalized();
+        s.lightColor = l.sunColor;
+        s.lightIntensity = l.sunIntensity;
+        s.ambientSky = l.ambientSky;
+        s.ambientGround = l.ambientGround;
+        s.ambientIntensity = l.ambientIntensity;
+        s.shadeStrength = l.shadeStrength;
+        s.fog = true;
+        s.fogColor = l.fogColor;
+        s.fogStart = l.fogStart;
+        s.fogEnd = l.fogEnd;
+        s.skyTop = l.skyTop;
+        s.skyHorizon = l.skyHorizon;
+        s.skyBottom = l.skyBottom;
+        s.sunGlow = l.sunGlow;
+    }
+
+    // Plain ground behind the start, so the camera never looks past the track's beginning.
+    void BuildApron() {
+        if (d_.apronLength <= 0.0f) return;
+        level::SegmentTemplate apron;
+        apron.length = d_.apronLength;
+        for (auto& spans : apron.lanes) spans.push_back({0.0f, d_.apronLength, 0.0f, false});
+        SceneObject& root = world_.Create("Start apron");
+        root.transform.localPosition = {0.0f, 0.0f, -d_.apronLength};
+        const std::vector<Part> ground = level::GroundColliders(apron, d_.ground);
+        for (size_t i = 0; i < ground.size(); ++i) AddCollider(root, ground[i], "ground " + std::to_string(i));
+        AddLook(world_, root, "ground look", GroundLook(apron), false);
+    }
+
+    GlacierSpawner& BuildScenery(engine::Ref<PlayerMotor> motor) {
+        SceneObject& root = world_.Create("Scenery");
+        GlacierSpawner& strip = root.Add<GlacierSpawner>();
+        strip.playerMotor = std::move(motor);
+        // Each tile's object stands at its far (+z) end, its contents behind it, so a tile jumps
+        // to the front only once all of it lies behind the hero.
+        float z = -kSceneryBehind;
+        for (const level::SceneryTile& t : d_.tiles) {
+            z += t.length;
+            SceneObject& tile = Child(world_, "tile " + t.name, root, {0.0f, 0.0f, z});
+            SceneObject& contents = Child(world_, "contents", tile, {0.0f, 0.0f, -t.length});
+            AddParts(contents, t.parts, t.props);
+            strip.totalLength += t.length;
+        }
+        return strip;
+    }
+
+    static constexpr float kSceneryBehind = 20.0f;  // the strip begins this far behind the start
+
+    engine::Engine& engine_;
+    engine::World& world_;
+    const level::LevelData& d_;
+    std::map<std::string, SharedMesh> propMeshes_;
+    std::map<int, SharedMesh> markers_;
+    SharedMesh coinMesh_;
+    std::shared_ptr<const engine::AnimatorDefinition> coinDefinition_;
+};
+
+}  // namespace
+
+LevelWorld BuildLevelWorld(engine::Engine& engine, const level::LevelData& data, engine::Ref<PlayerMotor> motor) {
+    return Builder(engine, data).Build(std::move(motor));
+}
+
+LevelWorld BuildLevelWorld(engine::Engine& engine, const std::string& sceneName, engine::Ref<PlayerMotor> motor) {
+    LevelWorld out;
+    const std::string path = "levels/" + sceneName;
+    const std::optional<std::string> text = engine.resources().LoadText(path);
+    if (!text) {
+        out.error = "content/" + path + ".json: not found";
+        engine.log().Warning(out.error);
+        return out;
+    }
+    level::ParsedLevel parsed = level::ParseLevelData(*text, "content/" + path + ".json");
+    if (!parsed.errors.empty()) {
+        out.error = parsed.errors.front();
+        for (const std::string& e : parsed.errors) engine.log().Warning(e);
+        return out;
+    }
+    // Data that the check refuses would break the generator's assumptions: build nothing.
+    const std::vector<std::string> problems = level::CheckLevelData(parsed.data);
+    if (!problems.empty()) {
+        out.error = problems.front();
+        for (const std::string& e : problems) engine.log().Warning(e);
+        return out;
+    }
+    return BuildLevelWorld(engine, parsed.data, std::move(motor));
+}
+
+}  // namespace game

@@ -1,0 +1,273 @@
+// The level worlds: the data of a level (content/levels/<scene>.json, described in
+// content/levels/FORMAT.md), its check, and the scene objects built from it.
+//
+//   ParseLevelData   reads a level file into LevelData, reporting what cannot be read
+//   CheckLevelData   what the track generator relies on, and that every track can be run
+//   BuildLevelWorld  lighting, the LevelManager with every template (inactive), the scenery
+//                    strip and the start apron; the level scene adds the hero, camera and panels
+//
+// World axes: x right, y up, z forward along the track. Lanes 0, 1, 2 sit at x = -2.5, 0, +2.5;
+// one lane height unit is 1.5 world units.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core.h"
+#include "platform/graphics_types.h"
+#include "platform/math.h"
+#include "run/player_motor.h"
+
+namespace engine {
+class Engine;
+class Mesh;
+}  // namespace engine
+
+namespace game {
+
+enum class PieceType : int;
+class LevelManager;
+class GlacierSpawner;
+
+namespace level {
+
+inline constexpr float kLaneDistance = 2.5f;
+inline constexpr float kHeightUnit = 1.5f;
+inline constexpr int kLaneCount = 3;
+inline constexpr int kPieceKinds = 9;  // ramp ... coin, the PieceType values 0 to 8
+// The charge of a charging hazard covers (almost) this far toward the hero.
+inline constexpr float kChargeTravel = 10.0f;
+
+constexpr float LaneX(float lane) { return (lane - 1.0f) * kLaneDistance; }
+
+// The hero as the run moves it: the figures the playability check works with.
+struct HeroFigures {
+    float radius = 0.4f;
+    float height = 2.0f;
+    float startSpeed = 7.0f;
+    float jumpForce = 5.0f;  // also the downward speed of a fast fall
+    float gravity = 12.0f;
+    float slideSeconds = 1.0f;
+    float slideHeightFactor = 1.0f / 3.0f;
+    // The speed after about ten minutes; the checks that get harder with speed use it as the top.
+    float topSpeed = 32.0f;
+};
+
+enum class Shape { kBox, kWedge, kCylinder, kCone, kCapsule, kSphere };
+enum class Role { kNone, kSolid, kObstacle, kTrigger };
+
+// A primitive inscribed in a box of `size` centred on `position`, turned by `rotation` (Euler
+// degrees). Round shapes take their radius from size.x (and stretch to size.z).
+struct Part {
+    Shape shape = Shape::kBox;
+    engine::Vec3 position;
+    engine::Vec3 rotation;
+    engine::Vec3 size = engine::Vec3::One();
+    engine::Color color;
+    std::optional<engine::Color> top;  // colour of the faces turned up (snow, grass, paint)
+    Role role = Role::kNone;
+    int segments = 8;  // round shapes: sides around
+    bool smooth = false;
+    bool castsShade = true;
+};
+
+// A decorative mover on a prop.
+struct Mover {
+    enum class Kind { kNone, kRotate, kSpinY, kWave } kind = Kind::kNone;
+    int degreepersec = 0;
+    bool scale = false;
+    float scaleSize = 0.0f;
+    float speed = 1.0f;
+    float timeOffset = 0.0f;
+};
+
+// A named group of look-only parts, used in segments, pieces and scenery tiles.
+struct Prop {
+    std::string name;
+    std::vector<Part> parts;
+};
+
+struct PropUse {
+    std::string prop;
+    engine::Vec3 position;
+    engine::Vec3 rotation;
+    float scale = 1.0f;
+    Mover mover;
+};
+
+// A coin group: its CoinSpawner fields and the coins' positions, relative to the piece.
+struct CoinGroup {
+    bool present = false;
+    engine::Vec3 position;
+    int maxCoin = 5;
+    float chanceToSpawn = 0.75f;
+    bool forceSpawnAll = false;
+    std::vector<engine::Vec3> coins;
+};
+
+// An axis-aligned volume relative to its owner.
+struct Volume {
+    engine::Vec3 centre;
+    engine::Vec3 size;
+};
+
+// A charging hazard: the charging object (look, solid obstacle, its own trigger volume), the
+// volume that sets it off (ahead, toward -z) and the volume that resets it (behind, toward +z).
+struct Charger {
+    bool present = false;
+    std::string runningAnimation = "Charge";
+    engine::Vec3 position;  // the charging object's place in the piece
+    std::vector<Part> body;
+    Volume collider;  // solid, tagged Obstacle, relative to the charging object
+    Volume trigger;   // relative to the piece
+    Volume reset;     // relative to the piece
+};
+
+struct PieceTemplate {
+    std::string name;
+    std::string declaredType;  // "type" as written in the file
+    int declaredVisualIndex = -1;
+    std::vector<Part> parts;
+    std::vector<PropUse> props;
+    CoinGroup coins;
+    Charger charger;
+};
+
+// A stretch of one lane's ground at one height. `ramp`: a ramp leads up onto its front.
+struct GroundSpan {
+    float from = 0.0f;
+    float to = 0.0f;
+    float height = 0.0f;  // lane height units (whole numbers)
+    bool ramp = false;
+};
+
+struct Placeholder {
+    std::string typeName;
+    int type = -1;      // PieceType value; -1 none or unknown
+    float lane = 1.0f;  // 0, 1, 2; a wide block stands between two lanes (0.5 or 1.5)
+    float z = 0.0f;
+};
+
+struct SegmentTemplate {
+    std::string name;
+    float length = 0.0f;  // whole units
+    std::array<float, kLaneCount> begin{};
+    std::array<float, kLaneCount> end{};
+    std::array<std::vector<GroundSpan>, kLaneCount> lanes;
+    std::vector<Placeholder> placeholders;
+    std::vector<Part> parts;
+    std::vector<PropUse> props;
+};
+
+struct SceneryTile {
+    std::string name;
+    float length = 0.0f;
+    std::vector<Part> parts;
+    std::vector<PropUse> props;
+};
+
+// How the lane ground looks (its colliders follow the lane heights).
+struct GroundStyle {
+    std::array<engine::Color, kLaneCount> lane{engine::Color::Hex(0xcccccc),
+                                               engine::Color::Hex(0xdddddd),
+                                               engine::Color::Hex(0xcccccc)};
+    engine::Color side = engine::Color::Hex(0x999999);
+    engine::Color raisedTop = engine::Color::Hex(0xeeeeee);
+    engine::Color raisedSide = engine::Color::Hex(0xaaaaaa);
+    engine::Color wall = engine::Color::Hex(0xe04040);  // the crash face of raised ground
+    float depth = 1.0f;  // how far the lane ground reaches below height 0
+    float inset = 0.0f;  // the visible slab is this much narrower on each side than its lane
+    // The visible slab is cut into pieces this long (ice floes, boards), `gap` apart; 0: whole.
+    float joint = 0.0f;
+    float gap = 0.0f;
+};
+
+struct Lighting {
+    engine::Vec3 sunDirection{0.45f, -0.8f, 0.4f};
+    engine::Color sunColor = engine::Color::Hex(0xfff1d6);
+    float sunIntensity = 0.85f;
+    engine::Color ambientSky = engine::Color::Hex(0x9fb4d6);
+    engine::Color ambientGround = engine::Color::Hex(0x8a7f74);
+    float ambientIntensity = 0.62f;
+    float shadeStrength = 0.55f;
+    engine::Color fogColor = engine::Color::Hex(0xd9ecf7);
+    float fogStart = 25.0f;
+    float fogEnd = 110.0f;
+    engine::Color skyTop = engine::Color::Hex(0x4f9be8);
+    engine::Color skyHorizon = engine::Color::Hex(0xd9ecf7);
+    engine::Color skyBottom = engine::Color::Hex(0xb9c9d6);
+    float sunGlow = 0.35f;
+};
+
+struct LevelData {
+    std::string file;   // as messages name it, e.g. "content/levels/beach-level.json"
+    std::string scene;  // "arctic-level" ...
+    std::map<std::string, engine::Color> palette;
+    Lighting lighting;
+    GroundStyle ground;
+    std::map<std::string, Prop> props;
+    std::array<std::vector<PieceTemplate>, kPieceKinds> pieces;  // by PieceType value
+    std::vector<SegmentTemplate> segments;
+    std::vector<SegmentTemplate> transitions;
+    std::vector<SceneryTile> tiles;
+    float apronLength = 30.0f;  // plain ground behind the start of the track
+
+    bool IsHomeLevel() const { return scene == "home-level"; }
+};
+
+struct ParsedLevel {
+    LevelData data;
+    std::vector<std::string> errors;  // each names the file, the template and the field
+};
+
+// Piece kind names as the files write them ("ramp" ... "coin"); index = PieceType value.
+const std::array<const char*, kPieceKinds>& KindNames();
+// -1 for "none" and for names that are no kind.
+int KindFromName(std::string_view name);
+
+ParsedLevel ParseLevelData(std::string_view text, const std::string& fileName);
+
+// What the generator relies on and what makes every track runnable; empty when all is well.
+std::vector<std::string> CheckLevelData(const LevelData& data);
+// Reads and checks one file; `displayName` is how messages name it.
+std::vector<std::string> CheckLevelFile(const std::filesystem::path& file,
+                                        const std::string& displayName);
+
+// The colliders the builder makes for a segment's lane ground: solid spans and the obstacle
+// faces at the front of raised ground that no ramp leads onto. Shared by builder and check.
+std::vector<Part> GroundColliders(const SegmentTemplate& segment, const GroundStyle& style);
+
+// The mesh of one part, in the part's own frame (centred, unturned).
+engine::Mesh PartMesh(const Part& part);
+// The disc every coin shows.
+engine::Mesh CoinDisc();
+// Triangles a segment draws with the largest variant of each of its pieces.
+int SegmentTriangleBudget(const LevelData& data, const SegmentTemplate& segment);
+
+}  // namespace level
+
+// What BuildLevelWorld made. On failure `error` says why and nothing was built.
+struct LevelWorld {
+    LevelManager* levelManager = nullptr;
+    GlacierSpawner* scenery = nullptr;
+    engine::SceneObject* templates = nullptr;  // the inactive root of every template
+    std::string error;
+
+    bool ok() const { return levelManager != nullptr; }
+};
+
+// Reads content/levels/<sceneName>.json and builds the level's world (see the top of this file).
+// The LevelManager finds the camera tagged "MainCamera" when it is created; the scenery strip
+// follows `motor`.
+LevelWorld BuildLevelWorld(engine::Engine& engine, const std::string& sceneName,
+                           engine::Ref<PlayerMotor> motor);
+// The same from level data already read (tests, previews).
+LevelWorld BuildLevelWorld(engine::Engine& engine, const level::LevelData& data,
+                           engine::Ref<PlayerMotor> motor);
+
+}  // namespace game
