@@ -18,6 +18,7 @@
 #include "run/mobile_input.h"
 #include "run/player_motor.h"
 #include "scenes/common.h"
+#include "scenes/level_world.h"
 #include "world/level_generator.h"
 #include "world/scenery.h"
 #include "scenes/ui_kit.h"
@@ -195,7 +196,12 @@ void BuildLevelScene(engine::Engine& e, int level) {
     world.Create("DesktopKeys").Add<DesktopKeys>();
 
     // ---- the track and its world ----
-    StraightTrack(e, motor);
+    const LevelWorld levelWorld = BuildLevelWorld(e, scenes::LevelScene(level), &motor);
+    if (!levelWorld.ok()) {
+        // A level file that cannot be read must not leave the pupil on an empty screen.
+        e.log().Warning(levelWorld.error + "; the level runs on a plain track");
+        StraightTrack(e, motor);
+    }
 
     // ---- the interface ----
     SceneObject& canvas = engine::CreateCanvas(world, "InRunCanvas");
