@@ -77,7 +77,7 @@ protected:
         return f;
     }
     // Share of the screen within `tolerance` of `colour`.
-    static double Share(const Frame& f, Rgb colour, int tolerance = 40) {
+    static double Share(const Frame& f, Rgb colour, int tolerance = 12) {
         return static_cast<double>(f.CountNear(0, 0, f.width(), f.height(), colour, tolerance)) /
                (f.width() * f.height());
     }
