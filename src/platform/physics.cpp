@@ -31,8 +31,6 @@ constexpr float kGrazing = 1e-4f;
 constexpr float kMinGroundNormalY = 1e-3f;
 // Rays and containment: a point closer than this to the surface is not inside.
 constexpr float kInsideTolerance = 1e-5f;
-// Bullet's rounding of box edges; thin boxes get a smaller one so their shape stays a box.
-constexpr float kBoxMargin = 0.0f;
 constexpr float kMinHalfExtent = 1e-4f;
 constexpr float kMaxRayDistance = 1e6f;
 
@@ -247,8 +245,7 @@ bool SameObject(const PhysicsBody& a, const PhysicsBody& b) {
 
 }  // namespace
 
-// ---- capsule mover sweeps
-// --------------------------------------------------------------------------
+// ---- capsule mover sweeps -------------------------------------------------------------------
 
 namespace {
 
@@ -299,7 +296,6 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
 
 struct MoveHitRecord {
     PhysicsBody* body;
-    std::uint64_t id;
     btVector3 point;
     btVector3 normal;
 };
@@ -364,7 +360,7 @@ struct MoverRun {
                 return;
             }
             at.centre += remaining * hit.fraction;
-            at.hits.push_back({hit.body, hit.body->id, hit.point, hit.normal});
+            at.hits.push_back({hit.body, hit.point, hit.normal});
             btVector3 n = hit.normal;
             const bool walkable = n.y() >= cosSlopeLimit && n.y() > kMinGroundNormalY;
             if (walkable) at.grounded = true;
@@ -462,8 +458,9 @@ void PhysicsWorld::Impl::BuildShape(PhysicsBody& body, const Collider::ShapeDefi
                 btVector3(std::max(h.x, kMinHalfExtent), std::max(h.y, kMinHalfExtent),
                           std::max(h.z, kMinHalfExtent));
             auto box = std::make_unique<btBoxShape>(body.halfExtents);
-            const float smallest = body.halfExtents[body.halfExtents.minAxis()];
-            box->setMargin(std::min(kBoxMargin, smallest * 0.5f));
+            // Sharp edges: Bullet's default margin rounds a box's edges by 4 cm, which lets a
+            // capsule roll up onto a ledge a little higher than its step height.
+            box->setMargin(0.0f);
             body.shape = std::move(box);
             break;
         }

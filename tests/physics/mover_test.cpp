@@ -99,6 +99,25 @@ TEST_F(MoverTest, StopsAtAWallAndReportsItOncePerMove) {
     EXPECT_EQ(rec.HitsOn("floor"), 20) << "the push down touches the floor every step";
 }
 
+TEST_F(MoverTest, ReportsEveryColliderOfOneMoveOnceAndStopsInACorner) {
+    CapsuleMover* hero = nullptr;
+    Build([&] {
+        Floor();
+        Box("right", {1.5f, 1, 0}, {1, 2, 10});  // face at x = 1
+        Box("front", {0, 1, 2.5f}, {10, 2, 1});  // face at z = 2
+        hero = &Hero({0, 0.1f, 0}, {}, false);
+    });
+    hero->Move({3, -0.2f, 3});
+    EXPECT_NEAR(Feet(*hero).x, 1 - 0.5f - kSkin, 3e-3f);
+    EXPECT_NEAR(Feet(*hero).z, 2 - 0.5f - kSkin, 3e-3f);
+    EXPECT_LE(Feet(*hero).y, kFloat);
+    const Recorder& rec = RecorderOf(*hero);
+    EXPECT_EQ(rec.HitsOn("right"), 1);
+    EXPECT_EQ(rec.HitsOn("front"), 1);
+    EXPECT_EQ(rec.HitsOn("floor"), 1);
+    EXPECT_EQ(rec.hits.size(), 3u);
+}
+
 TEST_F(MoverTest, SlidesAlongWallsItMeetsAtAnAngle) {
     // A long wall whose face passes through `face`, turned by `turn` degrees from the hero's way;
     // the hero keeps the part of its motion along the face and loses the part into it.
