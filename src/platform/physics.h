@@ -168,7 +168,8 @@ struct MoverHit {
 // collider it ran into to the behaviours of its object (OnMoverHit, each collider once per Move).
 // The capsule ignores the object's rotation and stays upright; the capsule is `height` end to end
 // around `centre` (object space, scaled), with `radius` (limited to half the height, so a capsule
-// shrunk for a slide becomes a small sphere instead of poking through the floor).
+// shrunk for a slide becomes a small sphere instead of poking through the floor). A mover is
+// always solid and always counts as moving for trigger volumes; leave isTrigger false.
 class CapsuleMover final : public ColliderOf<CapsuleMover> {
 public:
     // The default places the capsule's bottom at the object's origin: the hero's feet.
@@ -216,6 +217,8 @@ public:
     // The engine's physics world, created and hooked into the frame on first use.
     static PhysicsWorld& Of(Engine& engine);
 
+    // Hooks itself into the engine's frame, so it must live as long as the engine: make it with
+    // Of(), which keeps it as an engine module.
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
