@@ -20,7 +20,12 @@
 //
 // Ray casts ignore a collider that contains the ray's start: a ray cast from inside the hero's
 // own capsule (the ground test) sees the ground, not the hero. They skip trigger volumes unless
-// asked, and skip the layer kIgnoreRaycastLayer with the default layer mask.
+// asked, and skip the layer kIgnoreRaycastLayer with the default layer mask. They are exact:
+// Bullet's broadphase finds the candidates, the boxes, capsules and hulls are met analytically.
+//
+// Boxes keep sharp edges, and a box much larger than the capsule (a long floor) is cut down to
+// the part near the capsule before Bullet's distance algorithm sees it, which otherwise loses
+// precision between shapes of very different sizes.
 #pragma once
 
 #include <cstdint>
