@@ -11,6 +11,7 @@
 #include <LinearMath/btGeometryUtil.h>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -18,6 +19,16 @@
 #include "platform/engine.h"
 
 namespace engine {
+
+namespace {
+
+// The planes of every convex hull built so far, by its (scaled) points.
+std::map<std::vector<float>, btAlignedObjectArray<btVector3>>& HullPlaneCache() {
+    static std::map<std::vector<float>, btAlignedObjectArray<btVector3>> cache;
+    return cache;
+}
+
+}  // namespace
 
 namespace {
 
@@ -542,8 +553,25 @@ void PhysicsWorld::Impl::BuildShape(PhysicsBody& body, const Collider::ShapeDefi
             hull->setMargin(0.0f);
             hull->recalcLocalAabb();
             body.planes.clear();
-            if (vertices.size() >= 4)
-                btGeometryUtil::getPlaneEquationsFromVertices(vertices, body.planes);
+            if (vertices.size() >= 4) {
+                // Finding a hull's planes costs the fourth power of its points: every copy of a
+                // pooled piece has the same hull, so each is worked out once.
+                std::vector<float> key;
+                key.reserve(static_cast<size_t>(vertices.size()) * 3);
+                for (int i = 0; i < vertices.size(); ++i) {
+                    key.push_back(vertices[i].x());
+                    key.push_back(vertices[i].y());
+                    key.push_back(vertices[i].z());
+                }
+                auto& known = HullPlaneCache();
+                auto it = known.find(key);
+                if (it == known.end()) {
+                    btAlignedObjectArray<btVector3> planes;
+                    btGeometryUtil::getPlaneEquationsFromVertices(vertices, planes);
+                    it = known.emplace(std::move(key), std::move(planes)).first;
+                }
+                body.planes = it->second;
+            }
             body.shape = std::move(hull);
             break;
         }
