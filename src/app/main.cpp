@@ -19,6 +19,8 @@
 #include "platform/ui.h"
 #include "platform/render.h"
 #include "platform/window.h"
+#include "run/demo_player.h"
+#include "run/game_manager.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -113,6 +115,13 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    if (cl.autoplay) {
+        // The demo player survives every scene change of the run.
+        engine::SceneObject& demo = engine.world().Create("DemoPlayer");
+        demo.Add<game::DemoPlayer>();
+        engine.world().KeepAcrossScenes(demo);
+    }
+
     const double started = engine::Window::ClockSeconds();
     engine.Start(scene);
 
@@ -161,6 +170,10 @@ int main(int argc, char** argv) {
         report.warnings = engine.log().WarningCount();
         report.scene = engine.scenes().Current();
         if (auto* figures = engine.module<game::ReportFigures>()) report.figures = figures->All();
+        if (const game::GameManager* run = game::GameManager::Instance) {
+            report.figures["score"] = run->score;
+            report.figures["runCoins"] = run->coinScore;
+        }
         // The figures above time the game's frame step; these include drawing and showing it.
         report.figures["slowestFrameWithRenderMs"] = Slowest(frameMs);
         report.figures["medianFrameWithRenderMs"] = Median(frameMs);

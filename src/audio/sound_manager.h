@@ -10,10 +10,8 @@
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/audio.h"
 
-namespace engine {
-class AudioSource;
-}
 
 namespace game {
 

@@ -9,21 +9,15 @@
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/ui.h"
+#include "shared/object_pool.h"
 #include "platform/json.h"
 #include "platform/random.h"
 
-namespace engine {
-class Button;
-class Label;
-class Picture;
-class RectTransform;
-class VectorImage;
-}  // namespace engine
 
 namespace game {
 
 class AnswerController;
-class SimpleObjectPool;
 
 class AnswerPanel final : public engine::BehaviourOf<AnswerPanel> {
 public:

@@ -9,14 +9,8 @@
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/ui.h"
 
-namespace engine {
-class Button;
-class Image;
-class Picture;
-class RectTransform;
-class ScrollView;
-}  // namespace engine
 
 namespace game {
 

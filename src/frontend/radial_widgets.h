@@ -4,11 +4,8 @@
 #pragma once
 
 #include "platform/core.h"
+#include "platform/ui.h"
 
-namespace engine {
-class Image;
-class Label;
-}  // namespace engine
 
 namespace game {
 

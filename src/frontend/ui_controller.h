@@ -6,11 +6,9 @@
 #include <string>
 
 #include "platform/core.h"
+#include "platform/anim.h"
+#include "platform/ui.h"
 
-namespace engine {
-class Animator;
-class Label;
-}  // namespace engine
 
 namespace game {
 

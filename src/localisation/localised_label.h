@@ -7,11 +7,8 @@
 #include <string>
 
 #include "platform/core.h"
+#include "platform/ui.h"
 
-namespace engine {
-class Image;
-class Picture;
-}  // namespace engine
 
 namespace game {
 

@@ -508,33 +508,35 @@ void World::RunFrameSteps() {
     }
 }
 
-void World::ForEachObject(const std::function<void(SceneObject&)>& visit,
-                          bool includeInactive) const {
-    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-        if (!includeInactive && !o.activeInHierarchy_) return;
-        visit(o);
-        for (size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
-    };
+namespace {
+
+// Depth-first searches of the hierarchy without allocating (they run every frame).
+SceneObject* FindInTree(SceneObject& o, std::string_view value, bool byTag) {
+    if (!o.ActiveInHierarchy()) return nullptr;
+    if ((byTag ? o.tag : o.name) == value) return &o;
+    for (SceneObject* c : o.Children())
+        if (SceneObject* found = FindInTree(*c, value, byTag)) return found;
+    return nullptr;
+}
+
+void Walk(SceneObject& o, const std::function<void(SceneObject&)>& visit, bool includeInactive) {
+    if (!includeInactive && !o.ActiveInHierarchy()) return;
+    visit(o);
+    for (size_t i = 0; i < o.Children().size(); ++i) Walk(*o.Children()[i], visit, includeInactive);
+}
+
+}  // namespace
+
+void World::ForEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive) const {
     const std::vector<SceneObject*> roots = roots_;
     for (SceneObject* r : roots)
-        if (!r->destroyed_) walk(*r);
+        if (!r->destroyed_) Walk(*r, visit, includeInactive);
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
-    SceneObject* found = nullptr;
-    std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
-        if (!o.activeInHierarchy_) return false;
-        if (o.tag == tag) {
-            found = &o;
-            return true;
-        }
-        for (SceneObject* c : o.children_)
-            if (walk(*c)) return true;
-        return false;
-    };
     for (SceneObject* r : roots_)
-        if (walk(*r)) break;
-    return found;
+        if (SceneObject* found = FindInTree(*r, tag, true)) return found;
+    return nullptr;
 }
 
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
@@ -544,20 +546,9 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
 }
 
 SceneObject* World::FindByName(std::string_view name) const {
-    SceneObject* found = nullptr;
-    std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
-        if (!o.activeInHierarchy_) return false;
-        if (o.name == name) {
-            found = &o;
-            return true;
-        }
-        for (SceneObject* c : o.children_)
-            if (walk(*c)) return true;
-        return false;
-    };
     for (SceneObject* r : roots_)
-        if (walk(*r)) break;
-    return found;
+        if (SceneObject* found = FindInTree(*r, name, false)) return found;
+    return nullptr;
 }
 
 }  // namespace engine

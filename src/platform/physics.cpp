@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <BulletCollision/NarrowPhaseCollision/btContinuousConvexCollision.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
@@ -10,12 +11,24 @@
 #include <LinearMath/btGeometryUtil.h>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/engine.h"
 
 namespace engine {
+
+namespace {
+
+// The planes of every convex hull built so far, by its (scaled) points.
+std::map<std::vector<float>, btAlignedObjectArray<btVector3>>& HullPlaneCache() {
+    static std::map<std::vector<float>, btAlignedObjectArray<btVector3>> cache;
+    return cache;
+}
+
+}  // namespace
 
 namespace {
 
@@ -31,9 +44,9 @@ constexpr float kGrazing = 1e-4f;
 constexpr float kMinGroundNormalY = 1e-3f;
 // Rays and containment: a point closer than this to the surface is not inside.
 constexpr float kInsideTolerance = 1e-5f;
-// Bullet's rounding of box edges; thin boxes get a smaller one so their shape stays a box.
-constexpr float kBoxMargin = 0.0f;
 constexpr float kMinHalfExtent = 1e-4f;
+// Room around a query's region when large boxes are cut down to it.
+constexpr float kRegionPad = 0.25f;
 constexpr float kMaxRayDistance = 1e6f;
 
 btVector3 ToBt(Vec3 v) {
@@ -245,10 +258,41 @@ bool SameObject(const PhysicsBody& a, const PhysicsBody& b) {
     return &a.collider->owner() == &b.collider->owner();
 }
 
+// A body's shape as seen from a world region. A box much larger than the region (a long floor)
+// is cut down to the part inside it: Bullet's distance algorithm loses precision between shapes
+// of very different sizes, and the surface inside the region is all a query there can meet.
+struct NearShape {
+    const btConvexShape* shape = nullptr;
+    btTransform transform;
+    std::optional<btBoxShape> cut;
+};
+
+// False when the body's box does not reach into the region at all.
+bool ShapeNear(const PhysicsBody& body, const btVector3& lo, const btVector3& hi, NearShape& out) {
+    const btTransform& t = body.object.getWorldTransform();
+    out.shape = body.shape.get();
+    out.transform = t;
+    if (body.kind != Collider::ShapeDefinition::Kind::kBox) return true;
+    const btVector3& h = body.halfExtents;
+    const btVector3 centre = t.invXform((lo + hi) * 0.5f);
+    const btVector3 reach = t.getBasis().transpose().absolute() * ((hi - lo) * 0.5f);
+    btVector3 cutLo = centre - reach;
+    btVector3 cutHi = centre + reach;
+    cutLo.setMax(-h);
+    cutHi.setMin(h);
+    if (cutLo.x() > cutHi.x() || cutLo.y() > cutHi.y() || cutLo.z() > cutHi.z()) return false;
+    const btVector3 half = (cutHi - cutLo) * 0.5f;
+    if (half.x() >= h.x() && half.y() >= h.y() && half.z() >= h.z()) return true;  // all of it
+    out.cut.emplace(half.absolute() + btVector3(kMinHalfExtent, kMinHalfExtent, kMinHalfExtent));
+    out.cut->setMargin(0.0f);
+    out.shape = &*out.cut;
+    out.transform.setOrigin(t((cutLo + cutHi) * 0.5f));
+    return true;
+}
+
 }  // namespace
 
-// ---- capsule mover sweeps
-// --------------------------------------------------------------------------
+// ---- capsule mover sweeps -------------------------------------------------------------------
 
 namespace {
 
@@ -259,52 +303,21 @@ struct SweepHit {
     btVector3 normal{0, 0, 0};
 };
 
-struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
-    const PhysicsBody* self = nullptr;
-    btVector3 direction{0, 0, 0};  // unit direction of the sweep
-    btVector3 from{0, 0, 0};       // the capsule's centre where the sweep starts
-    SweepHit hit;
-    struct TriggerTouch {
-        PhysicsBody* body;
-        float fraction;
-    };
-    std::vector<TriggerTouch>* triggers = nullptr;
+struct TriggerTouch {
+    PhysicsBody* body;
+    float fraction;
+};
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const PhysicsBody* body = BodyOf(proxy);
-        if (!body || !body->collider || body == self) return false;
-        // The mover never collides with its own object or what it carries.
-        const SceneObject& mine = self->collider->owner();
-        const SceneObject& theirs = body->collider->owner();
-        return &theirs != &mine && !theirs.IsDescendantOf(mine);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
-        PhysicsBody* body = BodyOf(r.m_hitCollisionObject);
-        if (body->collider->isTrigger) {
-            triggers->push_back({body, static_cast<float>(r.m_hitFraction)});
-            return m_closestHitFraction;
-        }
-        // The normal faces the mover. A sweep that starts touching (resting on the floor within
-        // the skin) may come back with it reversed, which would make the floor block a jump.
-        btVector3 normal = r.m_hitNormalLocal;
-        if ((from - r.m_hitPointLocal).dot(normal) < 0.0f) normal = -normal;
-        // A contact the motion only grazes is not in the way: a convex shape lies wholly behind
-        // its contact plane, so sliding along that plane cannot enter it. (Bullet reports such
-        // contacts when the capsule starts touching, which would stall a slide along a wall.)
-        if (direction.dot(normal) > -kGrazing) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        hit.body = body;
-        hit.fraction = r.m_hitFraction;
-        hit.point = r.m_hitPointLocal;
-        hit.normal = normal;
-        return r.m_hitFraction;
+struct CandidateCollector final : btBroadphaseAabbCallback {
+    std::vector<PhysicsBody*>* out;
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (PhysicsBody* body = BodyOf(proxy)) out->push_back(body);
+        return true;
     }
 };
 
 struct MoveHitRecord {
     PhysicsBody* body;
-    std::uint64_t id;
     btVector3 point;
     btVector3 normal;
 };
@@ -313,7 +326,7 @@ struct MoveHitRecord {
 struct MoveAttempt {
     btVector3 centre{0, 0, 0};
     std::vector<MoveHitRecord> hits;
-    std::vector<SweepCallback::TriggerTouch> triggers;
+    std::vector<TriggerTouch> triggers;
     bool grounded = false;
     bool steepLanding = false;
     bool highLanding = false;
@@ -331,26 +344,69 @@ struct MoveAttempt {
 enum class Pass { kUp, kSide, kDown };
 
 struct MoverRun {
-    btCollisionWorld& world;
+    btDbvtBroadphase& broadphase;
     PhysicsBody& self;
     float cosSlopeLimit;
     float stepTop;  // highest contact point the side pass may treat as ground to walk up
-    std::vector<SweepCallback::TriggerTouch>& scratch;
+    std::vector<TriggerTouch>& touches;
+    std::vector<PhysicsBody*>& candidates;
 
+    // The nearest solid collider the capsule (grown by the skin) meets on its way by `motion`;
+    // trigger volumes met before it are added to the attempt.
     SweepHit Sweep(MoveAttempt& at, const btVector3& motion) {
-        SweepCallback cb;
-        cb.self = &self;
-        cb.direction = motion.normalized();
-        cb.from = at.centre;
-        scratch.clear();
-        cb.triggers = &scratch;
+        const btConvexShape& shape = *self.sweepShape;
         const btTransform from(btQuaternion::getIdentity(), at.centre);
         const btTransform to(btQuaternion::getIdentity(), at.centre + motion);
-        world.convexSweepTest(self.sweepShape.get(), from, to, cb, 0.0f);
-        const float reach = cb.hit.body ? cb.hit.fraction : 1.0f;
-        for (const auto& t : scratch)
+        btVector3 lo, hi, lo2, hi2;
+        shape.getAabb(from, lo, hi);
+        shape.getAabb(to, lo2, hi2);
+        lo.setMin(lo2);
+        hi.setMax(hi2);
+        const btVector3 pad(kRegionPad, kRegionPad, kRegionPad);
+        lo -= pad;
+        hi += pad;
+        candidates.clear();
+        CandidateCollector collect;
+        collect.out = &candidates;
+        broadphase.aabbTest(lo, hi, collect);
+
+        const btVector3 direction = motion.normalized();
+        const SceneObject& mine = self.collider->owner();
+        SweepHit best;
+        touches.clear();
+        for (PhysicsBody* body : candidates) {
+            // The mover never collides with itself, its own object or what it carries.
+            const SceneObject& theirs = body->collider->owner();
+            if (body == &self || &theirs == &mine || theirs.IsDescendantOf(mine)) continue;
+            NearShape near;
+            if (!ShapeNear(*body, lo, hi, near)) continue;
+            btVoronoiSimplexSolver simplex;
+            btGjkEpaPenetrationDepthSolver penetration;
+            btContinuousConvexCollision cast(&shape, near.shape, &simplex, &penetration);
+            btConvexCast::CastResult result;
+            if (!cast.calcTimeOfImpact(from, to, near.transform, near.transform, result)) continue;
+            if (result.m_normal.length2() <= 1e-4f || result.m_fraction > best.fraction) continue;
+            if (body->collider->isTrigger) {
+                touches.push_back({body, static_cast<float>(result.m_fraction)});
+                continue;
+            }
+            // The normal faces the mover. A sweep that starts touching (resting on the floor
+            // within the skin) may come back with it reversed, which would make the floor block a
+            // jump.
+            btVector3 normal = result.m_normal.normalized();
+            if ((at.centre - result.m_hitPoint).dot(normal) < 0.0f) normal = -normal;
+            // A contact the motion only grazes is not in the way: a convex shape lies wholly
+            // behind its contact plane, so sliding along that plane cannot enter it. (Such
+            // contacts come back when the capsule starts touching, and would stall a slide.)
+            if (direction.dot(normal) > -kGrazing) continue;
+            if (best.body && result.m_fraction == best.fraction && body->id > best.body->id)
+                continue;  // the same distance: the older collider, whatever the search order
+            best = {body, static_cast<float>(result.m_fraction), result.m_hitPoint, normal};
+        }
+        const float reach = best.body ? best.fraction : 1.0f;
+        for (const TriggerTouch& t : touches)
             if (t.fraction <= reach) at.triggers.push_back(t);
-        return cb.hit;
+        return best;
     }
 
     static btVector3 Flatten(const btVector3& n) {
@@ -370,7 +426,7 @@ struct MoverRun {
                 return;
             }
             at.centre += remaining * hit.fraction;
-            at.hits.push_back({hit.body, hit.body->id, hit.point, hit.normal});
+            at.hits.push_back({hit.body, hit.point, hit.normal});
             btVector3 n = hit.normal;
             const bool walkable = n.y() >= cosSlopeLimit && n.y() > kMinGroundNormalY;
             if (walkable) at.grounded = true;
@@ -437,7 +493,8 @@ struct PhysicsWorld::Impl {
     // Scratch of the capsule mover and of reports, kept to spare allocations every step.
     MoveAttempt plain;
     MoveAttempt stepped;
-    std::vector<SweepCallback::TriggerTouch> sweepTouches;
+    std::vector<TriggerTouch> sweepTouches;
+    std::vector<PhysicsBody*> sweepCandidates;
     struct HitReport {
         Ref<Collider> collider;
         Vec3 point;
@@ -468,8 +525,9 @@ void PhysicsWorld::Impl::BuildShape(PhysicsBody& body, const Collider::ShapeDefi
                 btVector3(std::max(h.x, kMinHalfExtent), std::max(h.y, kMinHalfExtent),
                           std::max(h.z, kMinHalfExtent));
             auto box = std::make_unique<btBoxShape>(body.halfExtents);
-            const float smallest = body.halfExtents[body.halfExtents.minAxis()];
-            box->setMargin(std::min(kBoxMargin, smallest * 0.5f));
+            // Sharp edges: Bullet's default margin rounds a box's edges by 4 cm, which lets a
+            // capsule roll up onto a ledge a little higher than its step height.
+            box->setMargin(0.0f);
             body.shape = std::move(box);
             break;
         }
@@ -495,8 +553,25 @@ void PhysicsWorld::Impl::BuildShape(PhysicsBody& body, const Collider::ShapeDefi
             hull->setMargin(0.0f);
             hull->recalcLocalAabb();
             body.planes.clear();
-            if (vertices.size() >= 4)
-                btGeometryUtil::getPlaneEquationsFromVertices(vertices, body.planes);
+            if (vertices.size() >= 4) {
+                // Finding a hull's planes costs the fourth power of its points: every copy of a
+                // pooled piece has the same hull, so each is worked out once.
+                std::vector<float> key;
+                key.reserve(static_cast<size_t>(vertices.size()) * 3);
+                for (int i = 0; i < vertices.size(); ++i) {
+                    key.push_back(vertices[i].x());
+                    key.push_back(vertices[i].y());
+                    key.push_back(vertices[i].z());
+                }
+                auto& known = HullPlaneCache();
+                auto it = known.find(key);
+                if (it == known.end()) {
+                    btAlignedObjectArray<btVector3> planes;
+                    btGeometryUtil::getPlaneEquationsFromVertices(vertices, planes);
+                    it = known.emplace(std::move(key), std::move(planes)).first;
+                }
+                body.planes = it->second;
+            }
             body.shape = std::move(hull);
             break;
         }
@@ -550,12 +625,24 @@ bool PhysicsWorld::Impl::SyncBody(PhysicsBody& body, bool inWorld) {
 }
 
 bool PhysicsWorld::Impl::Overlaps(const PhysicsBody& a, const PhysicsBody& b) const {
+    // Seen from the region both boxes share, so that a huge trigger volume keeps its precision.
+    btVector3 loA, hiA, loB, hiB;
+    a.shape->getAabb(a.object.getWorldTransform(), loA, hiA);
+    b.shape->getAabb(b.object.getWorldTransform(), loB, hiB);
+    const float grow = a.inflate + b.inflate + kRegionPad;
+    loA.setMax(loB);
+    hiA.setMin(hiB);
+    const btVector3 pad(grow, grow, grow);
+    const btVector3 lo = loA - pad;
+    const btVector3 hi = hiA + pad;
+    NearShape nearA, nearB;
+    if (!ShapeNear(a, lo, hi, nearA) || !ShapeNear(b, lo, hi, nearB)) return false;
     btVoronoiSimplexSolver simplex;
     btGjkEpaPenetrationDepthSolver penetration;
-    btGjkPairDetector gjk(a.shape.get(), b.shape.get(), &simplex, &penetration);
+    btGjkPairDetector gjk(nearA.shape, nearB.shape, &simplex, &penetration);
     btGjkPairDetector::ClosestPointInput input;
-    input.m_transformA = a.object.getWorldTransform();
-    input.m_transformB = b.object.getWorldTransform();
+    input.m_transformA = nearA.transform;
+    input.m_transformB = nearB.transform;
     btPointCollector result;
     gjk.getClosestPoints(input, result, nullptr);
     if (result.m_hasResult) return result.m_distance < a.inflate + b.inflate;
@@ -632,33 +719,147 @@ void PhysicsWorld::Sync() {
 }
 
 // ---- ray casts ----------------------------------------------------------------------------------
+//
+// The broadphase walks the ray; the shapes are met exactly here. (Bullet's own ray test against a
+// convex shape is an iterative cast that loses centimetres, or the whole hit, on a long floor.)
 
 namespace {
 
-struct RayCallback final : btCollisionWorld::RayResultCallback {
-    btVector3 origin;
-    LayerMask layers;
-    bool hitTriggers;
-    btVector3 normal{0, 0, 0};
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const PhysicsBody* body = BodyOf(proxy);
-        if (!body || !body->collider) return false;
-        if (body->collider->isTrigger && !hitTriggers) return false;
-        if ((LayerBit(body->collider->owner().layer) & layers) == 0) return false;
-        return !Contains(*body, origin);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
-                             bool normalInWorldSpace) override {
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        normal = normalInWorldSpace
-                     ? r.m_hitNormalLocal
-                     : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return r.m_hitFraction;
+struct RayCandidates final : btBroadphaseRayCallback {
+    std::vector<PhysicsBody*>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (PhysicsBody* body = BodyOf(proxy)) out->push_back(body);
+        return true;
     }
 };
+
+// Where a ray (origin o, unit direction d, in the shape's own space) first meets the shape, as
+// a distance along it and the surface normal there; false when it misses within `reach`.
+bool RayBox(const btVector3& o, const btVector3& d, const btVector3& h, float reach, float& t,
+            btVector3& normal) {
+    float enter = 0.0f;
+    float exit = reach;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (std::fabs(o[i]) > h[i]) return false;
+            continue;
+        }
+        float near = (-h[i] - o[i]) / d[i];
+        float far = (h[i] - o[i]) / d[i];
+        if (near > far) std::swap(near, far);
+        if (near > enter) {
+            enter = near;
+            axis = i;
+        }
+        exit = std::min(exit, far);
+        if (enter > exit) return false;
+    }
+    if (axis < 0) return false;  // starts inside
+    t = enter;
+    normal.setZero();
+    normal[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+    return true;
+}
+
+bool RaySphere(const btVector3& o, const btVector3& d, const btVector3& c, float r, float& t) {
+    const btVector3 m = o - c;
+    const float b = m.dot(d);
+    const float q = m.dot(m) - r * r;
+    if (q > 0.0f && b > 0.0f) return false;
+    const float disc = b * b - q;
+    if (disc < 0.0f) return false;
+    t = -b - std::sqrt(disc);
+    return t >= 0.0f;
+}
+
+bool RayCapsule(const btVector3& o, const btVector3& d, const CapsuleSize& c, float reach, float& t,
+                btVector3& normal) {
+    const float half = c.segment * 0.5f;
+    const float r = c.radius;
+    float best = reach;
+    bool found = false;
+    // The side: the cylinder x^2 + z^2 = r^2 between the two half spheres.
+    const float a = d.x() * d.x() + d.z() * d.z();
+    if (a > 1e-12f) {
+        const float b = o.x() * d.x() + o.z() * d.z();
+        const float q = o.x() * o.x() + o.z() * o.z() - r * r;
+        const float disc = b * b - a * q;
+        if (disc >= 0.0f) {
+            const float s = (-b - std::sqrt(disc)) / a;
+            const float y = o.y() + s * d.y();
+            if (s >= 0.0f && s <= best && std::fabs(y) <= half) {
+                best = s;
+                normal = btVector3(o.x() + s * d.x(), 0, o.z() + s * d.z()) / r;
+                found = true;
+            }
+        }
+    }
+    for (const float end : {-half, half}) {
+        const btVector3 centre(0, end, 0);
+        float s;
+        if (RaySphere(o, d, centre, r, s) && s <= best) {
+            best = s;
+            normal = (o + d * s - centre) / r;
+            found = true;
+        }
+    }
+    t = best;
+    return found;
+}
+
+bool RayHull(const btVector3& o, const btVector3& d, const btAlignedObjectArray<btVector3>& planes,
+             float reach, float& t, btVector3& normal) {
+    if (planes.size() < 4) return false;
+    float enter = 0.0f;
+    float exit = reach;
+    int entering = -1;
+    for (int i = 0; i < planes.size(); ++i) {
+        const btVector3& n = planes[i];
+        const float dist = n.dot(o) + planes[i][3];
+        const float denom = n.dot(d);
+        if (std::fabs(denom) < 1e-12f) {
+            if (dist > 0.0f) return false;
+            continue;
+        }
+        const float s = -dist / denom;
+        if (denom < 0.0f) {
+            if (s > enter) {
+                enter = s;
+                entering = i;
+            }
+        } else {
+            exit = std::min(exit, s);
+        }
+        if (enter > exit) return false;
+    }
+    if (entering < 0) return false;  // starts inside
+    t = enter;
+    normal = planes[entering];
+    normal.setW(0);
+    return true;
+}
+
+bool RayShape(const PhysicsBody& body, const btVector3& origin, const btVector3& direction,
+              float reach, float& t, btVector3& normal) {
+    const btTransform& x = body.object.getWorldTransform();
+    const btVector3 o = x.invXform(origin);
+    const btVector3 d = x.getBasis().transpose() * direction;
+    bool hit = false;
+    switch (body.kind) {
+        case Collider::ShapeDefinition::Kind::kBox:
+            hit = RayBox(o, d, body.halfExtents, reach, t, normal);
+            break;
+        case Collider::ShapeDefinition::Kind::kCapsule:
+            hit = RayCapsule(o, d, body.capsule, reach, t, normal);
+            break;
+        case Collider::ShapeDefinition::Kind::kConvex:
+            hit = RayHull(o, d, body.planes, reach, t, normal);
+            break;
+    }
+    if (hit) normal = (x.getBasis() * normal).normalized();
+    return hit;
+}
 
 }  // namespace
 
@@ -669,18 +870,39 @@ bool PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHi
     maxDistance = std::min(maxDistance, kMaxRayDistance);
     Sync();
     const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + dir * maxDistance);
-    RayCallback cb;
-    cb.origin = from;
-    cb.layers = layers;
-    cb.hitTriggers = hitTriggers;
-    impl_->world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
+    const btVector3 d = ToBt(dir);
+    RayCandidates walk;
+    impl_->candidates.clear();
+    walk.out = &impl_->candidates;
+    for (int i = 0; i < 3; ++i) {
+        walk.m_rayDirectionInverse[i] = d[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / d[i];
+        walk.m_signs[i] = walk.m_rayDirectionInverse[i] < 0.0f;
+    }
+    walk.m_lambda_max = maxDistance;
+    impl_->broadphase.rayTest(from, from + d * maxDistance, walk);
+
+    const PhysicsBody* best = nullptr;
+    float bestT = maxDistance;
+    btVector3 bestNormal(0, 0, 0);
+    for (const PhysicsBody* body : impl_->candidates) {
+        const Collider& c = *body->collider;
+        if (c.isTrigger && !hitTriggers) continue;
+        if ((LayerBit(c.owner().layer) & layers) == 0) continue;
+        if (Contains(*body, from)) continue;
+        float t;
+        btVector3 n;
+        if (!RayShape(*body, from, d, bestT, t, n) || t > bestT) continue;
+        if (best && t == bestT && body->id > best->id) continue;  // a tie: the older collider
+        best = body;
+        bestT = t;
+        bestNormal = n;
+    }
+    if (!best) return false;
     if (hit) {
-        hit->collider = BodyOf(cb.m_collisionObject)->collider;
-        hit->distance = cb.m_closestHitFraction * maxDistance;
-        hit->point = origin + dir * hit->distance;
-        hit->normal = FromBt(cb.normal.length2() > 0 ? cb.normal.normalized() : cb.normal);
+        hit->collider = best->collider;
+        hit->distance = bestT;
+        hit->point = origin + dir * bestT;
+        hit->normal = FromBt(bestNormal);
     }
     return true;
 }
@@ -688,14 +910,6 @@ bool PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHi
 // ---- triggers -----------------------------------------------------------------------------------
 
 namespace {
-
-struct CandidateCollector final : btBroadphaseAabbCallback {
-    std::vector<PhysicsBody*>* out;
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (PhysicsBody* body = BodyOf(proxy)) out->push_back(body);
-        return true;
-    }
-};
 
 // Calls `call` on every live behaviour of `object`. Callbacks may add behaviours to the object,
 // so it walks a snapshot (in `scratch`, handed back for reuse; a nested call starts its own).
@@ -807,9 +1021,12 @@ Vec3 PhysicsWorld::MoveCapsule(CapsuleMover& mover, Vec3 displacement) {
     const btVector3 start = self.object.getWorldTransform().getOrigin();
     const float halfHeight = self.capsule.segment * 0.5f + self.capsule.radius;
     const float stepHeight = std::max(0.0f, mover.stepHeight);
-    MoverRun run{impl_->world, self,
+    MoverRun run{impl_->broadphase,
+                 self,
                  std::cos(std::clamp(mover.slopeLimit, 0.0f, 90.0f) * kDegToRad),
-                 static_cast<float>(start.y()) - halfHeight + stepHeight, impl_->sweepTouches};
+                 static_cast<float>(start.y()) - halfHeight + stepHeight,
+                 impl_->sweepTouches,
+                 impl_->sweepCandidates};
 
     const btVector3 horizontal(displacement.x, 0, displacement.z);
     const float vertical = displacement.y;

@@ -20,7 +20,12 @@
 //
 // Ray casts ignore a collider that contains the ray's start: a ray cast from inside the hero's
 // own capsule (the ground test) sees the ground, not the hero. They skip trigger volumes unless
-// asked, and skip the layer kIgnoreRaycastLayer with the default layer mask.
+// asked, and skip the layer kIgnoreRaycastLayer with the default layer mask. They are exact:
+// Bullet's broadphase finds the candidates, the boxes, capsules and hulls are met analytically.
+//
+// Boxes keep sharp edges, and a box much larger than the capsule (a long floor) is cut down to
+// the part near the capsule before Bullet's distance algorithm sees it, which otherwise loses
+// precision between shapes of very different sizes.
 #pragma once
 
 #include <cstdint>
@@ -168,7 +173,8 @@ struct MoverHit {
 // collider it ran into to the behaviours of its object (OnMoverHit, each collider once per Move).
 // The capsule ignores the object's rotation and stays upright; the capsule is `height` end to end
 // around `centre` (object space, scaled), with `radius` (limited to half the height, so a capsule
-// shrunk for a slide becomes a small sphere instead of poking through the floor).
+// shrunk for a slide becomes a small sphere instead of poking through the floor). A mover is
+// always solid and always counts as moving for trigger volumes; leave isTrigger false.
 class CapsuleMover final : public ColliderOf<CapsuleMover> {
 public:
     // The default places the capsule's bottom at the object's origin: the hero's feet.
@@ -216,6 +222,8 @@ public:
     // The engine's physics world, created and hooked into the frame on first use.
     static PhysicsWorld& Of(Engine& engine);
 
+    // Hooks itself into the engine's frame, so it must live as long as the engine: make it with
+    // Of(), which keeps it as an engine module.
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;

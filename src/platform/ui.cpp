@@ -660,6 +660,7 @@ struct Interface::State {
     std::vector<Ref<ScrollView>> scrollViews;
     std::vector<Pointer> pointers;
     Ref<InputField> focused;
+    std::vector<Canvas*> order;  // scratch of ApplyLayouts, kept to spare an allocation a frame
 };
 
 Interface& Interface::Install(Engine& engine) {
@@ -774,7 +775,8 @@ void Interface::ApplyLayouts() {
     state_->entries.clear();
     state_->scrollViews.clear();
     std::erase_if(state_->canvases, [](const Ref<Canvas>& c) { return !c; });
-    std::vector<Canvas*> order;
+    std::vector<Canvas*>& order = state_->order;
+    order.clear();
     for (const Ref<Canvas>& c : state_->canvases) {
         Canvas* canvas = c.get();
         if (!canvas->IsLive()) continue;
@@ -791,10 +793,13 @@ void Interface::ApplyLayouts() {
         const auto it = std::find(roots.begin(), roots.end(), o);
         return static_cast<int>(it - roots.begin());
     };
-    std::stable_sort(order.begin(), order.end(), [&](const Canvas* a, const Canvas* b) {
+    // An insertion sort: stable, and unlike std::stable_sort it needs no buffer every frame.
+    auto before = [&](const Canvas* a, const Canvas* b) {
         if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
         return rootIndex(a) < rootIndex(b);
-    });
+    };
+    for (size_t i = 1; i < order.size(); ++i)
+        for (size_t j = i; j > 0 && before(order[j], order[j - 1]); --j) std::swap(order[j], order[j - 1]);
     for (Canvas* canvas : order) {
         Walker walker(state_->entries, state_->scrollViews, canvas->ScaleFactor());
         const Frame root = CanvasFrame(*canvas);

@@ -10,6 +10,7 @@
 #include "run/player_motor.h"
 #include "shared/number_format.h"
 #include "shared/pref_keys.h"
+#include "shared/report_figures.h"
 #include "world/scenery.h"
 
 namespace game {
@@ -136,6 +137,7 @@ void GameManager::GetCoin() {
     Fire(diamondAnim, "Collect");
     coinScore += 1.0f;
     SetText(coinText, numbers::Whole(coinScore));
+    ReportFigures::Count(engine(), "coins");
 }
 
 void GameManager::UpdateModifier(float modifierAmount) {
@@ -165,6 +167,7 @@ void GameManager::OnDeath() {
     SetScrolling(false);
     ++deathCount;
     engine().log().Info("Death");
+    ReportFigures::Count(engine(), "crashes");
     PlaySound(3);
     if (deathCount > 3) {
         AbsoluteDeath();
@@ -221,6 +224,7 @@ void GameManager::AbsoluteDeath() {
     SetText(deadScoreText, numbers::Whole(score));
     SetText(deadCoinText, numbers::Whole(coinScore));
     SetScrolling(false);
+    ReportFigures::Count(engine(), "runsEnded");
 
     const std::string key = prefkeys::HighScore(levelID);
     if (score > static_cast<float>(prefs.GetInt(key))) {

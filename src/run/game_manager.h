@@ -8,18 +8,14 @@
 #pragma once
 
 #include "platform/core.h"
+#include "platform/anim.h"
+#include "platform/ui.h"
+#include "frontend/ui_controller.h"
+#include "run/player_motor.h"
 
-namespace engine {
-class Animator;
-class Label;
-class RichLabel;
-class VectorImage;
-}  // namespace engine
 
 namespace game {
 
-class PlayerMotor;
-class UIController;
 
 class GameManager final : public engine::BehaviourOf<GameManager> {
 public:

@@ -4,11 +4,9 @@
 #pragma once
 
 #include "platform/core.h"
+#include "platform/anim.h"
+#include "platform/physics.h"
 
-namespace engine {
-class Animator;
-class CapsuleMover;
-}  // namespace engine
 
 namespace game {
 

@@ -4,10 +4,8 @@
 #pragma once
 
 #include "platform/core.h"
+#include "platform/physics.h"
 
-namespace engine {
-class CapsuleMover;
-}
 
 namespace game {
 

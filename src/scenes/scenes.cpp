@@ -1,14 +1,21 @@
 #include "scenes/scenes.h"
 
 #include "platform/engine.h"
+#include "frontend/scene_controller.h"
+#include "scenes/level_scene.h"
+#include "scenes/menu_scenes.h"
+#include "scenes/startup_scene.h"
 #include "scenes/testbed.h"
 
 namespace game {
 
 void RegisterScenes(engine::SceneRegistry& registry) {
-    // The start-up scene; its language choice arrives with the front end.
-    registry.Register(kStartScene, [](engine::Engine& e) { e.world().Create("Startup"); });
+    registry.Register(kStartScene, BuildStartupScene);
+    registry.Register(scenes::kLogin, BuildLoginScene);
+    registry.Register(scenes::kMenu, BuildMenuScene);
     registry.Register(kTestbedScene, BuildTestbed);
+    for (int level = 1; level <= 4; ++level)
+        registry.Register(scenes::LevelScene(level), [level](engine::Engine& e) { BuildLevelScene(e, level); });
 }
 
 }  // namespace game

@@ -155,6 +155,7 @@ void BuildTestbed(engine::Engine& engine) {
         o.transform.localScale = {s, s * scatter.Range(0.9f, 1.2f), s};
         o.transform.localRotation = Quat::AngleAxis(scatter.Range(0.0f, 360.0f), Vec3::Up());
     }
+    BuildTestbedPanel(engine);
 }
 
 }  // namespace game

@@ -21,5 +21,7 @@ public:
 };
 
 void BuildTestbed(engine::Engine& engine);
+// The panel on the right: one widget of every kind.
+void BuildTestbedPanel(engine::Engine& engine);
 
 }  // namespace game

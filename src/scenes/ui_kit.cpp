@@ -1,5 +1,6 @@
 #include "scenes/ui_kit.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "localisation/localised_label.h"
@@ -29,16 +30,19 @@ std::shared_ptr<engine::Picture> Svg(const std::string& name, const std::string&
 
 }  // namespace
 
-std::shared_ptr<engine::Picture> RoundedRect(Color fill, float radius, Color border, float borderWidth) {
-    // Drawn on a 512 x 512 canvas and stretched: the corners stay round enough at any panel size.
+std::shared_ptr<engine::Picture> RoundedRect(Vec2 size, Color fill, float radius, Color border, float borderWidth) {
+    // Drawn at the panel's own proportions, so the corners stay round when it is scaled.
+    const int w = std::max(1, static_cast<int>(size.x));
+    const int h = std::max(1, static_cast<int>(size.y));
+    const float r = std::min(radius, 0.5f * static_cast<float>(std::min(w, h)));
     const float half = borderWidth * 0.5f;
     char body[512];
     std::snprintf(body, sizeof body,
                   "<rect x='%.1f' y='%.1f' width='%.1f' height='%.1f' rx='%.1f' fill='%s' stroke='%s' "
                   "stroke-width='%.1f'/>",
-                  half, half, 512.0f - borderWidth, 512.0f - borderWidth, radius * 2.0f, Css(fill).c_str(),
-                  Css(border).c_str(), borderWidth);
-    return Svg("rounded", body, 512, 512);
+                  half, half, static_cast<float>(w) - borderWidth, static_cast<float>(h) - borderWidth, r,
+                  Css(fill).c_str(), Css(border).c_str(), borderWidth);
+    return Svg("rounded", body, w, h);
 }
 
 std::shared_ptr<engine::Picture> HeartIcon() {
@@ -68,8 +72,11 @@ std::shared_ptr<engine::Picture> PlayIcon() {
                        "stroke-width='16' stroke-linejoin='round'/>");
 }
 
-std::shared_ptr<engine::Picture> Dot(Color fill) {
-    return Svg("dot", "<circle cx='32' cy='32' r='28' fill='" + Css(fill) + "'/>", 64, 64);
+std::shared_ptr<engine::Picture> Dot(Color fill, int size) {
+    const std::string half = std::to_string(size / 2.0);
+    return Svg("dot", "<circle cx='" + half + "' cy='" + half + "' r='" + std::to_string(size * 0.45) + "' fill='" +
+                          Css(fill) + "'/>",
+               size, size);
 }
 
 SceneObject& Box(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
@@ -81,7 +88,7 @@ SceneObject& Box(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2
 SceneObject& Panel(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, Color fill,
                    float radius) {
     SceneObject& o = Box(parent, name, anchor, position, size);
-    auto& image = o.Add<engine::VectorImage>(RoundedRect(fill, radius));
+    auto& image = o.Add<engine::VectorImage>(RoundedRect(size, fill, radius));
     image.preserveAspect = false;
     return o;
 }

@@ -22,15 +22,17 @@ inline constexpr engine::Color kGold = engine::Color::Hex(0xffc93c);
 inline constexpr engine::Color kShade = engine::Color{0.06f, 0.1f, 0.16f, 0.55f};
 }  // namespace palette
 
-// A picture of a rounded rectangle (drawn crisp at any size) in `fill`, with an optional border.
-std::shared_ptr<engine::Picture> RoundedRect(engine::Color fill, float radius = 24.0f,
+// A picture of a rounded rectangle of `size` layout units (drawn crisp at any scale) in `fill`,
+// with an optional border.
+std::shared_ptr<engine::Picture> RoundedRect(engine::Vec2 size, engine::Color fill, float radius = 24.0f,
                                              engine::Color border = engine::Color{0, 0, 0, 0},
                                              float borderWidth = 0.0f);
 std::shared_ptr<engine::Picture> HeartIcon();
 std::shared_ptr<engine::Picture> CoinIcon();
 std::shared_ptr<engine::Picture> PauseIcon();
 std::shared_ptr<engine::Picture> PlayIcon();
-std::shared_ptr<engine::Picture> Dot(engine::Color fill);
+// A round dot whose own size is `size` layout units (markers take their picture's size).
+std::shared_ptr<engine::Picture> Dot(engine::Color fill, int size = 22);
 
 // An object with a RectTransform under `parent`, placed at `anchor` of the parent (pivot the same),
 // `position` from it, `size` in layout units.

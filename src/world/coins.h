@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/anim.h"
+#include "platform/physics.h"
 
-namespace engine {
-class Animator;
-}
 
 namespace game {
 

@@ -4,6 +4,7 @@
 #include "platform/render.h"
 #include "run/game_manager.h"
 #include "shared/pref_keys.h"
+#include "shared/report_figures.h"
 
 namespace game {
 
@@ -143,6 +144,7 @@ void LevelManager::Place(Segment& s) {
     currentSpawnZ += s.length;
     ++amountOfActiveSegments;
     ++segmentsPlaced_;
+    ReportFigures::Count(engine(), "segmentsPlaced");
     s.Spawn();
 }
 

@@ -5,14 +5,13 @@
 #include <string>
 
 #include "platform/core.h"
+#include "platform/anim.h"
+#include "platform/physics.h"
+#include "run/player_motor.h"
 
-namespace engine {
-class Animator;
-}
 
 namespace game {
 
-class PlayerMotor;
 
 // An endless strip of background tiles (its direct children) that leapfrog to the front.
 class GlacierSpawner final : public engine::BehaviourOf<GlacierSpawner> {

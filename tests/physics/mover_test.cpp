@@ -59,6 +59,31 @@ TEST_F(MoverTest, RunsOverTheSeamsOfATrackMadeOfManyBoxes) {
     EXPECT_TRUE(hero->isGrounded());
 }
 
+TEST_F(MoverTest, RunsOnALongFloorWhereverItIs) {
+    // Far from a long box's centre, and far from the world's origin.
+    for (const float z : {0.0f, 450.0f, 600.0f, 1050.0f, 4000.0f}) {
+        SCOPED_TRACE(testing::Message() << "from z " << z);
+        Fresh();
+        CapsuleMover* hero = nullptr;
+        Build([&] {
+            Box("floor", {0, -0.5f, 500}, {12, 1, 1200});
+            Box("far", {0, -0.5f, 4050}, {12, 1, 200});
+            hero = &Hero({0, 0.1f, z}, {0, 0, 20});
+        });
+        Steps(10);
+        float lowest = 1e9f, highest = -1e9f;
+        for (int i = 0; i < 100; ++i) {
+            Steps(1);
+            lowest = std::min(lowest, Feet(*hero).y);
+            highest = std::max(highest, Feet(*hero).y);
+            ASSERT_TRUE(hero->isGrounded()) << "step " << i;
+        }
+        EXPECT_GE(lowest, kSkin - 1e-3f);
+        EXPECT_LE(highest, kFloat);
+        EXPECT_NEAR(Feet(*hero).z, z + 20 * 110 * kDt, 0.05f);
+    }
+}
+
 TEST_F(MoverTest, StopsAtAWallAndReportsItOncePerMove) {
     CapsuleMover* hero = nullptr;
     Build([&] {
@@ -97,6 +122,25 @@ TEST_F(MoverTest, StopsAtAWallAndReportsItOncePerMove) {
     EXPECT_NEAR(hero->velocity().z, 0, 0.05f);
     EXPECT_EQ(rec.HitsOn("wall"), 20);
     EXPECT_EQ(rec.HitsOn("floor"), 20) << "the push down touches the floor every step";
+}
+
+TEST_F(MoverTest, ReportsEveryColliderOfOneMoveOnceAndStopsInACorner) {
+    CapsuleMover* hero = nullptr;
+    Build([&] {
+        Floor();
+        Box("right", {1.5f, 1, 0}, {1, 2, 10});  // face at x = 1
+        Box("front", {0, 1, 2.5f}, {10, 2, 1});  // face at z = 2
+        hero = &Hero({0, 0.1f, 0}, {}, false);
+    });
+    hero->Move({3, -0.2f, 3});
+    EXPECT_NEAR(Feet(*hero).x, 1 - 0.5f - kSkin, 3e-3f);
+    EXPECT_NEAR(Feet(*hero).z, 2 - 0.5f - kSkin, 3e-3f);
+    EXPECT_LE(Feet(*hero).y, kFloat);
+    const Recorder& rec = RecorderOf(*hero);
+    EXPECT_EQ(rec.HitsOn("right"), 1);
+    EXPECT_EQ(rec.HitsOn("front"), 1);
+    EXPECT_EQ(rec.HitsOn("floor"), 1);
+    EXPECT_EQ(rec.hits.size(), 3u);
 }
 
 TEST_F(MoverTest, SlidesAlongWallsItMeetsAtAnAngle) {
@@ -342,6 +386,42 @@ TEST_F(MoverTest, DoesNothingWhileItTakesNoPart) {
     hero->SetEnabled(true);
     hero->Move({0, 0, 5});
     EXPECT_NEAR(Feet(*hero).z, 5, 1e-5f);
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(MoverTest, JumpsOffTheGroundItRestsOn) {
+    // A long floor whose centre is far away, and the hero's own sizes among others.
+    for (const float skin : {0.02f, 0.08f}) {
+        for (const float radius : {0.5f, 0.4f}) {
+            SCOPED_TRACE(testing::Message() << "skin " << skin << ", radius " << radius);
+            Fresh();
+            CapsuleMover* hero = nullptr;
+            Build([&] {
+                Box("floor", {0, -0.5f, 500}, {12, 1, 1200});
+                hero = &Hero({0, 0.1f, 0}, {0, 0, 7});
+                hero->skinWidth = skin;
+                hero->radius = radius;
+            });
+            Steps(20);  // landed and running
+            for (int i = 0; i < 30; ++i) {
+                Steps(1);
+                ASSERT_TRUE(hero->isGrounded());
+                EXPECT_GE(Feet(*hero).y, skin - 2e-3f) << "resting on the skin, not sinking";
+                const float y = Feet(*hero).y;
+                // The first step of a jump, from every spot of the run: up and forward.
+                const Vec3 feet = Feet(*hero);
+                hero->Move({0, 0.1f, 0.14f});
+                EXPECT_NEAR(Feet(*hero).y, y + 0.1f, 1e-4f) << "at z " << feet.z;
+                hero->transform().localPosition = feet;  // back down, run on
+                hero->Move({0, -0.01f, 0});
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -92,13 +92,30 @@ TEST_F(RayCastTest, HitsTheNearestColliderItMaySee) {
         ASSERT_EQ(got, c.expected != nullptr);
         if (!got) continue;
         EXPECT_EQ(hit.collider->owner().name, c.expected);
-        EXPECT_NEAR(hit.distance, c.distance, 2e-3f);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
         const Vec3 expectedPoint = c.origin + c.direction.Normalized() * c.distance;
-        EXPECT_NEAR((hit.point - expectedPoint).Length(), 0.0f, 2e-3f);
-        EXPECT_NEAR((hit.normal - c.normal).Length(), 0.0f, 1e-2f)
+        EXPECT_NEAR((hit.point - expectedPoint).Length(), 0.0f, 1e-4f);
+        EXPECT_NEAR((hit.normal - c.normal).Length(), 0.0f, 1e-4f)
             << hit.normal.x << " " << hit.normal.y << " " << hit.normal.z;
     }
     EXPECT_FALSE(physics().RayCast({0, 5, 0}, {0, 0, 0}, 10)) << "no direction, no ray";
+}
+
+TEST_F(RayCastTest, TheGroundTestIsExactAllAlongALongFloor) {
+    Build([&] {
+        Box("floor", {0, -0.5f, 500}, {12, 1, 1200});
+        Box("far", {0, -0.5f, 5000}, {12, 1, 20});
+    });
+    for (const float z : {0.0f, 2.0f, 100.0f, 499.0f, 600.0f, 1099.0f, 4995.0f, 5009.0f}) {
+        for (const float x : {0.0f, 0.3f, 5.9f}) {
+            SCOPED_TRACE(testing::Message() << "x " << x << ", z " << z);
+            RayHit hit;
+            ASSERT_TRUE(physics().RayCast({x, 0.2f, z}, {0, -1, 0}, 0.3f, &hit));
+            EXPECT_NEAR(hit.distance, 0.2f, 1e-5f);
+            EXPECT_NEAR(hit.normal.y, 1, 1e-6f);
+        }
+    }
+    EXPECT_FALSE(physics().RayCast({6.1f, 0.2f, 10}, {0, -1, 0}, 0.3f)) << "beside the floor";
 }
 
 TEST_F(RayCastTest, CollidersFollowTheirObjectsAndTheirActivity) {

@@ -48,6 +48,8 @@ TEST_F(TriggerTest, EntriesCountOncePerOverlap) {
         {"never near", {-5, -4, -3, -2}, -1, -1, false, 0},
         {"re-activated while the hero stands in it", {4, 4, 4, 4, 4, 4}, 2, 4, false, 2},
         {"re-enabled while the hero stands in it", {4, 4, 4, 4, 4, 4}, 2, 4, true, 2},
+        {"off and on again within one step, the hero inside", {4, 4, 4, 4}, 2, 2, false, 2},
+        {"disabled and enabled within one step, the hero inside", {4, 4, 4, 4}, 2, 2, true, 2},
         {"deactivated before the hero arrives, back after it left",
          {0, 4, 4, 8, 8},
          0,

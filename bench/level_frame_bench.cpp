@@ -1,0 +1,115 @@
+// Whole-level measurements, headless, with the demo player running: the cost of one frame of a
+// level scene (median and slowest, physics steps included), heap allocations per frame once the
+// pools are warm, and peak memory.
+//
+//   build/bench/level_frame_bench [scene] [warm-up frames] [measured frames]
+//   build/bench/level_frame_bench beach-level 3000 6000
+//
+// Every allocation of the process is counted by replacing the global operator new.
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "run/demo_player.h"
+#include "run/game_manager.h"
+#include "scenes/scenes.h"
+#include "shared/report_figures.h"
+#include "world/level_generator.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+int main(int argc, char** argv) {
+    const std::string scene = argc > 1 ? argv[1] : "arctic-level";
+    const int warmUp = argc > 2 ? std::atoi(argv[2]) : 3000;
+    const int measured = argc > 3 ? std::atoi(argv[3]) : 6000;
+    constexpr float kFrame = 1.0f / 60.0f;
+
+    engine::EngineConfig config;
+    config.seed = 7;
+    config.useSecretService = false;
+    config.echoLog = false;
+    config.memoryPreferences = true;
+    engine::Engine e(config);
+    e.SetModule(std::make_unique<game::ReportFigures>());
+    engine::AudioSettings audio;
+    audio.silent = true;
+    engine::AudioManager::Install(e, audio);
+    engine::Interface::Install(e);
+    game::RegisterScenes(e.scenes());
+    e.prefs().SetInt("tutorial1", 1);
+    e.prefs().SetInt("tutorial2", 1);
+    e.prefs().SetInt("tutorial3", 1);
+    e.prefs().SetInt("tutorial4", 1);
+    engine::SceneObject& demo = e.world().Create("DemoPlayer");
+    demo.Add<game::DemoPlayer>();
+    e.world().KeepAcrossScenes(demo);
+    if (!e.Start(scene)) {
+        std::fprintf(stderr, "no scene named %s\n", scene.c_str());
+        return 2;
+    }
+
+    for (int i = 0; i < warmUp; ++i) e.RunFrame(kFrame);
+
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(measured));
+    const long long before = g_allocations.load();
+    int framesWithAllocations = 0;
+    long long worstFrame = 0;
+    using Clock = std::chrono::steady_clock;
+    for (int i = 0; i < measured; ++i) {
+        const long long at = g_allocations.load();
+        const auto start = Clock::now();
+        e.RunFrame(kFrame);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const long long made = g_allocations.load() - at;
+        framesWithAllocations += made > 0;
+        worstFrame = std::max(worstFrame, made);
+    }
+    const long long allocations = g_allocations.load() - before;
+
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto* figures = e.module<game::ReportFigures>();
+    const int active = game::LevelManager::Instance ? game::LevelManager::Instance->amountOfActiveSegments : 0;
+    std::printf("scene %s: %d measured frames after %d warm-up frames of %.4f s\n", scene.c_str(), measured,
+                warmUp, kFrame);
+    std::printf("frame (update + physics steps): median %.3f ms, 99th percentile %.3f ms, slowest %.3f ms\n",
+                sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back());
+    std::printf("heap allocations: %lld in all, %.3f per frame, %d frames allocated (worst %lld)\n", allocations,
+                static_cast<double>(allocations) / measured, framesWithAllocations, worstFrame);
+    std::printf("segments placed now: %d; placed in all: %.0f; crashes: %.0f; coins: %.0f\n", active,
+                figures ? figures->Get("segmentsPlaced") : 0.0, figures ? figures->Get("crashes") : 0.0,
+                figures ? figures->Get("coins") : 0.0);
+    std::printf("peak memory: %ld KiB\n", usage.ru_maxrss);
+    return 0;
+}

@@ -1,0 +1,17 @@
+// The "login" and "menu" scenes.
+#pragma once
+
+namespace engine {
+class Engine;
+class PreferenceStore;
+}  // namespace engine
+
+namespace game {
+
+void BuildLoginScene(engine::Engine& engine);
+void BuildMenuScene(engine::Engine& engine);
+// Whether a guest may play `level` (1..4): level 1 always; the others once the device's high score
+// of the level before is above 500, 600 and 800.
+bool GuestUnlocked(const engine::PreferenceStore& prefs, int level);
+
+}  // namespace game

@@ -1,0 +1,76 @@
+// The testbed drawn for real: its labels show text in their rectangles, and a hidden panel is not
+// drawn at all. Loose on purpose, so that font hinting never matters.
+
+#include <gtest/gtest.h>
+
+#include "platform/ui.h"
+#include "render/render_fixture.h"
+#include "scenes/testbed.h"
+
+namespace render_test {
+namespace {
+
+class TestbedScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::WindowSettings ws;
+        ws.width = 1280;
+        ws.height = 720;
+        ws.hidden = true;
+        ws.vsync = false;
+        std::string error;
+        auto window = engine::Window::Open(ws, error);
+        ASSERT_TRUE(window) << error;
+        t.engine().input().SetScreenSize(window->DrawableSize());
+        engine::RenderSettings rs;
+        rs.msaaSamples = 0;
+        auto made = engine::Renderer::Create(t.engine(), std::move(window), rs);
+        ASSERT_TRUE(made);
+        renderer = &t.engine().SetModule(std::move(made));
+        engine::Interface& ui = engine::Interface::Install(t.engine());
+        renderer->SetInterfaceSource([&ui](engine::Vec2) -> const engine::UiDrawList& { return ui.BuildDrawList(); });
+        t.LoadScene("testbed", game::BuildTestbed);
+    }
+    Frame Draw() {
+        t.Step();
+        renderer->Render();
+        Frame f;
+        EXPECT_TRUE(renderer->ReadFrame(f.bitmap));
+        return f;
+    }
+    engine::Rect RectOf(const char* path) {
+        engine::SceneObject* o = t.world().FindByName("WidgetPanel");
+        EXPECT_NE(o, nullptr);
+        engine::SceneObject* child = o ? o->FindChild(path) : nullptr;
+        EXPECT_NE(child, nullptr) << path;
+        return child ? child->Get<engine::RectTransform>()->ScreenRect() : engine::Rect{};
+    }
+    testing_support::TestEngine t;
+    engine::Renderer* renderer = nullptr;
+};
+
+TEST_F(TestbedScreenshot, LabelsShowTextAndAHiddenPanelIsNotDrawn) {
+    Frame f = Draw();
+    const Rgb ink{0x1d, 0x2b, 0x3a};
+    for (int i = 0; i < 5; ++i) {
+        const engine::Rect r = RectOf(("Language" + std::to_string(i)).c_str());
+        const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
+        const int w = static_cast<int>(r.w), h = static_cast<int>(r.h);
+        const int inked = f.CountNear(x, y, w, h, ink, 120);
+        // Text covers a fair part of its line, never all of it.
+        EXPECT_GT(inked, w * h / 40) << "line " << i;
+        EXPECT_LT(inked, w * h / 2) << "line " << i;
+    }
+    const engine::Rect panel = RectOf("Title");
+    const Rgb cream{0xfc, 0xfa, 0xf2};
+    const int creamBefore = f.CountNear(static_cast<int>(panel.x), static_cast<int>(panel.y) - 200, 400, 180, cream, 30);
+    EXPECT_GT(creamBefore, 400 * 180 / 4);
+
+    t.world().FindByName("WidgetPanel")->SetActive(false);
+    f = Draw();
+    const int creamAfter = f.CountNear(static_cast<int>(panel.x), static_cast<int>(panel.y) - 200, 400, 180, cream, 30);
+    EXPECT_LT(creamAfter, creamBefore / 20);
+}
+
+}  // namespace
+}  // namespace render_test
