@@ -105,7 +105,7 @@ def layouts():
     L = 56
     out.append(segment("zigzag", L, [flat(L), flat(L), flat(L)], [
         ("shortblock", 1, 10), ("shortblock", 0, 22), ("shortblock", 2, 34), ("tallblock", 1, 46),
-        ("jump", 2, 12), ("jump", 0, 36),
+        ("jump", 2, 12), ("jump", 0, 36.5),
         ("coin", 0, 7), ("coin", 1, 24), ("coin", 2, 44),
     ]))
 

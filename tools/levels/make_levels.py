@@ -46,7 +46,7 @@ def levels():
 
 
 def write(path, data, check, stale):
-    text = dumps(data) + "\n"
+    text = data if isinstance(data, str) else dumps(data) + "\n"
     if check:
         try:
             with open(path, encoding="utf-8") as f:

@@ -1,0 +1,516 @@
+// The level files: every shipped level passes the check, broken ones are refused with the right
+// message, and the world built from a level holds what the generator and the hero rely on.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/anim.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "scenes/level_world.h"
+#include "support/test_engine.h"
+#include "world/coins.h"
+#include "world/level_generator.h"
+#include "world/scenery.h"
+
+namespace {
+
+using engine::Vec3;
+using game::LevelManager;
+using game::Piece;
+using game::PieceSpawner;
+using game::PieceType;
+using game::Segment;
+namespace level = game::level;
+
+const char* const kLevels[] = {"arctic-level", "beach-level", "city-level", "home-level"};
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::filesystem::path ContentLevel(const std::string& name) {
+    return std::filesystem::path(GAME_SOURCE_CONTENT_DIR) / "levels" / (name + ".json");
+}
+
+std::filesystem::path Fixture(const std::string& name) {
+    return std::filesystem::path(TEST_FIXTURES_DIR) / "levels" / (name + ".json");
+}
+
+level::LevelData Parse(const std::filesystem::path& file) {
+    level::ParsedLevel parsed = level::ParseLevelData(ReadFile(file), file.filename().string());
+    EXPECT_TRUE(parsed.errors.empty()) << (parsed.errors.empty() ? "" : parsed.errors.front());
+    return parsed.data;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += l + "\n";
+    return s;
+}
+
+// ---- the data ----------------------------------------------------------------------------------
+
+TEST(LevelData, EveryShippedLevelPassesTheCheck) {
+    for (const char* name : kLevels) {
+        const std::string display = std::string("content/levels/") + name + ".json";
+        const std::vector<std::string> problems = level::CheckLevelFile(ContentLevel(name), display);
+        EXPECT_TRUE(problems.empty()) << Joined(problems);
+    }
+}
+
+TEST(LevelData, EveryShippedLevelHasWhatTheLevelNeeds) {
+    for (const char* name : kLevels) {
+        SCOPED_TRACE(name);
+        const level::LevelData d = Parse(ContentLevel(name));
+        EXPECT_EQ(d.scene, name);
+        EXPECT_GE(d.segments.size(), 8u);
+        EXPECT_EQ(d.transitions.size(), d.IsHomeLevel() ? 2u : 1u);
+        for (int k = 0; k < level::kPieceKinds; ++k)
+            EXPECT_GE(d.pieces[static_cast<size_t>(k)].size(), 2u) << level::KindNames()[static_cast<size_t>(k)];
+        // Raised lanes, reached by ramps, in more than one segment.
+        int raised = 0, ramps = 0;
+        for (const level::SegmentTemplate& s : d.segments) {
+            bool up = false;
+            for (const auto& lane : s.lanes)
+                for (const level::GroundSpan& g : lane) up = up || g.height > 0.0f;
+            raised += up;
+            for (const level::Placeholder& p : s.placeholders) ramps += p.typeName == "ramp";
+        }
+        EXPECT_GE(raised, 3);
+        EXPECT_GE(ramps, 3);
+        // A WaveMovement, a SpinY and a RotateScript somewhere beside the track.
+        int movers[4] = {};
+        for (const level::SceneryTile& t : d.tiles)
+            for (const level::PropUse& u : t.props) ++movers[static_cast<int>(u.mover.kind)];
+        EXPECT_GT(movers[static_cast<int>(level::Mover::Kind::kRotate)], 0);
+        EXPECT_GT(movers[static_cast<int>(level::Mover::Kind::kSpinY)], 0);
+        EXPECT_GT(movers[static_cast<int>(level::Mover::Kind::kWave)], 0);
+    }
+}
+
+TEST(LevelData, TheSmallValidFixturePasses) {
+    const std::vector<std::string> problems = level::CheckLevelFile(Fixture("valid-level"), "valid-level.json");
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+// Each broken fixture differs from the valid one in one fault; the check names file, template and
+// field.
+TEST(LevelData, BrokenFixturesAreRefusedWithTheRightMessage) {
+    struct Case {
+        const char* fixture;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"placeholder-none", "segment 'plain': placeholder 0: type 'none' is not allowed"},
+        {"placeholder-unknown-kind", "segment 'plain': placeholder 0: type 'boulder' is no piece kind"},
+        {"wrong-visual-index", "jump 'hurdle_b': visualIndex 0 must be 1, its position in the list"},
+        {"wrong-type", "jump 'hurdle_b': type 'slide' does not match its list 'jump'"},
+        {"no-segments", "there is no regular segment ('segments' is empty)"},
+        {"no-transition", "transition template 0 is missing"},
+        {"home-without-transition-1", "transition template 1 is missing"},
+        {"empty-kind", "segment 'wide_and_charge': placeholder 1: type 'charger' has no templates in 'pieces'"},
+        {"negative-length", "segment 'plain': field 'length' must be positive (it is -10.0)"},
+        {"too-long", "segment 'plain': field 'length' 80.0 lies outside 20 to 60"},
+        {"fractional-height", "segment 'plain': field 'begin': lane heights must be whole numbers (lane 2 is 0.5)"},
+        {"begin-mismatch", "segment 'plain': field 'begin': lane 2 is given height 1.0 but its ground begins at height 0.0"},
+        {"jump-too-high", "jump 'hurdle_a': a jump-over obstacle may be at most 0.7 high (it is 0.9)"},
+        {"slide-too-low", "slide 'bar_b': a slide-under obstacle must leave 1.1 free above the ground in the lane"},
+        {"steep-ramp", "ramp 'ramp_a': parts 0: the slope is 36.9 degrees; a ramp may be at most 30.0"},
+        {"all-lanes-closed", "segment 'plain': at z 10.6-13.4 all three lanes are closed"},
+        {"blocks-too-close", "segment 'plain': lane 1: the block (placeholder 0, shortblock) at z 11.0-13.0 and the "
+                             "block (placeholder 4, shortblock) at z 18.0-20.0 leave 5.0 units between them; 12.0 "
+                             "are needed to change lanes at speed"},
+        {"jumps-too-close", "segment 'plain': lane 2: after the jump (placeholder 1, jump) at z 11.5-12.5, the jump "
+                            "(placeholder 4, jump) at z 15.0-16.0 cannot be passed at speed"},
+        {"ramp-without-placeholder", "segment 'up_and_down': lane 2: the raised ground at z 20.0 needs one ramp "
+                                     "placeholder at its front (it has 0)"},
+        {"trapped", "segment 'trap' after transition 'start': no way through the second from lanes 1, 3"},
+        {"no-continuation", "segment 'all_up': no regular segment begins with a lane at the height it ends with"},
+        {"unknown-field", "shortblock 'crate_a': parts 0: field 'colour' is unknown"},
+        {"coin-in-obstacle", "segment 'plain': placeholder 4 (coin 'line_a'): coin 4: lies inside an obstacle"},
+        {"wave-misplaced", "scenery tile 'side': prop 0 ('post'): a WaveMovement swings between x 13 and 14.5"},
+        {"charger-trigger-behind", "charger 'runner_a': charger: trigger: must lie ahead of the charge"},
+        {"solid-in-lane", "segment 'plain': parts 0: a solid part in a lane would stop the hero without a crash"},
+        {"scenery-too-short", "scenery: the tiles are 50.0 long together; they must cover the view"},
+        {"not-json", "not readable as JSON"},
+    };
+    for (const Case& c : cases) {
+        const std::string display = std::string("tests/fixtures/levels/") + c.fixture + ".json";
+        const std::vector<std::string> problems = level::CheckLevelFile(Fixture(c.fixture), display);
+        const bool found = std::any_of(problems.begin(), problems.end(), [&](const std::string& m) {
+            return m.rfind(display + ": ", 0) == 0 && m.find(c.message) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << c.fixture << " should say: " << c.message << "\nit says:\n" << Joined(problems);
+    }
+}
+
+TEST(LevelData, GroundCollidersFollowTheLaneHeights) {
+    // Lane 2 rises by a ramp, lane 3 by a wall; only the wall gets a crash face.
+    level::SegmentTemplate s;
+    s.length = 40;
+    s.lanes[0] = {{0, 40, 0, false}};
+    s.lanes[1] = {{0, 20, 0, false}, {20, 40, 1, true}};
+    s.lanes[2] = {{0, 20, 0, false}, {20, 40, 1, false}};
+    const std::vector<level::Part> parts = level::GroundColliders(s, {});
+    int solids = 0, faces = 0;
+    for (const level::Part& p : parts) {
+        if (p.role == level::Role::kSolid) {
+            ++solids;
+            const float top = p.position.y + p.size.y * 0.5f;
+            const bool raised = p.position.x > -1.0f && p.position.z > 20.0f;
+            EXPECT_FLOAT_EQ(top, raised ? level::kHeightUnit : 0.0f);
+        }
+        if (p.role == level::Role::kObstacle) {
+            ++faces;
+            EXPECT_FLOAT_EQ(p.position.x, level::LaneX(2));
+            EXPECT_NEAR(p.position.z, 20.0f, 0.1f);
+            EXPECT_LT(p.position.y + p.size.y * 0.5f, level::kHeightUnit) << "the face stays under the top";
+        }
+    }
+    EXPECT_EQ(solids, 5);
+    EXPECT_EQ(faces, 1);
+}
+
+// ---- the world built from a level ---------------------------------------------------------------
+
+class LevelWorldTest : public ::testing::Test {
+protected:
+    void Load(const std::string& scene) {
+        LevelManager::Instance = nullptr;
+        t.LoadScene(scene, [&](engine::Engine& e) {
+            engine::SceneObject& cam = e.world().Create("Camera");
+            cam.tag = "MainCamera";
+            cam.transform.localPosition = {0, 5, -10};
+            world = game::BuildLevelWorld(e, scene, nullptr);
+        });
+    }
+    void LoadData(const level::LevelData& data) {
+        LevelManager::Instance = nullptr;
+        t.LoadScene("data", [&](engine::Engine& e) {
+            engine::SceneObject& cam = e.world().Create("Camera");
+            cam.tag = "MainCamera";
+            world = game::BuildLevelWorld(e, data, nullptr);
+        });
+    }
+    engine::SceneObject* Template(const std::string& name) const { return world.templates->FindChild(name); }
+
+    testing_support::TestEngine t;
+    game::LevelWorld world;
+};
+
+TEST_F(LevelWorldTest, EveryTemplateIsInactiveAndListedByKindAndPosition) {
+    for (const char* name : kLevels) {
+        SCOPED_TRACE(name);
+        Load(name);
+        ASSERT_TRUE(world.ok()) << world.error;
+        const level::LevelData d = Parse(ContentLevel(name));
+        LevelManager& m = *world.levelManager;
+        EXPECT_EQ(LevelManager::Instance, &m);
+        EXPECT_FALSE(m.SHOW_COLLIDER);
+        EXPECT_EQ(m.transform().Position(), Vec3{});
+        EXPECT_FALSE(world.templates->ActiveSelf());
+        for (int k = 0; k < level::kPieceKinds; ++k) {
+            auto& list = m.TemplatesOf(static_cast<PieceType>(k));
+            ASSERT_EQ(list.size(), d.pieces[static_cast<size_t>(k)].size());
+            for (size_t i = 0; i < list.size(); ++i) {
+                EXPECT_EQ(list[i]->type, static_cast<PieceType>(k));
+                EXPECT_EQ(list[i]->visualIndex, static_cast<int>(i));
+                EXPECT_FALSE(list[i]->owner().ActiveSelf());
+                EXPECT_EQ(list[i]->transform().Position(), Vec3{}) << "pieces are designed around their placeholder";
+            }
+        }
+        ASSERT_EQ(m.availableSegments.size(), d.segments.size());
+        ASSERT_EQ(m.availableTransitions.size(), d.transitions.size());
+        for (size_t i = 0; i < d.segments.size(); ++i) {
+            const Segment& s = *m.availableSegments[i];
+            const level::SegmentTemplate& ds = d.segments[i];
+            EXPECT_FALSE(s.owner().ActiveSelf());
+            EXPECT_EQ(s.length, static_cast<int>(ds.length));
+            EXPECT_EQ((std::array<int, 3>{s.beginY1, s.beginY2, s.beginY3}),
+                      (std::array<int, 3>{int(ds.begin[0]), int(ds.begin[1]), int(ds.begin[2])}));
+            EXPECT_EQ((std::array<int, 3>{s.endY1, s.endY2, s.endY3}),
+                      (std::array<int, 3>{int(ds.end[0]), int(ds.end[1]), int(ds.end[2])}));
+            // The placeholders: one PieceSpawner child per placeholder, at its lane and on its ground.
+            std::vector<PieceSpawner*> spawners = s.owner().GetAllInChildren<PieceSpawner>(true);
+            ASSERT_EQ(spawners.size(), ds.placeholders.size());
+            for (size_t k = 0; k < spawners.size(); ++k) {
+                const level::Placeholder& p = ds.placeholders[k];
+                EXPECT_EQ(static_cast<int>(spawners[k]->type), p.type);
+                EXPECT_FLOAT_EQ(spawners[k]->transform().localPosition.x, level::LaneX(p.lane));
+                EXPECT_FLOAT_EQ(spawners[k]->transform().localPosition.z, p.z);
+                EXPECT_FLOAT_EQ(std::fmod(spawners[k]->transform().localPosition.y, level::kHeightUnit), 0.0f);
+            }
+        }
+        float total = 0.0f;
+        for (const level::SceneryTile& tile : d.tiles) total += tile.length;
+        EXPECT_FLOAT_EQ(world.scenery->totalLength, total);
+        EXPECT_EQ(world.scenery->owner().ChildCount(), static_cast<int>(d.tiles.size()));
+        EXPECT_EQ(t.world().FindAllOfType<game::GlacierSpawner>(true).size(), 1u);
+    }
+}
+
+TEST_F(LevelWorldTest, PlacedSegmentsStandOnTheGroundTheirHeightsSay) {
+    for (const char* name : kLevels) {
+        SCOPED_TRACE(name);
+        Load(name);
+        ASSERT_TRUE(world.ok()) << world.error;
+        t.Step(3);
+        LevelManager& m = *world.levelManager;
+        ASSERT_GE(m.amountOfActiveSegments, 10);
+        engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(t.engine());
+        for (int i = 0; i < m.amountOfActiveSegments; ++i) {
+            const Segment& s = *m.segments[static_cast<size_t>(i)];
+            const float z0 = s.transform().Position().z;
+            const int begin[3] = {s.beginY1, s.beginY2, s.beginY3};
+            const int end[3] = {s.endY1, s.endY2, s.endY3};
+            for (int lane = 0; lane < 3; ++lane) {
+                for (const auto& [z, h] : {std::pair<float, int>{z0 + 0.5f, begin[lane]},
+                                           std::pair<float, int>{z0 + static_cast<float>(s.length) - 0.5f, end[lane]}}) {
+                    engine::RayHit hit;
+                    ASSERT_TRUE(physics.RayCast({level::LaneX(static_cast<float>(lane)), 10.0f, z}, {0, -1, 0}, 20.0f, &hit));
+                    EXPECT_NEAR(hit.point.y, static_cast<float>(h) * level::kHeightUnit, 0.01f)
+                        << s.owner().name << " lane " << lane + 1 << " at z " << z;
+                    EXPECT_FALSE(hit.collider->owner().CompareTag("Obstacle"));
+                }
+            }
+            // Every placeholder holds a piece of its kind.
+            for (const auto& spawner : s.pieces) {
+                ASSERT_TRUE(spawner && spawner->currentPiece) << s.owner().name;
+                EXPECT_EQ(spawner->currentPiece->type, spawner->type);
+                EXPECT_TRUE(spawner->currentPiece->owner().ActiveInHierarchy());
+            }
+        }
+    }
+}
+
+TEST_F(LevelWorldTest, PlaceholderMarkersStayHiddenAndCopiesShareMeshes) {
+    Load("city-level");
+    ASSERT_TRUE(world.ok()) << world.error;
+    t.Step(2);
+    LevelManager& m = *world.levelManager;
+    for (int i = 0; i < m.amountOfActiveSegments; ++i)
+        for (const auto& spawner : m.segments[static_cast<size_t>(i)]->pieces)
+            EXPECT_FALSE(spawner->owner().Get<engine::MeshRenderer>()->visible);
+    // Two copies of one template draw the same mesh, never a copy of it.
+    std::map<std::pair<int, int>, const engine::Mesh*> seen;
+    int shared = 0;
+    for (const auto& piece : m.pieces) {
+        const engine::SceneObject* look = piece->owner().FindChild("look");
+        if (!look) continue;
+        const engine::Mesh* mesh = look->Get<engine::MeshRenderer>()->mesh.get();
+        const auto key = std::make_pair(static_cast<int>(piece->type), piece->visualIndex);
+        if (seen.count(key)) {
+            EXPECT_EQ(seen[key], mesh);
+            ++shared;
+        }
+        seen[key] = mesh;
+        const engine::SceneObject* original = m.TemplatesOf(piece->type)[static_cast<size_t>(piece->visualIndex)]->owner().FindChild("look");
+        EXPECT_EQ(original->Get<engine::MeshRenderer>()->mesh.get(), mesh);
+    }
+    EXPECT_GT(shared, 0) << "ten segments use some variant twice";
+}
+
+TEST_F(LevelWorldTest, ChargersCoinsAndMoversAreWiredInsideTheirCopies) {
+    Load("home-level");
+    ASSERT_TRUE(world.ok()) << world.error;
+    LevelManager& m = *world.levelManager;
+    for (const auto& tmpl : m.chargers) {
+        engine::SceneObject& copy = t.world().Instantiate(tmpl->owner());
+        copy.SetActive(true);
+        t.Step();
+        game::ChargerTrigger* trigger = copy.GetInChildren<game::ChargerTrigger>();
+        game::ChargerReset* reset = copy.GetInChildren<game::ChargerReset>();
+        game::ChargerCollider* touch = copy.GetInChildren<game::ChargerCollider>();
+        ASSERT_TRUE(trigger && reset && touch);
+        ASSERT_TRUE(trigger->chargingObject);
+        EXPECT_TRUE(trigger->chargingObject->IsDescendantOf(copy)) << "re-pointed into the copy";
+        EXPECT_EQ(reset->triggerScript.get(), trigger);
+        EXPECT_EQ(touch->triggerScript.get(), trigger);
+        EXPECT_EQ(reset->chargingObject.get(), trigger->chargingObject.get());
+        EXPECT_TRUE(trigger->chargingObject->CompareTag("Obstacle"));
+        bool solidMoving = false;
+        for (engine::BoxCollider* c : trigger->chargingObject->GetAll<engine::BoxCollider>())
+            solidMoving = solidMoving || (!c->isTrigger && c->isMoving);
+        EXPECT_TRUE(solidMoving);
+        ASSERT_TRUE(trigger->anim);
+        EXPECT_TRUE(trigger->anim->definition->HasParameter(trigger->runningAnimation));
+        EXPECT_TRUE(trigger->anim->definition->HasParameter("isRunning"));
+        // The trigger lies ahead (toward the coming hero), the reset behind.
+        EXPECT_LT(trigger->transform().Position().z, trigger->chargingObject->transform.Position().z);
+        EXPECT_GT(reset->transform().Position().z, trigger->chargingObject->transform.Position().z);
+        // A charge started and reset: the object is back where it stands in the piece soon after.
+        const Vec3 home = trigger->chargingObject->transform.localPosition;
+        trigger->anim->SetTrigger(trigger->runningAnimation);
+        trigger->charging = true;
+        trigger->newPosition = trigger->chargingObject->transform.Position() - Vec3{0, 0, 10};
+        t.StepSeconds(1.0f);
+        EXPECT_TRUE(trigger->anim->GetBool("isRunning"));
+        EXPECT_LT(trigger->chargingObject->transform.localPosition.z, home.z - 3.0f);
+        trigger->charging = false;
+        trigger->anim->SetBool("isRunning", false);
+        t.StepSeconds(2.5f);
+        EXPECT_EQ(trigger->chargingObject->transform.localPosition, home);
+    }
+    for (const auto& tmpl : m.coins) {
+        engine::SceneObject& copy = t.world().Instantiate(tmpl->owner());
+        copy.SetActive(true);
+        t.Step();
+        game::CoinSpawner* group = copy.GetInChildren<game::CoinSpawner>();
+        ASSERT_TRUE(group);
+        ASSERT_FALSE(group->coins.empty());
+        for (const auto& coin : group->coins) {
+            EXPECT_EQ(coin->Parent(), &group->owner());
+            ASSERT_TRUE(coin->Get<game::Coin>());
+            ASSERT_TRUE(coin->Get<engine::Animator>());
+            EXPECT_TRUE(coin->Get<engine::BoxCollider>()->isTrigger);
+            EXPECT_TRUE(coin->FindChild("disc")->Get<game::CoinAnimation>());
+        }
+        // A collected coin pops and hides.
+        engine::SceneObject* first = group->coins[0].get();
+        first->SetActive(true);
+        t.Step();
+        first->Get<engine::Animator>()->SetTrigger("Collected");
+        t.StepSeconds(0.6f);
+        EXPECT_FALSE(first->ActiveSelf());
+    }
+    int waves = 0, spins = 0, turns = 0;
+    for (engine::SceneObject* tile : world.scenery->owner().Children()) {
+        waves += static_cast<int>(tile->GetAllInChildren<game::WaveMovement>(true).size());
+        spins += static_cast<int>(tile->GetAllInChildren<game::SpinY>(true).size());
+        turns += static_cast<int>(tile->GetAllInChildren<game::RotateScript>(true).size());
+    }
+    EXPECT_GT(waves, 0);
+    EXPECT_GT(spins, 0);
+    EXPECT_GT(turns, 0);
+}
+
+// ---- the hero on the built ground -----------------------------------------------------------------
+
+// Runs a capsule the size of the hero's straight along a lane with the motor's gravity, jump and
+// slide, and records what it ran into.
+class Runner : public engine::BehaviourOf<Runner> {
+public:
+    float speed = 7.0f;
+    float jumpAt = 1e9f, slideAt = 1e9f;
+    float vy = 0.0f;
+    float slideEnds = -1.0f;
+    bool crashed = false;
+    float highest = -1e9f;
+    engine::Ref<engine::CapsuleMover> mover;
+
+    void OnPhysicsStep() override {
+        if (crashed) return;
+        const float dt = engine().time().FixedStep();
+        const float z = transform().Position().z;
+        engine::RayHit hit;
+        const engine::BoundingBox b = mover->Bounds();
+        const bool grounded = engine::PhysicsWorld::Of(engine()).RayCast(
+            {b.Centre().x, b.min.y + 0.2f, b.Centre().z}, {0, -1, 0}, 0.3f, &hit);
+        if (grounded) {
+            vy = -0.1f;
+            if (z >= jumpAt) {
+                vy = 5.0f;
+                jumpAt = 1e9f;
+            } else if (z >= slideAt) {
+                mover->height /= 3.0f;
+                mover->centre.y /= 3.0f;
+                slideEnds = engine().time().Now() + 1.0f;
+                slideAt = 1e9f;
+            }
+        } else {
+            vy -= 12.0f * dt;
+        }
+        if (slideEnds > 0.0f && engine().time().Now() >= slideEnds) {
+            mover->height *= 3.0f;
+            mover->centre.y *= 3.0f;
+            slideEnds = -1.0f;
+        }
+        mover->Move(Vec3{0.0f, vy, speed} * dt);
+        highest = std::max(highest, transform().Position().y);
+    }
+    void OnMoverHit(const engine::MoverHit& h) override {
+        if (h.collider->owner().CompareTag("Obstacle")) crashed = true;
+    }
+    void VisitRefs(engine::RefVisitor& v) override { v(mover); }
+};
+
+class HeroOnGroundTest : public LevelWorldTest {
+protected:
+    // Copies a segment template of the valid fixture to x = 60 (clear of the generated track), fills
+    // its placeholders with variant 0 of each kind, and puts a runner at the start of `lane`.
+    Runner& Run(level::LevelData data, const std::string& segment, int lane, float speed) {
+        for (auto& list : data.pieces) list.resize(1);
+        LoadData(data);
+        EXPECT_TRUE(world.ok());
+        engine::SceneObject* tmpl = Template("segment " + segment);
+        EXPECT_TRUE(tmpl);
+        engine::SceneObject& copy = t.world().Instantiate(*tmpl);
+        copy.transform.localPosition = {60.0f, 0.0f, 0.0f};
+        copy.Get<Segment>()->Spawn();
+        engine::SceneObject& hero = t.world().Create("hero");
+        hero.tag = "Player";
+        hero.transform.localPosition = {60.0f + level::LaneX(static_cast<float>(lane)), 0.05f, 1.0f};
+        engine::CapsuleMover& capsule = hero.Add<engine::CapsuleMover>();
+        capsule.radius = 0.4f;
+        Runner& r = hero.Add<Runner>();
+        r.mover = &capsule;
+        r.speed = speed;
+        return r;
+    }
+};
+
+TEST_F(HeroOnGroundTest, ARampCarriesTheHeroUpAndAWallCrashesIt) {
+    const level::LevelData base = Parse(Fixture("valid-level"));
+    {
+        Runner& r = Run(base, "up_and_down", 1, 9.0f);
+        t.StepSeconds(3.2f);
+        EXPECT_FALSE(r.crashed);
+        EXPECT_NEAR(r.highest, level::kHeightUnit, 0.1f) << "up the ramp onto the raised lane";
+        EXPECT_GT(r.transform().Position().z, 28.0f);
+    }
+    {
+        // The same rise without its ramp is a wall.
+        level::LevelData walled = base;
+        for (auto& s : walled.segments)
+            if (s.name == "up_and_down") {
+                s.lanes[1][1].ramp = false;
+                s.placeholders.erase(s.placeholders.begin());
+            }
+        Runner& r = Run(walled, "up_and_down", 1, 9.0f);
+        t.StepSeconds(3.0f);
+        EXPECT_TRUE(r.crashed);
+        EXPECT_NEAR(r.transform().Position().z, 19.5f, 0.6f);
+    }
+}
+
+TEST_F(HeroOnGroundTest, JumpAndSlideObstaclesAreClearedOnlyByJumpingAndSliding) {
+    const level::LevelData base = Parse(Fixture("valid-level"));
+    // "plain": a hurdle in lane 2 at z 12, a bar in lane 3 at z 20.
+    struct Case {
+        int lane;
+        float speed, jumpAt, slideAt;
+        bool crash;
+    };
+    const Case cases[] = {
+        {1, 7.0f, 1e9f, 1e9f, true},   {1, 7.0f, 9.0f, 1e9f, false},  {1, 20.0f, 5.0f, 1e9f, false},
+        {2, 7.0f, 1e9f, 1e9f, true},   {2, 7.0f, 1e9f, 17.0f, false}, {2, 30.0f, 1e9f, 16.0f, false},
+        {0, 7.0f, 1e9f, 1e9f, true},
+    };
+    for (const Case& c : cases) {
+        Runner& r = Run(base, "plain", c.lane, c.speed);
+        r.jumpAt = c.jumpAt;
+        r.slideAt = c.slideAt;
+        t.StepSeconds(34.0f / c.speed);
+        EXPECT_EQ(r.crashed, c.crash) << "lane " << c.lane + 1 << " speed " << c.speed;
+    }
+}
+
+}  // namespace
