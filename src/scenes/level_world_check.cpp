@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <set>
 #include <sstream>
 
@@ -45,6 +47,9 @@ constexpr float kSlideMinClearance = 1.1f;
 constexpr float kSlideMaxDepth = 3.0f;
 constexpr float kJumpMinHeight = 0.4f;      // lower ones hardly read as obstacles
 constexpr float kSlideMaxClearance = 1.6f;  // higher bars would hardly need a slide
+constexpr float kSlideMinTop = 1.9f;        // and it reaches up to where a standing hero's head is
+// Between one swipe and the next a pupil needs about this long; at top speed it costs distance.
+constexpr float kReactionSeconds = 0.25f;
 constexpr float kClearMargin = 0.05f;  // the hero's bottom keeps this far above what it jumps over
 constexpr float kMaxRampDegrees = 30.0f;
 constexpr float kSegmentMinLength = 20.0f;
@@ -323,6 +328,17 @@ private:
                              "; a " + kindName + " stays within x -" + Fmt(halfWidth) + " to " + Fmt(halfWidth));
             if (!s.obstacles.empty() && u.min.y < -kEps && !isCharger)
                 Error(w, "its obstacles reach below the ground (y " + Fmt(u.min.y) + ")");
+            // The hero runs along the lane's centre line: what blocks the lane crosses it, with
+            // no gap there that the eye (or a look-ahead) could take for a way through.
+            const bool wide = kindName == "wideblock";
+            for (const float cx : wide ? std::vector<float>{-kLaneDistance * 0.5f, kLaneDistance * 0.5f}
+                                       : std::vector<float>{0.0f}) {
+                bool crosses = s.obstacles.empty();
+                for (const Box& b : s.obstacles) crosses = crosses || (b.min.x <= cx - 0.1f && b.max.x >= cx + 0.1f);
+                if (!crosses)
+                    Error(w, "no obstacle part crosses the centre line of the lane (x " + Fmt(cx) +
+                                 "); a gap there looks like a way through");
+            }
             if (kindName == "jump") {
                 if (u.max.y < kJumpMinHeight - kEps)
                     Error(w, "a jump-over obstacle stands at least " + Fmt(kJumpMinHeight) +
@@ -342,7 +358,13 @@ private:
                         lowest = std::min(lowest, b.min.y);
                         inLane = Union({inLane, b});
                     }
+                float highest = -1e9f;
+                for (const Box& b : s.obstacles)
+                    if (Overlaps(b, {-kBandHalf, kBandHalf})) highest = std::max(highest, b.max.y);
                 if (lowest == 1e9f) Error(w, "nothing of it crosses the lane; it needs a bar to slide under");
+                else if (highest < kSlideMinTop - kEps)
+                    Error(w, "a slide-under obstacle reaches up to " + Fmt(kSlideMinTop) +
+                                 " at least, where a standing hero's head is (it reaches " + Fmt(highest) + ")");
                 else if (lowest > kSlideMaxClearance + kEps)
                     Error(w, "a slide-under obstacle comes down to " + Fmt(kSlideMaxClearance) +
                                  " above the ground or lower, so that it must be slid under (it leaves " +
@@ -465,15 +487,15 @@ private:
         bool ok = false;
         int cells = 0;
         // Per band (lanes 0,1,2 then gaps 01, 12) and cell: 0 clear, 1 jump, 2 slide, 3 hard,
-        // 4 busy (the run-up to a jump or the flight after it: no lane change there); ramps
+        // 4 busy (the run-up to a jump: no lane change may end there); ramps
         // marked separately.
         std::array<std::vector<std::uint8_t>, 5> cls;
         std::array<std::vector<std::uint8_t>, 3> ramp;
+        std::array<std::vector<float>, 3> ground;  // world height per lane and cell
         std::array<LaneModel, 3> lanes;
         // Where a lane change may begin: [from lane][0 left, 1 right][cell] -> cells it takes
         // (0: not possible there).
         std::array<std::array<std::vector<int>, 2>, 3> change;
-        std::array<int, 8> through{-1, -1, -1, -1, -1, -1, -1, -1};  // cached search results
     };
 
     // Ground height of a lane at z in world units (the span that covers z; at a span border the
@@ -668,6 +690,11 @@ private:
         m.cells = static_cast<int>(std::lround(s.length / kCell));
         for (auto& c : m.cls) c.assign(static_cast<size_t>(m.cells) + 1, 0);
         for (auto& r : m.ramp) r.assign(static_cast<size_t>(m.cells) + 1, 0);
+        for (int l = 0; l < 3; ++l) {
+            auto& g = m.ground[static_cast<size_t>(l)];
+            g.resize(static_cast<size_t>(m.cells) + 1);
+            for (int c = 0; c <= m.cells; ++c) g[static_cast<size_t>(c)] = GroundAt(s, l, static_cast<float>(c) * kCell);
+        }
 
         auto mark = [&](int band, float z0, float z1, std::uint8_t value) {
             const int c0 = std::max(0, static_cast<int>(std::floor((z0 - hero_.radius) / kCell)));
@@ -762,19 +789,18 @@ private:
         for (int l = 0; l < kLaneCount; ++l) {
             auto& ev = m.lanes[static_cast<size_t>(l)].events;
             std::sort(ev.begin(), ev.end(), [](const Event& a, const Event& b) { return a.z0 < b.z0; });
-            // At top speed a jump takes off well before its obstacle and lands well after it:
-            // a lane change cannot end in the run-up nor begin before the landing.
+            // At top speed a jump takes off well before its obstacle: a lane change cannot end in
+            // that run-up. (Changing lanes in the air is allowed: the motor steers while airborne,
+            // and the change still needs clear cells in both lanes.)
             for (const Event& e : ev) {
                 if (e.kind != Kind::kJump) continue;
                 float t1 = 0, t2 = 0;
                 if (!kin_.AboveWindow(e.top + kClearMargin, t1, t2)) continue;
                 const float v = hero_.topSpeed;
                 const float runUp = v * t1 + hero_.radius;
-                const float tc = t1 + (e.z1 - e.z0 + 2.0f * hero_.radius) / v;
-                const float flight = hero_.radius + v * kin_.FastFall(kin_.JumpHeightAt(tc));
                 auto& cls = m.cls[static_cast<size_t>(l)];
                 const int c0 = std::max(0, static_cast<int>(std::floor((e.z0 - runUp) / kCell)));
-                const int c1 = std::min(m.cells, static_cast<int>(std::ceil((e.z1 + flight) / kCell)));
+                const int c1 = std::min(m.cells, static_cast<int>(std::floor((e.z0 - hero_.radius) / kCell)));
                 for (int c = c0; c <= c1; ++c)
                     if (cls[static_cast<size_t>(c)] == 0) cls[static_cast<size_t>(c)] = 4;
             }
@@ -914,9 +940,9 @@ private:
     // Where lane changes can begin, and how many cells they take: over clear cells of both lanes
     // and the gap between them, never onto higher ground, with room to land on lower ground.
     void LaneChanges(SegmentModel& m) const {
-        const SegmentTemplate& s = *m.seg;
         const int n = m.cells;
         auto cls = [&](int band, int c) { return m.cls[static_cast<size_t>(band)][static_cast<size_t>(c)]; };
+        auto ground = [&](int lane, int c) { return m.ground[static_cast<size_t>(lane)][static_cast<size_t>(c)]; };
         for (int l = 0; l < 3; ++l)
             for (int dir = 0; dir < 2; ++dir) {
                 auto& out = m.change[static_cast<size_t>(l)][static_cast<size_t>(dir)];
@@ -925,10 +951,11 @@ private:
                 if (to < 0 || to > 2) continue;
                 const int gap = 3 + std::min(l, to);
                 for (int c = 0; c < n; ++c) {
-                    const float z = static_cast<float>(c) * kCell;
-                    const float y = GroundAt(s, l, z), yTo = GroundAt(s, to, z);
+                    const float y = ground(l, c), yTo = ground(to, c);
                     if (yTo > y + kEps) continue;  // no climbing sideways
-                    const int span = static_cast<int>(std::ceil(kin_.LaneChange(y) / kCell));
+                    // The swipe, then the sideways run: both cost distance at top speed.
+                    const int span = static_cast<int>(
+                        std::ceil((kin_.LaneChange(y) + hero_.topSpeed * kReactionSeconds) / kCell));
                     const int land =
                         yTo < y - kEps
                             ? static_cast<int>(std::ceil((hero_.topSpeed * kin_.FastFall(y - yTo) + hero_.radius) / kCell))
@@ -936,41 +963,45 @@ private:
                     const int endC = c + span;
                     if (endC > n) continue;
                     bool clear = true;
-                    for (int k = c; k <= endC && clear; ++k) {
-                        const float zk = static_cast<float>(k) * kCell;
-                        clear = cls(l, k) == 0 && cls(gap, k) == 0 &&
+                    // Leaving a lane through the run-up to its jump is fine; arriving in one is not.
+                    for (int k = c; k <= endC && clear; ++k)
+                        clear = (cls(l, k) == 0 || cls(l, k) == 4) && cls(gap, k) == 0 &&
                                 m.ramp[static_cast<size_t>(l)][static_cast<size_t>(k)] == 0 &&
                                 m.ramp[static_cast<size_t>(to)][static_cast<size_t>(k)] == 0 &&
-                                std::fabs(GroundAt(s, l, zk) - y) < kEps && std::fabs(GroundAt(s, to, zk) - yTo) < kEps;
-                    }
+                                std::fabs(ground(l, k) - y) < kEps && std::fabs(ground(to, k) - yTo) < kEps;
                     for (int k = c; k <= std::min(n, endC + land) && clear; ++k) clear = cls(to, k) == 0;
                     if (clear) out[static_cast<size_t>(c)] = span;
                 }
             }
     }
 
-    // Lanes the hero can be in at the end of the segment, entering in `entry` (bit per lane).
-    std::uint8_t Through(SegmentModel& m, std::uint8_t entry) const {
-        if (m.through[entry] >= 0) return static_cast<std::uint8_t>(m.through[entry]);
+    // The search: lanes the hero can be in at cell `to`, starting in `entry` (a bit per lane) at
+    // cell `from`. `lastReached` says how far the farthest way got.
+    static std::uint8_t Through(const SegmentModel& m, std::uint8_t entry, int from, int to, int* lastReached = nullptr) {
         const int n = m.cells;
         std::array<std::vector<std::uint8_t>, 3> reach;
         for (auto& r : reach) r.assign(static_cast<size_t>(n) + 1, 0);
         for (int l = 0; l < 3; ++l)
-            if ((entry >> l) & 1) reach[static_cast<size_t>(l)][0] = m.cls[static_cast<size_t>(l)][0] != 3;
-        for (int c = 0; c < n; ++c)
+            if ((entry >> l) & 1)
+                reach[static_cast<size_t>(l)][static_cast<size_t>(from)] =
+                    m.cls[static_cast<size_t>(l)][static_cast<size_t>(from)] != 3;
+        int last = from;
+        for (int c = from; c < to; ++c)
             for (int l = 0; l < 3; ++l) {
                 if (!reach[static_cast<size_t>(l)][static_cast<size_t>(c)]) continue;
+                last = c;
                 if (m.cls[static_cast<size_t>(l)][static_cast<size_t>(c + 1)] != 3)
                     reach[static_cast<size_t>(l)][static_cast<size_t>(c + 1)] = 1;
                 for (int dir = 0; dir < 2; ++dir) {
                     const int span = m.change[static_cast<size_t>(l)][static_cast<size_t>(dir)][static_cast<size_t>(c)];
-                    if (span > 0) reach[static_cast<size_t>(dir == 0 ? l - 1 : l + 1)][static_cast<size_t>(c + span)] = 1;
+                    if (span > 0 && c + span <= to)
+                        reach[static_cast<size_t>(dir == 0 ? l - 1 : l + 1)][static_cast<size_t>(c + span)] = 1;
                 }
             }
         std::uint8_t out = 0;
         for (int l = 0; l < 3; ++l)
-            if (reach[static_cast<size_t>(l)][static_cast<size_t>(n)]) out |= static_cast<std::uint8_t>(1 << l);
-        m.through[entry] = out;
+            if (reach[static_cast<size_t>(l)][static_cast<size_t>(to)]) out |= static_cast<std::uint8_t>(1 << l);
+        if (lastReached) *lastReached = out ? to : last;
         return out;
     }
 
@@ -1128,31 +1159,50 @@ private:
         return s.empty() ? "none" : s;
     }
 
-    // Lanes of `next` the hero can enter, leaving `prev` in `exits`: on the same height or
-    // dropping onto a lane whose first obstacle leaves room to land.
-    std::uint8_t Entry(const SegmentTemplate& prev, std::uint8_t exits, const SegmentModel& next) const {
-        std::uint8_t e = 0;
+    // The join of two segments as one stretch: the last kEndMargin of `a` (where no obstacle
+    // stands, so a lane change may run across the join) and the whole of `b`. At the join a lane
+    // that climbs is a wall, and a lane that drops is passable only with room to land before
+    // `b`'s first obstacle in it.
+    SegmentModel Join(const SegmentModel& a, const SegmentModel& b) const {
+        SegmentModel j;
+        j.seg = b.seg;
+        const int tail = static_cast<int>(std::lround(kEndMargin / kCell));
+        const int offset = a.cells - tail;
+        j.cells = tail + b.cells;
+        for (int band = 0; band < 5; ++band) {
+            auto& out = j.cls[static_cast<size_t>(band)];
+            out.assign(a.cls[static_cast<size_t>(band)].begin() + offset, a.cls[static_cast<size_t>(band)].end() - 1);
+            out.insert(out.end(), b.cls[static_cast<size_t>(band)].begin(), b.cls[static_cast<size_t>(band)].end());
+        }
         for (int l = 0; l < 3; ++l) {
-            if (!((exits >> l) & 1)) continue;
-            const float hp = prev.end[static_cast<size_t>(l)] * kHeightUnit;
-            const float hn = next.seg->begin[static_cast<size_t>(l)] * kHeightUnit;
-            if (hp < hn - kEps) continue;
-            if (hp > hn + kEps) {
-                const Event drop{Kind::kDrop, 0.0f, 0.0f, 0, 0, hp - hn, ""};
-                bool ok = true;
-                for (const Event& ev : next.lanes[static_cast<size_t>(l)].events) {
+            for (auto [dst, sa, sb] : {std::tuple{&j.ramp[static_cast<size_t>(l)], &a.ramp[static_cast<size_t>(l)], &b.ramp[static_cast<size_t>(l)]}}) {
+                dst->assign(sa->begin() + offset, sa->end() - 1);
+                dst->insert(dst->end(), sb->begin(), sb->end());
+            }
+            auto& g = j.ground[static_cast<size_t>(l)];
+            g.assign(a.ground[static_cast<size_t>(l)].begin() + offset, a.ground[static_cast<size_t>(l)].end() - 1);
+            g.insert(g.end(), b.ground[static_cast<size_t>(l)].begin(), b.ground[static_cast<size_t>(l)].end());
+            const float ha = a.seg->end[static_cast<size_t>(l)] * kHeightUnit;
+            const float hb = b.seg->begin[static_cast<size_t>(l)] * kHeightUnit;
+            bool closed = ha < hb - kEps;
+            if (ha > hb + kEps) {
+                const Event drop{Kind::kDrop, 0.0f, 0.0f, 0, 0, ha - hb, ""};
+                for (const Event& ev : b.lanes[static_cast<size_t>(l)].events) {
                     if (ev.kind == Kind::kDrop) continue;
-                    for (float v = hero_.startSpeed; v <= hero_.topSpeed && ok; v += 0.5f) ok = PairPasses(drop, ev, v);
+                    for (float v = hero_.startSpeed; v <= hero_.topSpeed && !closed; v += 0.5f) closed = !PairPasses(drop, ev, v);
                     break;  // the first obstacle decides
                 }
-                if (!ok) continue;
             }
-            e |= static_cast<std::uint8_t>(1 << l);
+            if (closed)
+                for (int c = std::max(0, tail - 1); c <= tail + 1; ++c) j.cls[static_cast<size_t>(l)][static_cast<size_t>(c)] = 3;
         }
-        return e;
+        LaneChanges(j);
+        return j;
     }
 
     void CheckSequences() {
+        // A state: the template last laid and the lanes the hero can be in where its end margin
+        // begins (kEndMargin before its end).
         struct Node {
             bool transition;
             int index;
@@ -1161,29 +1211,34 @@ private:
                 return std::tie(transition, index, lanes) < std::tie(o.transition, o.index, o.lanes);
             }
         };
+        const int tail = static_cast<int>(std::lround(kEndMargin / kCell));
         std::set<Node> seen;
         std::vector<Node> todo;
         std::set<std::string> reported;
+        std::map<std::tuple<bool, int, bool, int>, SegmentModel> joins;
         auto report = [&](const std::string& msg) {
             if (reported.insert(msg).second) Error("", msg);
         };
-        auto model = [&](bool transition, int i) -> SegmentModel& {
+        auto model = [&](bool transition, int i) -> const SegmentModel& {
             return (transition ? transitionModels_ : segmentModels_)[static_cast<size_t>(i)];
+        };
+        auto name = [](bool transition, const SegmentTemplate& s) {
+            return std::string(transition ? "transition '" : "segment '") + s.name + "'";
         };
         auto enter = [&](const Node& from, bool transition, int index) {
             const SegmentModel& prev = model(from.transition, from.index);
-            SegmentModel& next = model(transition, index);
-            const std::string names = std::string(transition ? "transition '" : "segment '") + next.seg->name +
-                                      "' after " + (from.transition ? "transition '" : "segment '") + prev.seg->name + "'";
-            const std::uint8_t entry = Entry(*prev.seg, from.lanes, next);
-            if (!entry) {
-                report(names + ": the hero leaves the first in lanes " + Lanes(from.lanes) +
-                       " and cannot enter the second in any of them");
-                return;
-            }
-            const std::uint8_t exits = Through(next, entry);
+            const SegmentModel& next = model(transition, index);
+            const auto key = std::make_tuple(from.transition, from.index, transition, index);
+            auto found = joins.find(key);
+            if (found == joins.end()) found = joins.emplace(key, Join(prev, next)).first;
+            const SegmentModel& j = found->second;
+            int last = 0;
+            const std::uint8_t exits = Through(j, from.lanes, 0, j.cells - tail, &last);
             if (!exits) {
-                report(names + ": no way through the second from lanes " + Lanes(entry));
+                const float z = static_cast<float>(last - tail) * kCell;
+                report(name(transition, *next.seg) + " after " + name(from.transition, *prev.seg) +
+                       ": no way through the second from lanes " + Lanes(from.lanes) + " (the farthest way ends " +
+                       (z < 0.0f ? "before it, at the join" : "at its z " + Fmt(z)) + ")");
                 return;
             }
             const Node n{transition, index, exits};
@@ -1191,10 +1246,12 @@ private:
         };
         const int starts = d_.IsHomeLevel() ? 2 : 1;
         for (int t = 0; t < starts; ++t) {
-            SegmentModel& m = model(true, t);
-            const std::uint8_t exits = Through(m, 0b010);
+            const SegmentModel& m = model(true, t);
+            int last = 0;
+            const std::uint8_t exits = Through(m, 0b010, 0, m.cells - tail, &last);
             if (!exits) {
-                report("transition '" + m.seg->name + "': no way through from the middle lane, where the run starts");
+                report(name(true, *m.seg) + ": no way through from the middle lane, where the run starts (the way ends at z " +
+                       Fmt(static_cast<float>(last) * kCell) + ")");
                 continue;
             }
             const Node n{true, t, exits};
@@ -1212,9 +1269,9 @@ private:
                     candidates.push_back(static_cast<int>(i));
             }
             if (candidates.empty()) {
-                report(std::string(node.transition ? "transition '" : "segment '") + s.name +
-                       "': no regular segment begins with a lane at the height it ends with (" + Fmt(s.end[0]) + ", " +
-                       Fmt(s.end[1]) + ", " + Fmt(s.end[2]) + "); the generator would fall back to segment 0");
+                report(name(node.transition, s) + ": no regular segment begins with a lane at the height it ends with (" +
+                       Fmt(s.end[0]) + ", " + Fmt(s.end[1]) + ", " + Fmt(s.end[2]) +
+                       "); the generator would fall back to segment 0");
                 candidates.push_back(0);
             }
             for (int c : candidates) enter(node, false, c);

@@ -116,7 +116,7 @@ TEST(LevelData, BrokenFixturesAreRefusedWithTheRightMessage) {
         {"no-segments", "there is no regular segment ('segments' is empty)"},
         {"no-transition", "transition template 0 is missing"},
         {"home-without-transition-1", "transition template 1 is missing"},
-        {"empty-kind", "segment 'wide_and_charge': placeholder 1: type 'charger' has no templates in 'pieces'"},
+        {"empty-kind", "segment 'wide_and_charge': placeholder 2: type 'charger' has no templates in 'pieces'"},
         {"negative-length", "segment 'plain': field 'length' must be positive (it is -10.0)"},
         {"too-long", "segment 'plain': field 'length' 80.0 lies outside 20 to 60"},
         {"fractional-height", "segment 'plain': field 'begin': lane heights must be whole numbers (lane 2 is 0.5)"},
@@ -132,7 +132,7 @@ TEST(LevelData, BrokenFixturesAreRefusedWithTheRightMessage) {
                             "(placeholder 4, jump) at z 15.0-16.0 cannot be passed at speed"},
         {"ramp-without-placeholder", "segment 'up_and_down': lane 2: the raised ground at z 20.0 needs one ramp "
                                      "placeholder at its front (it has 0)"},
-        {"trapped", "segment 'trap' after transition 'start': no way through the second from lanes 1, 3"},
+        {"trapped", "segment 'trap' after transition 'start': no way through the second from lanes 1, 2, 3"},
         {"no-continuation", "segment 'all_up': no regular segment begins with a lane at the height it ends with"},
         {"unknown-field", "shortblock 'crate_a': parts 0: field 'colour' is unknown"},
         {"coin-in-obstacle", "segment 'plain': placeholder 4 (coin 'line_a'): coin 4: lies inside an obstacle"},

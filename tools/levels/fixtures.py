@@ -18,7 +18,7 @@ def base():
     for name in ("bar_a", "bar_b"):
         ps["slide"].append(piece("slide", name, [
             ob(box((-1.1, 0.8, 0), (0.2, 1.6, 0.4), "grey")), ob(box((1.1, 0.8, 0), (0.2, 1.6, 0.4), "grey")),
-            ob(box((0, 1.5, 0), (2.4, 0.4, 0.4), "red"))]))
+            ob(box((0, 1.6, 0), (2.4, 0.6, 0.4), "red"))]))
     for name in ("crate_a", "crate_b"):
         ps["shortblock"].append(piece("shortblock", name, [ob(box((0, 0.9, 0), (2.0, 1.8, 2.0), "red"))]))
     for name in ("wall_a", "wall_b"):
@@ -40,8 +40,8 @@ def base():
             ("shortblock", 0, 12), ("jump", 1, 12), ("slide", 2, 20), ("coin", 1, 16)]),
         segment("up_and_down", 50, [flat(50), spans((0, 20, 0), (20, 36, 1, "ramp"), (36, 50, 0)), flat(50)], [
             ("ramp", 1, 20), ("jump", 0, 24), ("jump", 2, 24)]),
-        segment("wide_and_charge", 50, [flat(50), flat(50), flat(50)], [
-            ("wideblock", 0.5, 10), ("charger", 2, 36), ("longblock", 0, 30), ("tallblock", 1, 40)]),
+        segment("wide_and_charge", 56, [flat(56), flat(56), flat(56)], [
+            ("wideblock", 0.5, 12), ("longblock", 0, 30), ("charger", 2, 44)]),
     ]
     return {
         "scene": "test-level",
@@ -95,7 +95,7 @@ def fixtures():
     broken("begin-mismatch", begin_mismatch)
 
     broken("jump-too-high", lambda d: d["pieces"]["jump"][0]["parts"][0].update(pos=[0, 0.45, 0], size=[2, 0.9, 1]))
-    broken("slide-too-low", lambda d: d["pieces"]["slide"][1]["parts"][2].update(pos=[0, 1.0, 0], size=[2.4, 0.4, 0.4]))
+    broken("slide-too-low", lambda d: d["pieces"]["slide"][1]["parts"][2].update(pos=[0, 1.4, 0], size=[2.4, 1.2, 0.4]))
     broken("steep-ramp", lambda d: d["pieces"]["ramp"][0]["parts"][0].update(pos=[0, 0.75, -1.0], size=[2.3, 1.5, 2.0]))
     broken("all-lanes-closed", lambda d: seg(d, "plain")["placeholders"].__setitem__(
         1, {"type": "shortblock", "lane": 1, "z": 12}) or seg(d, "plain")["placeholders"].append(

@@ -160,15 +160,20 @@ def pieces(rnd):
 
     arc = coin_group(coin_arc(), chance=0.8, force=True, pattern="arc over the obstacle")
     ps["jump"].append(piece("jump", "toy_train", [
-        ob(box((-0.55, 0.35, 0), (0.8, 0.5, 1.0), "red")),
-        ob(box((0.4, 0.3, 0), (0.9, 0.4, 1.0), "blue")),
+        ob(box((-0.38, 0.35, 0), (1.0, 0.5, 1.0), "red")),
+        ob(box((0.45, 0.3, 0), (0.9, 0.4, 1.0), "blue")),
         cyl((-0.55, 0.65, 0), (0.25, 0.1, 0.25), "black", seg=6),
         cyl((-0.8, 0.1, 0.35), (0.2, 0.2, 0.2), "black", rot=(0, 0, 90), seg=6),
         cyl((0.4, 0.1, 0.35), (0.2, 0.2, 0.2), "black", rot=(0, 0, 90), seg=6),
         box((0.4, 0.52, 0), (0.7, 0.06, 0.8), "yellow"),
     ], coins=arc))
-    ps["jump"].append(piece("jump", "book_pile", [ob(b) for b in books(-1.0, 0.0, 0, 2.0, rnd, 0.65)] + [
-        box((0, 0.66, 0), (0.9, 0.06, 0.7), "book2"),
+    ps["jump"].append(piece("jump", "book_pile", [
+        ob(box((0, 0.12, 0), (2.0, 0.24, 0.8), "book1")),
+        ob(box((0.1, 0.34, 0.02), (1.8, 0.2, 0.75), "book4")),
+        ob(box((-0.05, 0.53, -0.02), (1.6, 0.18, 0.7), "book5")),
+        box((0, 0.12, -0.41), (1.9, 0.04, 0.02), "white"),
+        box((0.1, 0.34, -0.36), (1.7, 0.04, 0.02), "white"),
+        box((0.3, 0.66, 0), (0.5, 0.06, 0.4), "book2"),
     ], coins=arc))
     ps["jump"].append(piece("jump", "toy_blocks", [
         ob(box((-0.6, 0.28, 0), (0.55, 0.55, 0.55), "yellow")),
@@ -186,14 +191,19 @@ def pieces(rnd):
         ob(box((-1.08, 0.7, 0.5), (0.14, 1.4, 0.14), "woodDark")),
         ob(box((1.08, 0.7, 0.5), (0.14, 1.4, 0.14), "woodDark")),
         ob(box((0, 1.45, 0), (2.4, 0.2, 1.3), "woodLight")),
-        cyl((0.5, 1.7, 0.1), (0.3, 0.3, 0.3), "white", seg=6),
-        box((-0.4, 1.6, 0), (0.6, 0.1, 0.45), "book3"),
+        ob(box((0, 1.75, -0.1), (1.2, 0.4, 0.5), "book3")),
+        ob(cyl((0.75, 1.8, 0.2), (0.35, 0.5, 0.35), "white", seg=6)),
+        sphere((0.75, 2.15, 0.2), (0.5, 0.4, 0.5), "red", seg=6),
+        box((-1.2, 1.25, 0), (0.02, 0.3, 1.3), "rug1"),
+        box((1.2, 1.25, 0), (0.02, 0.3, 1.3), "rug1"),
     ], coins=low))
     ps["slide"].append(piece("slide", "broom_between_chairs", [
         ob(box((-1.05, 0.85, 0), (0.3, 1.7, 0.7), "wood")),
         ob(box((1.05, 0.85, 0), (0.3, 1.7, 0.7), "wood")),
-        ob(cyl((0, 1.45, 0), (0.14, 2.4, 0.14), "yellow", rot=(0, 0, 90), seg=6)),
-        box((0.9, 1.45, 0), (0.5, 0.3, 0.25), "red"),
+        ob(cyl((0, 1.85, 0), (0.14, 2.4, 0.14), "yellow", rot=(0, 0, 90), seg=6)),
+        ob(box((0, 1.58, 0.05), (1.6, 0.56, 0.06), "rug2")),
+        box((0, 1.42, 0.02), (1.6, 0.1, 0.08), "rug3"),
+        box((0.9, 1.85, 0), (0.5, 0.3, 0.25), "red"),
     ], coins=low))
 
     ps["shortblock"].append(piece("shortblock", "toy_box", [

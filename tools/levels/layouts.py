@@ -11,102 +11,92 @@ from levelkit import flat, segment, spans
 
 
 def layouts():
+    """Every obstacle stands at least 15 into its segment and 7 before its end, so a hero who
+    drops in from a raised lane has landed first, and a lane change fits across every join."""
     out = []
 
-    # Blocks on both sides, a hurdle in the middle; then a tall block in the middle between a
-    # bar and a hurdle.
-    L = 40
+    # Blocks on both sides, a hurdle in the middle; then a tall block in the middle beside a
+    # hurdle.
+    L = 48
     out.append(segment("gates", L, [flat(L), flat(L), flat(L)], [
-        ("shortblock", 0, 12), ("jump", 1, 12), ("shortblock", 2, 12),
-        ("slide", 0, 28), ("tallblock", 1, 28), ("jump", 2, 28),
-        ("coin", 1, 15.5), ("coin", 0, 15),
+        ("shortblock", 0, 18), ("jump", 1, 18), ("shortblock", 2, 18),
+        ("tallblock", 1, 36), ("jump", 2, 36),
+        ("coin", 1, 21.5), ("coin", 0, 2),
     ]))
 
     # Two long blocks, one per side, a hurdle and a bar in the middle.
-    L = 50
+    L = 56
     out.append(segment("long_haul", L, [flat(L), flat(L), flat(L)], [
-        ("longblock", 0, 15), ("jump", 1, 20), ("longblock", 2, 33), ("slide", 1, 36),
-        ("coin", 2, 8), ("coin", 0, 24),
+        ("longblock", 0, 20), ("jump", 1, 22), ("longblock", 2, 40), ("slide", 1, 44),
+        ("coin", 2, 15), ("coin", 0, 28),
     ]))
 
     # The middle lane climbs a ramp and stays up to the end.
-    L = 50
+    L = 56
     out.append(segment("ramp_middle", L, [
         flat(L),
-        spans((0, 20, 0), (20, L, 1, "ramp")),
+        spans((0, 24, 0), (24, L, 1, "ramp")),
         flat(L),
     ], [
-        ("ramp", 1, 20), ("shortblock", 0, 10), ("shortblock", 2, 10), ("jump", 0, 28),
-        ("jump", 2, 26), ("jump", 1, 36), ("slide", 0, 41), ("slide", 2, 40),
-        ("coin", 1, 22), ("coin", 2, 28),
+        ("ramp", 1, 24), ("shortblock", 0, 17), ("shortblock", 2, 17), ("jump", 0, 32),
+        ("jump", 2, 32), ("jump", 1, 40), ("slide", 0, 46), ("slide", 2, 46),
+        ("coin", 1, 26), ("coin", 2, 33.5),
     ]))
 
     # The middle lane comes in raised and drops back to the ground.
-    L = 40
+    L = 48
     out.append(segment("raised_run", L, [
         flat(L),
-        spans((0, 28, 1), (28, L, 0)),
+        spans((0, 26, 1), (26, L, 0)),
         flat(L),
     ], [
-        ("jump", 0, 12), ("slide", 0, 27), ("slide", 2, 10), ("jump", 2, 24), ("slide", 1, 12),
-        ("coin", 1, 15), ("coin", 0, 14),
+        ("jump", 0, 18), ("slide", 0, 38), ("slide", 2, 16), ("jump", 2, 30), ("slide", 1, 20),
+        ("coin", 1, 27), ("coin", 0, 21),
     ]))
 
-    # Both side lanes climb ramps; tall blocks stand in the middle.
+    # Both side lanes climb ramps; tall blocks stand in the middle between them.
     L = 60
     out.append(segment("twin_ramps", L, [
-        spans((0, 18, 0), (18, L, 1, "ramp")),
+        spans((0, 24, 0), (24, L, 1, "ramp")),
         flat(L),
-        spans((0, 18, 0), (18, L, 1, "ramp")),
+        spans((0, 24, 0), (24, L, 1, "ramp")),
     ], [
-        ("ramp", 0, 18), ("ramp", 2, 18), ("tallblock", 1, 24), ("tallblock", 1, 44),
-        ("jump", 0, 32), ("slide", 2, 36), ("slide", 0, 48), ("jump", 2, 50),
-        ("coin", 1, 28.5), ("coin", 0, 20), ("coin", 2, 20),
+        ("ramp", 0, 24), ("ramp", 2, 24), ("tallblock", 1, 30), ("tallblock", 1, 50),
+        ("jump", 0, 36), ("slide", 2, 38), ("slide", 0, 50), ("jump", 2, 50),
+        ("coin", 0, 38), ("coin", 2, 26),
     ]))
 
-    # On from a raised middle lane, up a second ramp to the high road.
-    L = 50
+    # On from a raised middle lane, up a second ramp to the high road, and down again.
+    L = 60
     out.append(segment("high_road", L, [
         flat(L),
-        spans((0, 14, 1), (14, L, 2, "ramp")),
+        spans((0, 18, 1), (18, 38, 2, "ramp"), (38, L, 0)),
         flat(L),
     ], [
-        ("ramp", 1, 14), ("jump", 0, 12), ("slide", 0, 30), ("slide", 2, 14), ("jump", 2, 28),
-        ("jump", 1, 34),
-        ("coin", 1, 17), ("coin", 2, 31),
-    ]))
-
-    # Down from the high road in one drop.
-    L = 40
-    out.append(segment("drop_out", L, [
-        flat(L),
-        spans((0, 16, 2), (16, L, 0)),
-        flat(L),
-    ], [
-        ("jump", 0, 12), ("slide", 2, 14), ("tallblock", 0, 30), ("shortblock", 2, 30),
-        ("coin", 1, 21), ("coin", 1, 2),
+        ("ramp", 1, 18), ("jump", 0, 16), ("slide", 0, 32), ("slide", 2, 18), ("jump", 2, 32),
+        ("jump", 1, 30),
+        ("coin", 1, 41), ("coin", 2, 36),
     ]))
 
     # Wide blocks close two lanes at a time, first on the left, then on the right.
-    L = 44
+    L = 56
     out.append(segment("wide_gap", L, [flat(L), flat(L), flat(L)], [
-        ("wideblock", 0.5, 12), ("jump", 2, 12), ("wideblock", 1.5, 32), ("jump", 0, 32),
-        ("coin", 2, 0), ("coin", 0, 17),
+        ("wideblock", 0.5, 24), ("jump", 2, 24), ("shortblock", 2, 44),
+        ("coin", 2, 8), ("coin", 0, 28), ("coin", 1, 38),
     ]))
 
     # A charging hazard comes down the middle lane.
-    L = 50
+    L = 56
     out.append(segment("charge", L, [flat(L), flat(L), flat(L)], [
-        ("charger", 1, 32), ("jump", 0, 14), ("slide", 0, 38), ("shortblock", 2, 12),
-        ("coin", 2, 20), ("coin", 1, 2),
+        ("charger", 1, 44), ("jump", 0, 18), ("slide", 0, 40), ("shortblock", 2, 18),
+        ("coin", 2, 24), ("coin", 1, 2),
     ]))
 
     # Blocks that step from lane to lane.
-    L = 56
+    L = 60
     out.append(segment("zigzag", L, [flat(L), flat(L), flat(L)], [
-        ("shortblock", 1, 10), ("shortblock", 0, 22), ("shortblock", 2, 34), ("tallblock", 1, 46),
-        ("jump", 2, 12), ("jump", 0, 36.5),
-        ("coin", 0, 7), ("coin", 1, 24), ("coin", 2, 44),
+        ("shortblock", 1, 16), ("shortblock", 0, 31), ("shortblock", 2, 46), ("jump", 0, 16.5),
+        ("coin", 0, 2), ("coin", 1, 19), ("coin", 2, 33),
     ]))
 
     return out
