@@ -9,6 +9,7 @@
 #include "scenes/level_world.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -570,8 +571,13 @@ LevelWorld BuildLevelWorld(engine::Engine& engine, const std::string& sceneName,
         for (const std::string& e : parsed.errors) engine.log().Warning(e);
         return out;
     }
-    // Data that the check refuses would break the generator's assumptions: build nothing.
-    const std::vector<std::string> problems = level::CheckLevelData(parsed.data);
+    // Data that the check refuses would break the generator's assumptions: build nothing. The
+    // verdict is kept for the file's text, so reloading the level (a revival) does not check again.
+    static std::map<std::size_t, std::vector<std::string>> verdicts;
+    const std::size_t key = std::hash<std::string>{}(*text);
+    auto found = verdicts.find(key);
+    if (found == verdicts.end()) found = verdicts.emplace(key, level::CheckLevelData(parsed.data)).first;
+    const std::vector<std::string>& problems = found->second;
     if (!problems.empty()) {
         out.error = problems.front();
         for (const std::string& e : problems) engine.log().Warning(e);
