@@ -8,7 +8,7 @@ from levelkit import (Scatter, box, capsule, charger, coin_arc, coin_group, coin
 from layouts import layouts, transitions
 
 PALETTE = {
-    "sand": "#f3dcaa", "sandLight": "#f8e9c8", "sandDark": "#dcbb80", "track": "#edbf7a", "trackLight": "#f2cb8c", "trackSide": "#c9955a", "sea": "#22b8cf",
+    "sand": "#eed09a", "sandLight": "#f3dcae", "sandDark": "#d6b277", "track": "#edbf7a", "trackLight": "#f2cb8c", "trackSide": "#c9955a", "sea": "#22b8cf",
     "seaDeep": "#138aa8", "foam": "#f4fdff", "wood": "#b9824c", "woodDark": "#7a5230",
     "plank": "#d9a566", "red": "#ef476f", "yellow": "#ffd166", "teal": "#06d6a0", "blue": "#118ab2",
     "orange": "#f78c40", "white": "#ffffff", "trunk": "#a8743f", "leaf": "#43b649",

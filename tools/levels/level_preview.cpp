@@ -43,14 +43,20 @@ bool Parse(int argc, char** argv, Options& o) {
             continue;
         }
         if (!(v = next())) return false;
-        if (a == "--level") o.level = v;
-        else if (a == "--out") o.out = v;
-        else if (a == "--view") o.view = v;
-        else if (a == "--z") o.z = std::strtof(v, nullptr);
-        else if (a == "--seed") o.seed = std::strtoull(v, nullptr, 10);
+        if (a == "--level")
+            o.level = v;
+        else if (a == "--out")
+            o.out = v;
+        else if (a == "--view")
+            o.view = v;
+        else if (a == "--z")
+            o.z = std::strtof(v, nullptr);
+        else if (a == "--seed")
+            o.seed = std::strtoull(v, nullptr, 10);
         else if (a == "--size") {
             if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2) return false;
-        } else return false;
+        } else
+            return false;
     }
     return true;
 }
@@ -60,9 +66,10 @@ bool Parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, o)) {
-        std::fprintf(stderr,
-                     "usage: level_preview --level NAME --out FILE.png [--z Z] [--seed N] [--size WxH] "
-                     "[--view game|high|low] [--show-placeholders]\n");
+        std::fprintf(
+            stderr,
+            "usage: level_preview --level NAME --out FILE.png [--z Z] [--seed N] [--size WxH] "
+            "[--view game|high|low] [--show-placeholders]\n");
         return 2;
     }
     engine::EngineConfig config;
@@ -110,8 +117,10 @@ int main(int argc, char** argv) {
         camera.main = true;
 
         const game::LevelWorld world = game::BuildLevelWorld(e, o.level, nullptr);
-        if (!world.ok()) buildError = world.error;
-        else if (o.showPlaceholders) world.levelManager->SHOW_COLLIDER = true;
+        if (!world.ok())
+            buildError = world.error;
+        else if (o.showPlaceholders)
+            world.levelManager->SHOW_COLLIDER = true;
     });
     if (!engine.Start("preview")) {
         std::fprintf(stderr, "level_preview: the scene does not start\n");
@@ -127,7 +136,8 @@ int main(int argc, char** argv) {
     engine::SceneObject* cam = engine.world().FindWithTag("MainCamera");
     engine::RayHit hit;
     if (hero && cam &&
-        engine::PhysicsWorld::Of(engine).RayCast({0.0f, 20.0f, o.z}, {0.0f, -1.0f, 0.0f}, 40.0f, &hit)) {
+        engine::PhysicsWorld::Of(engine).RayCast({0.0f, 20.0f, o.z}, {0.0f, -1.0f, 0.0f}, 40.0f,
+                                                 &hit)) {
         hero->transform.localPosition.y = hit.point.y;
         cam->transform.localPosition.y += hit.point.y;
     }
