@@ -263,7 +263,12 @@ private:
             c = &box;
         } else {
             engine::ConvexCollider& hull = o.Add<engine::ConvexCollider>();
-            hull.points = level::PartMesh(p).positions;
+            // A flat-shaded mesh repeats each corner once per face: the hull needs each once.
+            for (const Vec3& v : level::PartMesh(p).positions) {
+                bool seen = false;
+                for (const Vec3& q : hull.points) seen = seen || (q - v).SquaredLength() < 1e-8f;
+                if (!seen) hull.points.push_back(v);
+            }
             c = &hull;
         }
         c->isTrigger = p.role == Role::kTrigger;
