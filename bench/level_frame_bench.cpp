@@ -30,6 +30,8 @@
 namespace {
 std::atomic<long long> g_allocations{0};
 }
+// Set while a frame of steady running is measured; a debugger can break on allocations then.
+volatile bool g_watchAllocations = false;
 
 void* operator new(std::size_t size) {
     ++g_allocations;
@@ -83,13 +85,32 @@ int main(int argc, char** argv) {
     const long long before = g_allocations.load();
     int framesWithAllocations = 0;
     long long worstFrame = 0;
+    // Steady running: frames in which the run is on, before and after, and no scene was loaded.
+    long long runningAllocations = 0;
+    int runningFrames = 0;
+    int runningFramesWithAllocations = 0;
     using Clock = std::chrono::steady_clock;
     for (int i = 0; i < measured; ++i) {
+        const game::GameManager* before = game::GameManager::Instance;
+        const bool wasRunning = before && before->isGameStarted && !before->IsDead;
+        const int loads = e.scenes().LoadCount();
+        const game::LevelManager* lm = game::LevelManager::Instance;
+        const size_t copies = lm ? lm->segments.size() + lm->pieces.size() : 0;
         const long long at = g_allocations.load();
         const auto start = Clock::now();
+        g_watchAllocations = wasRunning;
         e.RunFrame(kFrame);
+        g_watchAllocations = false;
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         const long long made = g_allocations.load() - at;
+        const game::GameManager* after = game::GameManager::Instance;
+        const game::LevelManager* lmAfter = game::LevelManager::Instance;
+        const bool warm = lmAfter == lm && lm && lm->segments.size() + lm->pieces.size() == copies;
+        if (wasRunning && after == before && !after->IsDead && e.scenes().LoadCount() == loads && warm) {
+            ++runningFrames;
+            runningAllocations += made;
+            runningFramesWithAllocations += made > 0;
+        }
         framesWithAllocations += made > 0;
         worstFrame = std::max(worstFrame, made);
     }
@@ -107,6 +128,10 @@ int main(int argc, char** argv) {
                 sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back());
     std::printf("heap allocations: %lld in all, %.3f per frame, %d frames allocated (worst %lld)\n", allocations,
                 static_cast<double>(allocations) / measured, framesWithAllocations, worstFrame);
+    std::printf("steady running (%d frames: no crash, no scene load, no new pool copy): %.4f allocations per frame, %d frames "
+                "allocated\n",
+                runningFrames, runningFrames ? static_cast<double>(runningAllocations) / runningFrames : 0.0,
+                runningFramesWithAllocations);
     std::printf("segments placed now: %d; placed in all: %.0f; crashes: %.0f; coins: %.0f\n", active,
                 figures ? figures->Get("segmentsPlaced") : 0.0, figures ? figures->Get("crashes") : 0.0,
                 figures ? figures->Get("coins") : 0.0);

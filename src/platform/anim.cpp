@@ -135,6 +135,7 @@ void Animator::Register() {
 
 void Animator::OnCreate() {
     registered_ = false;  // a copy of a template has to register itself
+    fired_.reserve(kFiredKept);  // so that firing triggers during play allocates nothing
     Register();
     EnsureStarted();
 }
@@ -152,8 +153,17 @@ void Animator::WarnUnknown(std::string_view name) {
 void Animator::SetTrigger(std::string_view name) {
     Register();
     WarnUnknown(name);
-    triggers_[std::string(name)] = true;
+    if (auto it = triggers_.find(name); it != triggers_.end())
+        it->second = true;
+    else
+        triggers_.emplace(std::string(name), true);
+    if (fired_.capacity() < kFiredKept) fired_.reserve(kFiredKept);
+    if (fired_.size() >= kFiredKept) fired_.erase(fired_.begin(), fired_.begin() + kFiredKept / 2);
     fired_.emplace_back(name);
+    if (auto it = counts_.find(name); it != counts_.end())
+        ++it->second;
+    else
+        counts_.emplace(std::string(name), 1);
     if (AnimationSystem* system = engine().module<AnimationSystem>()) system->RecordTrigger(owner(), name);
 }
 
@@ -169,7 +179,10 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 void Animator::SetBool(std::string_view name, bool value) {
     Register();
     WarnUnknown(name);
-    bools_[std::string(name)] = value;
+    if (auto it = bools_.find(name); it != bools_.end())
+        it->second = value;
+    else
+        bools_.emplace(std::string(name), value);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -178,7 +191,8 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 int Animator::TriggerCount(std::string_view name) const {
-    return static_cast<int>(std::count(fired_.begin(), fired_.end(), name));
+    const auto it = counts_.find(name);
+    return it == counts_.end() ? 0 : it->second;
 }
 
 const std::string& Animator::CurrentStateName() const {
@@ -419,6 +433,7 @@ void AnimationSystem::Step() {
 }
 
 void AnimationSystem::RecordTrigger(const SceneObject& object, std::string_view trigger) {
+    if (fired_.size() >= kFiredKept) fired_.erase(fired_.begin(), fired_.begin() + kFiredKept / 2);
     fired_.push_back({object.name, std::string(trigger)});
 }
 

@@ -171,9 +171,14 @@ public:
     void Play(std::string_view state, bool settle = false);
 
     // Observation: every trigger fired, in order, with counts.
+    // The most recent kFiredKept triggers fired, oldest first (the counts below cover them all).
+    static constexpr size_t kFiredKept = 64;
     const std::vector<std::string>& FiredTriggers() const { return fired_; }
     int TriggerCount(std::string_view name) const;
-    void ClearFiredTriggers() { fired_.clear(); }
+    void ClearFiredTriggers() {
+        fired_.clear();
+        counts_.clear();
+    }
 
     // Advances by `dt` seconds (the AnimationSystem does this every frame).
     void Advance(float dt);
@@ -207,6 +212,7 @@ private:
     std::map<std::string, bool, std::less<>> triggers_;
     std::map<std::string, bool, std::less<>> bools_;
     std::vector<std::string> fired_;
+    std::map<std::string, int, std::less<>> counts_;
     std::vector<std::string> warned_;
 };
 
@@ -225,6 +231,9 @@ public:
     void Register(Animator& animator);
     void Step();
     // Every trigger fired on any controller, in order (tests of whole scenes).
+    // The most recent kFiredKept triggers of the whole scene, oldest first. Long runs fire many:
+    // older ones are dropped so the log cannot grow without end.
+    static constexpr size_t kFiredKept = 4096;
     const std::vector<FiredTrigger>& FiredTriggers() const { return fired_; }
     int TriggerCount(std::string_view object, std::string_view trigger) const;
     void ClearFiredTriggers() { fired_.clear(); }

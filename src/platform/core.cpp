@@ -257,12 +257,21 @@ void World::UpdateHierarchyFlags(SceneObject& object, std::vector<SceneObject*>&
     for (SceneObject* c : object.children_) UpdateHierarchyFlags(*c, changed);
 }
 
+std::vector<SceneObject*>& World::AcquireScratch() {
+    if (scratchDepth_ >= static_cast<int>(scratch_.size()))
+        scratch_.push_back(std::make_unique<std::vector<SceneObject*>>());
+    std::vector<SceneObject*>& list = *scratch_[static_cast<size_t>(scratchDepth_++)];
+    list.clear();
+    return list;
+}
+
 void World::SetActive(SceneObject& object, bool active) {
     if (object.destroyed_ || object.activeSelf_ == active) return;
     object.activeSelf_ = active;
-    std::vector<SceneObject*> changed;
+    std::vector<SceneObject*>& changed = AcquireScratch();
     UpdateHierarchyFlags(object, changed);
     ApplyActivityChanges(changed);
+    ReleaseScratch();
 }
 
 void World::ApplyActivityChanges(const std::vector<SceneObject*>& changed) {
@@ -312,9 +321,10 @@ void World::SetParent(SceneObject& object, SceneObject* parent, bool keepWorld) 
     }
 
     // Moving under an inactive parent (or out from under one) changes activity.
-    std::vector<SceneObject*> changed;
+    std::vector<SceneObject*>& changed = AcquireScratch();
     UpdateHierarchyFlags(object, changed);
     ApplyActivityChanges(changed);
+    ReleaseScratch();
 }
 
 void World::CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) const {

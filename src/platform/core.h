@@ -366,6 +366,12 @@ private:
     void DestroyTree(SceneObject& object);
     void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) const;
     void ReportError(const Behaviour* b, const char* what);
+    // Lists of changed objects, one per level of nested activation, kept so that switching
+    // objects on and off during play allocates nothing.
+    std::vector<SceneObject*>& AcquireScratch();
+    void ReleaseScratch() { --scratchDepth_; }
+    std::vector<std::unique_ptr<std::vector<SceneObject*>>> scratch_;
+    int scratchDepth_ = 0;
 
     Engine& engine_;
     std::vector<std::unique_ptr<SceneObject>> objects_;

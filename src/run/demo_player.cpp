@@ -35,15 +35,25 @@ DemoPlayer::LaneView DemoPlayer::Look(int lane) const {
     const float x = (static_cast<float>(lane) - 1.0f) * PlayerMotor::LANE_DISTANCE;
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(engine());
     const Vec3 forward{0, 0, 1};
+    // The nearest obstacle along a ray at `height`; what is solid but harmless (a ramp, the
+    // side of a pole) is looked through.
     auto obstacleAt = [&](float height) {
-        engine::RayHit hit;
-        if (physics.RayCast({x, p.y + height, p.z + 0.45f}, forward, range, &hit) && IsObstacle(hit))
-            return hit.distance;
+        Vec3 origin{x, p.y + height, p.z + 0.45f};
+        float travelled = 0.0f;
+        for (int i = 0; i < 6 && travelled < range; ++i) {
+            engine::RayHit hit;
+            if (!physics.RayCast(origin, forward, range - travelled, &hit)) return 1e9f;
+            if (IsObstacle(hit)) return travelled + hit.distance;
+            travelled += hit.distance + 0.05f;
+            origin = origin + forward * (hit.distance + 0.05f);
+        }
         return 1e9f;
     };
-    const float low = obstacleAt(0.35f);
-    const float mid = obstacleAt(1.0f);
-    const float high = obstacleAt(1.7f);
+    // Below 0.7 is what a jump clears, above 1.1 what a slide passes under; between them only a
+    // change of lane helps.
+    const float low = std::min(obstacleAt(0.3f), obstacleAt(0.6f));
+    const float mid = obstacleAt(0.9f);
+    const float high = std::min({obstacleAt(1.2f), obstacleAt(1.45f), obstacleAt(1.7f), obstacleAt(1.95f)});
     if (mid < 1e8f || (low < 1e8f && high < 1e8f && std::fabs(low - high) < 2.5f)) {
         view.block = std::min({low, mid, high});
     } else {
@@ -171,24 +181,26 @@ void DemoPlayer::Drive() {
     const int lane = motor.desiredLane;
     const LaneView here = Look(lane);
     const float react = motor.speed * 0.5f + 3.0f;
+    // Two lanes across take longer than one: blocks are watched from further off.
+    const float blockReact = motor.speed * 0.9f + 3.0f;
 
-    auto bestSide = [&](float danger) {
-        int best = -1;
-        float bestDanger = danger;
-        for (const int side : {lane - 1, lane + 1}) {
-            if (side < 0 || side > 2) continue;
-            const float d = Look(side).Danger();
-            if (d > bestDanger + 1.0f) {
-                best = side;
+    if (here.block < blockReact) {
+        // Head for the lane whose way stays clear the longest; the nearer one on a tie.
+        int best = lane;
+        float bestDanger = here.block;
+        // A lane next door must leave room for the sideways move itself.
+        const float entry = motor.speed * 0.45f + 1.5f;
+        for (const int other : {lane - 1, lane + 1, lane - 2, lane + 2}) {
+            if (other < 0 || other > 2) continue;
+            const int between = (other + lane) / 2;
+            if (std::abs(other - lane) == 2 && Look(between).Danger() < entry * 0.5f) continue;
+            const float d = Look(other).Danger();
+            if (d > bestDanger + 1.0f && d > entry) {
+                best = other;
                 bestDanger = d;
             }
         }
-        return best;
-    };
-
-    if (here.block < react) {
-        const int side = bestSide(here.block);
-        if (side >= 0) Swipe(side < lane ? Gesture::kLeft : Gesture::kRight);
+        if (best != lane) Swipe(best < lane ? Gesture::kLeft : Gesture::kRight);
         return;
     }
     if (here.low < react && here.low <= here.high) {
@@ -196,7 +208,14 @@ void DemoPlayer::Drive() {
         return;
     }
     if (here.high < react) {
-        if (here.high < motor.speed * 0.15f + 1.0f && motor.IsGrounded()) Swipe(Gesture::kDown);
+        // The slide lasts a second: start it close enough to be under the bar for its depth.
+        const float slideAt = engine::Clamp(motor.speed * 0.3f, 1.2f, motor.speed - 3.5f);
+        // One slide at a time: a second within the second would shrink the hero further.
+        const float now = engine().time().Now();
+        if (here.high < slideAt && motor.IsGrounded() && now - lastSlide_ > 1.1f) {
+            lastSlide_ = now;
+            Swipe(Gesture::kDown);
+        }
         return;
     }
     // The way ahead is clear: take coins from a neighbouring lane that is clear too.
@@ -205,7 +224,7 @@ void DemoPlayer::Drive() {
         for (const int side : {lane - 1, lane + 1}) {
             if (side < 0 || side > 2) continue;
             const LaneView there = Look(side);
-            if (there.coin < far && there.Danger() > 1e8f) {
+            if (there.coin < far && there.Clear() > 1e8f) {
                 Swipe(side < lane ? Gesture::kLeft : Gesture::kRight);
                 return;
             }

@@ -37,7 +37,10 @@ private:
         float low = 1e9f;    // something to jump over
         float high = 1e9f;   // something to slide under
         float coin = 1e9f;   // the nearest coin
-        float Danger() const { return std::min(block, std::min(low, high)); }
+        // How far the lane stays passable: jumps and slides are passable, blocks are not.
+        float Danger() const { return block; }
+        // How far the lane is free of anything at all.
+        float Clear() const { return std::min(block, std::min(low, high)); }
     };
 
     LaneView Look(int lane) const;
@@ -56,6 +59,7 @@ private:
     int swipes_ = 0;
     int answered_ = 0;
     int idleFrames_ = 0;
+    float lastSlide_ = -10.0f;
 };
 
 }  // namespace game

@@ -23,7 +23,7 @@ void AddSoundManager(engine::Engine& engine) {
     engine::SceneObject& root = world.Create("SoundManager");
     auto& manager = root.Add<VornSoundManager>();
     static const char* kEffects[] = {"effect0", "effect1", "effect2", "effect3", "effect4"};
-    static const float kEffectVolume[] = {0.7f, 0.6f, 0.7f, 0.9f, 0.8f};
+    static const float kEffectVolume[] = {0.55f, 0.5f, 0.55f, 0.75f, 0.7f};
     for (int i = 0; i < 5; ++i) {
         engine::SceneObject& o = world.Create(std::string("Sound") + std::to_string(i), &root);
         auto& source = o.Add<engine::AudioSource>();

@@ -53,6 +53,17 @@ Animator& AddAnimator(SceneObject& o, std::shared_ptr<const engine::AnimatorDefi
     return anim;
 }
 
+// The in-run UI controller's panels slide up from below and fade, answering "show" and "hide",
+// and are switched off while hidden.
+std::shared_ptr<const engine::AnimatorDefinition> InRunPanel(float hiddenY) {
+    engine::PanelSlideOptions o;
+    o.triggers = engine::TriggerCase::kLowerCase;
+    o.hiddenPosition = {0.0f, hiddenY};
+    o.fade = true;
+    o.deactivateWhenHidden = true;
+    return engine::MakePanelSlide(o);
+}
+
 // The revival overlay: "powerup" pops the countdown in, "hide" fades the overlay away.
 std::shared_ptr<const engine::AnimatorDefinition> RevivalDefinition() {
     auto d = std::make_shared<engine::AnimatorDefinition>();
@@ -257,12 +268,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     ui::MakeButton(pauseCard, "MenuButton", kBottom, {0, 46}, {360, 84}, "pause.menu", pal::kBlue,
                    [scenes] { scenes->OnMainMenuButton(); });
     resume.SetActive(false);
-    engine::PanelSlideOptions pauseSlide;
-    pauseSlide.triggers = engine::TriggerCase::kLowerCase;
-    pauseSlide.hiddenPosition = {0.0f, -760.0f};
-    pauseSlide.fade = true;
-    pauseSlide.deactivateWhenHidden = true;
-    Animator& pauseAnim = AddAnimator(pauseRoot, engine::MakePanelSlide(pauseSlide), true);
+    Animator& pauseAnim = AddAnimator(pauseRoot, InRunPanel(-760.0f), true);
 
     // Tutorial: pages of pictures and short texts.
     SceneObject& tutorialRoot = Layer(canvas, "TutorialPanel");
@@ -308,12 +314,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     ui::MakeButton(tutorialCard, "Go", kBottom, {0, 30}, {300, 76}, "tutorial.go", pal::kGreen, [] {
         if (UIController* ui = UIController::instance.get()) ui->HideTutorial();
     });
-    engine::PanelSlideOptions tutorialSlide;
-    tutorialSlide.triggers = engine::TriggerCase::kLowerCase;
-    tutorialSlide.hiddenPosition = {0.0f, -800.0f};
-    tutorialSlide.fade = true;
-    tutorialSlide.deactivateWhenHidden = true;
-    Animator& tutorialAnim = AddAnimator(tutorialRoot, engine::MakePanelSlide(tutorialSlide));
+    Animator& tutorialAnim = AddAnimator(tutorialRoot, InRunPanel(-800.0f));
 
     // Revival overlay with the 3-2-1 countdown.
     SceneObject& revivalRoot = Layer(canvas, "RevivalPanel");
@@ -419,12 +420,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     answerController.questionText = &questionLabel;
     questionPanel.SetActive(false);
 
-    engine::PanelSlideOptions challengeSlide;
-    challengeSlide.triggers = engine::TriggerCase::kLowerCase;
-    challengeSlide.hiddenPosition = {0.0f, -820.0f};
-    challengeSlide.fade = true;
-    challengeSlide.deactivateWhenHidden = true;
-    Animator& challengeAnim = AddAnimator(challengeRoot, engine::MakePanelSlide(challengeSlide));
+    Animator& challengeAnim = AddAnimator(challengeRoot, InRunPanel(-820.0f));
 
     // Final-death menu.
     SceneObject& deathRoot = Layer(canvas, "DeathMenu");

@@ -30,24 +30,13 @@ protected:
         game::localisationManager::instance = nullptr;
         game::VornSoundManager::instance = nullptr;
         game::UIController::instance = nullptr;
-        engine::WindowSettings ws;
-        ws.width = 1280;
-        ws.height = 720;
-        ws.hidden = true;
-        ws.vsync = false;
         std::string error;
-        auto window = engine::Window::Open(ws, error);
-        ASSERT_TRUE(window) << error;
-        t.engine().input().SetScreenSize(window->DrawableSize());
-        engine::RenderSettings rs;
-        rs.msaaSamples = 0;
-        renderer = &t.engine().SetModule(engine::Renderer::Create(t.engine(), std::move(window), rs));
+        renderer = MakeRenderer(t.engine(), 1280, 720, error);
+        ASSERT_NE(renderer, nullptr) << error;
         engine::AudioSettings audio;
         audio.silent = true;
         engine::AudioManager::Install(t.engine(), audio);
-        engine::Interface& ui = engine::Interface::Install(t.engine());
         engine::AnimationSystem::Install(t.engine());
-        renderer->SetInterfaceSource([&ui](engine::Vec2) -> const engine::UiDrawList& { return ui.BuildDrawList(); });
         game::RegisterScenes(t.engine().scenes());
     }
     void TearDown() override {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/render.h"
+#include "platform/ui.h"
 #include "platform/window.h"
 #include "support/test_engine.h"
 
@@ -54,6 +55,31 @@ public:
         return n;
     }
 };
+
+// A hidden window of `width` x `height` with a renderer (no multisampling, so pixel counts are
+// exact) set as a module of `engine`, the interface installed and drawn on top. Null when no
+// window can be opened (the test then fails with the reason in `error`).
+inline engine::Renderer* MakeRenderer(engine::Engine& engine, int width, int height, std::string& error) {
+    engine::WindowSettings ws;
+    ws.width = width;
+    ws.height = height;
+    ws.hidden = true;
+    ws.vsync = false;
+    auto window = engine::Window::Open(ws, error);
+    if (!window) return nullptr;
+    engine.input().SetScreenSize(window->DrawableSize());
+    engine::RenderSettings rs;
+    rs.msaaSamples = 0;
+    auto made = engine::Renderer::Create(engine, std::move(window), rs);
+    if (!made) {
+        error = "the renderer did not start";
+        return nullptr;
+    }
+    engine::Renderer& renderer = engine.SetModule(std::move(made));
+    engine::Interface& ui = engine::Interface::Install(engine);
+    renderer.SetInterfaceSource([&ui](engine::Vec2) -> const engine::UiDrawList& { return ui.BuildDrawList(); });
+    return &renderer;
+}
 
 class RenderTest : public ::testing::Test {
 protected:

@@ -13,22 +13,9 @@ namespace {
 class TestbedScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::WindowSettings ws;
-        ws.width = 1280;
-        ws.height = 720;
-        ws.hidden = true;
-        ws.vsync = false;
         std::string error;
-        auto window = engine::Window::Open(ws, error);
-        ASSERT_TRUE(window) << error;
-        t.engine().input().SetScreenSize(window->DrawableSize());
-        engine::RenderSettings rs;
-        rs.msaaSamples = 0;
-        auto made = engine::Renderer::Create(t.engine(), std::move(window), rs);
-        ASSERT_TRUE(made);
-        renderer = &t.engine().SetModule(std::move(made));
-        engine::Interface& ui = engine::Interface::Install(t.engine());
-        renderer->SetInterfaceSource([&ui](engine::Vec2) -> const engine::UiDrawList& { return ui.BuildDrawList(); });
+        renderer = MakeRenderer(t.engine(), 1280, 720, error);
+        ASSERT_NE(renderer, nullptr) << error;
         t.LoadScene("testbed", game::BuildTestbed);
     }
     Frame Draw() {
