@@ -9,6 +9,7 @@
 #include "scenes/level_world.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -36,14 +37,19 @@ namespace shapes = engine::shapes;
 namespace level {
 
 Mesh PartMesh(const Part& part) {
-    const engine::ShapeStyle style{part.color, part.smooth ? engine::Shading::kSmooth : engine::Shading::kFlat};
+    const engine::ShapeStyle style{part.color,
+                                   part.smooth ? engine::Shading::kSmooth : engine::Shading::kFlat};
     const Vec3 s = part.size;
     const float r = s.x * 0.5f;
     Mesh base;
     Vec3 stretch = Vec3::One();
     switch (part.shape) {
-        case Shape::kBox: base = shapes::Box(s, style); break;
-        case Shape::kWedge: base = shapes::Wedge(s, style); break;
+        case Shape::kBox:
+            base = shapes::Box(s, style);
+            break;
+        case Shape::kWedge:
+            base = shapes::Wedge(s, style);
+            break;
         case Shape::kCylinder:
             base = shapes::Cylinder(r, s.y, part.segments, style);
             stretch = {1.0f, 1.0f, s.z / s.x};
@@ -71,7 +77,8 @@ Mesh PartMesh(const Part& part) {
 // The spinning disc of every coin: gold rim, lighter faces, facing along z.
 Mesh CoinDisc() {
     MeshBuilder b;
-    b.Add(shapes::Cylinder(0.36f, 0.1f, 10, {Color::Hex(0xe8a900)}), {.rotation = Quat::Euler({90.0f, 0.0f, 0.0f})});
+    b.Add(shapes::Cylinder(0.36f, 0.1f, 10, {Color::Hex(0xe8a900)}),
+          {.rotation = Quat::Euler({90.0f, 0.0f, 0.0f})});
     Mesh disc = b.Build();
     engine::PaintFacing(disc, Vec3::Forward(), Color::Hex(0xffd84a));
     engine::PaintFacing(disc, -Vec3::Forward(), Color::Hex(0xffd84a));
@@ -83,9 +90,12 @@ namespace {
 int PartTriangles(const Part& p) {
     // Boxes and wedges have fixed counts; round shapes are built once to count them.
     switch (p.shape) {
-        case Shape::kBox: return 12;
-        case Shape::kWedge: return 8;
-        default: return PartMesh(p).TriangleCount();
+        case Shape::kBox:
+            return 12;
+        case Shape::kWedge:
+            return 8;
+        default:
+            return PartMesh(p).TriangleCount();
     }
 }
 
@@ -106,7 +116,10 @@ int SegmentTriangleBudget(const LevelData& d, const SegmentTemplate& s) {
     for (const auto& spans : s.lanes)
         for (const GroundSpan& g : spans) {
             const float len = g.to - g.from;
-            const int pieces = d.ground.joint > 0.0f ? std::max(1, static_cast<int>(std::lround(len / d.ground.joint))) : 1;
+            const int pieces =
+                d.ground.joint > 0.0f
+                    ? std::max(1, static_cast<int>(std::lround(len / d.ground.joint)))
+                    : 1;
             n += 12 * (pieces + 1);  // slabs and the crash face
         }
     for (const Part& p : s.parts) n += PartTriangles(p);
@@ -166,7 +179,8 @@ using level::Role;
 // Builds the objects of one level, sharing meshes between equal parts and uses of a prop.
 class Builder {
 public:
-    Builder(engine::Engine& engine, const level::LevelData& d) : engine_(engine), world_(engine.world()), d_(d) {}
+    Builder(engine::Engine& engine, const level::LevelData& d)
+        : engine_(engine), world_(engine.world()), d_(d) {}
 
     LevelWorld Build(engine::Ref<PlayerMotor> motor) {
         LevelWorld out;
@@ -186,8 +200,10 @@ public:
             for (size_t i = 0; i < pieces.size(); ++i)
                 list.emplace_back(&BuildPiece(templates, k, static_cast<int>(i), pieces[i]));
         }
-        for (const auto& s : d_.segments) manager.availableSegments.emplace_back(&BuildSegment(templates, s, false));
-        for (const auto& s : d_.transitions) manager.availableTransitions.emplace_back(&BuildSegment(templates, s, true));
+        for (const auto& s : d_.segments)
+            manager.availableSegments.emplace_back(&BuildSegment(templates, s, false));
+        for (const auto& s : d_.transitions)
+            manager.availableTransitions.emplace_back(&BuildSegment(templates, s, true));
 
         BuildApron();
         out.scenery = &BuildScenery(std::move(motor));
@@ -215,18 +231,21 @@ private:
 
     void AddProp(MeshBuilder& b, const level::PropUse& u) {
         const SharedMesh mesh = PropMesh(u.prop);
-        b.Add(*mesh, {.position = u.position, .rotation = Quat::Euler(u.rotation), .scale = Vec3::One() * u.scale});
+        b.Add(*mesh, {.position = u.position,
+                      .rotation = Quat::Euler(u.rotation),
+                      .scale = Vec3::One() * u.scale});
     }
 
-    static SceneObject& Child(engine::World& world, const std::string& name, SceneObject& parent, Vec3 position = {},
-                              Quat rotation = {}) {
+    static SceneObject& Child(engine::World& world, const std::string& name, SceneObject& parent,
+                              Vec3 position = {}, Quat rotation = {}) {
         SceneObject& o = world.Create(name, &parent);
         o.transform.localPosition = position;
         o.transform.localRotation = rotation;
         return o;
     }
 
-    static void AddLook(engine::World& world, SceneObject& parent, const char* name, const MeshBuilder& b, bool shade) {
+    static void AddLook(engine::World& world, SceneObject& parent, const char* name,
+                        const MeshBuilder& b, bool shade) {
         if (b.mesh().Empty()) return;
         SceneObject& o = Child(world, name, parent);
         engine::MeshRenderer& r = o.Add<engine::MeshRenderer>(b.Share());
@@ -244,15 +263,20 @@ private:
             c = &box;
         } else {
             engine::ConvexCollider& hull = o.Add<engine::ConvexCollider>();
-            hull.points = level::PartMesh(p).positions;
+            // A flat-shaded mesh repeats each corner once per face: the hull needs each once.
+            for (const Vec3& v : level::PartMesh(p).positions) {
+                bool seen = false;
+                for (const Vec3& q : hull.points) seen = seen || (q - v).SquaredLength() < 1e-8f;
+                if (!seen) hull.points.push_back(v);
+            }
             c = &hull;
         }
         c->isTrigger = p.role == Role::kTrigger;
     }
 
     // Looks, colliders and movers of a template's parts and props.
-    void AddParts(SceneObject& root, const std::vector<Part>& parts, const std::vector<level::PropUse>& props,
-                  MeshBuilder* ground = nullptr) {
+    void AddParts(SceneObject& root, const std::vector<Part>& parts,
+                  const std::vector<level::PropUse>& props, MeshBuilder* ground = nullptr) {
         MeshBuilder look, flat;
         if (ground) flat = *ground;
         for (size_t i = 0; i < parts.size(); ++i) {
@@ -277,9 +301,14 @@ private:
                     m.speed = u.mover.speed;
                     break;
                 }
-                case level::Mover::Kind::kSpinY: o.Add<SpinY>(); break;
-                case level::Mover::Kind::kWave: o.Add<WaveMovement>().timeOffset = u.mover.timeOffset; break;
-                case level::Mover::Kind::kNone: break;
+                case level::Mover::Kind::kSpinY:
+                    o.Add<SpinY>();
+                    break;
+                case level::Mover::Kind::kWave:
+                    o.Add<WaveMovement>().timeOffset = u.mover.timeOffset;
+                    break;
+                case level::Mover::Kind::kNone:
+                    break;
             }
         }
         AddLook(world_, root, "look", look, true);
@@ -288,7 +317,9 @@ private:
 
     // ---- pieces ----
     Piece& BuildPiece(SceneObject& templates, int kind, int index, const level::PieceTemplate& t) {
-        SceneObject& root = Child(world_, std::string(level::KindNames()[static_cast<size_t>(kind)]) + " " + t.name, templates);
+        SceneObject& root =
+            Child(world_, std::string(level::KindNames()[static_cast<size_t>(kind)]) + " " + t.name,
+                  templates);
         root.SetActive(false);
         Piece& piece = root.Add<Piece>();
         piece.type = static_cast<PieceType>(kind);
@@ -305,12 +336,19 @@ private:
         def->name = "Coin";
         engine::AnimatorState& spawn = def->AddState("Spawn");
         spawn.SetActive(true);
-        spawn.Add(engine::Tween::LocalScale(Vec3::One(), 0.3f, engine::Ease::kOutBack).From(Vec3{0.1f, 0.1f, 0.1f}).On("disc"));
+        spawn.Add(engine::Tween::LocalScale(Vec3::One(), 0.3f, engine::Ease::kOutBack)
+                      .From(Vec3{0.1f, 0.1f, 0.1f})
+                      .On("disc"));
         spawn.Add(engine::Tween::LocalPosition({}, 0.01f).On("disc"));
         engine::AnimatorState& collected = def->AddState("Collected");
-        collected.Add(engine::Tween::LocalPosition({0.0f, 1.1f, 0.0f}, 0.28f, engine::Ease::kOutCubic).On("disc"));
-        collected.Add(engine::Tween::LocalScale({1.6f, 1.6f, 1.6f}, 0.12f, engine::Ease::kOutQuad).On("disc"));
-        collected.Add(engine::Tween::LocalScale({0.05f, 0.05f, 0.05f}, 0.16f, engine::Ease::kInQuad).Delay(0.12f).On("disc"));
+        collected.Add(
+            engine::Tween::LocalPosition({0.0f, 1.1f, 0.0f}, 0.28f, engine::Ease::kOutCubic)
+                .On("disc"));
+        collected.Add(engine::Tween::LocalScale({1.6f, 1.6f, 1.6f}, 0.12f, engine::Ease::kOutQuad)
+                          .On("disc"));
+        collected.Add(engine::Tween::LocalScale({0.05f, 0.05f, 0.05f}, 0.16f, engine::Ease::kInQuad)
+                          .Delay(0.12f)
+                          .On("disc"));
         collected.SetActive(false, true);  // popped: the coin hides until its group shows it again
         def->AddTransition("Spawn", "Spawn").canReenter = true;
         def->AddTransition("Collected", "Collected", {"Spawn"});
@@ -353,12 +391,15 @@ private:
         auto def = std::make_shared<engine::AnimatorDefinition>();
         def->name = "Charger";
         engine::AnimatorState& idle = def->AddState("Idle");
-        idle.Add(engine::Tween::LocalPosition(c.position, 0.05f, engine::Ease::kLinear).Delay(2.0f));
+        idle.Add(
+            engine::Tween::LocalPosition(c.position, 0.05f, engine::Ease::kLinear).Delay(2.0f));
         idle.Add(engine::Tween::LocalScale(Vec3::One(), 0.2f).On("model"));
         engine::AnimatorState& run = def->AddState("Run");
         run.loop = true;
         run.length = 0.32f;
-        run.Add(engine::Tween::LocalScale({1.08f, 0.9f, 1.1f}, 0.32f, engine::Ease::kSine).From(Vec3::One()).On("model"));
+        run.Add(engine::Tween::LocalScale({1.08f, 0.9f, 1.1f}, 0.32f, engine::Ease::kSine)
+                    .From(Vec3::One())
+                    .On("model"));
         run.onEnter = [](engine::Animator& a) { a.SetBool("isRunning", true); };
         def->AddTransition("Run", c.runningAnimation, {"Idle"});
         def->AddTransition("Idle", "", {"Run"}).When("isRunning", false);
@@ -415,15 +456,22 @@ private:
                 const level::GroundSpan& span = spans[i];
                 const float top = span.height * level::kHeightUnit;
                 const bool raised = span.height > 0.0f;
-                const Vec3 size{level::kLaneDistance - 2.0f * g.inset, top + g.depth, span.to - span.from};
+                const Vec3 size{level::kLaneDistance - 2.0f * g.inset, top + g.depth,
+                                span.to - span.from};
                 // Cut into floes or boards when the style asks; the collider stays whole.
-                const int pieces = g.joint > 0.0f ? std::max(1, static_cast<int>(std::lround(size.z / g.joint))) : 1;
+                const int pieces =
+                    g.joint > 0.0f ? std::max(1, static_cast<int>(std::lround(size.z / g.joint)))
+                                   : 1;
                 const float each = size.z / static_cast<float>(pieces);
                 for (int k = 0; k < pieces; ++k) {
-                    const float z0 = span.from + each * static_cast<float>(k) + (k > 0 ? g.gap * 0.5f : 0.0f);
-                    const float z1 = span.from + each * static_cast<float>(k + 1) - (k + 1 < pieces ? g.gap * 0.5f : 0.0f);
-                    Mesh slab = shapes::Box({size.x, size.y, z1 - z0}, {raised ? g.raisedSide : g.side});
-                    engine::PaintFacing(slab, Vec3::Up(), raised ? g.raisedTop : g.lane[static_cast<size_t>(l)]);
+                    const float z0 =
+                        span.from + each * static_cast<float>(k) + (k > 0 ? g.gap * 0.5f : 0.0f);
+                    const float z1 = span.from + each * static_cast<float>(k + 1) -
+                                     (k + 1 < pieces ? g.gap * 0.5f : 0.0f);
+                    Mesh slab =
+                        shapes::Box({size.x, size.y, z1 - z0}, {raised ? g.raisedSide : g.side});
+                    engine::PaintFacing(slab, Vec3::Up(),
+                                        raised ? g.raisedTop : g.lane[static_cast<size_t>(l)]);
                     b.Add(slab, {.position = {x, (top - g.depth) * 0.5f, (z0 + z1) * 0.5f}});
                 }
                 const float below = i == 0 ? 0.0f : spans[i - 1].height * level::kHeightUnit;
@@ -449,8 +497,10 @@ private:
         return m;
     }
 
-    Segment& BuildSegment(SceneObject& templates, const level::SegmentTemplate& s, bool transition) {
-        SceneObject& root = Child(world_, std::string(transition ? "transition " : "segment ") + s.name, templates);
+    Segment& BuildSegment(SceneObject& templates, const level::SegmentTemplate& s,
+                          bool transition) {
+        SceneObject& root =
+            Child(world_, std::string(transition ? "transition " : "segment ") + s.name, templates);
         root.SetActive(false);
         Segment& seg = root.Add<Segment>();
         seg.length = static_cast<int>(s.length);
@@ -464,7 +514,8 @@ private:
 
         const std::vector<Part> ground = level::GroundColliders(s, d_.ground);
         SceneObject& groundRoot = Child(world_, "ground", root);
-        for (size_t i = 0; i < ground.size(); ++i) AddCollider(groundRoot, ground[i], "ground " + std::to_string(i));
+        for (size_t i = 0; i < ground.size(); ++i)
+            AddCollider(groundRoot, ground[i], "ground " + std::to_string(i));
         MeshBuilder groundLook = GroundLook(s);
         AddParts(root, s.parts, s.props, &groundLook);
 
@@ -475,9 +526,10 @@ private:
             // On the ground where it stands; a ramp stands on the ground before the rise.
             float height = spans.empty() ? 0.0f : spans.front().height;
             for (const level::GroundSpan& g : spans)
-                if (p.typeName == "ramp" ? p.z > g.from + 1e-3f : p.z >= g.from - 1e-3f) height = g.height;
-            SceneObject& o = Child(world_, "placeholder " + std::to_string(i) + " " + p.typeName, root,
-                                   {level::LaneX(p.lane), height * level::kHeightUnit, p.z});
+                if (p.typeName == "ramp" ? p.z > g.from + 1e-3f : p.z >= g.from - 1e-3f)
+                    height = g.height;
+            SceneObject& o = Child(world_, "placeholder " + std::to_string(i) + " " + p.typeName,
+                                   root, {level::LaneX(p.lane), height * level::kHeightUnit, p.z});
             o.Add<PieceSpawner>().type = static_cast<PieceType>(p.type);
             o.Add<engine::MeshRenderer>(MarkerMesh(p.type)).castsShade = false;
         }
@@ -515,7 +567,8 @@ private:
         SceneObject& root = world_.Create("Start apron");
         root.transform.localPosition = {0.0f, 0.0f, -d_.apronLength};
         const std::vector<Part> ground = level::GroundColliders(apron, d_.ground);
-        for (size_t i = 0; i < ground.size(); ++i) AddCollider(root, ground[i], "ground " + std::to_string(i));
+        for (size_t i = 0; i < ground.size(); ++i)
+            AddCollider(root, ground[i], "ground " + std::to_string(i));
         AddLook(world_, root, "ground look", GroundLook(apron), false);
     }
 
@@ -549,13 +602,15 @@ private:
 
 }  // namespace
 
-LevelWorld BuildLevelWorld(engine::Engine& engine, const level::LevelData& data, engine::Ref<PlayerMotor> motor) {
+LevelWorld BuildLevelWorld(engine::Engine& engine, const level::LevelData& data,
+                           engine::Ref<PlayerMotor> motor) {
     // Coins and chargers animate; installing is a no-op when the level scene has done it.
     engine::AnimationSystem::Install(engine);
     return Builder(engine, data).Build(std::move(motor));
 }
 
-LevelWorld BuildLevelWorld(engine::Engine& engine, const std::string& sceneName, engine::Ref<PlayerMotor> motor) {
+LevelWorld BuildLevelWorld(engine::Engine& engine, const std::string& sceneName,
+                           engine::Ref<PlayerMotor> motor) {
     LevelWorld out;
     const std::string path = "levels/" + sceneName;
     const std::optional<std::string> text = engine.resources().LoadText(path);
@@ -570,8 +625,14 @@ LevelWorld BuildLevelWorld(engine::Engine& engine, const std::string& sceneName,
         for (const std::string& e : parsed.errors) engine.log().Warning(e);
         return out;
     }
-    // Data that the check refuses would break the generator's assumptions: build nothing.
-    const std::vector<std::string> problems = level::CheckLevelData(parsed.data);
+    // Data that the check refuses would break the generator's assumptions: build nothing. The
+    // verdict is kept for the file's text, so reloading the level (a revival) does not check again.
+    static std::map<std::size_t, std::vector<std::string>> verdicts;
+    const std::size_t key = std::hash<std::string>{}(*text);
+    auto found = verdicts.find(key);
+    if (found == verdicts.end())
+        found = verdicts.emplace(key, level::CheckLevelData(parsed.data)).first;
+    const std::vector<std::string>& problems = found->second;
     if (!problems.empty()) {
         out.error = problems.front();
         for (const std::string& e : problems) engine.log().Warning(e);

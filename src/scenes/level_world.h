@@ -43,7 +43,9 @@ inline constexpr int kPieceKinds = 9;  // ramp ... coin, the PieceType values 0 
 // The charge of a charging hazard covers (almost) this far toward the hero.
 inline constexpr float kChargeTravel = 10.0f;
 
-constexpr float LaneX(float lane) { return (lane - 1.0f) * kLaneDistance; }
+constexpr float LaneX(float lane) {
+    return (lane - 1.0f) * kLaneDistance;
+}
 
 // The hero as the run moves it: the figures the playability check works with.
 struct HeroFigures {
@@ -173,9 +175,8 @@ struct SceneryTile {
 
 // How the lane ground looks (its colliders follow the lane heights).
 struct GroundStyle {
-    std::array<engine::Color, kLaneCount> lane{engine::Color::Hex(0xcccccc),
-                                               engine::Color::Hex(0xdddddd),
-                                               engine::Color::Hex(0xcccccc)};
+    std::array<engine::Color, kLaneCount> lane{
+        engine::Color::Hex(0xcccccc), engine::Color::Hex(0xdddddd), engine::Color::Hex(0xcccccc)};
     engine::Color side = engine::Color::Hex(0x999999);
     engine::Color raisedTop = engine::Color::Hex(0xeeeeee);
     engine::Color raisedSide = engine::Color::Hex(0xaaaaaa);

@@ -24,9 +24,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <tuple>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "platform/mesh.h"
 #include "scenes/level_world.h"
@@ -40,7 +40,7 @@ using engine::Vec3;
 namespace {
 
 constexpr float kEps = 1e-3f;
-constexpr float kLaneChangeRoom = 12.0f;     // between obstacles in a lane when one is hard
+constexpr float kLaneChangeRoom = 12.0f;  // between obstacles in a lane when one is hard
 constexpr float kJumpMaxHeight = 0.7f;
 constexpr float kJumpMaxDepth = 1.5f;
 constexpr float kSlideMinClearance = 1.1f;
@@ -66,7 +66,9 @@ std::string Fmt(float v) {
     return buf;
 }
 
-bool Whole(float v) { return std::floor(v) == v; }
+bool Whole(float v) {
+    return std::floor(v) == v;
+}
 
 struct Box {
     Vec3 min;
@@ -74,7 +76,9 @@ struct Box {
     float Depth() const { return max.z - min.z; }
 };
 
-Box Translate(Box b, Vec3 d) { return {b.min + d, b.max + d}; }
+Box Translate(Box b, Vec3 d) {
+    return {b.min + d, b.max + d};
+}
 
 // The world-aligned box around a part placed in its parent's frame.
 Box PartBox(const Part& p) {
@@ -94,7 +98,9 @@ Box VolumeBox(const Volume& v, Vec3 offset) {
     return {v.centre - v.size * 0.5f + offset, v.centre + v.size * 0.5f + offset};
 }
 
-bool IsZero(Vec3 v) { return std::fabs(v.x) < kEps && std::fabs(v.y) < kEps && std::fabs(v.z) < kEps; }
+bool IsZero(Vec3 v) {
+    return std::fabs(v.x) < kEps && std::fabs(v.y) < kEps && std::fabs(v.z) < kEps;
+}
 
 // ---- the hero's motion ------------------------------------------------------------------------
 
@@ -142,10 +148,14 @@ enum class Kind { kJump, kSlide, kHard, kDrop };
 
 const char* KindWord(Kind k) {
     switch (k) {
-        case Kind::kJump: return "jump";
-        case Kind::kSlide: return "slide";
-        case Kind::kHard: return "block";
-        case Kind::kDrop: return "drop";
+        case Kind::kJump:
+            return "jump";
+        case Kind::kSlide:
+            return "slide";
+        case Kind::kHard:
+            return "block";
+        case Kind::kDrop:
+            return "drop";
     }
     return "?";
 }
@@ -161,7 +171,8 @@ struct Event {
 
 std::string Where(const Event& e) {
     if (e.kind == Kind::kDrop) return "the drop at z " + Fmt(e.z0);
-    return "the " + std::string(KindWord(e.kind)) + " " + e.what + " at z " + Fmt(e.z0) + "-" + Fmt(e.z1);
+    return "the " + std::string(KindWord(e.kind)) + " " + e.what + " at z " + Fmt(e.z0) + "-" +
+           Fmt(e.z1);
 }
 
 // Classes an obstacle box against a lane's ground at world height `ground`; nothing when the
@@ -187,7 +198,9 @@ Band GapBand(int left) {
     const float c = LaneX(static_cast<float>(left));
     return {c + kBandHalf, c + kLaneDistance - kBandHalf};
 }
-bool Overlaps(const Box& b, Band band) { return b.max.x > band.x0 + kEps && b.min.x < band.x1 - kEps; }
+bool Overlaps(const Box& b, Band band) {
+    return b.max.x > band.x0 + kEps && b.min.x < band.x1 - kEps;
+}
 
 // ---- the check --------------------------------------------------------------------------------
 
@@ -217,7 +230,9 @@ private:
     static std::string SegmentName(const SegmentTemplate& s, bool transition) {
         return std::string(transition ? "transition '" : "segment '") + s.name + "': ";
     }
-    const std::vector<PieceTemplate>& List(int kind) const { return d_.pieces[static_cast<size_t>(kind)]; }
+    const std::vector<PieceTemplate>& List(int kind) const {
+        return d_.pieces[static_cast<size_t>(kind)];
+    }
 
     // ---- 1. the template lists ----
     void CheckPieceLists() {
@@ -233,7 +248,8 @@ private:
                 const std::string w = PieceName(k, p);
                 if (!names.insert(p.name).second) Error(w, "the name is used twice in its list");
                 if (p.declaredType != kind) {
-                    Error(w, "type '" + p.declaredType + "' does not match its list '" + kind + "'");
+                    Error(w,
+                          "type '" + p.declaredType + "' does not match its list '" + kind + "'");
                     structuralErrors_ = true;
                 }
                 if (p.declaredVisualIndex != static_cast<int>(i)) {
@@ -285,7 +301,8 @@ private:
             s.obstacles.push_back(b);
         }
         for (const Part& part : p.parts)
-            if (part.role == Role::kSolid && part.shape == Shape::kWedge) s.rampLength = std::max(s.rampLength, part.size.z);
+            if (part.role == Role::kSolid && part.shape == Shape::kWedge)
+                s.rampLength = std::max(s.rampLength, part.size.z);
         return s;
     }
 
@@ -302,8 +319,10 @@ private:
     static Box Union(const std::vector<Box>& boxes) {
         Box u{{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
         for (const Box& b : boxes) {
-            u.min = {std::min(u.min.x, b.min.x), std::min(u.min.y, b.min.y), std::min(u.min.z, b.min.z)};
-            u.max = {std::max(u.max.x, b.max.x), std::max(u.max.y, b.max.y), std::max(u.max.z, b.max.z)};
+            u.min = {std::min(u.min.x, b.min.x), std::min(u.min.y, b.min.y),
+                     std::min(u.min.z, b.min.z)};
+            u.max = {std::max(u.max.x, b.max.x), std::max(u.max.y, b.max.y),
+                     std::max(u.max.z, b.max.z)};
         }
         return u;
     }
@@ -315,7 +334,8 @@ private:
                    isCharger = kindName == "charger";
         if (isCoin) {
             if (!p.coins.present) Error(w, "a coin template needs 'coins'");
-            if (!s.obstacles.empty() || !s.solids.empty()) Error(w, "a coin group has no colliders but its coins'");
+            if (!s.obstacles.empty() || !s.solids.empty())
+                Error(w, "a coin group has no colliders but its coins'");
         } else if (isRamp) {
             CheckRamp(w, p);
         } else {
@@ -324,17 +344,20 @@ private:
             const Box u = Union(s.obstacles);
             const float halfWidth = kindName == "wideblock" ? kLaneDistance : kLaneDistance * 0.5f;
             if (!s.obstacles.empty() && (u.min.x < -halfWidth - kEps || u.max.x > halfWidth + kEps))
-                Error(w, "its obstacles reach x " + Fmt(u.min.x) + " to " + Fmt(u.max.x) +
-                             "; a " + kindName + " stays within x -" + Fmt(halfWidth) + " to " + Fmt(halfWidth));
+                Error(w, "its obstacles reach x " + Fmt(u.min.x) + " to " + Fmt(u.max.x) + "; a " +
+                             kindName + " stays within x -" + Fmt(halfWidth) + " to " +
+                             Fmt(halfWidth));
             if (!s.obstacles.empty() && u.min.y < -kEps && !isCharger)
                 Error(w, "its obstacles reach below the ground (y " + Fmt(u.min.y) + ")");
             // The hero runs along the lane's centre line: what blocks the lane crosses it, with
             // no gap there that the eye (or a look-ahead) could take for a way through.
             const bool wide = kindName == "wideblock";
-            for (const float cx : wide ? std::vector<float>{-kLaneDistance * 0.5f, kLaneDistance * 0.5f}
-                                       : std::vector<float>{0.0f}) {
+            for (const float cx :
+                 wide ? std::vector<float>{-kLaneDistance * 0.5f, kLaneDistance * 0.5f}
+                      : std::vector<float>{0.0f}) {
                 bool crosses = s.obstacles.empty();
-                for (const Box& b : s.obstacles) crosses = crosses || (b.min.x <= cx - 0.1f && b.max.x >= cx + 0.1f);
+                for (const Box& b : s.obstacles)
+                    crosses = crosses || (b.min.x <= cx - 0.1f && b.max.x >= cx + 0.1f);
                 if (!crosses)
                     Error(w, "no obstacle part crosses the centre line of the lane (x " + Fmt(cx) +
                                  "); a gap there looks like a way through");
@@ -344,11 +367,11 @@ private:
                     Error(w, "a jump-over obstacle stands at least " + Fmt(kJumpMinHeight) +
                                  " high, so that it reads as one (it is " + Fmt(u.max.y) + ")");
                 if (u.max.y > kJumpMaxHeight + kEps)
-                    Error(w, "a jump-over obstacle may be at most " + Fmt(kJumpMaxHeight) + " high (it is " +
-                                 Fmt(u.max.y) + ")");
+                    Error(w, "a jump-over obstacle may be at most " + Fmt(kJumpMaxHeight) +
+                                 " high (it is " + Fmt(u.max.y) + ")");
                 if (u.Depth() > kJumpMaxDepth + kEps)
-                    Error(w, "a jump-over obstacle may be at most " + Fmt(kJumpMaxDepth) + " deep (it is " +
-                                 Fmt(u.Depth()) + ")");
+                    Error(w, "a jump-over obstacle may be at most " + Fmt(kJumpMaxDepth) +
+                                 " deep (it is " + Fmt(u.Depth()) + ")");
             }
             if (kindName == "slide") {
                 float lowest = 1e9f;
@@ -361,23 +384,28 @@ private:
                 float highest = -1e9f;
                 for (const Box& b : s.obstacles)
                     if (Overlaps(b, {-kBandHalf, kBandHalf})) highest = std::max(highest, b.max.y);
-                if (lowest == 1e9f) Error(w, "nothing of it crosses the lane; it needs a bar to slide under");
+                if (lowest == 1e9f)
+                    Error(w, "nothing of it crosses the lane; it needs a bar to slide under");
                 else if (highest < kSlideMinTop - kEps)
                     Error(w, "a slide-under obstacle reaches up to " + Fmt(kSlideMinTop) +
-                                 " at least, where a standing hero's head is (it reaches " + Fmt(highest) + ")");
+                                 " at least, where a standing hero's head is (it reaches " +
+                                 Fmt(highest) + ")");
                 else if (lowest > kSlideMaxClearance + kEps)
                     Error(w, "a slide-under obstacle comes down to " + Fmt(kSlideMaxClearance) +
-                                 " above the ground or lower, so that it must be slid under (it leaves " +
+                                 " above the ground or lower, so that it must be slid under (it "
+                                 "leaves " +
                                  Fmt(lowest) + ")");
                 else if (lowest < kSlideMinClearance - kEps)
                     Error(w, "a slide-under obstacle must leave " + Fmt(kSlideMinClearance) +
-                                 " free above the ground in the lane (it leaves " + Fmt(lowest) + ")");
+                                 " free above the ground in the lane (it leaves " + Fmt(lowest) +
+                                 ")");
                 else if (inLane.Depth() > kSlideMaxDepth + kEps)
-                    Error(w, "a slide-under obstacle may be at most " + Fmt(kSlideMaxDepth) + " deep (it is " +
-                                 Fmt(inLane.Depth()) + ")");
+                    Error(w, "a slide-under obstacle may be at most " + Fmt(kSlideMaxDepth) +
+                                 " deep (it is " + Fmt(inLane.Depth()) + ")");
             }
             if (isCharger) CheckCharger(w, p);
-            if (!isCharger && p.charger.present) Error(w, "only charger templates have a 'charger'");
+            if (!isCharger && p.charger.present)
+                Error(w, "only charger templates have a 'charger'");
         }
         if (p.coins.present) CheckCoinGroup(w + "coins: ", p.coins);
     }
@@ -390,13 +418,16 @@ private:
             const Box t = PartBox(p.parts[i]);
             bool rests = false;
             for (const Box& o : s.obstacles)
-                rests = rests || (std::fabs(t.min.y - o.max.y) < 0.05f && t.min.x >= o.min.x - 0.05f &&
-                                  t.max.x <= o.max.x + 0.05f && t.min.z >= o.min.z - 0.05f &&
-                                  t.max.z <= o.max.z + 0.05f && t.max.y - t.min.y <= 0.3f);
+                rests =
+                    rests || (std::fabs(t.min.y - o.max.y) < 0.05f && t.min.x >= o.min.x - 0.05f &&
+                              t.max.x <= o.max.x + 0.05f && t.min.z >= o.min.z - 0.05f &&
+                              t.max.z <= o.max.z + 0.05f && t.max.y - t.min.y <= 0.3f);
             if (!rests)
-                Error(w + "parts " + std::to_string(i) + ": ",
-                      "a solid part of an obstacle piece must be a top at most 0.3 thick resting on one "
-                      "of its obstacle parts (otherwise the hero would be stopped without a crash)");
+                Error(
+                    w + "parts " + std::to_string(i) + ": ",
+                    "a solid part of an obstacle piece must be a top at most 0.3 thick resting on "
+                    "one "
+                    "of its obstacle parts (otherwise the hero would be stopped without a crash)");
         }
     }
 
@@ -412,22 +443,28 @@ private:
                 continue;
             }
             ++wedges;
-            if (!IsZero(part.rotation)) Error(pw, "a ramp's wedge is not turned (it rises toward +z)");
+            if (!IsZero(part.rotation))
+                Error(pw, "a ramp's wedge is not turned (it rises toward +z)");
             if (std::fabs(part.size.y - kHeightUnit) > kEps)
-                Error(pw, "a ramp climbs one height unit (" + Fmt(kHeightUnit) + "), this one " + Fmt(part.size.y));
+                Error(pw, "a ramp climbs one height unit (" + Fmt(kHeightUnit) + "), this one " +
+                              Fmt(part.size.y));
             const float bottom = part.position.y - part.size.y * 0.5f;
             const float front = part.position.z + part.size.z * 0.5f;
-            if (std::fabs(bottom) > kEps) Error(pw, "a ramp's wedge stands on the ground (its bottom at y 0)");
+            if (std::fabs(bottom) > kEps)
+                Error(pw, "a ramp's wedge stands on the ground (its bottom at y 0)");
             if (std::fabs(front) > kEps)
-                Error(pw, "a ramp's high end lies at the placeholder (z 0), this one at z " + Fmt(front));
+                Error(pw, "a ramp's high end lies at the placeholder (z 0), this one at z " +
+                              Fmt(front));
             if (std::fabs(part.position.x) > kEps || part.size.x < 2.0f * (hero_.radius + 0.3f))
-                Error(pw, "a ramp is centred on its lane and at least " + Fmt(2.0f * (hero_.radius + 0.3f)) + " wide");
+                Error(pw, "a ramp is centred on its lane and at least " +
+                              Fmt(2.0f * (hero_.radius + 0.3f)) + " wide");
             const float degrees = std::atan2(part.size.y, part.size.z) * engine::kRadToDeg;
             if (degrees > kMaxRampDegrees + 0.01f)
                 Error(pw, "the slope is " + Fmt(degrees) + " degrees; a ramp may be at most " +
                               Fmt(kMaxRampDegrees));
         }
-        if (wedges != 1) Error(w, "a ramp has exactly one solid wedge (it has " + std::to_string(wedges) + ")");
+        if (wedges != 1)
+            Error(w, "a ramp has exactly one solid wedge (it has " + std::to_string(wedges) + ")");
     }
 
     void CheckCharger(const std::string& w, const PieceTemplate& p) {
@@ -451,15 +488,18 @@ private:
         // hero then that it lands out of the camera's sight (10 behind the hero).
         const float resetFrom = body.max.z + kChargeTravel + 8.0f;
         if (reset.min.z < resetFrom - kEps)
-            Error(w + "charger: reset: ", "must lie behind the charging object, beyond z " + Fmt(resetFrom) +
+            Error(w + "charger: reset: ", "must lie behind the charging object, beyond z " +
+                                              Fmt(resetFrom) +
                                               ", so that the reset's jump lands out of sight");
         // Wherever the piece stands, the volumes cover all three lanes and every lane height.
-        for (const auto& [name, b] : {std::pair<const char*, Box>{"trigger", trig}, {"reset", reset}}) {
+        for (const auto& [name, b] :
+             {std::pair<const char*, Box>{"trigger", trig}, {"reset", reset}}) {
             if (b.min.x > -2.0f * kLaneDistance - 0.5f || b.max.x < 2.0f * kLaneDistance + 0.5f)
-                Error(w + "charger: " + name + ": ", "must span x -5.5 to 5.5, to cover every lane from any lane");
+                Error(w + "charger: " + name + ": ",
+                      "must span x -5.5 to 5.5, to cover every lane from any lane");
             if (b.min.y > 0.0f || b.max.y < 2.0f * kHeightUnit + hero_.height)
-                Error(w + "charger: " + name + ": ", "must reach from the ground to " +
-                                                         Fmt(2.0f * kHeightUnit + hero_.height));
+                Error(w + "charger: " + name + ": ",
+                      "must reach from the ground to " + Fmt(2.0f * kHeightUnit + hero_.height));
         }
     }
 
@@ -468,10 +508,11 @@ private:
         if (n == 0) Error(w, "a coin group needs at least one coin");
         if (g.maxCoin < 1) Error(w, "field 'maxCoin' must be at least 1");
         if (g.forceSpawnAll && g.maxCoin > n)
-            Error(w, "field 'maxCoin' " + std::to_string(g.maxCoin) + " exceeds its " + std::to_string(n) + " coins");
+            Error(w, "field 'maxCoin' " + std::to_string(g.maxCoin) + " exceeds its " +
+                         std::to_string(n) + " coins");
         if (!g.forceSpawnAll && g.maxCoin > n + 1)
-            Error(w, "field 'maxCoin' " + std::to_string(g.maxCoin) + " exceeds its " + std::to_string(n) +
-                         " coins by more than one");
+            Error(w, "field 'maxCoin' " + std::to_string(g.maxCoin) + " exceeds its " +
+                         std::to_string(n) + " coins by more than one");
         if (g.chanceToSpawn < 0.0f || g.chanceToSpawn > 1.0f)
             Error(w, "field 'chanceToSpawn' must be 0 to 1");
     }
@@ -542,7 +583,8 @@ private:
             for (const char* key : {"begin", "end"}) {
                 const float h = (std::string_view(key) == "begin" ? s.begin : s.end)[li];
                 if (!Whole(h)) {
-                    Error(w, std::string("field '") + key + "': lane heights must be whole numbers (lane " +
+                    Error(w, std::string("field '") + key +
+                                 "': lane heights must be whole numbers (lane " +
                                  std::to_string(l + 1) + " is " + Fmt(h) + ")");
                     ok = false;
                 } else if (h < 0.0f || h > 2.0f) {
@@ -565,7 +607,8 @@ private:
                 const GroundSpan& g = spans[i];
                 const std::string sw = lw + "span " + std::to_string(i) + ": ";
                 if (std::fabs(g.from - at) > kEps) {
-                    Error(sw, "begins at z " + Fmt(g.from) + " but the lane's ground so far ends at z " + Fmt(at));
+                    Error(sw, "begins at z " + Fmt(g.from) +
+                                  " but the lane's ground so far ends at z " + Fmt(at));
                     ok = false;
                 }
                 if (g.to <= g.from) {
@@ -583,17 +626,20 @@ private:
                 at = g.to;
             }
             if (std::fabs(at - s.length) > kEps) {
-                Error(lw, "the ground ends at z " + Fmt(at) + ", not at the segment's length " + Fmt(s.length));
+                Error(lw, "the ground ends at z " + Fmt(at) + ", not at the segment's length " +
+                              Fmt(s.length));
                 ok = false;
             }
             if (spans.front().height != s.begin[li]) {
-                Error(w, "field 'begin': lane " + std::to_string(l + 1) + " is given height " + Fmt(s.begin[li]) +
-                             " but its ground begins at height " + Fmt(spans.front().height));
+                Error(w, "field 'begin': lane " + std::to_string(l + 1) + " is given height " +
+                             Fmt(s.begin[li]) + " but its ground begins at height " +
+                             Fmt(spans.front().height));
                 ok = false;
             }
             if (spans.back().height != s.end[li]) {
-                Error(w, "field 'end': lane " + std::to_string(l + 1) + " is given height " + Fmt(s.end[li]) +
-                             " but its ground ends at height " + Fmt(spans.back().height));
+                Error(w, "field 'end': lane " + std::to_string(l + 1) + " is given height " +
+                             Fmt(s.end[li]) + " but its ground ends at height " +
+                             Fmt(spans.back().height));
                 ok = false;
             }
         }
@@ -629,7 +675,8 @@ private:
                 ok = false;
             }
             if (p.z < 0.0f || p.z > s.length) {
-                Error(pw, "field 'z' " + Fmt(p.z) + " lies outside the segment (0 to " + Fmt(s.length) + ")");
+                Error(pw, "field 'z' " + Fmt(p.z) + " lies outside the segment (0 to " +
+                              Fmt(s.length) + ")");
                 ok = false;
             }
         }
@@ -639,10 +686,12 @@ private:
                 if (!g.ramp) continue;
                 int found = 0;
                 for (const Placeholder& p : s.placeholders)
-                    found += p.typeName == "ramp" && p.lane == static_cast<float>(l) && std::fabs(p.z - g.from) < kEps;
+                    found += p.typeName == "ramp" && p.lane == static_cast<float>(l) &&
+                             std::fabs(p.z - g.from) < kEps;
                 if (found != 1)
                     Error(w + "lane " + std::to_string(l + 1) + ": ",
-                          "the raised ground at z " + Fmt(g.from) + " needs one ramp placeholder at its front (it has " +
+                          "the raised ground at z " + Fmt(g.from) +
+                              " needs one ramp placeholder at its front (it has " +
                               std::to_string(found) + ")");
             }
         for (size_t i = 0; i < s.placeholders.size() && ok; ++i) {
@@ -656,12 +705,16 @@ private:
                       "a ramp must lead onto raised ground marked \"ramp\": true at z " + Fmt(p.z));
             // The longest ramp variant fits on the ground before it.
             float longest = 0.0f;
-            for (const PieceShape& shape : shapes_[static_cast<size_t>(p.type)]) longest = std::max(longest, shape.rampLength);
+            for (const PieceShape& shape : shapes_[static_cast<size_t>(p.type)])
+                longest = std::max(longest, shape.rampLength);
             const float lower = GroundBefore(s, static_cast<int>(p.lane), p.z);
             for (float z = p.z - longest; z < p.z - kEps; z += kCell)
-                if (std::fabs(GroundAt(s, static_cast<int>(p.lane), std::max(z, 0.0f)) - lower) > kEps || z < -kEps) {
+                if (std::fabs(GroundAt(s, static_cast<int>(p.lane), std::max(z, 0.0f)) - lower) >
+                        kEps ||
+                    z < -kEps) {
                     Error(w + "placeholder " + std::to_string(i) + ": ",
-                          "the longest ramp (" + Fmt(longest) + ") does not fit on the level ground before z " + Fmt(p.z));
+                          "the longest ramp (" + Fmt(longest) +
+                              ") does not fit on the level ground before z " + Fmt(p.z));
                     break;
                 }
         }
@@ -669,7 +722,8 @@ private:
     }
 
     // The obstacle boxes of every variant of a placeholder, in segment coordinates.
-    std::vector<std::vector<Box>> VariantBoxes(const SegmentTemplate& s, const Placeholder& p) const {
+    std::vector<std::vector<Box>> VariantBoxes(const SegmentTemplate& s,
+                                               const Placeholder& p) const {
         std::vector<std::vector<Box>> out;
         const Vec3 at = PlaceholderPosition(s, p);
         for (const PieceShape& shape : shapes_[static_cast<size_t>(p.type)]) {
@@ -693,12 +747,14 @@ private:
         for (int l = 0; l < 3; ++l) {
             auto& g = m.ground[static_cast<size_t>(l)];
             g.resize(static_cast<size_t>(m.cells) + 1);
-            for (int c = 0; c <= m.cells; ++c) g[static_cast<size_t>(c)] = GroundAt(s, l, static_cast<float>(c) * kCell);
+            for (int c = 0; c <= m.cells; ++c)
+                g[static_cast<size_t>(c)] = GroundAt(s, l, static_cast<float>(c) * kCell);
         }
 
         auto mark = [&](int band, float z0, float z1, std::uint8_t value) {
             const int c0 = std::max(0, static_cast<int>(std::floor((z0 - hero_.radius) / kCell)));
-            const int c1 = std::min(m.cells, static_cast<int>(std::ceil((z1 + hero_.radius) / kCell)));
+            const int c1 =
+                std::min(m.cells, static_cast<int>(std::ceil((z1 + hero_.radius) / kCell)));
             auto& cls = m.cls[static_cast<size_t>(band)];
             for (int c = c0; c <= c1; ++c) {
                 std::uint8_t& v = cls[static_cast<size_t>(c)];
@@ -725,15 +781,18 @@ private:
             if (kind == "ramp") {
                 const int lane = static_cast<int>(p.lane);
                 float longest = 0.0f;
-                for (const PieceShape& shape : shapes_[static_cast<size_t>(p.type)]) longest = std::max(longest, shape.rampLength);
+                for (const PieceShape& shape : shapes_[static_cast<size_t>(p.type)])
+                    longest = std::max(longest, shape.rampLength);
                 m.lanes[static_cast<size_t>(lane)].ramps.push_back({p.z - longest, p.z});
                 const int c0 = std::max(0, static_cast<int>(std::floor((p.z - longest) / kCell)));
                 const int c1 = std::min(m.cells, static_cast<int>(std::ceil(p.z / kCell)));
-                for (int c = c0; c <= c1; ++c) m.ramp[static_cast<size_t>(lane)][static_cast<size_t>(c)] = 1;
+                for (int c = c0; c <= c1; ++c)
+                    m.ramp[static_cast<size_t>(lane)][static_cast<size_t>(c)] = 1;
                 continue;
             }
             if (kind == "coin") continue;
-            obstacles.push_back({VariantBoxes(s, p), "(placeholder " + std::to_string(i) + ", " + kind + ")"});
+            obstacles.push_back(
+                {VariantBoxes(s, p), "(placeholder " + std::to_string(i) + ", " + kind + ")"});
         }
         for (size_t i = 0; i < s.parts.size(); ++i)
             if (s.parts[i].role == Role::kObstacle)
@@ -766,14 +825,19 @@ private:
                     }
                 if (!any) continue;
                 const Kind k = mixed ? Kind::kHard : *kind;
-                mark(band, u.min.z, u.max.z, static_cast<std::uint8_t>(k == Kind::kJump ? 1 : k == Kind::kSlide ? 2 : 3));
+                mark(band, u.min.z, u.max.z,
+                     static_cast<std::uint8_t>(k == Kind::kJump    ? 1
+                                               : k == Kind::kSlide ? 2
+                                                                   : 3));
                 if (band < 3) {
                     // The lane's ground must be level under an obstacle.
-                    const float g0 = GroundAt(s, band, u.min.z), g1 = GroundBefore(s, band, u.max.z);
+                    const float g0 = GroundAt(s, band, u.min.z),
+                                g1 = GroundBefore(s, band, u.max.z);
                     if (std::fabs(g0 - g1) > kEps && o.what != "(front of raised ground)")
                         Error(w + "lane " + std::to_string(band + 1) + ": ",
                               "the ground changes height under the obstacle " + o.what);
-                    AddEvent(m.lanes[static_cast<size_t>(band)], {k, u.min.z, u.max.z, top, bottom, 0.0f, o.what});
+                    AddEvent(m.lanes[static_cast<size_t>(band)],
+                             {k, u.min.z, u.max.z, top, bottom, 0.0f, o.what});
                 }
             }
         }
@@ -788,7 +852,8 @@ private:
         }
         for (int l = 0; l < kLaneCount; ++l) {
             auto& ev = m.lanes[static_cast<size_t>(l)].events;
-            std::sort(ev.begin(), ev.end(), [](const Event& a, const Event& b) { return a.z0 < b.z0; });
+            std::sort(ev.begin(), ev.end(),
+                      [](const Event& a, const Event& b) { return a.z0 < b.z0; });
             // At top speed a jump takes off well before its obstacle: a lane change cannot end in
             // that run-up. (Changing lanes in the air is allowed: the motor steers while airborne,
             // and the change still needs clear cells in both lanes.)
@@ -800,7 +865,8 @@ private:
                 const float runUp = v * t1 + hero_.radius;
                 auto& cls = m.cls[static_cast<size_t>(l)];
                 const int c0 = std::max(0, static_cast<int>(std::floor((e.z0 - runUp) / kCell)));
-                const int c1 = std::min(m.cells, static_cast<int>(std::floor((e.z0 - hero_.radius) / kCell)));
+                const int c1 =
+                    std::min(m.cells, static_cast<int>(std::floor((e.z0 - hero_.radius) / kCell)));
                 for (int c = c0; c <= c1; ++c)
                     if (cls[static_cast<size_t>(c)] == 0) cls[static_cast<size_t>(c)] = 4;
             }
@@ -879,17 +945,21 @@ private:
             }
             for (const Event& e : merged) {
                 if (e.kind == Kind::kJump && e.z1 - e.z0 > kJumpMaxDepth + kEps)
-                    Error(lw, Where(e) + " is " + Fmt(e.z1 - e.z0) + " deep; nothing deeper than " + Fmt(kJumpMaxDepth) +
-                                  " can be jumped over");
+                    Error(lw, Where(e) + " is " + Fmt(e.z1 - e.z0) + " deep; nothing deeper than " +
+                                  Fmt(kJumpMaxDepth) + " can be jumped over");
                 if (e.kind == Kind::kSlide && e.z1 - e.z0 > kSlideMaxDepth + kEps)
-                    Error(lw, Where(e) + " is " + Fmt(e.z1 - e.z0) + " deep; slide-under obstacles are at most " +
+                    Error(lw, Where(e) + " is " + Fmt(e.z1 - e.z0) +
+                                  " deep; slide-under obstacles are at most " +
                                   Fmt(kSlideMaxDepth) + " deep");
                 if (e.kind != Kind::kDrop &&
                     (e.z0 < kEndMargin - kEps || e.z1 > s.length - kEndMargin + kEps))
-                    Error(lw, Where(e) + " comes within " + Fmt(kEndMargin) + " of the segment's ends");
+                    Error(lw,
+                          Where(e) + " comes within " + Fmt(kEndMargin) + " of the segment's ends");
                 for (const auto& [r0, r1] : m.lanes[static_cast<size_t>(l)].ramps)
-                    if (e.kind != Kind::kDrop && e.z1 > r0 - hero_.radius && e.z0 < r1 + hero_.radius)
-                        Error(lw, Where(e) + " stands on or against the ramp at z " + Fmt(r0) + "-" + Fmt(r1));
+                    if (e.kind != Kind::kDrop && e.z1 > r0 - hero_.radius &&
+                        e.z0 < r1 + hero_.radius)
+                        Error(lw, Where(e) + " stands on or against the ramp at z " + Fmt(r0) +
+                                      "-" + Fmt(r1));
             }
             for (size_t i = 0; i + 1 < merged.size(); ++i) {
                 const Event& a = merged[i];
@@ -898,8 +968,9 @@ private:
                 const float gap = b.z0 - a.z1;
                 if ((a.kind == Kind::kHard || b.kind == Kind::kHard) && a.kind != Kind::kDrop) {
                     if (gap < kLaneChangeRoom - kEps)
-                        Error(lw, Where(a) + " and " + Where(b) + " leave " + Fmt(gap) + " units between them; " +
-                                      Fmt(kLaneChangeRoom) + " are needed to change lanes at speed");
+                        Error(lw, Where(a) + " and " + Where(b) + " leave " + Fmt(gap) +
+                                      " units between them; " + Fmt(kLaneChangeRoom) +
+                                      " are needed to change lanes at speed");
                     continue;
                 }
                 // Speeds at which the pair cannot be passed: from the start speed up, until one
@@ -908,8 +979,9 @@ private:
                 const float vMax = jumpPair ? 200.0f : hero_.topSpeed;
                 for (float v = hero_.startSpeed; v <= vMax + kEps; v += 0.25f) {
                     if (!PairPasses(a, b, v)) {
-                        Error(lw, "after " + Where(a) + ", " + Where(b) + " cannot be passed at speed " + Fmt(v) +
-                                      " (" + Fmt(gap) + " units between them)");
+                        Error(lw, "after " + Where(a) + ", " + Where(b) +
+                                      " cannot be passed at speed " + Fmt(v) + " (" + Fmt(gap) +
+                                      " units between them)");
                         break;
                     }
                     if (jumpPair) {
@@ -930,7 +1002,8 @@ private:
                 closed = m.cls[static_cast<size_t>(l)][static_cast<size_t>(c)] == 3;
             if (closed && start < 0) start = c;
             if (!closed && start >= 0) {
-                Error(w, "at z " + Fmt(static_cast<float>(start) * kCell) + "-" + Fmt(static_cast<float>(c - 1) * kCell) +
+                Error(w, "at z " + Fmt(static_cast<float>(start) * kCell) + "-" +
+                             Fmt(static_cast<float>(c - 1) * kCell) +
                              " all three lanes are closed");
                 start = -1;
             }
@@ -941,8 +1014,12 @@ private:
     // and the gap between them, never onto higher ground, with room to land on lower ground.
     void LaneChanges(SegmentModel& m) const {
         const int n = m.cells;
-        auto cls = [&](int band, int c) { return m.cls[static_cast<size_t>(band)][static_cast<size_t>(c)]; };
-        auto ground = [&](int lane, int c) { return m.ground[static_cast<size_t>(lane)][static_cast<size_t>(c)]; };
+        auto cls = [&](int band, int c) {
+            return m.cls[static_cast<size_t>(band)][static_cast<size_t>(c)];
+        };
+        auto ground = [&](int lane, int c) {
+            return m.ground[static_cast<size_t>(lane)][static_cast<size_t>(c)];
+        };
         for (int l = 0; l < 3; ++l)
             for (int dir = 0; dir < 2; ++dir) {
                 auto& out = m.change[static_cast<size_t>(l)][static_cast<size_t>(dir)];
@@ -954,22 +1031,26 @@ private:
                     const float y = ground(l, c), yTo = ground(to, c);
                     if (yTo > y + kEps) continue;  // no climbing sideways
                     // The swipe, then the sideways run: both cost distance at top speed.
-                    const int span = static_cast<int>(
-                        std::ceil((kin_.LaneChange(y) + hero_.topSpeed * kReactionSeconds) / kCell));
+                    const int span = static_cast<int>(std::ceil(
+                        (kin_.LaneChange(y) + hero_.topSpeed * kReactionSeconds) / kCell));
                     const int land =
                         yTo < y - kEps
-                            ? static_cast<int>(std::ceil((hero_.topSpeed * kin_.FastFall(y - yTo) + hero_.radius) / kCell))
+                            ? static_cast<int>(std::ceil(
+                                  (hero_.topSpeed * kin_.FastFall(y - yTo) + hero_.radius) / kCell))
                             : 0;
                     const int endC = c + span;
                     if (endC > n) continue;
                     bool clear = true;
-                    // Leaving a lane through the run-up to its jump is fine; arriving in one is not.
+                    // Leaving a lane through the run-up to its jump is fine; arriving in one is
+                    // not.
                     for (int k = c; k <= endC && clear; ++k)
                         clear = (cls(l, k) == 0 || cls(l, k) == 4) && cls(gap, k) == 0 &&
                                 m.ramp[static_cast<size_t>(l)][static_cast<size_t>(k)] == 0 &&
                                 m.ramp[static_cast<size_t>(to)][static_cast<size_t>(k)] == 0 &&
-                                std::fabs(ground(l, k) - y) < kEps && std::fabs(ground(to, k) - yTo) < kEps;
-                    for (int k = c; k <= std::min(n, endC + land) && clear; ++k) clear = cls(to, k) == 0;
+                                std::fabs(ground(l, k) - y) < kEps &&
+                                std::fabs(ground(to, k) - yTo) < kEps;
+                    for (int k = c; k <= std::min(n, endC + land) && clear; ++k)
+                        clear = cls(to, k) == 0;
                     if (clear) out[static_cast<size_t>(c)] = span;
                 }
             }
@@ -977,7 +1058,8 @@ private:
 
     // The search: lanes the hero can be in at cell `to`, starting in `entry` (a bit per lane) at
     // cell `from`. `lastReached` says how far the farthest way got.
-    static std::uint8_t Through(const SegmentModel& m, std::uint8_t entry, int from, int to, int* lastReached = nullptr) {
+    static std::uint8_t Through(const SegmentModel& m, std::uint8_t entry, int from, int to,
+                                int* lastReached = nullptr) {
         const int n = m.cells;
         std::array<std::vector<std::uint8_t>, 3> reach;
         for (auto& r : reach) r.assign(static_cast<size_t>(n) + 1, 0);
@@ -993,14 +1075,17 @@ private:
                 if (m.cls[static_cast<size_t>(l)][static_cast<size_t>(c + 1)] != 3)
                     reach[static_cast<size_t>(l)][static_cast<size_t>(c + 1)] = 1;
                 for (int dir = 0; dir < 2; ++dir) {
-                    const int span = m.change[static_cast<size_t>(l)][static_cast<size_t>(dir)][static_cast<size_t>(c)];
+                    const int span = m.change[static_cast<size_t>(l)][static_cast<size_t>(dir)]
+                                             [static_cast<size_t>(c)];
                     if (span > 0 && c + span <= to)
-                        reach[static_cast<size_t>(dir == 0 ? l - 1 : l + 1)][static_cast<size_t>(c + span)] = 1;
+                        reach[static_cast<size_t>(dir == 0 ? l - 1 : l + 1)]
+                             [static_cast<size_t>(c + span)] = 1;
                 }
             }
         std::uint8_t out = 0;
         for (int l = 0; l < 3; ++l)
-            if (reach[static_cast<size_t>(l)][static_cast<size_t>(to)]) out |= static_cast<std::uint8_t>(1 << l);
+            if (reach[static_cast<size_t>(l)][static_cast<size_t>(to)])
+                out |= static_cast<std::uint8_t>(1 << l);
         if (lastReached) *lastReached = out ? to : last;
         return out;
     }
@@ -1027,7 +1112,8 @@ private:
                     inLane = true;
             if (inLane)
                 Error(w + "parts " + std::to_string(i) + ": ",
-                      "a solid part in a lane would stop the hero without a crash; make it an obstacle or "
+                      "a solid part in a lane would stop the hero without a crash; make it an "
+                      "obstacle or "
                       "move it beside the track");
         }
         SegmentModel m = Model(s, transition, w);
@@ -1038,7 +1124,8 @@ private:
         CheckProps(s.props, w);
         const int triangles = SegmentTriangleBudget(d_, s);
         if (static_cast<float>(triangles) > kTriangleBudget)
-            Error(w, "draws " + std::to_string(triangles) + " triangles with its largest pieces; keep it under " +
+            Error(w, "draws " + std::to_string(triangles) +
+                         " triangles with its largest pieces; keep it under " +
                          std::to_string(static_cast<int>(kTriangleBudget)));
         m.ok = true;
         (transition ? transitionModels_ : segmentModels_).push_back(std::move(m));
@@ -1085,8 +1172,9 @@ private:
                 if (!piece.coins.present) continue;
                 for (size_t c = 0; c < piece.coins.coins.size(); ++c) {
                     const Vec3 pos = at + piece.coins.position + piece.coins.coins[c];
-                    const std::string cw = w + "placeholder " + std::to_string(i) + " (" + p.typeName + " '" +
-                                           piece.name + "'): coin " + std::to_string(c) + ": ";
+                    const std::string cw = w + "placeholder " + std::to_string(i) + " (" +
+                                           p.typeName + " '" + piece.name + "'): coin " +
+                                           std::to_string(c) + ": ";
                     int lane = static_cast<int>(std::lround(pos.x / kLaneDistance + 1.0f));
                     if (pos.x < -3.75f || pos.x > 3.75f || pos.z < 0.0f || pos.z > s.length) {
                         Error(cw, "lies outside the track");
@@ -1097,25 +1185,29 @@ private:
                     float low = std::min(GroundAt(s, lane, pos.z), GroundBefore(s, lane, pos.z));
                     if (p.typeName == "ramp" && lane == static_cast<int>(p.lane)) {
                         // A ramp's own coins follow its own slope.
-                        const float own = surface(pos.z, p.z, at.y, shapes_[static_cast<size_t>(p.type)][v].rampLength);
+                        const float own = surface(
+                            pos.z, p.z, at.y, shapes_[static_cast<size_t>(p.type)][v].rampLength);
                         if (own > -1e8f) high = low = own;
                     } else {
                         for (const RampAt& r : ramps[lane]) {
                             high = std::max(high, surface(pos.z, r.z, r.lower, r.longest));
                             const float least = surface(pos.z, r.z, r.lower, r.shortest);
-                            if (pos.z > r.z - r.longest && pos.z < r.z) low = std::max(low, least > -1e8f ? least : r.lower);
+                            if (pos.z > r.z - r.longest && pos.z < r.z)
+                                low = std::max(low, least > -1e8f ? least : r.lower);
                         }
                     }
                     const float reach = hero_.height + kin_.Apex() + 0.2f;
                     if (pos.y - high < 0.3f || pos.y - low > reach)
-                        Error(cw, "floats " + Fmt(pos.y - high) + " above the ground; coins sit 0.3 to " + Fmt(reach) +
+                        Error(cw, "floats " + Fmt(pos.y - high) +
+                                      " above the ground; coins sit 0.3 to " + Fmt(reach) +
                                       " above it");
                     for (const Box& b : obstacles)
                         if (pos.x > b.min.x - kCoinRadius && pos.x < b.max.x + kCoinRadius &&
                             pos.y > b.min.y - kCoinRadius && pos.y < b.max.y + kCoinRadius &&
                             pos.z > b.min.z - kCoinRadius && pos.z < b.max.z + kCoinRadius) {
-                            Error(cw, "lies inside an obstacle (x " + Fmt(b.min.x) + " to " + Fmt(b.max.x) + ", z " +
-                                          Fmt(b.min.z) + " to " + Fmt(b.max.z) + ")");
+                            Error(cw, "lies inside an obstacle (x " + Fmt(b.min.x) + " to " +
+                                          Fmt(b.max.x) + ", z " + Fmt(b.min.z) + " to " +
+                                          Fmt(b.max.z) + ")");
                             break;
                         }
                 }
@@ -1127,9 +1219,11 @@ private:
         for (size_t i = 0; i < props.size(); ++i) {
             const PropUse& u = props[i];
             const std::string pw = w + "prop " + std::to_string(i) + " ('" + u.prop + "'): ";
-            if (u.mover.kind == Mover::Kind::kWave && (u.position.x < 13.0f - kEps || u.position.x > 14.5f + kEps))
-                Error(pw, "a WaveMovement swings between x 13 and 14.5; place it there (it is at x " +
-                              Fmt(u.position.x) + ")");
+            if (u.mover.kind == Mover::Kind::kWave &&
+                (u.position.x < 13.0f - kEps || u.position.x > 14.5f + kEps))
+                Error(pw,
+                      "a WaveMovement swings between x 13 and 14.5; place it there (it is at x " +
+                          Fmt(u.position.x) + ")");
             if (u.mover.kind == Mover::Kind::kRotate && !IsZero(u.rotation))
                 Error(pw, "a RotateScript sets the whole rotation itself; leave 'rot' at zero");
         }
@@ -1147,8 +1241,9 @@ private:
         }
         const float needed = d_.lighting.fogEnd + 40.0f;
         if (total < needed)
-            Error("scenery: ", "the tiles are " + Fmt(total) + " long together; they must cover the view (" +
-                                   Fmt(needed) + ": the fog's end and the stretch behind the hero)");
+            Error("scenery: ", "the tiles are " + Fmt(total) +
+                                   " long together; they must cover the view (" + Fmt(needed) +
+                                   ": the fog's end and the stretch behind the hero)");
     }
 
     // ---- 4. every sequence the generator can lay ----
@@ -1171,17 +1266,23 @@ private:
         j.cells = tail + b.cells;
         for (int band = 0; band < 5; ++band) {
             auto& out = j.cls[static_cast<size_t>(band)];
-            out.assign(a.cls[static_cast<size_t>(band)].begin() + offset, a.cls[static_cast<size_t>(band)].end() - 1);
-            out.insert(out.end(), b.cls[static_cast<size_t>(band)].begin(), b.cls[static_cast<size_t>(band)].end());
+            out.assign(a.cls[static_cast<size_t>(band)].begin() + offset,
+                       a.cls[static_cast<size_t>(band)].end() - 1);
+            out.insert(out.end(), b.cls[static_cast<size_t>(band)].begin(),
+                       b.cls[static_cast<size_t>(band)].end());
         }
         for (int l = 0; l < 3; ++l) {
-            for (auto [dst, sa, sb] : {std::tuple{&j.ramp[static_cast<size_t>(l)], &a.ramp[static_cast<size_t>(l)], &b.ramp[static_cast<size_t>(l)]}}) {
+            for (auto [dst, sa, sb] :
+                 {std::tuple{&j.ramp[static_cast<size_t>(l)], &a.ramp[static_cast<size_t>(l)],
+                             &b.ramp[static_cast<size_t>(l)]}}) {
                 dst->assign(sa->begin() + offset, sa->end() - 1);
                 dst->insert(dst->end(), sb->begin(), sb->end());
             }
             auto& g = j.ground[static_cast<size_t>(l)];
-            g.assign(a.ground[static_cast<size_t>(l)].begin() + offset, a.ground[static_cast<size_t>(l)].end() - 1);
-            g.insert(g.end(), b.ground[static_cast<size_t>(l)].begin(), b.ground[static_cast<size_t>(l)].end());
+            g.assign(a.ground[static_cast<size_t>(l)].begin() + offset,
+                     a.ground[static_cast<size_t>(l)].end() - 1);
+            g.insert(g.end(), b.ground[static_cast<size_t>(l)].begin(),
+                     b.ground[static_cast<size_t>(l)].end());
             const float ha = a.seg->end[static_cast<size_t>(l)] * kHeightUnit;
             const float hb = b.seg->begin[static_cast<size_t>(l)] * kHeightUnit;
             bool closed = ha < hb - kEps;
@@ -1189,12 +1290,14 @@ private:
                 const Event drop{Kind::kDrop, 0.0f, 0.0f, 0, 0, ha - hb, ""};
                 for (const Event& ev : b.lanes[static_cast<size_t>(l)].events) {
                     if (ev.kind == Kind::kDrop) continue;
-                    for (float v = hero_.startSpeed; v <= hero_.topSpeed && !closed; v += 0.5f) closed = !PairPasses(drop, ev, v);
+                    for (float v = hero_.startSpeed; v <= hero_.topSpeed && !closed; v += 0.5f)
+                        closed = !PairPasses(drop, ev, v);
                     break;  // the first obstacle decides
                 }
             }
             if (closed)
-                for (int c = std::max(0, tail - 1); c <= tail + 1; ++c) j.cls[static_cast<size_t>(l)][static_cast<size_t>(c)] = 3;
+                for (int c = std::max(0, tail - 1); c <= tail + 1; ++c)
+                    j.cls[static_cast<size_t>(l)][static_cast<size_t>(c)] = 3;
         }
         LaneChanges(j);
         return j;
@@ -1208,7 +1311,8 @@ private:
             int index;
             std::uint8_t lanes;
             bool operator<(const Node& o) const {
-                return std::tie(transition, index, lanes) < std::tie(o.transition, o.index, o.lanes);
+                return std::tie(transition, index, lanes) <
+                       std::tie(o.transition, o.index, o.lanes);
             }
         };
         const int tail = static_cast<int>(std::lround(kEndMargin / kCell));
@@ -1237,7 +1341,8 @@ private:
             if (!exits) {
                 const float z = static_cast<float>(last - tail) * kCell;
                 report(name(transition, *next.seg) + " after " + name(from.transition, *prev.seg) +
-                       ": no way through the second from lanes " + Lanes(from.lanes) + " (the farthest way ends " +
+                       ": no way through the second from lanes " + Lanes(from.lanes) +
+                       " (the farthest way ends " +
                        (z < 0.0f ? "before it, at the join" : "at its z " + Fmt(z)) + ")");
                 return;
             }
@@ -1250,7 +1355,9 @@ private:
             int last = 0;
             const std::uint8_t exits = Through(m, 0b010, 0, m.cells - tail, &last);
             if (!exits) {
-                report(name(true, *m.seg) + ": no way through from the middle lane, where the run starts (the way ends at z " +
+                report(name(true, *m.seg) +
+                       ": no way through from the middle lane, where the run starts (the way ends "
+                       "at z " +
                        Fmt(static_cast<float>(last) * kCell) + ")");
                 continue;
             }
@@ -1269,7 +1376,8 @@ private:
                     candidates.push_back(static_cast<int>(i));
             }
             if (candidates.empty()) {
-                report(name(node.transition, s) + ": no regular segment begins with a lane at the height it ends with (" +
+                report(name(node.transition, s) +
+                       ": no regular segment begins with a lane at the height it ends with (" +
                        Fmt(s.end[0]) + ", " + Fmt(s.end[1]) + ", " + Fmt(s.end[2]) +
                        "); the generator would fall back to segment 0");
                 candidates.push_back(0);
@@ -1294,9 +1402,12 @@ private:
 
 }  // namespace
 
-std::vector<std::string> CheckLevelData(const LevelData& data) { return Checker(data).Run(); }
+std::vector<std::string> CheckLevelData(const LevelData& data) {
+    return Checker(data).Run();
+}
 
-std::vector<std::string> CheckLevelFile(const std::filesystem::path& file, const std::string& displayName) {
+std::vector<std::string> CheckLevelFile(const std::filesystem::path& file,
+                                        const std::string& displayName) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return {displayName + ": cannot be read"};
     std::stringstream text;

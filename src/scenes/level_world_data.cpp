@@ -16,7 +16,8 @@ using engine::Vec3;
 
 const std::array<const char*, kPieceKinds>& KindNames() {
     static const std::array<const char*, kPieceKinds> names = {
-        "ramp", "longblock", "jump", "slide", "shortblock", "tallblock", "wideblock", "charger", "coin"};
+        "ramp",      "longblock", "jump",    "slide", "shortblock",
+        "tallblock", "wideblock", "charger", "coin"};
     return names;
 }
 
@@ -31,13 +32,20 @@ namespace {
 
 const char* TypeName(Json::Type t) {
     switch (t) {
-        case Json::Type::kMissing: return "missing";
-        case Json::Type::kNull: return "null";
-        case Json::Type::kBool: return "a truth value";
-        case Json::Type::kNumber: return "a number";
-        case Json::Type::kString: return "text";
-        case Json::Type::kArray: return "a list";
-        case Json::Type::kObject: return "an object";
+        case Json::Type::kMissing:
+            return "missing";
+        case Json::Type::kNull:
+            return "null";
+        case Json::Type::kBool:
+            return "a truth value";
+        case Json::Type::kNumber:
+            return "a number";
+        case Json::Type::kString:
+            return "text";
+        case Json::Type::kArray:
+            return "a list";
+        case Json::Type::kObject:
+            return "an object";
     }
     return "?";
 }
@@ -61,7 +69,8 @@ bool ParseHex(std::string_view text, Color& out) {
 // Reads one level file; `where` is the path of names to the value being read, for messages.
 class Reader {
 public:
-    Reader(const std::string& file, std::vector<std::string>& errors) : file_(file), errors_(errors) {}
+    Reader(const std::string& file, std::vector<std::string>& errors)
+        : file_(file), errors_(errors) {}
 
     void Error(const std::string& where, const std::string& what) {
         errors_.push_back(file_ + ": " + where + what);
@@ -92,7 +101,8 @@ public:
             return fallback;
         }
         if (!v.IsNumber()) {
-            Error(where, std::string("field '") + key + "' must be a number, not " + TypeName(v.type()));
+            Error(where,
+                  std::string("field '") + key + "' must be a number, not " + TypeName(v.type()));
             return fallback;
         }
         const float f = v.AsFloat();
@@ -132,16 +142,18 @@ public:
             return fallback;
         }
         if (!v.IsString()) {
-            Error(where, std::string("field '") + key + "' must be text, not " + TypeName(v.type()));
+            Error(where,
+                  std::string("field '") + key + "' must be text, not " + TypeName(v.type()));
             return fallback;
         }
         return v.AsText();
     }
 
-    bool Numbers(const Json& v, const std::string& where, const char* key, size_t count, float* out) {
+    bool Numbers(const Json& v, const std::string& where, const char* key, size_t count,
+                 float* out) {
         if (!v.IsArray() || v.Count() != count) {
-            Error(where, std::string("field '") + key + "' must be a list of " + std::to_string(count) +
-                             " numbers");
+            Error(where, std::string("field '") + key + "' must be a list of " +
+                             std::to_string(count) + " numbers");
             return false;
         }
         for (size_t i = 0; i < count; ++i) {
@@ -169,7 +181,8 @@ public:
 
     Color Colour(const Json& v, const std::string& where, const char* key, Color fallback) {
         if (!v.IsString()) {
-            Error(where, std::string("field '") + key + "' must be a colour (#rrggbb or a palette name)");
+            Error(where,
+                  std::string("field '") + key + "' must be a colour (#rrggbb or a palette name)");
             return fallback;
         }
         const std::string text = v.AsText();
@@ -177,7 +190,8 @@ public:
         if (ParseHex(text, c)) return c;
         const auto found = palette_.find(text);
         if (found != palette_.end()) return found->second;
-        Error(where, std::string("field '") + key + "': colour '" + text + "' is not in the palette");
+        Error(where,
+              std::string("field '") + key + "': colour '" + text + "' is not in the palette");
         return fallback;
     }
 
@@ -208,12 +222,13 @@ public:
     Part ReadPart(const Json& v, const std::string& where) {
         Part p;
         if (!IsObject(v, where)) return p;
-        KnownFields(v, where, {"shape", "pos", "rot", "size", "color", "top", "role", "segments",
-                               "smooth", "shade", "note"});
+        KnownFields(v, where,
+                    {"shape", "pos", "rot", "size", "color", "top", "role", "segments", "smooth",
+                     "shade", "note"});
         const std::string shape = Text(v, "shape", where, "box");
         static const std::pair<const char*, Shape> shapes[] = {
-            {"box", Shape::kBox},         {"wedge", Shape::kWedge},     {"cylinder", Shape::kCylinder},
-            {"cone", Shape::kCone},       {"capsule", Shape::kCapsule}, {"sphere", Shape::kSphere}};
+            {"box", Shape::kBox},   {"wedge", Shape::kWedge},     {"cylinder", Shape::kCylinder},
+            {"cone", Shape::kCone}, {"capsule", Shape::kCapsule}, {"sphere", Shape::kSphere}};
         bool known = false;
         for (const auto& [name, s] : shapes)
             if (shape == name) {
@@ -229,11 +244,16 @@ public:
         p.color = Colour(v, "color", where, Color::Hex(0xff00ff), true);
         if (v.Has("top")) p.top = Colour(v, "top", where, p.color);
         const std::string role = Text(v, "role", where, "none");
-        if (role == "none") p.role = Role::kNone;
-        else if (role == "solid") p.role = Role::kSolid;
-        else if (role == "obstacle") p.role = Role::kObstacle;
-        else if (role == "trigger") p.role = Role::kTrigger;
-        else Error(where, "role '" + role + "' is unknown (none, solid, obstacle, trigger)");
+        if (role == "none")
+            p.role = Role::kNone;
+        else if (role == "solid")
+            p.role = Role::kSolid;
+        else if (role == "obstacle")
+            p.role = Role::kObstacle;
+        else if (role == "trigger")
+            p.role = Role::kTrigger;
+        else
+            Error(where, "role '" + role + "' is unknown (none, solid, obstacle, trigger)");
         p.segments = Integer(v, "segments", where, p.segments);
         if (p.segments < 3 || p.segments > 48) Error(where, "field 'segments' must be 3 to 48");
         p.smooth = Truth(v, "smooth", where, false);
@@ -257,12 +277,17 @@ public:
     Mover ReadMover(const Json& v, const std::string& where) {
         Mover m;
         if (v.IsMissing() || !IsObject(v, where)) return m;
-        KnownFields(v, where, {"type", "degreepersec", "scale", "scaleSize", "speed", "timeOffset"});
+        KnownFields(v, where,
+                    {"type", "degreepersec", "scale", "scaleSize", "speed", "timeOffset"});
         const std::string type = Text(v, "type", where, "", true);
-        if (type == "RotateScript") m.kind = Mover::Kind::kRotate;
-        else if (type == "SpinY") m.kind = Mover::Kind::kSpinY;
-        else if (type == "WaveMovement") m.kind = Mover::Kind::kWave;
-        else Error(where, "type '" + type + "' is no mover (RotateScript, SpinY, WaveMovement)");
+        if (type == "RotateScript")
+            m.kind = Mover::Kind::kRotate;
+        else if (type == "SpinY")
+            m.kind = Mover::Kind::kSpinY;
+        else if (type == "WaveMovement")
+            m.kind = Mover::Kind::kWave;
+        else
+            Error(where, "type '" + type + "' is no mover (RotateScript, SpinY, WaveMovement)");
         m.degreepersec = Integer(v, "degreepersec", where, 0);
         m.scale = Truth(v, "scale", where, false);
         m.scaleSize = Number(v, "scaleSize", where, 0.0f);
@@ -324,7 +349,8 @@ public:
     CoinGroup ReadCoins(const Json& v, const std::string& where) {
         CoinGroup g;
         if (!IsObject(v, where)) return g;
-        KnownFields(v, where, {"pos", "maxCoin", "chanceToSpawn", "forceSpawnAll", "points", "pattern"});
+        KnownFields(v, where,
+                    {"pos", "maxCoin", "chanceToSpawn", "forceSpawnAll", "points", "pattern"});
         g.present = true;
         g.position = Vector(v, "pos", where, {});
         g.maxCoin = Integer(v, "maxCoin", where, 5);
@@ -363,7 +389,8 @@ public:
         if (!IsObject(v, where)) return p;
         p.name = Text(v, "name", where, "", true);
         where = kind + " '" + p.name + "': ";
-        KnownFields(v, where, {"name", "type", "visualIndex", "parts", "props", "coins", "charger", "note"});
+        KnownFields(v, where,
+                    {"name", "type", "visualIndex", "parts", "props", "coins", "charger", "note"});
         p.declaredType = Text(v, "type", where, "", true);
         p.declaredVisualIndex = Integer(v, "visualIndex", where, -1);
         if (!v.Has("visualIndex")) Error(where, "field 'visualIndex' is missing");
@@ -392,8 +419,9 @@ public:
         if (!IsObject(v, where)) return s;
         s.name = Text(v, "name", where, "", true);
         where = what + " '" + s.name + "': ";
-        KnownFields(v, where, {"name", "length", "begin", "end", "lanes", "placeholders", "parts",
-                               "props", "note"});
+        KnownFields(
+            v, where,
+            {"name", "length", "begin", "end", "lanes", "placeholders", "parts", "props", "note"});
         s.length = Number(v, "length", where, 0.0f, true);
         s.begin = LaneHeights(v, "begin", where);
         s.end = LaneHeights(v, "end", where);
@@ -401,7 +429,8 @@ public:
         if (lanes.IsMissing()) {
             // Flat lanes at their begin heights.
             for (int l = 0; l < kLaneCount; ++l)
-                s.lanes[static_cast<size_t>(l)].push_back({0.0f, s.length, s.begin[static_cast<size_t>(l)], false});
+                s.lanes[static_cast<size_t>(l)].push_back(
+                    {0.0f, s.length, s.begin[static_cast<size_t>(l)], false});
         } else if (!lanes.IsArray() || lanes.Count() != kLaneCount) {
             Error(where, "field 'lanes' must list the ground of all three lanes");
         } else {
@@ -464,9 +493,10 @@ public:
     void ReadLighting(const Json& v, Lighting& l) {
         if (v.IsMissing() || !IsObject(v, "lighting: ")) return;
         const std::string w = "lighting: ";
-        KnownFields(v, w, {"sunDirection", "sunColor", "sunIntensity", "ambientSky", "ambientGround",
-                           "ambientIntensity", "shadeStrength", "fogColor", "fogStart", "fogEnd",
-                           "skyTop", "skyHorizon", "skyBottom", "sunGlow"});
+        KnownFields(v, w,
+                    {"sunDirection", "sunColor", "sunIntensity", "ambientSky", "ambientGround",
+                     "ambientIntensity", "shadeStrength", "fogColor", "fogStart", "fogEnd",
+                     "skyTop", "skyHorizon", "skyBottom", "sunGlow"});
         l.sunDirection = Vector(v, "sunDirection", w, l.sunDirection);
         if (l.sunDirection.y >= 0.0f) Error(w, "field 'sunDirection' must point down (negative y)");
         l.sunColor = Colour(v, "sunColor", w, l.sunColor);
@@ -488,10 +518,13 @@ public:
     void ReadGround(const Json& v, GroundStyle& g) {
         if (v.IsMissing() || !IsObject(v, "ground: ")) return;
         const std::string w = "ground: ";
-        KnownFields(v, w, {"lane", "side", "raisedTop", "raisedSide", "wall", "depth", "inset", "joint", "gap"});
+        KnownFields(
+            v, w,
+            {"lane", "side", "raisedTop", "raisedSide", "wall", "depth", "inset", "joint", "gap"});
         const Json lanes = v["lane"];
         if (lanes.IsArray() && lanes.Count() == kLaneCount) {
-            for (size_t i = 0; i < kLaneCount; ++i) g.lane[i] = Colour(lanes[i], w, "lane", g.lane[i]);
+            for (size_t i = 0; i < kLaneCount; ++i)
+                g.lane[i] = Colour(lanes[i], w, "lane", g.lane[i]);
         } else if (!lanes.IsMissing()) {
             Error(w, "field 'lane' must list three colours");
         }
@@ -530,8 +563,9 @@ ParsedLevel ParseLevelData(std::string_view text, const std::string& fileName) {
     Reader r(d.file, out.errors);
     const Json root = doc.root();
     if (!r.IsObject(root, "")) return out;
-    r.KnownFields(root, "", {"scene", "palette", "lighting", "ground", "apronLength", "props", "pieces",
-                             "segments", "transitions", "scenery", "note"});
+    r.KnownFields(root, "",
+                  {"scene", "palette", "lighting", "ground", "apronLength", "props", "pieces",
+                   "segments", "transitions", "scenery", "note"});
     d.scene = r.Text(root, "scene", "", "", true);
     r.ReadPalette(root["palette"]);
     d.palette = r.palette();
@@ -551,9 +585,10 @@ ParsedLevel ParseLevelData(std::string_view text, const std::string& fileName) {
                 p.parts = r.ReadParts(pv, "parts", w);
                 for (size_t i = 0; i < p.parts.size(); ++i)
                     if (p.parts[i].role != Role::kNone)
-                        r.Error(w + "parts " + std::to_string(i) + ": ",
-                                "role must be none (props are for looks; colliders go in pieces and "
-                                "segments)");
+                        r.Error(
+                            w + "parts " + std::to_string(i) + ": ",
+                            "role must be none (props are for looks; colliders go in pieces and "
+                            "segments)");
             }
             d.props[name] = p;
         }
@@ -599,7 +634,8 @@ ParsedLevel ParseLevelData(std::string_view text, const std::string& fileName) {
         r.KnownFields(scenery, "scenery: ", {"tiles"});
         const Json tiles = scenery["tiles"];
         if (!tiles.IsArray()) r.Error("scenery: ", "field 'tiles' must be a list");
-        for (size_t i = 0; i < tiles.Count() && tiles.IsArray(); ++i) d.tiles.push_back(r.ReadTile(tiles[i], i));
+        for (size_t i = 0; i < tiles.Count() && tiles.IsArray(); ++i)
+            d.tiles.push_back(r.ReadTile(tiles[i], i));
     } else if (!scenery.IsMissing()) {
         r.Error("", "field 'scenery' must be an object");
     }

@@ -61,7 +61,8 @@ std::string Joined(const std::vector<std::string>& lines) {
 TEST(LevelData, EveryShippedLevelPassesTheCheck) {
     for (const char* name : kLevels) {
         const std::string display = std::string("content/levels/") + name + ".json";
-        const std::vector<std::string> problems = level::CheckLevelFile(ContentLevel(name), display);
+        const std::vector<std::string> problems =
+            level::CheckLevelFile(ContentLevel(name), display);
         EXPECT_TRUE(problems.empty()) << Joined(problems);
     }
 }
@@ -74,7 +75,8 @@ TEST(LevelData, EveryShippedLevelHasWhatTheLevelNeeds) {
         EXPECT_GE(d.segments.size(), 8u);
         EXPECT_EQ(d.transitions.size(), d.IsHomeLevel() ? 2u : 1u);
         for (int k = 0; k < level::kPieceKinds; ++k)
-            EXPECT_GE(d.pieces[static_cast<size_t>(k)].size(), 2u) << level::KindNames()[static_cast<size_t>(k)];
+            EXPECT_GE(d.pieces[static_cast<size_t>(k)].size(), 2u)
+                << level::KindNames()[static_cast<size_t>(k)];
         // Raised lanes, reached by ramps, in more than one segment.
         int raised = 0, ramps = 0;
         for (const level::SegmentTemplate& s : d.segments) {
@@ -97,7 +99,8 @@ TEST(LevelData, EveryShippedLevelHasWhatTheLevelNeeds) {
 }
 
 TEST(LevelData, TheSmallValidFixturePasses) {
-    const std::vector<std::string> problems = level::CheckLevelFile(Fixture("valid-level"), "valid-level.json");
+    const std::vector<std::string> problems =
+        level::CheckLevelFile(Fixture("valid-level"), "valid-level.json");
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 
@@ -110,45 +113,66 @@ TEST(LevelData, BrokenFixturesAreRefusedWithTheRightMessage) {
     };
     const Case cases[] = {
         {"placeholder-none", "segment 'plain': placeholder 0: type 'none' is not allowed"},
-        {"placeholder-unknown-kind", "segment 'plain': placeholder 0: type 'boulder' is no piece kind"},
-        {"wrong-visual-index", "jump 'hurdle_b': visualIndex 0 must be 1, its position in the list"},
+        {"placeholder-unknown-kind",
+         "segment 'plain': placeholder 0: type 'boulder' is no piece kind"},
+        {"wrong-visual-index",
+         "jump 'hurdle_b': visualIndex 0 must be 1, its position in the list"},
         {"wrong-type", "jump 'hurdle_b': type 'slide' does not match its list 'jump'"},
         {"no-segments", "there is no regular segment ('segments' is empty)"},
         {"no-transition", "transition template 0 is missing"},
         {"home-without-transition-1", "transition template 1 is missing"},
-        {"empty-kind", "segment 'wide_and_charge': placeholder 2: type 'charger' has no templates in 'pieces'"},
+        {"empty-kind",
+         "segment 'wide_and_charge': placeholder 2: type 'charger' has no templates in 'pieces'"},
         {"negative-length", "segment 'plain': field 'length' must be positive (it is -10.0)"},
         {"too-long", "segment 'plain': field 'length' 80.0 lies outside 20 to 60"},
-        {"fractional-height", "segment 'plain': field 'begin': lane heights must be whole numbers (lane 2 is 0.5)"},
-        {"begin-mismatch", "segment 'plain': field 'begin': lane 2 is given height 1.0 but its ground begins at height 0.0"},
-        {"jump-too-high", "jump 'hurdle_a': a jump-over obstacle may be at most 0.7 high (it is 0.9)"},
-        {"slide-too-low", "slide 'bar_b': a slide-under obstacle must leave 1.1 free above the ground in the lane"},
-        {"steep-ramp", "ramp 'ramp_a': parts 0: the slope is 36.9 degrees; a ramp may be at most 30.0"},
+        {"fractional-height",
+         "segment 'plain': field 'begin': lane heights must be whole numbers (lane 2 is 0.5)"},
+        {"begin-mismatch",
+         "segment 'plain': field 'begin': lane 2 is given height 1.0 but its ground begins at "
+         "height 0.0"},
+        {"jump-too-high",
+         "jump 'hurdle_a': a jump-over obstacle may be at most 0.7 high (it is 0.9)"},
+        {"slide-too-low",
+         "slide 'bar_b': a slide-under obstacle must leave 1.1 free above the ground in the lane"},
+        {"steep-ramp",
+         "ramp 'ramp_a': parts 0: the slope is 36.9 degrees; a ramp may be at most 30.0"},
         {"all-lanes-closed", "segment 'plain': at z 10.6-13.4 all three lanes are closed"},
-        {"blocks-too-close", "segment 'plain': lane 1: the block (placeholder 0, shortblock) at z 11.0-13.0 and the "
-                             "block (placeholder 4, shortblock) at z 18.0-20.0 leave 5.0 units between them; 12.0 "
-                             "are needed to change lanes at speed"},
-        {"jumps-too-close", "segment 'plain': lane 2: after the jump (placeholder 1, jump) at z 11.5-12.5, the jump "
-                            "(placeholder 4, jump) at z 15.0-16.0 cannot be passed at speed"},
-        {"ramp-without-placeholder", "segment 'up_and_down': lane 2: the raised ground at z 20.0 needs one ramp "
-                                     "placeholder at its front (it has 0)"},
-        {"trapped", "segment 'trap' after transition 'start': no way through the second from lanes 1, 2, 3"},
-        {"no-continuation", "segment 'all_up': no regular segment begins with a lane at the height it ends with"},
+        {"blocks-too-close",
+         "segment 'plain': lane 1: the block (placeholder 0, shortblock) at z 11.0-13.0 and the "
+         "block (placeholder 4, shortblock) at z 18.0-20.0 leave 5.0 units between them; 12.0 "
+         "are needed to change lanes at speed"},
+        {"jumps-too-close",
+         "segment 'plain': lane 2: after the jump (placeholder 1, jump) at z 11.5-12.5, the jump "
+         "(placeholder 4, jump) at z 15.0-16.0 cannot be passed at speed"},
+        {"ramp-without-placeholder",
+         "segment 'up_and_down': lane 2: the raised ground at z 20.0 needs one ramp "
+         "placeholder at its front (it has 0)"},
+        {"trapped",
+         "segment 'trap' after transition 'start': no way through the second from lanes 1, 2, 3"},
+        {"no-continuation",
+         "segment 'all_up': no regular segment begins with a lane at the height it ends with"},
         {"unknown-field", "shortblock 'crate_a': parts 0: field 'colour' is unknown"},
-        {"coin-in-obstacle", "segment 'plain': placeholder 4 (coin 'line_a'): coin 4: lies inside an obstacle"},
-        {"wave-misplaced", "scenery tile 'side': prop 0 ('post'): a WaveMovement swings between x 13 and 14.5"},
-        {"charger-trigger-behind", "charger 'runner_a': charger: trigger: must lie ahead of the charge"},
-        {"solid-in-lane", "segment 'plain': parts 0: a solid part in a lane would stop the hero without a crash"},
-        {"scenery-too-short", "scenery: the tiles are 50.0 long together; they must cover the view"},
+        {"coin-in-obstacle",
+         "segment 'plain': placeholder 4 (coin 'line_a'): coin 4: lies inside an obstacle"},
+        {"wave-misplaced",
+         "scenery tile 'side': prop 0 ('post'): a WaveMovement swings between x 13 and 14.5"},
+        {"charger-trigger-behind",
+         "charger 'runner_a': charger: trigger: must lie ahead of the charge"},
+        {"solid-in-lane",
+         "segment 'plain': parts 0: a solid part in a lane would stop the hero without a crash"},
+        {"scenery-too-short",
+         "scenery: the tiles are 50.0 long together; they must cover the view"},
         {"not-json", "not readable as JSON"},
     };
     for (const Case& c : cases) {
         const std::string display = std::string("tests/fixtures/levels/") + c.fixture + ".json";
-        const std::vector<std::string> problems = level::CheckLevelFile(Fixture(c.fixture), display);
+        const std::vector<std::string> problems =
+            level::CheckLevelFile(Fixture(c.fixture), display);
         const bool found = std::any_of(problems.begin(), problems.end(), [&](const std::string& m) {
             return m.rfind(display + ": ", 0) == 0 && m.find(c.message) != std::string::npos;
         });
-        EXPECT_TRUE(found) << c.fixture << " should say: " << c.message << "\nit says:\n" << Joined(problems);
+        EXPECT_TRUE(found) << c.fixture << " should say: " << c.message << "\nit says:\n"
+                           << Joined(problems);
     }
 }
 
@@ -172,7 +196,8 @@ TEST(LevelData, GroundCollidersFollowTheLaneHeights) {
             ++faces;
             EXPECT_FLOAT_EQ(p.position.x, level::LaneX(2));
             EXPECT_NEAR(p.position.z, 20.0f, 0.1f);
-            EXPECT_LT(p.position.y + p.size.y * 0.5f, level::kHeightUnit) << "the face stays under the top";
+            EXPECT_LT(p.position.y + p.size.y * 0.5f, level::kHeightUnit)
+                << "the face stays under the top";
         }
     }
     EXPECT_EQ(solids, 5);
@@ -200,7 +225,9 @@ protected:
             world = game::BuildLevelWorld(e, data, nullptr);
         });
     }
-    engine::SceneObject* Template(const std::string& name) const { return world.templates->FindChild(name); }
+    engine::SceneObject* Template(const std::string& name) const {
+        return world.templates->FindChild(name);
+    }
 
     testing_support::TestEngine t;
     game::LevelWorld world;
@@ -224,7 +251,8 @@ TEST_F(LevelWorldTest, EveryTemplateIsInactiveAndListedByKindAndPosition) {
                 EXPECT_EQ(list[i]->type, static_cast<PieceType>(k));
                 EXPECT_EQ(list[i]->visualIndex, static_cast<int>(i));
                 EXPECT_FALSE(list[i]->owner().ActiveSelf());
-                EXPECT_EQ(list[i]->transform().Position(), Vec3{}) << "pieces are designed around their placeholder";
+                EXPECT_EQ(list[i]->transform().Position(), Vec3{})
+                    << "pieces are designed around their placeholder";
             }
         }
         ASSERT_EQ(m.availableSegments.size(), d.segments.size());
@@ -238,7 +266,8 @@ TEST_F(LevelWorldTest, EveryTemplateIsInactiveAndListedByKindAndPosition) {
                       (std::array<int, 3>{int(ds.begin[0]), int(ds.begin[1]), int(ds.begin[2])}));
             EXPECT_EQ((std::array<int, 3>{s.endY1, s.endY2, s.endY3}),
                       (std::array<int, 3>{int(ds.end[0]), int(ds.end[1]), int(ds.end[2])}));
-            // The placeholders: one PieceSpawner child per placeholder, at its lane and on its ground.
+            // The placeholders: one PieceSpawner child per placeholder, at its lane and on its
+            // ground.
             std::vector<PieceSpawner*> spawners = s.owner().GetAllInChildren<PieceSpawner>(true);
             ASSERT_EQ(spawners.size(), ds.placeholders.size());
             for (size_t k = 0; k < spawners.size(); ++k) {
@@ -246,7 +275,8 @@ TEST_F(LevelWorldTest, EveryTemplateIsInactiveAndListedByKindAndPosition) {
                 EXPECT_EQ(static_cast<int>(spawners[k]->type), p.type);
                 EXPECT_FLOAT_EQ(spawners[k]->transform().localPosition.x, level::LaneX(p.lane));
                 EXPECT_FLOAT_EQ(spawners[k]->transform().localPosition.z, p.z);
-                EXPECT_FLOAT_EQ(std::fmod(spawners[k]->transform().localPosition.y, level::kHeightUnit), 0.0f);
+                EXPECT_FLOAT_EQ(
+                    std::fmod(spawners[k]->transform().localPosition.y, level::kHeightUnit), 0.0f);
             }
         }
         float total = 0.0f;
@@ -272,10 +302,12 @@ TEST_F(LevelWorldTest, PlacedSegmentsStandOnTheGroundTheirHeightsSay) {
             const int begin[3] = {s.beginY1, s.beginY2, s.beginY3};
             const int end[3] = {s.endY1, s.endY2, s.endY3};
             for (int lane = 0; lane < 3; ++lane) {
-                for (const auto& [z, h] : {std::pair<float, int>{z0 + 0.5f, begin[lane]},
-                                           std::pair<float, int>{z0 + static_cast<float>(s.length) - 0.5f, end[lane]}}) {
+                for (const auto& [z, h] :
+                     {std::pair<float, int>{z0 + 0.5f, begin[lane]},
+                      std::pair<float, int>{z0 + static_cast<float>(s.length) - 0.5f, end[lane]}}) {
                     engine::RayHit hit;
-                    ASSERT_TRUE(physics.RayCast({level::LaneX(static_cast<float>(lane)), 10.0f, z}, {0, -1, 0}, 20.0f, &hit));
+                    ASSERT_TRUE(physics.RayCast({level::LaneX(static_cast<float>(lane)), 10.0f, z},
+                                                {0, -1, 0}, 20.0f, &hit));
                     EXPECT_NEAR(hit.point.y, static_cast<float>(h) * level::kHeightUnit, 0.01f)
                         << s.owner().name << " lane " << lane + 1 << " at z " << z;
                     EXPECT_FALSE(hit.collider->owner().CompareTag("Obstacle"));
@@ -312,7 +344,9 @@ TEST_F(LevelWorldTest, PlaceholderMarkersStayHiddenAndCopiesShareMeshes) {
             ++shared;
         }
         seen[key] = mesh;
-        const engine::SceneObject* original = m.TemplatesOf(piece->type)[static_cast<size_t>(piece->visualIndex)]->owner().FindChild("look");
+        const engine::SceneObject* original =
+            m.TemplatesOf(piece->type)[static_cast<size_t>(piece->visualIndex)]->owner().FindChild(
+                "look");
         EXPECT_EQ(original->Get<engine::MeshRenderer>()->mesh.get(), mesh);
     }
     EXPECT_GT(shared, 0) << "ten segments use some variant twice";
@@ -344,7 +378,8 @@ TEST_F(LevelWorldTest, ChargersCoinsAndMoversAreWiredInsideTheirCopies) {
         EXPECT_TRUE(trigger->anim->definition->HasParameter(trigger->runningAnimation));
         EXPECT_TRUE(trigger->anim->definition->HasParameter("isRunning"));
         // The trigger lies ahead (toward the coming hero), the reset behind.
-        EXPECT_LT(trigger->transform().Position().z, trigger->chargingObject->transform.Position().z);
+        EXPECT_LT(trigger->transform().Position().z,
+                  trigger->chargingObject->transform.Position().z);
         EXPECT_GT(reset->transform().Position().z, trigger->chargingObject->transform.Position().z);
         // A charge started and reset: the object is back where it stands in the piece soon after.
         const Vec3 home = trigger->chargingObject->transform.localPosition;
@@ -392,7 +427,8 @@ TEST_F(LevelWorldTest, ChargersCoinsAndMoversAreWiredInsideTheirCopies) {
     EXPECT_GT(turns, 0);
 }
 
-// ---- the hero on the built ground -----------------------------------------------------------------
+// ---- the hero on the built ground
+// -----------------------------------------------------------------
 
 // Runs a capsule the size of the hero's straight along a lane with the motor's gravity, jump and
 // slide, and records what it ran into.
@@ -444,8 +480,8 @@ public:
 
 class HeroOnGroundTest : public LevelWorldTest {
 protected:
-    // Copies a segment template of the valid fixture to x = 60 (clear of the generated track), fills
-    // its placeholders with variant 0 of each kind, and puts a runner at the start of `lane`.
+    // Copies a segment template of the valid fixture to x = 60 (clear of the generated track),
+    // fills its placeholders with variant 0 of each kind, and puts a runner at the start of `lane`.
     Runner& Run(level::LevelData data, const std::string& segment, int lane, float speed) {
         for (auto& list : data.pieces) list.resize(1);
         LoadData(data);
@@ -457,7 +493,8 @@ protected:
         copy.Get<Segment>()->Spawn();
         engine::SceneObject& hero = t.world().Create("hero");
         hero.tag = "Player";
-        hero.transform.localPosition = {60.0f + level::LaneX(static_cast<float>(lane)), 0.05f, 1.0f};
+        hero.transform.localPosition = {60.0f + level::LaneX(static_cast<float>(lane)), 0.05f,
+                                        1.0f};
         engine::CapsuleMover& capsule = hero.Add<engine::CapsuleMover>();
         capsule.radius = 0.4f;
         Runner& r = hero.Add<Runner>();
@@ -500,8 +537,8 @@ TEST_F(HeroOnGroundTest, JumpAndSlideObstaclesAreClearedOnlyByJumpingAndSliding)
         bool crash;
     };
     const Case cases[] = {
-        {1, 7.0f, 1e9f, 1e9f, true},   {1, 7.0f, 9.0f, 1e9f, false},  {1, 20.0f, 5.0f, 1e9f, false},
-        {2, 7.0f, 1e9f, 1e9f, true},   {2, 7.0f, 1e9f, 17.0f, false}, {2, 30.0f, 1e9f, 16.0f, false},
+        {1, 7.0f, 1e9f, 1e9f, true}, {1, 7.0f, 9.0f, 1e9f, false},  {1, 20.0f, 5.0f, 1e9f, false},
+        {2, 7.0f, 1e9f, 1e9f, true}, {2, 7.0f, 1e9f, 17.0f, false}, {2, 30.0f, 1e9f, 16.0f, false},
         {0, 7.0f, 1e9f, 1e9f, true},
     };
     for (const Case& c : cases) {

@@ -1,12 +1,14 @@
 """Level 2, the beach: a sand track with a turquoise sea on the right, parasols, palm trees and
 beach huts; sandcastles, deck chairs and a crab on the track."""
 
+import math
+
 from levelkit import (Scatter, box, capsule, charger, coin_arc, coin_group, coin_pieces, cone, cyl,
                       number_pieces, ob, piece, ramp_piece, sphere, use, wedge)
 from layouts import layouts, transitions
 
 PALETTE = {
-    "sand": "#f2d59b", "sandLight": "#f8e4b8", "sandDark": "#d8b06e", "sea": "#22b8cf",
+    "sand": "#eed09a", "sandLight": "#f3dcae", "sandDark": "#d6b277", "track": "#edbf7a", "trackLight": "#f2cb8c", "trackSide": "#c9955a", "sea": "#22b8cf",
     "seaDeep": "#138aa8", "foam": "#f4fdff", "wood": "#b9824c", "woodDark": "#7a5230",
     "plank": "#d9a566", "red": "#ef476f", "yellow": "#ffd166", "teal": "#06d6a0", "blue": "#118ab2",
     "orange": "#f78c40", "white": "#ffffff", "trunk": "#a8743f", "leaf": "#43b649",
@@ -75,9 +77,9 @@ def props():
     p["ball_stand"] = {"parts": [cyl((0, 0.7, 0), (0.1, 1.4, 0.1), "white", seg=5),
                                  cyl((0, 0.05, 0), (0.7, 0.1, 0.7), "white", seg=8)]}
     p["wheel"] = {"parts": [
-        cyl((0, 0, 0), (7.5, 0.25, 7.5), "white", rot=(90, 0, 0), seg=14),
-        cyl((0, 0, 0), (6.8, 0.3, 6.8), "sea", rot=(90, 0, 0), seg=14),
-    ] + [box((0, 0, 0), (7.6, 0.2, 0.2), c, rot=(0, 0, a)) for a, c in
+        cyl((0, 0, 0), (0.9, 0.6, 0.9), "red", rot=(90, 0, 0), seg=8),
+    ] + [box((3.6 * math.cos(math.radians(a)), 3.6 * math.sin(math.radians(a)), 0), (1.0, 0.18, 0.18), "white",
+             rot=(0, 0, a + 90)) for a in range(0, 360, 30)] + [box((0, 0, 0), (7.6, 0.2, 0.2), c, rot=(0, 0, a)) for a, c in
          [(0, "red"), (45, "yellow"), (90, "teal"), (135, "blue")]] + [
         box((3.7 * x, 3.7 * y, 0), (0.7, 0.7, 0.7), c) for (x, y, c) in
         [(1, 0, "red"), (-1, 0, "yellow"), (0, 1, "teal"), (0, -1, "blue"),
@@ -95,6 +97,8 @@ def props():
         sphere((0, 1.65, 0), (0.3, 0.3, 0.3), "red", seg=6),
     ]}
     p["shell"] = {"parts": [sphere((0, 0.05, 0), (0.35, 0.14, 0.3), "shell", seg=6)]}
+    p["post"] = {"parts": [cyl((0, 0.4, 0), (0.16, 0.8, 0.16), "woodDark", seg=5),
+                           sphere((0, 0.82, 0), (0.2, 0.12, 0.2), "wood", seg=5)]}
     p["rock"] = {"parts": [sphere((0, 0.2, 0), (1.4, 1.0, 1.2), "rock", seg=6)]}
     return p
 
@@ -287,13 +291,15 @@ def tiles(rnd):
     for t in range(6):
         parts = [
             # Sand on the left, the shore, and the sea on the right.
-            box((-30, -0.3, L / 2), (52.5, 0.6, L), "sandDark", top="sand", shade=False),
-            box((5.2, -0.3, L / 2), (2.9, 0.6, L), "sandDark", top="sandLight", shade=False),
+            box((-30, -0.45, L / 2), (52.5, 0.6, L), "sandDark", top="sand", shade=False),
+            box((5.2, -0.45, L / 2), (2.9, 0.6, L), "sandDark", top="sandLight", shade=False),
+            box((-4.15, 0.55, L / 2), (0.05, 0.05, L), "white"),
+            box((4.15, 0.55, L / 2), (0.05, 0.05, L), "white"),
             box((6.9, -0.55, L / 2), (0.6, 0.3, L), "foam", shade=False),
             box((42, -0.75, L / 2), (70, 0.3, L), "sea", shade=False),
             box((0, -1.2, L / 2), (8, 0.3, L), "sandDark", shade=False),
         ]
-        uses = []
+        uses = [use("post", (side * 4.15, -0.15, k * 5.0 + 2.5)) for side in (-1, 1) for k in range(6)]
         z = rnd.range(1, 5)
         while z < L - 2:
             uses.append(use("wave", (rnd.range(9, 30), -0.5, z), rot=(0, rnd.range(-10, 10), 0)))
@@ -301,7 +307,7 @@ def tiles(rnd):
         # The beach: palms, parasols with towels, huts further back.
         for k in range(2):
             zz = 4 + k * 14 + rnd.range(-2, 2)
-            uses.append(use(rnd.pick(["palm", "palm_tall"]), (-rnd.range(6, 9), 0, zz),
+            uses.append(use(rnd.pick(["palm", "palm_tall"]), (-rnd.range(8, 12), -0.15, zz),
                             rot=(0, rnd.range(0, 360), 0)))
             pz = zz + 6
             uses.append(use(rnd.pick(["parasol_red", "parasol_teal"]), (-rnd.range(10, 13), 0, pz)))
@@ -338,8 +344,9 @@ def level():
             "shadeStrength": 0.5, "fogColor": "#cdefff", "fogStart": 40, "fogEnd": 130,
             "skyTop": "#2f8fe8", "skyHorizon": "#cdefff", "skyBottom": "#bfe6f3", "sunGlow": 0.5,
         },
-        "ground": {"lane": ["sand", "sandLight", "sand"], "side": "sandDark", "raisedTop": "plank",
-                   "raisedSide": "woodDark", "wall": "hazard", "depth": 1.0, "inset": 0.0},
+        "ground": {"lane": ["track", "trackLight", "track"], "side": "trackSide", "raisedTop": "plank",
+                   "raisedSide": "woodDark", "wall": "hazard", "depth": 1.0, "inset": 0.04,
+                   "joint": 2.5, "gap": 0.06},
         "props": props(),
         "pieces": pieces(),
         "segments": [decorate(s, rnd) for s in layouts()],

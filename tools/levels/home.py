@@ -6,7 +6,7 @@ from levelkit import (Scatter, box, capsule, charger, coin_arc, coin_group, coin
 from layouts import layouts, transitions
 
 PALETTE = {
-    "floor": "#c98b55", "floorLight": "#d69a62", "floorDark": "#9c6638", "wall": "#f3e6d3",
+    "floor": "#d4a373", "floorLight": "#deb286", "floorDark": "#8f5a2e", "floorSide": "#a97447", "hall": "#a56b3a", "wall": "#f3e6d3",
     "wallLow": "#d9b99b", "trim": "#ffffff", "window": "#bde0fe", "sky": "#8ecae6",
     "sofa": "#457b9d", "sofaDark": "#2f5d7c", "cushion": "#f4a261", "wood": "#8d5a3b",
     "woodLight": "#b67b4f", "woodDark": "#5e3b24", "rug1": "#e76f51", "rug2": "#2a9d8f",
@@ -325,7 +325,7 @@ def tiles(rnd):
     L = 30.0
     for t in range(6):
         parts = [
-            box((0, -0.25, L / 2), (36, 0.5, L), "floorDark", top="floor", shade=False),
+            box((0, -0.25, L / 2), (36, 0.5, L), "floorDark", top="hall", shade=False),
             # The walls of the hall, with a skirting board.
             box((-16, 4.5, L / 2), (0.6, 9, L), "wall", shade=False),
             box((16, 4.5, L / 2), (0.6, 9, L), "wall", shade=False),
@@ -335,9 +335,10 @@ def tiles(rnd):
             box((15.65, 1.4, L / 2), (0.1, 2.2, L), "wallLow", shade=False),
             box((0, 9.2, L / 2), (32.6, 0.4, L), "wall", shade=False),
         ]
-        for k in range(6):
-            parts.append(box((rnd.range(-15, -5), 0.005, rnd.range(0, L)), (rnd.range(2, 5), 0.01, 0.04),
-                             "floorDark", shade=False))
+        # The hall's boards run along it, as the track's do.
+        for k in range(9):
+            for side in (-1, 1):
+                parts.append(box((side * (4.4 + k * 1.25), 0.005, L / 2), (0.04, 0.01, L), "floorDark", shade=False))
         uses = [
             use("window", (15.6, 4.5, 8), rot=(0, 0, 0)),
             use("window", (15.6, 4.5, 23), rot=(0, 0, 0)),
@@ -375,13 +376,13 @@ def level():
         "palette": PALETTE,
         "lighting": {
             "sunDirection": [0.45, -0.8, 0.35], "sunColor": "#fff1dc", "sunIntensity": 0.8,
-            "ambientSky": "#f3e3cf", "ambientGround": "#a47c5a", "ambientIntensity": 0.7,
+            "ambientSky": "#e9e4dc", "ambientGround": "#8c7a6a", "ambientIntensity": 0.66,
             "shadeStrength": 0.45, "fogColor": "#f1e2cc", "fogStart": 35, "fogEnd": 120,
             "skyTop": "#f7efe2", "skyHorizon": "#f1e2cc", "skyBottom": "#e5d2b8", "sunGlow": 0.0,
         },
-        "ground": {"lane": ["floor", "floorLight", "floor"], "side": "floorDark", "raisedTop": "cabinet",
-                   "raisedSide": "woodLight", "wall": "hazard", "depth": 1.0, "inset": 0.02,
-                   "joint": 6.0, "gap": 0.04},
+        "ground": {"lane": ["floor", "floorLight", "floor"], "side": "floorSide", "raisedTop": "cabinet",
+                   "raisedSide": "wood", "wall": "hazard", "depth": 1.0, "inset": 0.03,
+                   "joint": 3.0, "gap": 0.05},
         "props": props(rnd),
         "pieces": pieces(rnd),
         "segments": [decorate(s, rnd) for s in layouts()],

@@ -3,8 +3,9 @@
 //   level_preview --level beach-level --out beach.png [--z 40] [--seed 3] [--size 960x540]
 //                 [--view game|high|low] [--show-placeholders]
 //
-// Builds the level world as the level scene does, puts the runner at z (middle lane) with the
-// camera 5 up and 10 behind it, lets the generator lay its first segments and saves one frame.
+// Builds the level world as the level scene does, lets the generator lay its first segments,
+// stands the runner on the ground at z (middle lane) with the camera where the run's camera sits
+// (3.2 up, 7 behind), and saves one frame.
 // Run with SDL_VIDEODRIVER=offscreen to need no display.
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/window.h"
 #include "run/hero_model.h"
@@ -41,14 +43,20 @@ bool Parse(int argc, char** argv, Options& o) {
             continue;
         }
         if (!(v = next())) return false;
-        if (a == "--level") o.level = v;
-        else if (a == "--out") o.out = v;
-        else if (a == "--view") o.view = v;
-        else if (a == "--z") o.z = std::strtof(v, nullptr);
-        else if (a == "--seed") o.seed = std::strtoull(v, nullptr, 10);
+        if (a == "--level")
+            o.level = v;
+        else if (a == "--out")
+            o.out = v;
+        else if (a == "--view")
+            o.view = v;
+        else if (a == "--z")
+            o.z = std::strtof(v, nullptr);
+        else if (a == "--seed")
+            o.seed = std::strtoull(v, nullptr, 10);
         else if (a == "--size") {
             if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2) return false;
-        } else return false;
+        } else
+            return false;
     }
     return true;
 }
@@ -58,9 +66,10 @@ bool Parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, o)) {
-        std::fprintf(stderr,
-                     "usage: level_preview --level NAME --out FILE.png [--z Z] [--seed N] [--size WxH] "
-                     "[--view game|high|low] [--show-placeholders]\n");
+        std::fprintf(
+            stderr,
+            "usage: level_preview --level NAME --out FILE.png [--z Z] [--seed N] [--size WxH] "
+            "[--view game|high|low] [--show-placeholders]\n");
         return 2;
     }
     engine::EngineConfig config;
@@ -98,8 +107,8 @@ int main(int argc, char** argv) {
 
         engine::SceneObject& cam = e.world().Create("Camera");
         cam.tag = "MainCamera";
-        engine::Vec3 offset{0.0f, 5.0f, -10.0f};
-        float pitch = 35.0f;
+        engine::Vec3 offset{0.0f, 3.2f, -7.0f};
+        float pitch = 18.0f;
         if (o.view == "high") offset = {0.0f, 14.0f, -16.0f}, pitch = 40.0f;
         if (o.view == "low") offset = {0.0f, 2.2f, -6.0f}, pitch = 10.0f;
         cam.transform.localPosition = hero.transform.localPosition + offset;
@@ -108,8 +117,10 @@ int main(int argc, char** argv) {
         camera.main = true;
 
         const game::LevelWorld world = game::BuildLevelWorld(e, o.level, nullptr);
-        if (!world.ok()) buildError = world.error;
-        else if (o.showPlaceholders) world.levelManager->SHOW_COLLIDER = true;
+        if (!world.ok())
+            buildError = world.error;
+        else if (o.showPlaceholders)
+            world.levelManager->SHOW_COLLIDER = true;
     });
     if (!engine.Start("preview")) {
         std::fprintf(stderr, "level_preview: the scene does not start\n");
@@ -119,7 +130,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "level_preview: %s\n", buildError.c_str());
         return 1;
     }
-    for (int i = 0; i < 4; ++i) {
+    engine.RunFrame(1.0f / 60.0f);
+    // Stand the runner (and lift the camera with it) on whatever ground the generator laid there.
+    engine::SceneObject* hero = engine.world().FindWithTag("Player");
+    engine::SceneObject* cam = engine.world().FindWithTag("MainCamera");
+    engine::RayHit hit;
+    if (hero && cam &&
+        engine::PhysicsWorld::Of(engine).RayCast({0.0f, 20.0f, o.z}, {0.0f, -1.0f, 0.0f}, 40.0f,
+                                                 &hit)) {
+        hero->transform.localPosition.y = hit.point.y;
+        cam->transform.localPosition.y += hit.point.y;
+    }
+    for (int i = 0; i < 3; ++i) {
         engine.RunFrame(1.0f / 60.0f);
         renderer.Render();
     }
