@@ -25,25 +25,25 @@ bool IsObstacle(const engine::RayHit& hit) { return hit.collider && hit.collider
 
 void DemoPlayer::OnCreate() { world().KeepAcrossScenes(owner()); }
 
-DemoPlayer::LaneView DemoPlayer::Look(int lane) const {
+DemoPlayer::LaneView DemoPlayer::Look(int lane, float back) const {
     LaneView view;
     const GameManager* run = GameManager::Instance;
     if (!run || !run->motor) return view;
     const PlayerMotor& motor = *run->motor;
     const Vec3 p = motor.transform().Position();
-    const float range = std::max(kMinLookAhead, motor.speed * kLookAheadSeconds + 4.0f);
+    const float range = std::max(kMinLookAhead, motor.speed * kLookAheadSeconds + 4.0f) + back;
     const float x = (static_cast<float>(lane) - 1.0f) * PlayerMotor::LANE_DISTANCE;
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(engine());
     const Vec3 forward{0, 0, 1};
     // The nearest obstacle along a ray at `height`; what is solid but harmless (a ramp, the
     // side of a pole) is looked through.
     auto obstacleAt = [&](float height) {
-        Vec3 origin{x, p.y + height, p.z + 0.45f};
+        Vec3 origin{x, p.y + height, p.z + 0.45f - back};
         float travelled = 0.0f;
         for (int i = 0; i < 6 && travelled < range; ++i) {
             engine::RayHit hit;
             if (!physics.RayCast(origin, forward, range - travelled, &hit)) return 1e9f;
-            if (IsObstacle(hit)) return travelled + hit.distance;
+            if (IsObstacle(hit)) return travelled + hit.distance - back;
             travelled += hit.distance + 0.05f;
             origin = origin + forward * (hit.distance + 0.05f);
         }
@@ -193,8 +193,9 @@ void DemoPlayer::Drive() {
         for (const int other : {lane - 1, lane + 1, lane - 2, lane + 2}) {
             if (other < 0 || other > 2) continue;
             const int between = (other + lane) / 2;
-            if (std::abs(other - lane) == 2 && Look(between).Danger() < entry * 0.5f) continue;
-            const float d = Look(other).Danger();
+            if (std::abs(other - lane) == 2 && Look(between, 1.5f).Danger() < entry * 0.5f) continue;
+            // Looked at from a little behind: an obstacle right beside the hero blocks the move.
+            const float d = Look(other, 1.5f).Danger();
             if (d > bestDanger + 1.0f && d > entry) {
                 best = other;
                 bestDanger = d;
@@ -223,7 +224,7 @@ void DemoPlayer::Drive() {
         const float far = std::max(kMinLookAhead, motor.speed * kLookAheadSeconds + 4.0f);
         for (const int side : {lane - 1, lane + 1}) {
             if (side < 0 || side > 2) continue;
-            const LaneView there = Look(side);
+            const LaneView there = Look(side, 1.5f);
             if (there.coin < far && there.Clear() > 1e8f) {
                 Swipe(side < lane ? Gesture::kLeft : Gesture::kRight);
                 return;

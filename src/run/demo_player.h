@@ -43,7 +43,9 @@ private:
         float Clear() const { return std::min(block, std::min(low, high)); }
     };
 
-    LaneView Look(int lane) const;
+    // What lies ahead in `lane`, looking from `back` units behind the hero (so that what is already
+    // beside the hero counts when it wants to move over).
+    LaneView Look(int lane, float back = 0.0f) const;
     void Drive();
     bool TapObject(const std::string& name);
     bool TapFirstActive(const char* const* names, int count);
