@@ -135,7 +135,20 @@ void Animator::Register() {
 
 void Animator::OnCreate() {
     registered_ = false;  // a copy of a template has to register itself
-    fired_.reserve(kFiredKept);  // so that firing triggers during play allocates nothing
+    // Everything firing and playing will need, made now, so that play allocates nothing.
+    fired_.reserve(kFiredKept);
+    if (definition) {
+        size_t tweens = 0;
+        for (const AnimatorState& state : definition->states) tweens = std::max(tweens, state.tweens.size());
+        running_.reserve(tweens);
+        for (const AnimatorTransition& t : definition->transitions) {
+            if (!t.trigger.empty()) {
+                triggers_.emplace(t.trigger, false);
+                counts_.emplace(t.trigger, 0);
+            }
+            for (const AnimatorCondition& c : t.conditions) bools_.emplace(c.parameter, false);
+        }
+    }
     Register();
     EnsureStarted();
 }
