@@ -394,7 +394,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     answerPool.objectTemplate = &answerTemplate;
 
     SceneObject& resultView = ui::Box(questionPanel, "ResultView", kCentre, {0, 0}, {1100, 600});
-    auto& feedback = ui::Text(ui::Box(resultView, "Feedback", kTop, {0, -40}, {960, 300}), "QuestionFeedback", "",
+    auto& feedback = ui::Text(ui::Box(resultView, "Feedback", kTop, {0, -110}, {960, 260}), "QuestionFeedback", "",
                               {36, pal::kInk, false});
     auto& revive = ui::MakeButton(resultView, "ReviveButton", kBottom, {0, 80}, {420, 96}, "challenge.revive",
                                   pal::kGreen, [scenes, level] { scenes->LoadLevel(level, false); });
@@ -403,6 +403,11 @@ void BuildLevelScene(engine::Engine& e, int level) {
                                          if (UIController* ui = UIController::instance.get()) ui->HideChallengePanel();
                                          if (GameManager::Instance) GameManager::Instance->AbsoluteDeath();
                                      });
+    // The heading rides on the button that shows, so exactly one of the two is seen.
+    ui::Text(ui::Box(revive.owner(), "Heading", kCentre, {0, 412}, {960, 64}), "Text", "", {46, pal::kGreen, true},
+             "challenge.right");
+    ui::Text(ui::Box(calcScore.owner(), "Heading", kCentre, {0, 412}, {960, 64}), "Text", "", {46, pal::kOrange, true},
+             "challenge.wrong");
     resultView.SetActive(false);
 
     auto& answerPanel = questionPanel.Add<AnswerPanel>();
