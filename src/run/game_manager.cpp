@@ -38,7 +38,7 @@ void SetActive(engine::Ref<engine::SceneObject>& object, bool active) {
 void GameManager::VisitRefs(engine::RefVisitor& visit) {
     visit(uicontroller, deathMenuAnim, gameCanvas, menuAnim, diamondAnim, deadScoreText, deadCoinText,
           postScoreText, globalHighScoreText, highScoreText, countdownText, QuestionPanel, pauseButton,
-          resumeButton, scoreText, coinText, modifierText, heart1, heart2, heart3, motor);
+          resumeButton, scoreText, coinText, modifierText, heart1, heart2, heart3, newBestBadge, motor);
 }
 
 void GameManager::OnDestroy() {
@@ -231,6 +231,7 @@ void GameManager::AbsoluteDeath() {
         // The stored best is the score as shown on the final-death menu (rounded), so the ready
         // screen shows the same number; a later run must beat this stored integer strictly.
         prefs.SetInt(key, std::stoi(numbers::Whole(score)));
+        SetActive(newBestBadge, true);
         engine().log().Info("Posting Score");
         // The post to the school's portal arrives with the portal's score service.
         engine().log().Info("Posting Score Complete");

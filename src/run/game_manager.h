@@ -43,6 +43,8 @@ public:
     engine::Ref<engine::VectorImage> heart1;
     engine::Ref<engine::VectorImage> heart2;
     engine::Ref<engine::VectorImage> heart3;
+    // Shown on the final-death menu when the run beat the device's best (optional).
+    engine::Ref<engine::SceneObject> newBestBadge;
 
     // ---- run state ----
     int lastScore = 0;

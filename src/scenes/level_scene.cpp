@@ -440,7 +440,10 @@ void BuildLevelScene(engine::Engine& e, int level) {
              "gameover.coins");
     auto& deadCoins = ui::Text(ui::Box(deathCard, "Coins", kTop, {140, -180}, {200, 80}), "DeadCoinText", "0",
                                {64, pal::kGold, true});
-    auto& posted = ui::Text(ui::Box(deathCard, "Posted", kTop, {0, -290}, {560, 50}), "PostScoreText", "",
+    SceneObject& newBest = ui::Panel(deathCard, "NewBest", kTop, {0, -270}, {300, 56}, pal::kGold, 28);
+    ui::Text(newBest, "Text", "", {30, pal::kInk, true}, "gameover.newbest");
+    newBest.SetActive(false);
+    auto& posted = ui::Text(ui::Box(deathCard, "Posted", kTop, {0, -336}, {560, 50}), "PostScoreText", "",
                             {28, pal::kGreen, true}, "gameover.sent");
     posted.owner().SetActive(false);
     ui::MakeButton(deathCard, "Again", kBottom, {-140, 50}, {250, 96}, "gameover.again", pal::kGreen,
@@ -480,6 +483,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     gm.heart1 = hud.hearts[0];
     gm.heart2 = hud.hearts[1];
     gm.heart3 = hud.hearts[2];
+    gm.newBestBadge = &newBest;
 }
 
 }  // namespace game

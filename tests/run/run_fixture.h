@@ -55,6 +55,7 @@ struct RunScene {
     SceneObject* pauseButton = nullptr;
     SceneObject* resumeButton = nullptr;
     SceneObject* revivalPanel = nullptr;
+    SceneObject* newBest = nullptr;
 };
 
 // Counts how often a label's text was set to a new value (the score label's rewrite rule).
@@ -202,6 +203,8 @@ private:
         s.pauseButton->SetActive(false);
         s.resumeButton = &w.Create("ResumeButton");
         s.resumeButton->SetActive(false);
+        s.newBest = &w.Create("NewBest");
+        s.newBest->SetActive(false);
 
         if (extra) extra(e, s);
 
@@ -227,6 +230,7 @@ private:
         gm.heart1 = &s.hearts[0]->Add<VectorImage>();
         gm.heart2 = &s.hearts[1]->Add<VectorImage>();
         gm.heart3 = &s.hearts[2]->Add<VectorImage>();
+        gm.newBestBadge = s.newBest;
         s.gm = &gm;
     }
 };

@@ -225,6 +225,7 @@ TEST_F(RunManagerTest, FinalScoreIsShownRoundedAndOnlyABetterScoreIsKept) {
     EXPECT_EQ(s.deadCoins->text, "3");
     EXPECT_EQ(prefs().GetInt("HighScore1"), 13);
     EXPECT_EQ(t.captured().Count("Posting Score"), 1);
+    EXPECT_TRUE(s.newBest->ActiveSelf());
 
     prefs().SetInt("HighScore1", 500);
     ReadyLevel();
@@ -233,6 +234,7 @@ TEST_F(RunManagerTest, FinalScoreIsShownRoundedAndOnlyABetterScoreIsKept) {
     s.gm->AbsoluteDeath();
     EXPECT_EQ(prefs().GetInt("HighScore1"), 500);
     EXPECT_FALSE(t.captured().Contains("Posting Score")) << "an equal score is not a new best";
+    EXPECT_FALSE(s.newBest->ActiveSelf());
 }
 
 TEST_F(RunManagerTest, LivesOutsideOneToThreeChangeNothing) {
