@@ -3,7 +3,7 @@ and seals; ice blocks and a walrus on the track."""
 
 import math
 
-from levelkit import (Scatter, box, capsule, charger, coin_arc, coin_group, coin_pieces, cone, cyl,
+from levelkit import (ground_at, Scatter, box, capsule, charger, coin_arc, coin_group, coin_pieces, cone, cyl,
                       number_pieces, ob, piece, ramp_piece, sphere, use)
 from layouts import layouts, transitions
 
@@ -239,11 +239,7 @@ def decorate(seg, rnd):
     for i in range(int(L / 9)):
         lane = rnd.r.randrange(3)
         z = rnd.range(2, L - 2)
-        h = 0.0
-        if lanes:
-            for s in lanes[lane]:
-                if z >= s["from"]:
-                    h = s["height"] * 1.5
+        h = ground_at(lanes, lane, z) if lanes else 0.0
         x = (lane - 1) * 2.5 + rnd.range(-0.7, 0.7)
         if rnd.chance(0.5):
             parts.append(box((x, h + 0.01, z), (rnd.range(0.6, 1.4), 0.02, 0.06), "iceDeep",

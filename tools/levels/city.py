@@ -2,7 +2,7 @@
 varied heights and colours; traffic cones, barriers, buses and cars on the road, and a runaway
 car."""
 
-from levelkit import (Scatter, box, charger, coin_arc, coin_group, coin_pieces, cone, cyl, number_pieces,
+from levelkit import (ground_at, Scatter, box, charger, coin_arc, coin_group, coin_pieces, cone, cyl, number_pieces,
                       ob, piece, ramp_piece, sphere, use, wedge)
 from layouts import layouts, transitions
 
@@ -264,13 +264,8 @@ def decorate(seg, rnd):
     ramps = [(p["lane"], p["z"]) for p in seg["placeholders"] if p["type"] == "ramp"]
 
     def level_ground(lane, z):
-        if lanes:
-            h = lanes[lane][0]["height"]
-            for s in lanes[lane]:
-                if z >= s["from"] - 1e-6:
-                    h = s["height"]
-            if h != 0:
-                return False
+        if lanes and ground_at(lanes, lane, z) != 0:
+            return False
         for (rl, rz) in ramps:
             if rl == lane and rz - 6.5 < z < rz + 0.5:
                 return False
