@@ -39,40 +39,31 @@ float Evaluate(Ease ease, float t) {
 
 // ---- definitions ------------------------------------------------------------------------------
 
-Tween Tween::AnchoredPosition(Vec2 to, float duration, Ease ease) {
+namespace {
+Tween MakeTween(AnimChannel channel, Vec3 to, float duration, Ease ease) {
     Tween t;
-    t.channel = AnimChannel::kAnchoredPosition;
-    t.to = {to.x, to.y, 0.0f};
+    t.channel = channel;
+    t.to = to;
     t.duration = duration;
     t.ease = ease;
     return t;
+}
+}  // namespace
+
+Tween Tween::AnchoredPosition(Vec2 to, float duration, Ease ease) {
+    return MakeTween(AnimChannel::kAnchoredPosition, {to.x, to.y, 0.0f}, duration, ease);
 }
 
 Tween Tween::LocalPosition(Vec3 to, float duration, Ease ease) {
-    Tween t;
-    t.channel = AnimChannel::kLocalPosition;
-    t.to = to;
-    t.duration = duration;
-    t.ease = ease;
-    return t;
+    return MakeTween(AnimChannel::kLocalPosition, to, duration, ease);
 }
 
 Tween Tween::LocalScale(Vec3 to, float duration, Ease ease) {
-    Tween t;
-    t.channel = AnimChannel::kLocalScale;
-    t.to = to;
-    t.duration = duration;
-    t.ease = ease;
-    return t;
+    return MakeTween(AnimChannel::kLocalScale, to, duration, ease);
 }
 
 Tween Tween::Alpha(float to, float duration, Ease ease) {
-    Tween t;
-    t.channel = AnimChannel::kAlpha;
-    t.to = {to, to, to};
-    t.duration = duration;
-    t.ease = ease;
-    return t;
+    return MakeTween(AnimChannel::kAlpha, {to, to, to}, duration, ease);
 }
 
 float AnimatorState::Length() const {

@@ -1,4 +1,5 @@
 #include "platform/audio.h"
+#include "platform/scoped_env.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -146,27 +147,6 @@ std::string SoxCommand(const std::string& raw, int frequency, Uint16 format, int
     cmd += SDL_AUDIO_ISBIGENDIAN(format) ? " --endian big " : " --endian little ";
     return cmd + raw + " recording.wav";
 }
-
-// Sets an environment variable for the life of this object, then puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 struct ChunkDeleter {
     void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }

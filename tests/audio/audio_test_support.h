@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scoped_env.h"
+
 namespace audio_test {
 
 namespace fs = std::filesystem;
@@ -65,26 +67,7 @@ inline fs::path WriteToneWav(const fs::path& dir, const std::string& name, const
     return file;
 }
 
-// Sets an environment variable while it lives.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using engine::ScopedEnv;
 
 // A raw recording: signed 16-bit little-endian stereo frames; `left` holds the first channel.
 struct Recording {
