@@ -6,6 +6,7 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 #include "shared/pref_keys.h"
 
@@ -53,6 +54,21 @@ void EnsureLocalisation(engine::Engine& engine) {
         if (manager.isReady) return;
     }
     manager.LoadTable("gc_EN", false);
+}
+
+void BeginScene(engine::Engine& engine) {
+    InstallSceneServices(engine);
+    AddSoundManager(engine);
+    EnsureLocalisation(engine);
+}
+
+void AddSkyBackdrop(engine::Engine& engine) {
+    engine::World& world = engine.world();
+    world.Create("Camera").Add<engine::Camera>().main = true;
+    auto& lighting = world.Create("Sky").Add<engine::SceneLighting>();
+    lighting.settings.skyTop = engine::Color::Hex(0x3d8fd6);
+    lighting.settings.skyHorizon = engine::Color::Hex(0xbfe6ff);
+    lighting.settings.fogColor = lighting.settings.skyHorizon;
 }
 
 }  // namespace game

@@ -16,4 +16,10 @@ void AddSoundManager(engine::Engine& engine);
 // (without storing that choice, so the start-up scene still asks).
 void EnsureLocalisation(engine::Engine& engine);
 
+// What the scenes after the start-up scene begin with: the modules, the sound manager and a
+// language table.
+void BeginScene(engine::Engine& engine);
+// A camera looking at the blue sky gradient, behind screens that have no 3D world.
+void AddSkyBackdrop(engine::Engine& engine);
+
 }  // namespace game

@@ -168,9 +168,7 @@ void StraightTrack(engine::Engine& e, PlayerMotor& motor) {
 
 void BuildLevelScene(engine::Engine& e, int level) {
     engine::World& world = e.world();
-    InstallSceneServices(e);
-    AddSoundManager(e);
-    EnsureLocalisation(e);
+    BeginScene(e);
 
     SceneObject& sceneControl = world.Create("SceneController");
     SceneController* scenes = &sceneControl.Add<SceneController>();

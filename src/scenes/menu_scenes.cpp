@@ -22,15 +22,6 @@ namespace pal = ui::palette;
 
 namespace {
 
-void Backdrop(engine::Engine& e) {
-    engine::World& world = e.world();
-    world.Create("Camera").Add<engine::Camera>().main = true;
-    auto& lighting = world.Create("Sky").Add<engine::SceneLighting>();
-    lighting.settings.skyTop = Color::Hex(0x3d8fd6);
-    lighting.settings.skyHorizon = Color::Hex(0xbfe6ff);
-    lighting.settings.fogColor = lighting.settings.skyHorizon;
-}
-
 SceneObject& Logo(engine::Engine& e, SceneObject& canvas, float y, float width) {
     SceneObject& logo = ui::Box(canvas, "Logo", {0.5f, 1.0f}, {0, y}, {width, width * 0.39f});
     std::string code = e.prefs().GetString(prefkeys::kLanguage);
@@ -56,15 +47,13 @@ bool GuestUnlocked(const engine::PreferenceStore& prefs, int level) {
 }
 
 void BuildLoginScene(engine::Engine& e) {
-    InstallSceneServices(e);
-    AddSoundManager(e);
-    EnsureLocalisation(e);
+    BeginScene(e);
     const std::string login = e.prefs().GetString(prefkeys::kLoginType);
     if (login == prefkeys::kLoginTypeUser || login == prefkeys::kLoginTypeGuest) {
         e.scenes().Load(scenes::kMenu);
         return;
     }
-    Backdrop(e);
+    AddSkyBackdrop(e);
     engine::World& world = e.world();
     SceneController* scenes = &world.Create("SceneController").Add<SceneController>();
     SceneObject& canvas = engine::CreateCanvas(world, "LoginCanvas");
@@ -79,10 +68,8 @@ void BuildLoginScene(engine::Engine& e) {
 }
 
 void BuildMenuScene(engine::Engine& e) {
-    InstallSceneServices(e);
-    AddSoundManager(e);
-    EnsureLocalisation(e);
-    Backdrop(e);
+    BeginScene(e);
+    AddSkyBackdrop(e);
     engine::World& world = e.world();
     SceneController* scenes = &world.Create("SceneController").Add<SceneController>();
     SceneObject& canvas = engine::CreateCanvas(world, "MenuCanvas");

@@ -24,12 +24,7 @@ void BuildStartupScene(engine::Engine& e) {
     // The localisation manager lives in this scene and survives the later ones.
     world.Create("LocalisationManager").Add<localisationManager>();
 
-    SceneObject& camera = world.Create("Camera");
-    camera.Add<engine::Camera>().main = true;
-    auto& lighting = world.Create("Sky").Add<engine::SceneLighting>();
-    lighting.settings.skyTop = Color::Hex(0x3d8fd6);
-    lighting.settings.skyHorizon = Color::Hex(0xbfe6ff);
-    lighting.settings.fogColor = lighting.settings.skyHorizon;
+    AddSkyBackdrop(e);
 
     SceneObject& canvas = engine::CreateCanvas(world, "StartupCanvas");
     SceneObject& logo = ui::Box(canvas, "Logo", {0.5f, 1.0f}, {0, -28}, {620, 242});
