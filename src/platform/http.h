@@ -1,0 +1,104 @@
+// Web requests to the teachers' portal: GET and POST with URL-encoded forms, never blocking a frame.
+//
+//   auto request = HttpClient::Of(engine()).Get("/api/user/settings", {{"Cookie", cookie}});
+//   co_await request;                       // resumes in the first resume pass after it completes
+//   if (request->isNetworkError() || request->isHttpError()) Log(request->error());
+//
+// A request starts at once and is driven once per frame by the engine's frame (the client's hook),
+// so the game loop never waits on the network. The client keeps one cookie cache of its own; the
+// game clears it after a refused login and at logout.
+//
+// Transport rules: TLS is always verified against the system's certificate store, plus the
+// school's own certificate authority when one is set; redirects are not followed; a response body
+// over `maxBodyBytes` is refused; a request that takes longer than the time-outs fails. The error
+// text of an HTTP error status carries the status code in decimal ("HTTP 401 ...").
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+// Fields of a URL-encoded form, sent in the order they were added.
+class HttpForm {
+public:
+    void Add(std::string_view name, std::string_view value);
+    void Add(std::string_view name, long long value);
+    // "a=1&b=two%20words": every byte outside the unreserved set percent-encoded.
+    std::string Encode() const;
+    const std::vector<std::pair<std::string, std::string>>& fields() const { return fields_; }
+
+private:
+    std::vector<std::pair<std::string, std::string>> fields_;
+};
+
+struct HttpSettings {
+    std::string baseUrl;                 // "https://portal.school.example"; empty: no portal set
+    std::filesystem::path extraCaFile;   // a school's own certificate authority (PEM), optional
+    long connectTimeoutMs = 10'000;      // ms, 1 000 .. 60 000
+    long totalTimeoutMs = 30'000;        // ms, whole request, 1 000 .. 120 000
+    std::size_t maxBodyBytes = 1 << 20;  // bytes; a longer body fails the request
+};
+
+// One request and, once done, its outcome. Shared between the client and whoever awaits it; a
+// request whose last holder lets go is aborted.
+class HttpRequest {
+public:
+    virtual ~HttpRequest() = default;
+
+    virtual bool IsDone() const = 0;
+    // Transport failure: no connection, time-out, TLS refused, body too large, redirect refused.
+    virtual bool isNetworkError() const = 0;
+    // The server answered with a 4xx or 5xx status.
+    virtual bool isHttpError() const = 0;
+    // 0 until a status line arrived.
+    virtual long responseCode() const = 0;
+    // Empty on success; for an HTTP error status it holds the code in decimal.
+    virtual const std::string& error() const = 0;
+    // The response body (empty for a failed request).
+    virtual const std::string& text() const = 0;
+    // Every response header in arrival order; names as the server sent them.
+    virtual const HttpHeaders& responseHeaders() const = 0;
+    // The first header of that name, names compared without regard to case.
+    std::optional<std::string> Header(std::string_view name) const;
+    // Ends a pending request now; it then reads as a network error "Request aborted".
+    virtual void Abort() = 0;
+};
+
+class HttpClient {
+public:
+    // Makes the client the engine's module and hooks it into the frame.
+    static HttpClient& Install(Engine& engine, HttpSettings settings);
+    // The installed client; installs one with no portal set if there is none.
+    static HttpClient& Of(Engine& engine);
+
+    virtual ~HttpClient() = default;
+
+    // `path` is appended to the base address ("/app/login"). With no portal set the request
+    // completes at once as a network error.
+    virtual std::shared_ptr<HttpRequest> Get(std::string_view path, const HttpHeaders& headers = {}) = 0;
+    virtual std::shared_ptr<HttpRequest> Post(std::string_view path, const HttpForm& form,
+                                              const HttpHeaders& headers = {}) = 0;
+
+    // Forgets every cookie the client's own cache holds.
+    virtual void ClearCookies() = 0;
+    // True when a portal address is set.
+    virtual bool HasPortal() const = 0;
+    virtual const HttpSettings& settings() const = 0;
+
+    // Drives every pending request once; the engine's frame calls it.
+    virtual void Poll() = 0;
+    virtual int PendingCount() const = 0;
+};
+
+}  // namespace engine
