@@ -8,9 +8,12 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "scenes/ui_kit.h"
 #include "shared/pref_keys.h"
 
 namespace game {
+
+using engine::SceneObject;
 
 void InstallSceneServices(engine::Engine& engine) {
     engine::Interface::Install(engine);
@@ -69,6 +72,17 @@ void AddSkyBackdrop(engine::Engine& engine) {
     lighting.settings.skyTop = engine::Color::Hex(0x3d8fd6);
     lighting.settings.skyHorizon = engine::Color::Hex(0xbfe6ff);
     lighting.settings.fogColor = lighting.settings.skyHorizon;
+}
+
+SceneObject& AddLogo(engine::Engine& e, SceneObject& canvas, float y, float width) {
+    SceneObject& logo = ui::Box(canvas, "Logo", {0.5f, 1.0f}, {0, y}, {width, width * 0.39f});
+    const std::string code = e.prefs().GetString(prefkeys::kLanguage);
+    const std::string suffix = code.size() > 3 ? code.substr(3) : "EN";
+    auto picture = engine::Picture::Load(e, "Images/logo/logo_" + suffix);
+    auto& image = logo.Add<engine::Image>(picture);
+    image.preserveAspect = true;
+    image.raycastTarget = false;
+    return logo;
 }
 
 }  // namespace game

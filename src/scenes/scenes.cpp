@@ -3,7 +3,8 @@
 #include "platform/engine.h"
 #include "frontend/scene_controller.h"
 #include "scenes/level_scene.h"
-#include "scenes/menu_scenes.h"
+#include "scenes/login_scene.h"
+#include "scenes/menu_scene.h"
 #include "scenes/startup_scene.h"
 #include "scenes/testbed.h"
 

@@ -1,7 +1,7 @@
 // The way from the language choice to a level: the login scene's skip for known devices and the
 // guest entry, and the guests' unlocking by high score.
 
-#include "scenes/menu_scenes.h"
+#include "scenes/menu_scene.h"
 
 #include <gtest/gtest.h>
 

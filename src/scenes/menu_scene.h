@@ -1,4 +1,4 @@
-// The "login" and "menu" scenes.
+// The "menu" scene.
 #pragma once
 
 namespace engine {
@@ -8,7 +8,6 @@ class PreferenceStore;
 
 namespace game {
 
-void BuildLoginScene(engine::Engine& engine);
 void BuildMenuScene(engine::Engine& engine);
 // Whether a guest may play `level` (1..4): level 1 always; the others once the device's high score
 // of the level before is above 500, 600 and 800.

@@ -1,9 +1,7 @@
-// The scenes between the language choice and the levels, in the form this build has them: the
-// login scene passes a device that is already a pupil or a guest straight on and offers the guest
-// entry (the pupil's portal login arrives with the portal client); the menu scene offers the four
-// levels, with the guests' unlocking by high score, and the language change.
+// The "menu" scene: the four levels, with the guests' unlocking by high score, and the language
+// change.
 
-#include "scenes/menu_scenes.h"
+#include "scenes/menu_scene.h"
 
 #include "frontend/scene_controller.h"
 #include "platform/engine.h"
@@ -20,21 +18,6 @@ using engine::SceneObject;
 using engine::Vec2;
 namespace pal = ui::palette;
 
-namespace {
-
-SceneObject& Logo(engine::Engine& e, SceneObject& canvas, float y, float width) {
-    SceneObject& logo = ui::Box(canvas, "Logo", {0.5f, 1.0f}, {0, y}, {width, width * 0.39f});
-    std::string code = e.prefs().GetString(prefkeys::kLanguage);
-    const std::string suffix = code.size() > 3 ? code.substr(3) : "EN";
-    auto picture = engine::Picture::Load(e, "Images/logo/logo_" + suffix);
-    auto& image = logo.Add<engine::Image>(picture);
-    image.preserveAspect = true;
-    image.raycastTarget = false;
-    return logo;
-}
-
-}  // namespace
-
 // The guests' unlocking of levels 2 to 4 by the device's high scores of the level before.
 bool GuestUnlocked(const engine::PreferenceStore& prefs, int level) {
     switch (level) {
@@ -46,34 +29,13 @@ bool GuestUnlocked(const engine::PreferenceStore& prefs, int level) {
     }
 }
 
-void BuildLoginScene(engine::Engine& e) {
-    BeginScene(e);
-    const std::string login = e.prefs().GetString(prefkeys::kLoginType);
-    if (login == prefkeys::kLoginTypeUser || login == prefkeys::kLoginTypeGuest) {
-        e.scenes().Load(scenes::kMenu);
-        return;
-    }
-    AddSkyBackdrop(e);
-    engine::World& world = e.world();
-    SceneController* scenes = &world.Create("SceneController").Add<SceneController>();
-    SceneObject& canvas = engine::CreateCanvas(world, "LoginCanvas");
-    Logo(e, canvas, -30, 560);
-    SceneObject& card = ui::Panel(canvas, "Card", {0.5f, 0.0f}, {0, 50}, {760, 360}, pal::kPaper, 40);
-    ui::Text(ui::Box(card, "Title", {0.5f, 1.0f}, {0, -26}, {700, 60}), "Text", "", {44, pal::kInk, true},
-             "login.title");
-    ui::Text(ui::Box(card, "Hint", {0.5f, 1.0f}, {0, -100}, {680, 90}), "LoginMessage", "", {28, pal::kInk, false},
-             "login.hint");
-    ui::MakeButton(card, "GuestButton", {0.5f, 0.0f}, {0, 50}, {420, 96}, "login.guest", pal::kGreen,
-                   [scenes] { scenes->OnGuestButton(); });
-}
-
 void BuildMenuScene(engine::Engine& e) {
     BeginScene(e);
     AddSkyBackdrop(e);
     engine::World& world = e.world();
     SceneController* scenes = &world.Create("SceneController").Add<SceneController>();
     SceneObject& canvas = engine::CreateCanvas(world, "MenuCanvas");
-    Logo(e, canvas, -16, 480);
+    AddLogo(e, canvas, -16, 480);
     SceneObject& card = ui::Panel(canvas, "LevelSelect", {0.5f, 0.0f}, {0, 30}, {1200, 470}, pal::kShade, 44);
     ui::Text(ui::Box(card, "Title", {0.5f, 1.0f}, {0, -20}, {1000, 56}), "Text", "", {40, pal::kPaper, true},
              "menu.levels.title");
