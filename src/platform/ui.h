@@ -171,7 +171,7 @@ class GraphicOf : public Graphic {
 public:
     std::unique_ptr<Behaviour> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
-    }
+    }    unsigned Passes() const override { return PassesOf<Derived>(*this); }
 };
 
 // Horizontal and vertical placement of text (or of children in a layout group) in a rectangle.
@@ -310,7 +310,7 @@ class SelectableOf : public Selectable {
 public:
     std::unique_ptr<Behaviour> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
-    }
+    }    unsigned Passes() const override { return PassesOf<Derived>(*this); }
 };
 
 // Press actions run once per click: pointer (or touch) down on the button and released on it.

@@ -125,17 +125,23 @@ TEST_F(RayCastTest, CollidersFollowTheirObjectsAndTheirActivity) {
     ASSERT_TRUE(physics().RayCast({0, 1, -5}, {0, 0, 1}, 100, &hit));
     EXPECT_NEAR(hit.distance, 9, 1e-3f);
 
-    // Moved by code, seen at once without a step.
+    // Moved by code: queries see it after the next sync (each frame and step, or asked for).
     crate.transform.localPosition.z = 3;
     ASSERT_TRUE(physics().RayCast({0, 1, -5}, {0, 0, 1}, 100, &hit));
-    EXPECT_NEAR(hit.distance, 7, 1e-3f);
+    EXPECT_NEAR(hit.distance, 9, 1e-3f) << "queries do not sync";
+    physics().Sync();
     EXPECT_EQ(physics().LastSyncUpdates(), 1) << "only the moved collider is updated";
+    ASSERT_TRUE(physics().RayCast({0, 1, -5}, {0, 0, 1}, 100, &hit));
+    EXPECT_NEAR(hit.distance, 7, 1e-3f);
     physics().Sync();
     EXPECT_EQ(physics().LastSyncUpdates(), 0);
+    t().engine().RunFrame(0.0f);
+    EXPECT_EQ(physics().LastSyncUpdates(), 0) << "the frame's sync: nothing moved since";
 
     // Grown and turned: a 4-wide box turned a quarter around still reaches z = 3 - 2.
     crate.transform.localScale = {4, 1, 1};
     crate.transform.localRotation = Quat::AngleAxis(90, Vec3::Up());
+    physics().Sync();
     ASSERT_TRUE(physics().RayCast({0, 1, -5}, {0, 0, 1}, 100, &hit));
     EXPECT_NEAR(hit.distance, 4, 1e-3f);
     crate.transform.localScale = {1, 1, 1};
@@ -152,6 +158,7 @@ TEST_F(RayCastTest, CollidersFollowTheirObjectsAndTheirActivity) {
     // A collider under a parent moves with it.
     SceneObject& big = *world().FindByName("big");
     big.transform.localPosition.y = 1;
+    physics().Sync();
     ASSERT_TRUE(physics().RayCast({20, 5, 0}, {0, -1, 0}, 100, &hit));
     EXPECT_NEAR(hit.distance, 2, 1e-3f);
 
@@ -175,6 +182,7 @@ TEST_F(RayCastTest, CopiesOfATemplateTakePartOnTheirOwn) {
     SceneObject& copy = world().Instantiate(*original);
     copy.SetActive(true);
     copy.transform.localPosition.z = 8;
+    physics().Sync();
     EXPECT_EQ(physics().ColliderCount(), 1);
     RayHit hit;
     ASSERT_TRUE(physics().RayCast({0, 1, -5}, {0, 0, 1}, 100, &hit));
