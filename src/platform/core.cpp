@@ -188,6 +188,7 @@ SceneObject& World::Create(std::string name, SceneObject* parent) {
     objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name))));
     SceneObject& o = *objects_.back();
     ++liveObjects_;
+    ++objectsMade_;
     roots_.push_back(&o);
     if (parent) SetParent(o, parent, false);
     return o;
@@ -367,6 +368,7 @@ SceneObject& World::Instantiate(const SceneObject& original, SceneObject* parent
         objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, src.name)));
         SceneObject& dst = *objects_.back();
         ++liveObjects_;
+        ++objectsMade_;
         dst.tag = src.tag;
         dst.layer = src.layer;
         dst.activeSelf_ = src.activeSelf_;

@@ -239,7 +239,7 @@ struct DragEvent {
 class Behaviour : public Object {
 public:
     Behaviour() = default;
-    Behaviour(const Behaviour& o) : Object(o), enabled_(o.enabled_) {}
+    Behaviour(const Behaviour& o) : Object(o), enabled_(o.enabled_), kinds_(o.kinds_) {}
     Behaviour& operator=(const Behaviour&) = delete;
     ~Behaviour() override = default;
 
@@ -289,6 +289,14 @@ public:
     // a class that derives from Behaviour some other way is called in every pass.
     virtual unsigned Passes() const { return kAllPasses; }
 
+    // Marks that an engine module's base classes set on the behaviours its per-frame walks look
+    // for (the interface's graphics, groups, masks), so a walk tests a bit where it would
+    // otherwise dynamic_cast. The bits belong to the module that sets them (see ui.h).
+    unsigned Kinds() const { return kinds_; }
+
+protected:
+    void AddKinds(unsigned bits) { kinds_ |= bits; }
+
 private:
     friend class World;
     friend class SceneObject;
@@ -300,6 +308,7 @@ private:
     bool destroyed_ = false;
     bool pending_ = false;
     unsigned passes_ = kAllPasses;
+    unsigned kinds_ = 0;
     bool live_ = false;  // OnEnable delivered and not yet undone by OnDisable
 };
 
@@ -366,6 +375,8 @@ public:
                        bool includeInactive = true) const;
     const std::vector<SceneObject*>& Roots() const { return roots_; }
     int ObjectCount() const { return liveObjects_; }
+    // Objects made so far (never goes down): a lookup made by name stays good while it is equal.
+    std::uint64_t ObjectsMade() const { return objectsMade_; }
 
     // ---- used by the engine's loop and scene loader ----
     void BeginBuild() { ++building_; }
@@ -423,6 +434,7 @@ private:
     int building_ = 0;
     int callbackDepth_ = 0;
     int liveObjects_ = 0;
+    std::uint64_t objectsMade_ = 0;
     bool needsCollect_ = false;
 };
 

@@ -13,7 +13,6 @@ PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
     // The module lives as long as the engine, so the hook may keep a reference to it.
-    engine_.AddHook(FrameHook::kFrameBegin, [this] { Sync(); });
     engine_.AddHook(FrameHook::kPhysicsStep, [this] { AfterPhysicsStep(); });
 }
 

@@ -4,11 +4,10 @@
 //
 // Colliders are behaviours. A collider takes part while it is live (created, enabled, on an
 // object active in the hierarchy) and follows its scene object's world placement: position,
-// rotation and lossy scale. Placements are read once as each frame begins and once after every
-// physics step (Sync); only colliders whose placement or shape changed cost more than a compare.
-// Queries in between (ray casts, Move) see the world as of that sync, except that Move always
-// starts from its own object's present placement. Code that moves a collider and queries it
-// within the same step calls Sync() first.
+// rotation and lossy scale. Placements are read once after every physics step (Sync), when a
+// collider joins, and for a capsule mover at each Move; only colliders whose placement or shape
+// changed cost more than a compare. Queries in between (ray casts, Move) see the world as of
+// that sync. Code that moves a collider and queries it before the next step calls Sync() first.
 //
 // Trigger volumes (isTrigger) never block anything. After each physics step the physics world
 // reports every pair that began to overlap since the previous step: one side a trigger volume,
@@ -238,8 +237,8 @@ public:
     bool RayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit* hit = nullptr,
                  LayerMask layers = kDefaultRaycastLayers, bool hitTriggers = false);
 
-    // Brings every collider's placement and shape up to date. The frame does this as it begins
-    // and after each physics step; queries do not.
+    // Brings every collider's placement and shape up to date. The frame does this after each
+    // physics step; queries do not.
     void Sync();
     // The frame hook: Sync, then report the trigger entries of this step.
     void AfterPhysicsStep();

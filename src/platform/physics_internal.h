@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -158,12 +159,24 @@ struct PhysicsBody {
     // The local placements of the object and its ancestors that the collision object's
     // placement came from: comparing them is much cheaper than working the placement out anew.
     // Deeper hierarchies than this are worked out at every Sync.
+    // Level pieces hang four to six deep (segment, group, piece, collider).
     static constexpr int kChainLinks = 6;
+    // A transform's local position, rotation and scale lie together at its start: one compare
+    // of those bytes tells whether the link changed.
+    static constexpr size_t kPlacementBytes = sizeof(Vec3) + sizeof(Quat) + sizeof(Vec3);
+    // (Transform mixes public and private members, so offsetof is only conditionally
+    // supported; GCC and Clang support it.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(Transform, localRotation) ==
+                          offsetof(Transform, localPosition) + sizeof(Vec3) &&
+                      offsetof(Transform, localScale) ==
+                          offsetof(Transform, localRotation) + sizeof(Quat),
+                  "the placement compare reads a transform's three fields as one");
+#pragma GCC diagnostic pop
     struct Link {
         const SceneObject* object;
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale;
+        unsigned char placement[kPlacementBytes];
     };
     int chainLength = -1;  // -1: too deep to keep
     Link chain[kChainLinks];
@@ -183,9 +196,7 @@ struct PhysicsBody {
         for (const SceneObject* o = &collider->owner(); o; o = o->Parent(), ++i) {
             if (i == chainLength) return false;
             const Link& l = chain[i];
-            const Transform& t = o->transform;
-            if (l.object != o || !SameBits(l.position, t.localPosition) ||
-                !SameBits(l.rotation, t.localRotation) || !SameBits(l.scale, t.localScale))
+            if (l.object != o || std::memcmp(l.placement, &o->transform.localPosition, kPlacementBytes) != 0)
                 return false;
         }
         return i == chainLength;
@@ -198,8 +209,9 @@ struct PhysicsBody {
                 chainLength = -1;
                 return;
             }
-            chain[chainLength++] = {o, o->transform.localPosition, o->transform.localRotation,
-                                    o->transform.localScale};
+            Link& l = chain[chainLength++];
+            l.object = o;
+            std::memcpy(l.placement, &o->transform.localPosition, kPlacementBytes);
         }
     }
 

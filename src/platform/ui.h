@@ -39,8 +39,24 @@ class RectTransform;
 
 // ---- canvas and layout rectangles -------------------------------------------------------------
 
+// The interface's marks on its behaviours (Behaviour::Kinds): its every-frame walk finds them by
+// a bit test instead of a dynamic_cast.
+enum InterfaceKind : unsigned {
+    kCanvasKind = 1u << 0,
+    kRectTransformKind = 1u << 1,
+    kCanvasGroupKind = 1u << 2,
+    kMaskKind = 1u << 3,
+    kGraphicKind = 1u << 4,
+    kSelectableKind = 1u << 5,
+    kScrollViewKind = 1u << 6,
+    kLayoutGroupKind = 1u << 7,
+};
+
 class Canvas : public BehaviourOf<Canvas> {
 public:
+    static constexpr unsigned kKind = kCanvasKind;
+    Canvas() { AddKinds(kKind); }
+
     Vec2 referenceResolution{1280.0f, 720.0f};
     float matchWidthOrHeight = 0.5f;
     int sortOrder = 0;
@@ -59,6 +75,9 @@ public:
 
 class RectTransform : public BehaviourOf<RectTransform> {
 public:
+    static constexpr unsigned kKind = kRectTransformKind;
+    RectTransform() { AddKinds(kKind); }
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -89,6 +108,9 @@ public:
 // Alpha, interaction and hit-testing for a whole subtree.
 class CanvasGroup : public BehaviourOf<CanvasGroup> {
 public:
+    static constexpr unsigned kKind = kCanvasGroupKind;
+    CanvasGroup() { AddKinds(kKind); }
+
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -97,6 +119,9 @@ public:
 // Clips the drawing and hit-testing of its descendants to its own rectangle (scroll viewports).
 class Mask : public BehaviourOf<Mask> {
 public:
+    static constexpr unsigned kKind = kMaskKind;
+    Mask() { AddKinds(kKind); }
+
     bool showGraphic = true;  // draw the graphic on the mask's own object
 };
 
@@ -151,6 +176,9 @@ struct GraphicContext {
 // button that targets it and by the canvas groups' alpha.
 class Graphic : public Behaviour {
 public:
+    static constexpr unsigned kKind = kGraphicKind;
+    Graphic() { AddKinds(kKind); }
+
     Color color;
     bool raycastTarget = true;
 
@@ -281,6 +309,9 @@ private:
 // What buttons, toggles and input fields share: the interactable flag and the pressed look.
 class Selectable : public Behaviour {
 public:
+    static constexpr unsigned kKind = kSelectableKind;
+    Selectable() { AddKinds(kKind); }
+
     bool interactable = true;
     Ref<Graphic> targetGraphic;  // tinted by the state; empty: the graphic on the same object
     Color normalTint{1.0f, 1.0f, 1.0f, 1.0f};
@@ -403,6 +434,9 @@ enum class ScrollMovement {
 // moved (at once after begun, then on every movement) and ended.
 class ScrollView : public BehaviourOf<ScrollView> {
 public:
+    static constexpr unsigned kKind = kScrollViewKind;
+    ScrollView() { AddKinds(kKind); }
+
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  // empty: the scroll view's own rectangle
     bool horizontal = true;
@@ -448,6 +482,9 @@ struct Padding {
 // controls it. Applied by the Interface before every layout pass, or by Apply().
 class LayoutGroup : public Behaviour {
 public:
+    static constexpr unsigned kKind = kLayoutGroupKind;
+    LayoutGroup() { AddKinds(kKind); }
+
     float spacing = 0.0f;
     Padding padding;
     Alignment childAlignment = Alignment::kTopLeft;

@@ -125,7 +125,7 @@ TEST_F(RayCastTest, CollidersFollowTheirObjectsAndTheirActivity) {
     ASSERT_TRUE(physics().RayCast({0, 1, -5}, {0, 0, 1}, 100, &hit));
     EXPECT_NEAR(hit.distance, 9, 1e-3f);
 
-    // Moved by code: queries see it after the next sync (each frame and step, or asked for).
+    // Moved by code: queries see it after the next sync (each physics step, or asked for).
     crate.transform.localPosition.z = 3;
     ASSERT_TRUE(physics().RayCast({0, 1, -5}, {0, 0, 1}, 100, &hit));
     EXPECT_NEAR(hit.distance, 9, 1e-3f) << "queries do not sync";
@@ -135,8 +135,13 @@ TEST_F(RayCastTest, CollidersFollowTheirObjectsAndTheirActivity) {
     EXPECT_NEAR(hit.distance, 7, 1e-3f);
     physics().Sync();
     EXPECT_EQ(physics().LastSyncUpdates(), 0);
-    t().engine().RunFrame(0.0f);
-    EXPECT_EQ(physics().LastSyncUpdates(), 0) << "the frame's sync: nothing moved since";
+    crate.transform.localPosition.z = 4;
+    t().engine().RunFrame(t().engine().time().FixedStep());
+    EXPECT_EQ(physics().LastSyncUpdates(), 1) << "the step's sync";
+    ASSERT_TRUE(physics().RayCast({0, 1, -5}, {0, 0, 1}, 100, &hit));
+    EXPECT_NEAR(hit.distance, 8, 1e-3f);
+    crate.transform.localPosition.z = 3;
+    physics().Sync();
 
     // Grown and turned: a 4-wide box turned a quarter around still reaches z = 3 - 2.
     crate.transform.localScale = {4, 1, 1};
