@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
 
     engine::EngineConfig config;
     config.seed = 7;
+    config.logFiredTriggers = false;
     config.useSecretService = false;
     config.echoLog = false;
     config.memoryPreferences = true;
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
 
     for (int i = 0; i < warmUp; ++i) e.RunFrame(kFrame);
 
-    std::vector<double> ms, gameMs, demoMs;
+    std::vector<double> ms, gameMs, demoMs, steadyGameMs;
     ms.reserve(static_cast<size_t>(measured));
     gameMs.reserve(static_cast<size_t>(measured));
     demoMs.reserve(static_cast<size_t>(measured));
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
         const bool warm = lmAfter == lm && lm && lm->segments.size() + lm->pieces.size() == copies;
         if (wasRunning && after == before && !after->IsDead && e.scenes().LoadCount() == loads && warm) {
             ++runningFrames;
+            if (!gameMs.empty()) steadyGameMs.push_back(gameMs.back());
             runningAllocations += made;
             runningFramesWithAllocations += made > 0;
         }
@@ -130,6 +132,8 @@ int main(int argc, char** argv) {
     std::sort(demoMs.begin(), demoMs.end());
     if (gameMs.empty()) gameMs.push_back(0.0);
     if (demoMs.empty()) demoMs.push_back(0.0);
+    std::sort(steadyGameMs.begin(), steadyGameMs.end());
+    if (steadyGameMs.empty()) steadyGameMs.push_back(0.0);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto* figures = e.module<game::ReportFigures>();
@@ -141,6 +145,9 @@ int main(int argc, char** argv) {
     std::printf("game frame without the demo player (%zu frames, scene loads apart): median %.3f ms, "
                 "slowest %.3f ms\n",
                 gameMs.size(), gameMs[gameMs.size() / 2], gameMs.back());
+    std::printf("the same in steady running (no crash, lesson or new pool copy): median %.3f ms, "
+                "slowest %.3f ms\n",
+                steadyGameMs[steadyGameMs.size() / 2], steadyGameMs.back());
     std::printf("the demo player's own OnFrame: median %.3f ms, slowest %.3f ms\n",
                 demoMs[demoMs.size() / 2], demoMs.back());
     std::printf("heap allocations: %lld in all, %.3f per frame, %d frames allocated (worst %lld)\n", allocations,
@@ -154,10 +161,10 @@ int main(int argc, char** argv) {
                 figures ? figures->Get("coins") : 0.0);
     std::printf("peak memory: %ld KiB\n", usage.ru_maxrss);
     std::printf("figures: frame_median_ms=%.4f frame_slowest_ms=%.4f game_median_ms=%.4f "
-                "game_slowest_ms=%.4f demo_median_ms=%.4f steady_allocations_per_frame=%.5f "
+                "game_slowest_ms=%.4f steady_game_slowest_ms=%.4f demo_median_ms=%.4f steady_allocations_per_frame=%.5f "
                 "steady_frames=%d steady_frames_allocating=%d\n",
                 sorted[sorted.size() / 2], sorted.back(), gameMs[gameMs.size() / 2], gameMs.back(),
-                demoMs[demoMs.size() / 2],
+                steadyGameMs.back(), demoMs[demoMs.size() / 2],
                 runningFrames ? static_cast<double>(runningAllocations) / runningFrames : 0.0,
                 runningFrames, runningFramesWithAllocations);
     return 0;

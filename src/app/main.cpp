@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
                             ? engine::Resources::DefaultRoot(std::filesystem::absolute(argv[0]))
                             : std::filesystem::path(cl.contentDir);
     config.seed = cl.seed;
+    config.logFiredTriggers = false;
     engine::Engine engine(config);
     engine.SetModule(std::make_unique<game::ReportFigures>());
     game::RegisterScenes(engine.scenes());

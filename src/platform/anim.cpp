@@ -437,6 +437,7 @@ void AnimationSystem::Step() {
 }
 
 void AnimationSystem::RecordTrigger(const SceneObject& object, std::string_view trigger) {
+    if (!engine_.config().logFiredTriggers) return;
     if (fired_.size() >= kFiredKept) fired_.erase(fired_.begin(), fired_.begin() + kFiredKept / 2);
     fired_.push_back({object.name, std::string(trigger)});
 }

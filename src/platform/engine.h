@@ -41,6 +41,9 @@ struct EngineConfig {
     bool echoLog = true;
     // Keep preferences in memory only (tests that need no file).
     bool memoryPreferences = false;
+    // Keep the scene-wide log of fired animation triggers (AnimationSystem::FiredTriggers) that
+    // scene tests read. The game turns it off: each entry copies two names.
+    bool logFiredTriggers = true;
 };
 
 // Points of the frame where platform modules (physics, interface, animation, audio) plug in.

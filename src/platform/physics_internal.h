@@ -366,7 +366,26 @@ struct PhysicsWorld::Impl {
     std::vector<Behaviour*> receivers;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> triggerReports;
 
-    Impl() { broadphase.m_deferedcollide = true; }
+    // Room for what a level meets at once (about 300 colliders, a dozen near the hero), so that
+    // steps, sweeps and ray casts allocate nothing once a level runs.
+    static constexpr size_t kCandidatesReserved = 512;
+    static constexpr size_t kPairsReserved = 128;
+    static constexpr size_t kHitsReserved = 32;
+    Impl() {
+        broadphase.m_deferedcollide = true;
+        bodies.reserve(kCandidatesReserved);
+        for (auto* pairs : {&overlaps, &current, &entered}) pairs->reserve(kPairsReserved);
+        candidates.reserve(kCandidatesReserved);
+        sweepCandidates.reserve(kCandidatesReserved);
+        sweepTouches.reserve(kHitsReserved);
+        for (MoveAttempt* at : {&plain, &stepped}) {
+            at->hits.reserve(kHitsReserved);
+            at->triggers.reserve(kHitsReserved);
+        }
+        hitReports.reserve(kHitsReserved);
+        receivers.reserve(kHitsReserved);
+        triggerReports.reserve(kPairsReserved);
+    }
 
     bool SyncBody(PhysicsBody& body, bool inWorld);
     void BuildShape(PhysicsBody& body, const Collider::ShapeDefinition& def, Vec3 scale);
