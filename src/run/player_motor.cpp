@@ -75,7 +75,7 @@ void PlayerMotor::OnPhysicsStep() {
             swipeUp = false;
         } else if (swipeDown) {
             StartSlide();
-            CallAfter(1.0f, [this] { EndSlide(); });
+            CallAfter(kHero.slideSeconds, [this] { EndSlide(); });
             if (VornSoundManager* sound = VornSoundManager::instance.get()) sound->SlideSound();
             swipeDown = false;
         }
@@ -95,15 +95,15 @@ void PlayerMotor::OnPhysicsStep() {
 
 void PlayerMotor::StartSlide() {
     if (anim) anim->SetBool("Sliding", true);
-    controller->height /= 3.0f;
-    controller->centre.y /= 3.0f;
+    controller->height /= kHero.slideDivisor;
+    controller->centre.y /= kHero.slideDivisor;
 }
 
 void PlayerMotor::EndSlide() {
     if (anim) anim->SetBool("Sliding", false);
     if (!controller) return;
-    controller->height *= 3.0f;
-    controller->centre.y *= 3.0f;
+    controller->height *= kHero.slideDivisor;
+    controller->centre.y *= kHero.slideDivisor;
 }
 
 void PlayerMotor::OnMoverHit(const engine::MoverHit& hit) {

@@ -39,7 +39,7 @@ void TrialPlayer::OnFrame() {
         } else if (input && input->SwipeDown()) {
             controller->height /= 2.0f;
             controller->centre.y /= 2.0f;
-            CallAfter(1.0f, [this] {
+            CallAfter(kHero.slideSeconds, [this] {
                 if (!controller) return;
                 controller->height *= 2.0f;
                 controller->centre.y *= 2.0f;

@@ -178,10 +178,10 @@ void BuildLevelScene(engine::Engine& e, int level) {
     hero.tag = "Player";
     hero.transform.localPosition = {0.0f, 0.1f, 4.0f};
     auto& capsule = hero.Add<engine::CapsuleMover>();
-    capsule.height = hero::kCapsuleHeight;
-    capsule.radius = hero::kCapsuleRadius;
-    capsule.skinWidth = hero::kSkinWidth;
-    capsule.centre = {0.0f, hero::kCapsuleHeight * 0.5f, 0.0f};
+    capsule.height = kHero.height;
+    capsule.radius = kHero.radius;
+    capsule.skinWidth = kHero.skinWidth;
+    capsule.centre = {0.0f, kHero.height * 0.5f, 0.0f};
     hero.Add<Animator>(hero::PoseDefinition());
     hero::BuildBody(hero);
     auto& motor = hero.Add<PlayerMotor>();

@@ -85,6 +85,8 @@ void LevelManager::OnDestroy() {
 
 int LevelManager::LevelId() const { return GameManager::Instance ? GameManager::Instance->levelID : 0; }
 
+bool LevelManager::OnHomeLevel() const { return LevelId() == 4; }
+
 void LevelManager::OnFirstFrame() {
     for (int i = 0; i < INITIAL_SEGMENTS; ++i) {
         if (i < INITIAL_TRANITION_SEGMENTS)
@@ -108,10 +110,10 @@ void LevelManager::GenerateSegment() {
     const float f = engine().random().Value();
     if (f < static_cast<float>(continuousSegments) * 0.25f) {
         continuousSegments = 0;
-        if (LevelId() == 4) {
-            continuousSegments = 1;
-        } else {
+        if (track_rules::TransitionsBetweenSegments(OnHomeLevel())) {
             SpawnTransition();
+        } else {
+            continuousSegments = 1;
         }
     } else {
         ++continuousSegments;
@@ -122,16 +124,18 @@ void LevelManager::SpawnSegment() {
     std::vector<int> candidates;
     for (size_t i = 0; i < availableSegments.size(); ++i) {
         const Segment* t = availableSegments[i].get();
-        if (t && (t->beginY1 == y1 || t->beginY2 == y2 || t->beginY3 == y3)) candidates.push_back(static_cast<int>(i));
+        if (t && track_rules::Continues({y1, y2, y3}, t->Begin())) candidates.push_back(static_cast<int>(i));
     }
-    int id = 0;
+    int id = track_rules::kFallbackSegment;
     if (!candidates.empty())
         id = candidates[static_cast<size_t>(engine().random().Range(0, static_cast<int>(candidates.size())))];
     if (Segment* s = GetSegment(id, false)) Place(*s);
 }
 
 void LevelManager::SpawnTransition() {
-    const int id = (LevelId() == 4 && engine().prefs().GetInt(prefkeys::kRevival) > 0) ? 1 : 0;
+    const bool home = OnHomeLevel();
+    const bool revival = home && engine().prefs().GetInt(prefkeys::kRevival) > 0;
+    const int id = track_rules::TransitionTemplate(home, revival);
     if (Segment* s = GetSegment(id, true)) Place(*s);
 }
 

@@ -132,9 +132,9 @@ private:
         hero.tag = "Player";
         hero.transform.localPosition = {0.0f, 0.1f, 0.0f};
         s.capsule = &hero.Add<CapsuleMover>();
-        s.capsule->skinWidth = game::hero::kSkinWidth;
-        s.capsule->height = game::hero::kCapsuleHeight;
-        s.capsule->radius = game::hero::kCapsuleRadius;
+        s.capsule->skinWidth = game::kHero.skinWidth;
+        s.capsule->height = game::kHero.height;
+        s.capsule->radius = game::kHero.radius;
         s.capsule->centre = {0.0f, 1.0f, 0.0f};
         s.heroAnim = &hero.Add<Animator>(game::hero::PoseDefinition());
         s.motor = &hero.Add<PlayerMotor>();

@@ -436,7 +436,7 @@ TEST_F(LevelWorldTest, ChargersCoinsAndMoversAreWiredInsideTheirCopies) {
 // slide, and records what it ran into.
 class Runner : public engine::BehaviourOf<Runner> {
 public:
-    float speed = 7.0f;
+    float speed = game::kHero.startSpeed;
     float jumpAt = 1e9f, slideAt = 1e9f;
     float vy = 0.0f;
     float slideEnds = -1.0f;
@@ -455,20 +455,20 @@ public:
         if (grounded) {
             vy = -0.1f;
             if (z >= jumpAt) {
-                vy = 5.0f;
+                vy = game::kHero.jumpForce;
                 jumpAt = 1e9f;
             } else if (z >= slideAt) {
-                mover->height /= 3.0f;
-                mover->centre.y /= 3.0f;
-                slideEnds = engine().time().Now() + 1.0f;
+                mover->height /= game::kHero.slideDivisor;
+                mover->centre.y /= game::kHero.slideDivisor;
+                slideEnds = engine().time().Now() + game::kHero.slideSeconds;
                 slideAt = 1e9f;
             }
         } else {
-            vy -= 12.0f * dt;
+            vy -= game::kHero.gravity * dt;
         }
         if (slideEnds > 0.0f && engine().time().Now() >= slideEnds) {
-            mover->height *= 3.0f;
-            mover->centre.y *= 3.0f;
+            mover->height *= game::kHero.slideDivisor;
+            mover->centre.y *= game::kHero.slideDivisor;
             slideEnds = -1.0f;
         }
         mover->Move(Vec3{0.0f, vy, speed} * dt);
@@ -498,7 +498,8 @@ protected:
         hero.transform.localPosition = {60.0f + level::LaneX(static_cast<float>(lane)), 0.05f,
                                         1.0f};
         engine::CapsuleMover& capsule = hero.Add<engine::CapsuleMover>();
-        capsule.radius = 0.4f;
+        capsule.radius = game::kHero.radius;
+        capsule.height = game::kHero.height;
         Runner& r = hero.Add<Runner>();
         r.mover = &capsule;
         r.speed = speed;
