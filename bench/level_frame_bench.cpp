@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/demo_player.h"
+#include "app/engine_makeup.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -60,11 +61,9 @@ int main(int argc, char** argv) {
     config.echoLog = false;
     config.memoryPreferences = true;
     engine::Engine e(config);
-    e.SetModule(std::make_unique<game::ReportFigures>());
-    engine::AudioSettings audio;
-    audio.silent = true;
-    engine::AudioManager::Install(e, audio);
-    engine::Interface::Install(e);
+    game::EngineMakeup makeup;
+    makeup.audio.silent = true;
+    game::AssembleEngine(e, std::move(makeup));
     game::RegisterScenes(e.scenes());
     e.prefs().SetInt("tutorial1", 1);
     e.prefs().SetInt("tutorial2", 1);

@@ -78,11 +78,16 @@ public:
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
-    // Optional platform modules, owned here so they live as long as the world they serve.
+    // The engine's modules (physics, animation, audio, renderer, interface, web client, ...),
+    // owned here so they live as long as the world they serve. The game's make-up
+    // (app/engine_makeup.h) creates every one of them once, right after the engine; module<T>()
+    // is how everything finds them (null only in an engine made without them).
     template <class T>
     T* module() const;
     template <class T>
     T& SetModule(std::unique_ptr<T> m);
+    // A module the engine lacks where one is needed is a wiring fault: this says which and stops.
+    [[noreturn]] static void MissingModule(const char* name);
 
     static std::filesystem::path DefaultDataDir();
 

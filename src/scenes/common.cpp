@@ -15,13 +15,6 @@ namespace game {
 
 using engine::SceneObject;
 
-void InstallSceneServices(engine::Engine& engine) {
-    engine::Interface::Install(engine);
-    engine::AnimationSystem::Install(engine);
-    engine::PhysicsWorld::Of(engine);
-    engine::AudioManager::Of(engine);
-}
-
 void AddSoundManager(engine::Engine& engine) {
     engine::World& world = engine.world();
     engine::SceneObject& root = world.Create("SoundManager");
@@ -60,7 +53,6 @@ void EnsureLocalisation(engine::Engine& engine) {
 }
 
 void BeginScene(engine::Engine& engine) {
-    InstallSceneServices(engine);
     AddSoundManager(engine);
     EnsureLocalisation(engine);
 }

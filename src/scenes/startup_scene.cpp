@@ -18,7 +18,6 @@ namespace pal = ui::palette;
 
 void BuildStartupScene(engine::Engine& e) {
     engine::World& world = e.world();
-    InstallSceneServices(e);
     AddSoundManager(e);
 
     // The localisation manager lives in this scene and survives the later ones.

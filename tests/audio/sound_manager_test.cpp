@@ -41,7 +41,7 @@ protected:
     VornSoundManager& Start(int musicPref, int soundPref) {
         if (musicPref >= 0) t.prefs().SetInt("music", musicPref);
         if (soundPref >= 0) t.prefs().SetInt("sound", soundPref);
-        audio = &AudioManager::Install(t.engine());
+        audio = t.engine().module<AudioManager>();
         VornSoundManager* made = nullptr;
         t.LoadScene("level", [&](engine::Engine& e) { made = &MakeManager(e); });
         t.Step(60);  // fades settle
@@ -63,7 +63,7 @@ TEST_F(SoundManagerTest, MusicSwitchAtNeverChosenOffAndOn) {
         testing_support::TestEngine fresh;
         VornSoundManager::instance = nullptr;
         if (c.pref >= 0) fresh.prefs().SetInt("music", c.pref);
-        AudioManager& a = AudioManager::Install(fresh.engine());
+        AudioManager& a = *fresh.engine().module<AudioManager>();
         VornSoundManager* m = nullptr;
         fresh.LoadScene("s", [&](engine::Engine& e) { m = &MakeManager(e); });
         fresh.Step(60);

@@ -26,7 +26,6 @@ protected:
         if (language) t.prefs().SetString("language", language);
         t.LoadScene("level", [&](engine::Engine& e) {
             engine::World& w = e.world();
-            engine::Interface::Install(e);
             SceneObject& canvas = engine::CreateCanvas(w, "Canvas");
             SceneObject& buttonTemplate = engine::CreateUiObject(w, "AnswerTemplate", canvas);
             buttonTemplate.SetActive(false);

@@ -30,13 +30,8 @@ protected:
         game::localisationManager::instance = nullptr;
         game::VornSoundManager::instance = nullptr;
         game::UIController::instance = nullptr;
-        std::string error;
-        renderer = MakeRenderer(t.engine(), 1280, 720, error);
-        ASSERT_NE(renderer, nullptr) << error;
-        engine::AudioSettings audio;
-        audio.silent = true;
-        engine::AudioManager::Install(t.engine(), audio);
-        engine::AnimationSystem::Install(t.engine());
+        ASSERT_TRUE(t.error().empty()) << t.error();
+        renderer = t.engine().module<engine::Renderer>();
         game::RegisterScenes(t.engine().scenes());
     }
     void TearDown() override {
@@ -71,7 +66,7 @@ protected:
                (f.width() * f.height());
     }
 
-    testing_support::TestEngine t;
+    testing_support::TestEngine t{WindowOptions(1280, 720)};
     engine::Renderer* renderer = nullptr;
 };
 

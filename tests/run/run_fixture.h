@@ -121,8 +121,6 @@ private:
     void MakeLevel(Engine& e, const std::function<void(Engine&, RunScene&)>& extra) {
         s = {};
         World& w = e.world();
-        AnimationSystem::Install(e);
-        PhysicsWorld::Of(e);
 
         SceneObject& floor = w.Create("Floor");
         floor.transform.localPosition = {0.0f, -0.5f, 500.0f};

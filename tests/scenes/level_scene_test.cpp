@@ -34,11 +34,6 @@ protected:
         game::VornSoundManager::instance = nullptr;
         game::UIController::instance = nullptr;
         GameManager::Instance = nullptr;
-        engine::AudioSettings audio;
-        audio.silent = true;
-        engine::AudioManager::Install(t.engine(), audio);
-        engine::Interface::Install(t.engine());
-        engine::AnimationSystem::Install(t.engine());
         t.engine().input().SetScreenSize({1280, 720});
         game::RegisterScenes(t.engine().scenes());
     }
@@ -164,8 +159,6 @@ TEST_F(LevelSceneTest, ALevelStartedDirectlyReadsTheStoredLanguageOrEnglish) {
 
     game::localisationManager::instance = nullptr;
     testing_support::TestEngine fresh;
-    engine::Interface::Install(fresh.engine());
-    engine::AnimationSystem::Install(fresh.engine());
     game::RegisterScenes(fresh.engine().scenes());
     ASSERT_TRUE(fresh.engine().Start("city-level"));
     fresh.Step();

@@ -33,8 +33,6 @@ protected:
     CoinSpawner& Group(int coins, float chance, bool all) {
         CoinSpawner* group = nullptr;
         t.LoadScene("coins", [&](engine::Engine& e) {
-            engine::PhysicsWorld::Of(e);
-            engine::AnimationSystem::Install(e);
             SceneObject& g = e.world().Create("Group");
             g.SetActive(false);
             for (int i = 0; i < coins; ++i) {
@@ -185,8 +183,6 @@ class ChargerTest : public WorldTest {
 protected:
     void SetUp() override {
         t.LoadScene("charger", [&](engine::Engine& e) {
-            engine::PhysicsWorld::Of(e);
-            engine::AnimationSystem::Install(e);
             auto d = std::make_shared<engine::AnimatorDefinition>();
             d->AddState("idle");
             d->AddState("run");

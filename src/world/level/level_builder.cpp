@@ -628,8 +628,6 @@ private:
 
 LevelWorld BuildLevelWorld(engine::Engine& engine, const level::LevelData& data,
                            engine::Ref<PlayerMotor> motor) {
-    // Coins and chargers animate; installing is a no-op when the level scene has done it.
-    engine::AnimationSystem::Install(engine);
     return Builder(engine, data).Build(std::move(motor));
 }
 
