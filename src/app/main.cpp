@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
         report.warnings = engine.log().WarningCount();
         report.scene = engine.scenes().Current();
         if (auto* figures = engine.module<game::ReportFigures>()) report.figures = figures->All();
-        if (const game::GameManager* run = game::GameManager::Instance) {
+        if (const game::GameManager* run = game::GameManager::Instance(engine)) {
             report.figures["score"] = run->score;
             report.figures["runCoins"] = run->coinScore;
         }

@@ -39,11 +39,11 @@ void AddSoundManager(engine::Engine& engine) {
 }
 
 void EnsureLocalisation(engine::Engine& engine) {
-    if (localisationManager::instance) return;
+    if (localisationManager::instance(engine)) return;
     engine::SceneObject& o = engine.world().Create("LocalisationManager");
     auto& manager = o.Add<localisationManager>();
     // Registered at once so that the labels built next find their text.
-    localisationManager::instance = &manager;
+    engine.SetInstance(manager);
     const std::string stored = engine.prefs().GetString(prefkeys::kLanguage);
     if (!stored.empty()) {
         manager.LoadLocalizedText(stored);

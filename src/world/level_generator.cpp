@@ -8,10 +8,14 @@
 
 namespace game {
 
+LevelManager* LevelManager::Instance(engine::Engine& engine) {
+    return engine.instance<LevelManager>();
+}
+
 // ---- placeholders -----------------------------------------------------------------------------
 
 void PieceSpawner::Spawn() {
-    LevelManager* level = LevelManager::Instance;
+    LevelManager* level = LevelManager::Instance(engine());
     if (!level) return;
     const int n = static_cast<int>(level->TemplatesOf(type).size());
     const int v = engine().random().Range(0, n);
@@ -31,7 +35,7 @@ void Segment::OnCreate() {
     pieces.clear();
     for (PieceSpawner* spawner : owner().GetAllInChildren<PieceSpawner>(false)) pieces.emplace_back(spawner);
     // Placeholder meshes help while designing; the level decides whether they show at run time.
-    const bool show = LevelManager::Instance ? LevelManager::Instance->SHOW_COLLIDER : true;
+    const bool show = LevelManager::Instance(engine()) ? LevelManager::Instance(engine())->SHOW_COLLIDER : true;
     for (auto& spawner : pieces)
         for (engine::MeshRenderer* mesh : spawner->owner().GetAllInChildren<engine::MeshRenderer>(false))
             mesh->visible = show;
@@ -74,16 +78,12 @@ std::vector<engine::Ref<Piece>>& LevelManager::TemplatesOf(PieceType pt) {
 }
 
 void LevelManager::OnCreate() {
-    Instance = this;
+    engine().SetInstance(*this);
     if (!cameraContainer) cameraContainer = world().FindWithTag("MainCamera");
     currentSpawnZ = 0;
 }
 
-void LevelManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
-int LevelManager::LevelId() const { return GameManager::Instance ? GameManager::Instance->levelID : 0; }
+int LevelManager::LevelId() const { return GameManager::Instance(engine()) ? GameManager::Instance(engine())->levelID : 0; }
 
 bool LevelManager::OnHomeLevel() const { return LevelId() == 4; }
 

@@ -90,7 +90,8 @@ public:
 
 class LevelManager final : public engine::BehaviourOf<LevelManager> {
 public:
-    static inline LevelManager* Instance = nullptr;
+    // The one of the engine (Engine::instance); null when there is none.
+    static LevelManager* Instance(engine::Engine& engine);
     static constexpr float DISTANCE_BEFORE_SPAWN = 100.0f;
     static constexpr int INITIAL_SEGMENTS = 10;
     static constexpr int MAX_SEGMENTS_ON_SCREEN = 15;
@@ -124,7 +125,6 @@ public:
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnFrame() override;
-    void OnDestroy() override;
     void VisitRefs(engine::RefVisitor& visit) override;
 
 private:

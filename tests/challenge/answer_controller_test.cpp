@@ -22,7 +22,6 @@ using game::AnswerPanel;
 class AnswerTest : public ::testing::Test {
 protected:
     void Build(int level, const char* language) {
-        game::GameManager::Instance = nullptr;
         if (language) t.prefs().SetString("language", language);
         t.LoadScene("level", [&](engine::Engine& e) {
             engine::World& w = e.world();

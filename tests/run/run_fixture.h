@@ -76,14 +76,11 @@ protected:
 
     // Builds the level; `extra` adds obstacles or changes fields before creation.
     void Build(const std::function<void(Engine&, RunScene&)>& extra = {}) {
-        GameManager::Instance = nullptr;
-        UIController::instance = nullptr;
         t.LoadScene("level", [&](Engine& e) { MakeLevel(e, extra); });
     }
     // Reloads the same level, as a revival does.
     void Reload(const std::function<void(Engine&, RunScene&)>& extra = {}) {
         t.engine().scenes().Register("level", [this, extra](Engine& e) {
-            UIController::instance = nullptr;
             MakeLevel(e, extra);
         });
         t.engine().scenes().Load("level");

@@ -30,17 +30,10 @@ using game::GameManager;
 class LevelSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::localisationManager::instance = nullptr;
-        game::VornSoundManager::instance = nullptr;
-        game::UIController::instance = nullptr;
-        GameManager::Instance = nullptr;
         t.engine().input().SetScreenSize({1280, 720});
         game::RegisterScenes(t.engine().scenes());
     }
     void TearDown() override {
-        game::localisationManager::instance = nullptr;
-        game::VornSoundManager::instance = nullptr;
-        game::UIController::instance = nullptr;
     }
     void Start(const char* scene) {
         ASSERT_TRUE(t.engine().Start(scene));
@@ -70,7 +63,7 @@ TEST_F(LevelSceneTest, AWholeChallengeLeadsToARevivalThatKeepsTheScore) {
     t.prefs().SetInt("tutorial2", 1);
     t.prefs().SetString("language", "gc_ES");
     Start("beach-level");
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = GameManager::Instance(t.engine());
     ASSERT_NE(gm, nullptr);
     EXPECT_EQ(gm->levelID, 2);
 
@@ -119,7 +112,7 @@ TEST_F(LevelSceneTest, AWholeChallengeLeadsToARevivalThatKeepsTheScore) {
     EXPECT_FALSE(Find("QuestionFeedback")->Get<engine::Label>()->text.empty());
 
     Tap("ReviveButton");
-    gm = GameManager::Instance;
+    gm = GameManager::Instance(t.engine());
     ASSERT_NE(gm, nullptr);
     EXPECT_TRUE(gm->isGameRevival) << "the reloaded level continues the run";
     EXPECT_EQ(gm->score, static_cast<float>(stored));
@@ -157,7 +150,6 @@ TEST_F(LevelSceneTest, ALevelStartedDirectlyReadsTheStoredLanguageOrEnglish) {
     EXPECT_EQ(Find("TutorialPanel")->FindChild("Card/Title/Text")->Get<engine::Label>()->text, "So wird gespielt")
         << "the German table is loaded";
 
-    game::localisationManager::instance = nullptr;
     testing_support::TestEngine fresh;
     game::RegisterScenes(fresh.engine().scenes());
     ASSERT_TRUE(fresh.engine().Start("city-level"));
@@ -165,7 +157,6 @@ TEST_F(LevelSceneTest, ALevelStartedDirectlyReadsTheStoredLanguageOrEnglish) {
     EXPECT_EQ(fresh.world().FindByName("TutorialPanel")->FindChild("Card/Title/Text")->Get<engine::Label>()->text,
               "How to play");
     EXPECT_FALSE(fresh.prefs().HasKey("language")) << "English is shown, not chosen";
-    game::localisationManager::instance = nullptr;
 }
 
 }  // namespace

@@ -22,8 +22,7 @@ using game::CoinSpawner;
 
 class WorldTest : public ::testing::Test {
 protected:
-    void SetUp() override { game::GameManager::Instance = nullptr; }
-    testing_support::TestEngine t;
+        testing_support::TestEngine t;
 };
 
 // ---- coins ------------------------------------------------------------------------------------
@@ -121,9 +120,9 @@ TEST_F(CoinTest, OnlyTheHeroCountsACoin) {
         t.Step();
     };
     walkThrough("Enemy");
-    EXPECT_EQ(game::GameManager::Instance->coinScore, 0.0f);
+    EXPECT_EQ(game::GameManager::Instance(t.engine())->coinScore, 0.0f);
     walkThrough("Player");
-    EXPECT_EQ(game::GameManager::Instance->coinScore, 1.0f);
+    EXPECT_EQ(game::GameManager::Instance(t.engine())->coinScore, 1.0f);
 }
 
 // ---- the scenery strip --------------------------------------------------------------------------

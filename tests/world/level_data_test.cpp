@@ -211,7 +211,6 @@ TEST(LevelData, GroundCollidersFollowTheLaneHeights) {
 class LevelWorldTest : public ::testing::Test {
 protected:
     void Load(const std::string& scene) {
-        LevelManager::Instance = nullptr;
         t.LoadScene(scene, [&](engine::Engine& e) {
             engine::SceneObject& cam = e.world().Create("Camera");
             cam.tag = "MainCamera";
@@ -220,7 +219,6 @@ protected:
         });
     }
     void LoadData(const level::LevelData& data) {
-        LevelManager::Instance = nullptr;
         t.LoadScene("data", [&](engine::Engine& e) {
             engine::SceneObject& cam = e.world().Create("Camera");
             cam.tag = "MainCamera";
@@ -242,7 +240,7 @@ TEST_F(LevelWorldTest, EveryTemplateIsInactiveAndListedByKindAndPosition) {
         ASSERT_TRUE(world.ok()) << world.error;
         const level::LevelData d = Parse(ContentLevel(name));
         LevelManager& m = *world.levelManager;
-        EXPECT_EQ(LevelManager::Instance, &m);
+        EXPECT_EQ(LevelManager::Instance(t.engine()), &m);
         EXPECT_FALSE(m.SHOW_COLLIDER);
         EXPECT_EQ(m.transform().Position(), Vec3{});
         EXPECT_FALSE(world.templates->ActiveSelf());
