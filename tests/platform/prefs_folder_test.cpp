@@ -53,8 +53,8 @@ TEST_F(PrefsFolderTest, ADamagedStoreGoesAsideWithItsLogAndIndex) {
     fs::path aside;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
         const std::string name = entry.path().filename().string();
-        if (name.find(".unreadable-") != std::string::npos && name.find("-wal") == std::string::npos &&
-            name.find("-shm") == std::string::npos)
+        if (name.find(".unreadable-") != std::string::npos &&
+            name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos)
             aside = entry.path();
     }
     ASSERT_FALSE(aside.empty());

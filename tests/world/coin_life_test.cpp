@@ -85,8 +85,8 @@ TEST_F(CoinLifeTest, CoinsSpinFiftyDegreesASecondAtAnyFrameRate) {
         const Vec3 before = disc->transform.Forward();
         Seconds(1.0f, frame);
         const Vec3 after = disc->transform.Forward();
-        const float degrees = std::acos(std::clamp(engine::Dot(before, after), -1.0f, 1.0f)) * 180.0f /
-                              3.14159265f;
+        const float degrees =
+            std::acos(std::clamp(engine::Dot(before, after), -1.0f, 1.0f)) * 180.0f / 3.14159265f;
         EXPECT_NEAR(degrees, 50.0f, 0.5f) << "frames of " << frame << " s";
     }
 }
