@@ -46,3 +46,10 @@ foreach(level arctic-level beach-level city-level home-level)
         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
     set_tests_properties(seeded_run_${level} PROPERTIES TIMEOUT 120)
 endforeach()
+
+# The .deb unpacked into a temporary root: dependencies, files, the installed game started
+# headless from another folder with its own content, and the desktop validators.
+add_test(NAME installed_package_runs
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/installed_package_test.sh ${CMAKE_BINARY_DIR}
+            ${CMAKE_SOURCE_DIR})
+set_tests_properties(installed_package_runs PROPERTIES TIMEOUT 240)
