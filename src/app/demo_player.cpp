@@ -49,7 +49,7 @@ engine::SceneObject* DemoPlayer::Find(Name name) {
 
 DemoPlayer::LaneView DemoPlayer::Look(int lane, float back) const {
     LaneView view;
-    const GameManager* run = GameManager::Instance;
+    const GameManager* run = GameManager::Instance(engine());
     if (!run || !run->motor) return view;
     const PlayerMotor& motor = *run->motor;
     const Vec3 p = motor.transform().Position();
@@ -156,7 +156,7 @@ void DemoPlayer::FrameSteps() {
         --cooldown_;
         return;
     }
-    GameManager* run = GameManager::Instance;
+    GameManager* run = GameManager::Instance(engine());
     if (!run) return;
 
     // The interface first: whatever panel is open asks for a tap.
@@ -199,7 +199,7 @@ void DemoPlayer::FrameSteps() {
 }
 
 void DemoPlayer::Drive() {
-    GameManager* run = GameManager::Instance;
+    GameManager* run = GameManager::Instance(engine());
     if (!run->motor || !run->motor->isRunning) return;
     const PlayerMotor& motor = *run->motor;
     const int lane = motor.desiredLane;
