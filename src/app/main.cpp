@@ -23,6 +23,7 @@
 #include "platform/window.h"
 #include "run/game_manager.h"
 #include "scenes/scenes.h"
+#include "shared/graphics_quality.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
     makeup.audio.silent = cl.headless;
     makeup.http.baseUrl = cl.portal;
     makeup.http.extraCaFile = cl.portalCa;
+    std::string rendererName;
     if (!cl.headless) {
         engine::WindowSettings settings;
         settings.width = cl.width;
@@ -102,6 +104,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         engine.log().Info("Graphics: " + makeup.window->GraphicsDescription());
+        rendererName = makeup.window->RendererName();
     }
     if (!game::AssembleEngine(engine, std::move(makeup))) {
         std::fprintf(stderr, "game: the renderer cannot start (the log says why)\n");
@@ -109,6 +112,12 @@ int main(int argc, char** argv) {
     }
     engine::Renderer& renderer = *engine.module<engine::Renderer>();
     engine::Window* const window = renderer.window();
+    if (window) {
+        const engine::GraphicsQuality quality =
+            game::StartQuality(cl.quality, engine.prefs(), rendererName);
+        renderer.SetQuality(quality);
+        engine.log().Info(std::string("Graphics quality: ") + engine::QualityName(quality));
+    }
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

@@ -43,6 +43,9 @@ inline constexpr std::string_view kSound = "sound";
 inline constexpr int kSwitchNeverChosen = 0;
 inline constexpr int kSwitchOff = 1;
 inline constexpr int kSwitchOn = 2;
+// S: the graphics quality the player chose in the settings, "low", "medium" or "high"; missing =
+// chosen from the renderer at every start (see shared/graphics_quality.h).
+inline constexpr std::string_view kGraphicsQuality = "graphicsQuality";
 
 // Levels are numbered 1 (arctic), 2 (beach), 3 (city), 4 (home).
 inline constexpr int kLevelCount = 4;
