@@ -148,6 +148,8 @@ int main(int argc, char** argv) {
         const double updated = engine::Window::ClockSeconds();
         renderer.Render();
         const double shown = engine::Window::ClockSeconds();
+        // bench/perf_table.py times the launch to this line.
+        if (frames == 0 && window) engine.log().Info("First frame shown");
         ++frames;
         updateMs.push_back(static_cast<float>((updated - frameStart) * 1000.0));
         frameMs.push_back(static_cast<float>((shown - frameStart) * 1000.0));
