@@ -329,7 +329,15 @@ void CallBehaviours(World& world, SceneObject& object, std::vector<Behaviour*>& 
 }  // namespace physics_detail
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration configuration;
+    // Only queries run here: no contact manifolds or pair algorithms are kept between steps, so
+    // Bullet's pools (4,096 of each by default, 4.4 MB) are sized down to what queries use.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 64;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+        return info;
+    }
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     // Only queries use the broadphase: no pairs are kept between colliders.
     btNullPairCache pairCache;
