@@ -405,6 +405,7 @@ private:
 
     GpuMesh* Prepare(const SharedMesh& mesh, RenderStats& stats);
     GLuint TextureFor(const std::shared_ptr<const Bitmap>& bitmap, RenderStats& stats);
+    bool ScenePrograms(std::string& error);
     bool EnsureTargets(int width, int height, int sceneWidth, int sceneHeight, int samples,
                        int shadeSize, std::string& error);
     void Evict();
@@ -451,17 +452,11 @@ private:
 };
 
 bool GlBackend::Init(std::string& error) {
-    sceneProgram_ = Link(kSceneVertex, kSceneFragment, error);
-    if (!sceneProgram_) return false;
-    shadeProgram_ = Link(kShadeVertex, kShadeFragment, error);
-    if (!shadeProgram_) return false;
-    skyProgram_ = Link(kSkyVertex, kSkyFragment, error);
-    if (!skyProgram_) return false;
+    // The scene's programs are linked with the first frame that has a scene (ScenePrograms):
+    // the menus before it draw the interface alone, and a software rasteriser's shader
+    // compiler is a large part of the launch.
     interfaceProgram_ = Link(kInterfaceVertex, kInterfaceFragment, error);
     if (!interfaceProgram_) return false;
-
-    glUseProgram(sceneProgram_.get());
-    glUniform1i(glGetUniformLocation(sceneProgram_.get(), "uShadeMap"), 0);
     glUseProgram(interfaceProgram_.get());
     glUniform1i(glGetUniformLocation(interfaceProgram_.get(), "uTexture"), 0);
 
@@ -499,6 +494,20 @@ bool GlBackend::Init(std::string& error) {
         error = "the GL objects of the renderer cannot be made";
         return false;
     }
+    return true;
+}
+
+bool GlBackend::ScenePrograms(std::string& error) {
+    if (sceneProgram_ && shadeProgram_ && skyProgram_) return true;
+    sceneProgram_ = Link(kSceneVertex, kSceneFragment, error);
+    if (!sceneProgram_) return false;
+    shadeProgram_ = Link(kShadeVertex, kShadeFragment, error);
+    if (!shadeProgram_) return false;
+    skyProgram_ = Link(kSkyVertex, kSkyFragment, error);
+    if (!skyProgram_) return false;
+    glUseProgram(sceneProgram_.get());
+    glUniform1i(glGetUniformLocation(sceneProgram_.get(), "uShadeMap"), 0);
+    glUseProgram(0);
     return true;
 }
 
@@ -759,7 +768,8 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
     const int shadeSize = settings.shadeMapSize > 0 && scene && light.shadeStrength > 0.0f
                               ? std::clamp(settings.shadeMapSize, 256, 4096)
                               : 0;
-    if (!EnsureTargets(width, height, sceneWidth, sceneHeight, scene ? settings.msaaSamples : 0,
+    if ((scene && !ScenePrograms(error)) ||
+        !EnsureTargets(width, height, sceneWidth, sceneHeight, scene ? settings.msaaSamples : 0,
                        shadeSize, error)) {
         log_.Warning("Cannot draw: " + error);
         return;
