@@ -16,10 +16,12 @@
 #include "app/report.h"
 #include "platform/engine.h"
 #include "platform/audio.h"
+#include "platform/http.h"
 #include "platform/ui.h"
 #include "platform/render.h"
 #include "platform/window.h"
 #include "run/demo_player.h"
+#include "portal/portal_settings.h"
 #include "run/game_manager.h"
 #include "scenes/scenes.h"
 
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
     config.seed = cl.seed;
     engine::Engine engine(config);
     engine.SetModule(std::make_unique<game::ReportFigures>());
+    engine::HttpClient::Install(
+        engine, game::PortalSettings(cl.portal, cl.portalCa, engine.prefs(), engine.log(), PORTAL_BASE_URL));
     game::RegisterScenes(engine.scenes());
 
     std::unique_ptr<engine::Renderer> made;
