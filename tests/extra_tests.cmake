@@ -36,3 +36,9 @@ add_test(NAME challenge_content_checker_refuses_broken_fixture
 add_test(NAME challenge_slides_up_to_date
     COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/slides/make_slides.py --check
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+
+# The web client and the portal client run against an HTTPS server of the test's own.
+# Debian builds cpp-httplib as a shared library with OpenSSL support; pkg-config says how to use it.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+target_sources(portal_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/portal/test_portal.cpp)
+target_link_libraries(portal_tests PRIVATE PkgConfig::HTTPLIB)
