@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
     config.seed = cl.seed;
     engine::Engine engine(config);
     engine.SetModule(std::make_unique<game::ReportFigures>());
-    engine::HttpClient::Install(
-        engine, game::PortalSettings(cl.portal, cl.portalCa, engine.prefs(), engine.log(), PORTAL_BASE_URL));
+    engine::HttpClient::Install(engine, game::PortalSettings(cl.portal, cl.portalCa, engine.prefs(),
+                                                             engine.log(), PORTAL_BASE_URL));
     game::RegisterScenes(engine.scenes());
 
     std::unique_ptr<engine::Renderer> made;

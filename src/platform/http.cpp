@@ -14,7 +14,8 @@ namespace {
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -58,7 +59,6 @@ std::optional<std::string> HttpRequest::Header(std::string_view name) const {
     return std::nullopt;
 }
 
-
 bool CheckPortalAddress(std::string_view url, std::string& why) {
     auto starts = [&url](std::string_view prefix) {
         return url.size() >= prefix.size() && SameText(url.substr(0, prefix.size()), prefix);
@@ -81,10 +81,15 @@ bool CheckPortalAddress(std::string_view url, std::string& why) {
         }
         const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
         // The host without its port: "[::1]:8080" -> "[::1]", "localhost:8080" -> "localhost".
-        const std::string_view name =
-            !host.empty() && host.front() == '[' ? host.substr(0, host.find(']') + 1) : host.substr(0, host.find(':'));
-        if (!host.empty() && (SameText(name, "localhost") || name == "127.0.0.1" || name == "[::1]")) return true;
-        why = "The portal address must start with https:// (plain http:// only for 127.0.0.1 or localhost)";
+        const std::string_view name = !host.empty() && host.front() == '['
+                                          ? host.substr(0, host.find(']') + 1)
+                                          : host.substr(0, host.find(':'));
+        if (!host.empty() &&
+            (SameText(name, "localhost") || name == "127.0.0.1" || name == "[::1]"))
+            return true;
+        why =
+            "The portal address must start with https:// (plain http:// only for 127.0.0.1 or "
+            "localhost)";
         return false;
     } else {
         why = "The portal address must start with https://";

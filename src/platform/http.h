@@ -1,4 +1,5 @@
-// Web requests to the teachers' portal: GET and POST with URL-encoded forms, never blocking a frame.
+// Web requests to the teachers' portal: GET and POST with URL-encoded forms, never blocking a
+// frame.
 //
 //   auto request = HttpClient::Of(engine()).Get("/api/user/settings", {{"Cookie", cookie}});
 //   co_await request;                       // resumes in the first resume pass after it completes
@@ -97,7 +98,8 @@ public:
 
     // `path` is appended to the base address ("/app/login"). With no portal set (or an address
     // CheckPortalAddress refuses) the request completes at once as a network error.
-    virtual std::shared_ptr<HttpRequest> Get(std::string_view path, const HttpHeaders& headers = {}) = 0;
+    virtual std::shared_ptr<HttpRequest> Get(std::string_view path,
+                                             const HttpHeaders& headers = {}) = 0;
     virtual std::shared_ptr<HttpRequest> Post(std::string_view path, const HttpForm& form,
                                               const HttpHeaders& headers = {}) = 0;
 

@@ -71,7 +71,8 @@ private:
 
 class CurlRequest final : public HttpRequest {
 public:
-    CurlRequest(std::shared_ptr<CurlCore> core, std::size_t maxBody) : core_(std::move(core)), maxBody_(maxBody) {}
+    CurlRequest(std::shared_ptr<CurlCore> core, std::size_t maxBody)
+        : core_(std::move(core)), maxBody_(maxBody) {}
     ~CurlRequest() override { Detach(); }
 
     bool IsDone() const override { return done_; }
@@ -107,7 +108,8 @@ public:
         // in use beside the extra file).
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!settings.extraCaFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, settings.extraCaFile.c_str());
+        if (!settings.extraCaFile.empty())
+            curl_easy_setopt(e, CURLOPT_CAINFO, settings.extraCaFile.c_str());
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, settings.totalTimeoutMs);
@@ -120,7 +122,8 @@ public:
         curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
         for (const auto& [name, value] : headers) {
             // A header value with a line break would start a header of its own.
-            if (name.find_first_of("\r\n:") != std::string::npos || value.find_first_of("\r\n") != std::string::npos) {
+            if (name.find_first_of("\r\n:") != std::string::npos ||
+                value.find_first_of("\r\n") != std::string::npos) {
                 FailNetwork("A request header holds a line break");
                 return false;
             }
@@ -138,7 +141,8 @@ public:
             postBody_ = *postBody;
             curl_easy_setopt(e, CURLOPT_POST, 1L);
             curl_easy_setopt(e, CURLOPT_POSTFIELDS, postBody_.c_str());
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody_.size()));
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(postBody_.size()));
         }
         if (curl_multi_add_handle(core_->multi.get(), e) != CURLM_OK) {
             FailNetwork("The web client cannot start a request");
@@ -198,8 +202,10 @@ private:
         const size_t colon = line.find(':');
         if (colon == std::string_view::npos || colon == 0) return n;
         std::string_view value = line.substr(colon + 1);
-        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+            value.remove_prefix(1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+            value.remove_suffix(1);
         // A flood of headers must not grow without end either.
         if (r->headerBytes_ + n > r->maxBody_) {
             r->bodyTooLarge_ = true;
@@ -247,8 +253,10 @@ class CurlClient final : public HttpClient {
 public:
     explicit CurlClient(HttpSettings settings) : settings_(std::move(settings)) {
         InitCurlOnce();
-        while (!settings_.baseUrl.empty() && settings_.baseUrl.back() == '/') settings_.baseUrl.pop_back();
-        if (!settings_.baseUrl.empty() && !CheckPortalAddress(settings_.baseUrl, refusal_)) settings_.baseUrl.clear();
+        while (!settings_.baseUrl.empty() && settings_.baseUrl.back() == '/')
+            settings_.baseUrl.pop_back();
+        if (!settings_.baseUrl.empty() && !CheckPortalAddress(settings_.baseUrl, refusal_))
+            settings_.baseUrl.clear();
         core_ = std::make_shared<CurlCore>();
         core_->multi.reset(curl_multi_init());
         core_->share.reset(curl_share_init());
@@ -271,13 +279,15 @@ public:
     std::shared_ptr<HttpRequest> Get(std::string_view path, const HttpHeaders& headers) override {
         return Send(path, headers, nullptr);
     }
-    std::shared_ptr<HttpRequest> Post(std::string_view path, const HttpForm& form, const HttpHeaders& headers) override {
+    std::shared_ptr<HttpRequest> Post(std::string_view path, const HttpForm& form,
+                                      const HttpHeaders& headers) override {
         const std::string body = form.Encode();
         return Send(path, headers, &body);
     }
 
     void ClearCookies() override {
-        if (core_->cookieKeeper) curl_easy_setopt(core_->cookieKeeper.get(), CURLOPT_COOKIELIST, "ALL");
+        if (core_->cookieKeeper)
+            curl_easy_setopt(core_->cookieKeeper.get(), CURLOPT_COOKIELIST, "ALL");
     }
     bool HasPortal() const override { return !settings_.baseUrl.empty(); }
     const HttpSettings& settings() const override { return settings_; }
@@ -303,16 +313,19 @@ public:
     }
 
     int PendingCount() const override {
-        return static_cast<int>(std::count_if(pending_.begin(), pending_.end(), [](const std::weak_ptr<CurlRequest>& w) {
-            const auto r = w.lock();
-            return r && !r->IsDone();
-        }));
+        return static_cast<int>(std::count_if(pending_.begin(), pending_.end(),
+                                              [](const std::weak_ptr<CurlRequest>& w) {
+                                                  const auto r = w.lock();
+                                                  return r && !r->IsDone();
+                                              }));
     }
 
 private:
-    std::shared_ptr<HttpRequest> Send(std::string_view path, const HttpHeaders& headers, const std::string* body) {
+    std::shared_ptr<HttpRequest> Send(std::string_view path, const HttpHeaders& headers,
+                                      const std::string* body) {
         if (!HasPortal())
-            return std::make_shared<FailedRequest>(refusal_.empty() ? "No portal address is set" : refusal_);
+            return std::make_shared<FailedRequest>(refusal_.empty() ? "No portal address is set"
+                                                                    : refusal_);
         if (broken_) return std::make_shared<FailedRequest>("The web client could not start");
         std::string url = settings_.baseUrl;
         if (path.empty() || path.front() != '/') url += '/';

@@ -21,10 +21,12 @@ std::string leaderBoardBuilder::Truncate(std::string_view value, int maxChars) {
     return portal::Truncate(value, maxChars);
 }
 
-void leaderBoardBuilder::Setup(const engine::Json& entry, LeaderboardController& currentLeaderboard) {
+void leaderBoardBuilder::Setup(const engine::Json& entry,
+                               LeaderboardController& currentLeaderboard) {
     if (leaderboardRank) leaderboardRank->text = Truncate(entry["rank"].ToJsonText(), kNumberChars);
     if (leaderboardName) leaderboardName->text = Truncate(entry["username"].AsText(), NAME_CHARS);
-    if (leaderboardScore) leaderboardScore->text = Truncate(entry["total_score"].ToJsonText(), kNumberChars);
+    if (leaderboardScore)
+        leaderboardScore->text = Truncate(entry["total_score"].ToJsonText(), kNumberChars);
     leaderboard = &currentLeaderboard;
 }
 
@@ -45,7 +47,8 @@ engine::Routine LeaderboardController::GetLeaderboardData(int levelnum) {
     engine::Engine& e = engine();
     Show(connectionText, true);
     Show(noScoreText, false);
-    const auto request = engine::HttpClient::Of(e).Get(portal::LeaderboardPath(levelnum), portal::SessionCookieHeader(e));
+    const auto request = engine::HttpClient::Of(e).Get(portal::LeaderboardPath(levelnum),
+                                                       portal::SessionCookieHeader(e));
     co_await request;
     if (portal::Failed(*request)) {
         e.log().Info(request->error());
@@ -54,7 +57,8 @@ engine::Routine LeaderboardController::GetLeaderboardData(int levelnum) {
     }
     const engine::JsonDocument doc = engine::JsonDocument::Parse(request->text());
     const engine::Json result = doc.root()["result"];
-    if (!doc.ok() || !doc.root().IsObject() || !(result.IsArray() || result.IsNull() || result.IsMissing())) {
+    if (!doc.ok() || !doc.root().IsObject() ||
+        !(result.IsArray() || result.IsNull() || result.IsMissing())) {
         e.log().Info("Leaderboard answer is not a ranking");
         if (connectionText) connectionText->text = portal::kUnexpectedAnswer;
         co_return;
@@ -75,7 +79,8 @@ void LeaderboardController::AddBadges(const engine::Json& levelArray) {
         engine::SceneObject* row = badgeObjectPool->GetObject();
         if (!row) return;
         row->SetParent(contentPanel.get(), false);
-        if (leaderBoardBuilder* builder = row->Get<leaderBoardBuilder>()) builder->Setup(levelArray[i], *this);
+        if (leaderBoardBuilder* builder = row->Get<leaderBoardBuilder>())
+            builder->Setup(levelArray[i], *this);
     }
 }
 

@@ -11,8 +11,8 @@ namespace game {
 
 void LoginController::OnCreate() {
     const std::string login = engine().prefs().GetString(prefkeys::kLoginType);
-    const bool pupil =
-        login == prefkeys::kLoginTypeUser && !engine().credentials().Get(prefkeys::kSessionCookie).empty();
+    const bool pupil = login == prefkeys::kLoginTypeUser &&
+                       !engine().credentials().Get(prefkeys::kSessionCookie).empty();
     if (pupil || login == prefkeys::kLoginTypeGuest) engine().scenes().Load(scenes::kMenu);
 }
 

@@ -1,7 +1,7 @@
 #include "portal/portal_api.h"
 
-#include <climits>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -32,8 +32,10 @@ std::string SessionCookieFrom(const engine::HttpRequest& request) {
     if (!header) return {};
     std::string_view cookie = *header;
     cookie = cookie.substr(0, cookie.find(';'));
-    while (!cookie.empty() && (cookie.front() == ' ' || cookie.front() == '\t')) cookie.remove_prefix(1);
-    while (!cookie.empty() && (cookie.back() == ' ' || cookie.back() == '\t')) cookie.remove_suffix(1);
+    while (!cookie.empty() && (cookie.front() == ' ' || cookie.front() == '\t'))
+        cookie.remove_prefix(1);
+    while (!cookie.empty() && (cookie.back() == ' ' || cookie.back() == '\t'))
+        cookie.remove_suffix(1);
     const size_t equals = cookie.find('=');
     if (equals == std::string_view::npos || equals == 0) return {};
     for (const unsigned char c : cookie)
@@ -42,7 +44,7 @@ std::string SessionCookieFrom(const engine::HttpRequest& request) {
 }
 
 int TruncateScore(float value) {
-    if (!(value > 0.0f)) return 0;  // also NaN
+    if (!(value > 0.0f)) return 0;               // also NaN
     if (value >= 2147483520.0f) return INT_MAX;  // the largest float below 2^31
     return static_cast<int>(value);
 }
@@ -56,7 +58,11 @@ std::string Truncate(std::string_view value, int maxChars) {
     size_t i = 0;
     while (i < value.size()) {
         const unsigned char lead = static_cast<unsigned char>(value[i]);
-        const size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        const size_t len = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 1;
         const int width = len == 4 ? 2 : 1;  // a character beyond U+FFFF takes two UTF-16 units
         if (units + width > maxChars) break;
         units += width;

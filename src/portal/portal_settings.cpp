@@ -8,9 +8,9 @@
 
 namespace game {
 
-engine::HttpSettings PortalSettings(std::string_view commandLinePortal, std::string_view commandLineCa,
-                                    engine::PreferenceStore& prefs, engine::Log& log,
-                                    std::string_view buildDefault) {
+engine::HttpSettings PortalSettings(std::string_view commandLinePortal,
+                                    std::string_view commandLineCa, engine::PreferenceStore& prefs,
+                                    engine::Log& log, std::string_view buildDefault) {
     engine::HttpSettings settings;
     std::string why;
     if (!commandLinePortal.empty() && engine::CheckPortalAddress(commandLinePortal, why)) {

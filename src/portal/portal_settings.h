@@ -15,8 +15,8 @@ class PreferenceStore;
 
 namespace game {
 
-engine::HttpSettings PortalSettings(std::string_view commandLinePortal, std::string_view commandLineCa,
-                                    engine::PreferenceStore& prefs, engine::Log& log,
-                                    std::string_view buildDefault);
+engine::HttpSettings PortalSettings(std::string_view commandLinePortal,
+                                    std::string_view commandLineCa, engine::PreferenceStore& prefs,
+                                    engine::Log& log, std::string_view buildDefault);
 
 }  // namespace game

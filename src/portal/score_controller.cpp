@@ -30,7 +30,8 @@ bool IsShownValue(const engine::Json& v) {
 
 engine::Routine ScoreController::GetGlobalScore(engine::Ref<engine::RichLabel> label, int level) {
     engine::Engine& e = engine();
-    const auto request = engine::HttpClient::Of(e).Get(portal::SchoolHighScorePath(level), portal::SessionCookieHeader(e));
+    const auto request = engine::HttpClient::Of(e).Get(portal::SchoolHighScorePath(level),
+                                                       portal::SessionCookieHeader(e));
     co_await request;
     auto show = [&label](const std::string& text) {
         if (label) label->text = text;
@@ -43,9 +44,14 @@ engine::Routine ScoreController::GetGlobalScore(engine::Ref<engine::RichLabel> l
     const engine::JsonDocument doc = engine::JsonDocument::Parse(request->text());
     engine::Json first;
     switch (ReadFirst(doc, first)) {
-        case FirstScore::kEmpty: show("-"); co_return;
-        case FirstScore::kUnexpected: show(portal::kUnexpectedAnswer); co_return;
-        case FirstScore::kRow: break;
+        case FirstScore::kEmpty:
+            show("-");
+            co_return;
+        case FirstScore::kUnexpected:
+            show(portal::kUnexpectedAnswer);
+            co_return;
+        case FirstScore::kRow:
+            break;
     }
     if (first["username"].AsText() == "none") {
         show("-");
@@ -77,9 +83,14 @@ engine::Routine ScoreController::GetMyScore(engine::Ref<engine::RichLabel> label
     const engine::JsonDocument doc = engine::JsonDocument::Parse(request->text());
     engine::Json first;
     switch (ReadFirst(doc, first)) {
-        case FirstScore::kEmpty: show("Play now!"); co_return;
-        case FirstScore::kUnexpected: show(portal::kUnexpectedAnswer); co_return;
-        case FirstScore::kRow: break;
+        case FirstScore::kEmpty:
+            show("Play now!");
+            co_return;
+        case FirstScore::kUnexpected:
+            show(portal::kUnexpectedAnswer);
+            co_return;
+        case FirstScore::kRow:
+            break;
     }
     if (first["username"].AsText() == "none") {
         show("Play now!");
@@ -99,7 +110,8 @@ engine::Routine ScoreController::PostNewScore(int levelID, int Score, int coinSc
     form.Add("total_run", Score);
     form.Add("total_collectibles", coinScore);
     form.Add("total_score", portal::TotalScore(Score, coinScore));
-    const auto request = engine::HttpClient::Of(e).Post(portal::kNewScorePath, form, portal::SessionCookieHeader(e));
+    const auto request =
+        engine::HttpClient::Of(e).Post(portal::kNewScorePath, form, portal::SessionCookieHeader(e));
     co_await request;
     if (portal::Failed(*request)) {
         e.log().Info("Failed");
@@ -113,10 +125,12 @@ engine::Routine ScoreController::PostNewScore(int levelID, int Score, int coinSc
     }
     const engine::Json status = doc.root()["status"];
     e.log().Info("Score status " + portal::Truncate(status.ToJsonText(), kShownChars));
-    if (IsShownValue(status) && status.AsInt() == 200 && postScoreText) postScoreText->owner().SetActive(true);
+    if (IsShownValue(status) && status.AsInt() == 200 && postScoreText)
+        postScoreText->owner().SetActive(true);
 }
 
-void ScoreController::PostScore(int levelID, int Score, int coinScore, engine::Ref<engine::Label> postScoreText) {
+void ScoreController::PostScore(int levelID, int Score, int coinScore,
+                                engine::Ref<engine::Label> postScoreText) {
     engine().log().Info("Score");
     StartRoutine(PostNewScore(levelID, Score, coinScore, std::move(postScoreText)));
 }

@@ -20,7 +20,8 @@ public:
     // GET the pupil's own score ("name: score", "Play now!" for none).
     engine::Routine GetMyScore(engine::Ref<engine::RichLabel> globalHighScoreText);
     // POST a new score; `postScoreText` is shown when the portal stored it.
-    engine::Routine PostNewScore(int levelID, int Score, int coinScore, engine::Ref<engine::Label> postScoreText);
+    engine::Routine PostNewScore(int levelID, int Score, int coinScore,
+                                 engine::Ref<engine::Label> postScoreText);
     // Logs "Score" and posts on the service's own object.
     void PostScore(int levelID, int Score, int coinScore, engine::Ref<engine::Label> postScoreText);
 

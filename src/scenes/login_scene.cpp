@@ -27,17 +27,18 @@ namespace {
 constexpr engine::Color kFieldFill = engine::Color::Hex(0xe8eef4);
 constexpr engine::Color kPlaceholderInk = engine::Color::Hex(0x7c8a98);
 
-engine::InputField& MakeField(SceneObject& card, const std::string& name, float y, const std::string& placeholderKey,
-                              bool password) {
+engine::InputField& MakeField(SceneObject& card, const std::string& name, float y,
+                              const std::string& placeholderKey, bool password) {
     SceneObject& box = ui::Panel(card, name, {0.5f, 1.0f}, {0, y}, {560, 62}, kFieldFill, 16);
     auto& field = box.Add<engine::InputField>();
     field.password = password;
     field.characterLimit = 64;
     const ui::TextStyle typed{28, pal::kInk, false, engine::Alignment::kLeft};
     const ui::TextStyle hint{26, kPlaceholderInk, false, engine::Alignment::kLeft};
-    field.textLabel = &ui::Text(ui::Box(box, "Text", {0.5f, 0.5f}, {0, 0}, {524, 50}), "Text", "", typed);
-    field.placeholder = &ui::Text(ui::Box(box, "Placeholder", {0.5f, 0.5f}, {0, 0}, {524, 50}), "Text", "", hint,
-                                  placeholderKey);
+    field.textLabel =
+        &ui::Text(ui::Box(box, "Text", {0.5f, 0.5f}, {0, 0}, {524, 50}), "Text", "", typed);
+    field.placeholder = &ui::Text(ui::Box(box, "Placeholder", {0.5f, 0.5f}, {0, 0}, {524, 50}),
+                                  "Text", "", hint, placeholderKey);
     return field;
 }
 
@@ -52,13 +53,15 @@ void BuildLoginScene(engine::Engine& e) {
     SceneObject& canvas = engine::CreateCanvas(world, "LoginCanvas");
     AddLogo(e, canvas, -8, 400);
 
-    SceneObject& card = ui::Panel(canvas, "Card", {0.5f, 0.0f}, {0, 24}, {680, 420}, pal::kPaper, 40);
-    ui::Text(ui::Box(card, "Title", {0.5f, 1.0f}, {0, -14}, {620, 54}), "Text", "", {40, pal::kInk, true},
-             "login.title");
+    SceneObject& card =
+        ui::Panel(canvas, "Card", {0.5f, 0.0f}, {0, 24}, {680, 420}, pal::kPaper, 40);
+    ui::Text(ui::Box(card, "Title", {0.5f, 1.0f}, {0, -14}, {620, 54}), "Text", "",
+             {40, pal::kInk, true}, "login.title");
     engine::InputField& user = MakeField(card, "Username", -78, "login.username", false);
     engine::InputField& pass = MakeField(card, "Password", -152, "login.password", true);
-    engine::Label& message = ui::Text(ui::Box(card, "Message", {0.5f, 1.0f}, {0, -224}, {640, 74}), "LoginMessage", "",
-                                      {25, pal::kInk, false}, hasPortal ? "login.hint" : "login.noportal");
+    engine::Label& message =
+        ui::Text(ui::Box(card, "Message", {0.5f, 1.0f}, {0, -224}, {640, 74}), "LoginMessage", "",
+                 {25, pal::kInk, false}, hasPortal ? "login.hint" : "login.noportal");
 
     SceneObject& controllerObject = world.Create("LoginController");
     auto& login = controllerObject.Add<LoginController>();
@@ -67,10 +70,12 @@ void BuildLoginScene(engine::Engine& e) {
     login.LoginMessage = &message;
     LoginController* controller = &login;
 
-    engine::Button& loginButton = ui::MakeButton(card, "LoginButton", {0.5f, 0.0f}, {-160, 26}, {300, 88},
-                                                 "login.button", pal::kGreen, [controller] { controller->OnLoginButton(); });
-    ui::MakeButton(card, "GuestButton", {0.5f, 0.0f}, {160, 26}, {300, 88}, "login.guest", pal::kBlue,
-                   [scenes] { scenes->OnGuestButton(); }, 28.0f);
+    engine::Button& loginButton =
+        ui::MakeButton(card, "LoginButton", {0.5f, 0.0f}, {-160, 26}, {300, 88}, "login.button",
+                       pal::kGreen, [controller] { controller->OnLoginButton(); });
+    ui::MakeButton(
+        card, "GuestButton", {0.5f, 0.0f}, {160, 26}, {300, 88}, "login.guest", pal::kBlue,
+        [scenes] { scenes->OnGuestButton(); }, 28.0f);
     // Enter in either field submits the form.
     for (engine::InputField* field : {&user, &pass})
         field->AddSubmitAction([controller](const std::string&) { controller->OnLoginButton(); });

@@ -14,7 +14,8 @@ using portal_testing::RunUntil;
 using portal_testing::TestPortal;
 using testing_support::TestEngine;
 
-std::shared_ptr<engine::HttpRequest> Finish(TestEngine& t, std::shared_ptr<engine::HttpRequest> request) {
+std::shared_ptr<engine::HttpRequest> Finish(TestEngine& t,
+                                            std::shared_ptr<engine::HttpRequest> request) {
     EXPECT_TRUE(RunUntil(t, [&] { return request->IsDone(); })) << "the request never ended";
     return request;
 }
@@ -26,7 +27,8 @@ TEST(HttpClientTest, GetAndPostCarryHeadersAndFormAndBringBackBodyAndHeaders) {
         res.set_content("{\"ok\":true}", "application/json");
     });
     TestEngine t;
-    engine::HttpClient& client = portal_testing::InstallClient(t, portal.Url() + "/", portal_testing::QuickSettings(""));
+    engine::HttpClient& client =
+        portal_testing::InstallClient(t, portal.Url() + "/", portal_testing::QuickSettings(""));
     EXPECT_TRUE(client.HasPortal());
 
     auto get = Finish(t, client.Get("/hello", {{"Cookie", "sid=abc"}}));
@@ -60,8 +62,12 @@ TEST(HttpClientTest, EveryTransportFailureEndsAsAClearError) {
     const std::string big(2 * 1024 * 1024, 'x');
     trusted.Json("/unauthorised", "{\"status\":401}", 401);
     trusted.Json("/broken", "{}", 500);
-    trusted.On("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/elsewhere"); });
-    trusted.On("/big", [&big](const httplib::Request&, httplib::Response& res) { res.set_content(big, "text/plain"); });
+    trusted.On("/redirect", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("/elsewhere");
+    });
+    trusted.On("/big", [&big](const httplib::Request&, httplib::Response& res) {
+        res.set_content(big, "text/plain");
+    });
     trusted.On("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
             if (offset >= 3u * 1024 * 1024) {
@@ -74,11 +80,12 @@ TEST(HttpClientTest, EveryTransportFailureEndsAsAClearError) {
         });
     });
     trusted.On("/cut", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content_provider(100000, "application/json", [](size_t offset, size_t, httplib::DataSink& sink) {
-            if (offset > 0) return false;  // the connection drops after the first piece
-            sink.write("{\"result\":[", 11);
-            return true;
-        });
+        res.set_content_provider(
+            100000, "application/json", [](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset > 0) return false;  // the connection drops after the first piece
+                sink.write("{\"result\":[", 11);
+                return true;
+            });
     });
     trusted.On("/slow", [](const httplib::Request&, httplib::Response& res) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
@@ -101,20 +108,24 @@ TEST(HttpClientTest, EveryTransportFailureEndsAsAClearError) {
         {"chunked body over 1 MiB", trusted.Url(), "/big-chunked", false, "larger"},
         {"connection reset mid-body", trusted.Url(), "/cut", false, ""},
         {"server slower than the time-out", trusted.Url(), "/slow", false, ""},
-        {"connection refused", "https://127.0.0.1:" + std::to_string(portal_testing::ClosedPort()), "/x", false, ""},
-        {"server that never answers", "https://127.0.0.1:" + std::to_string(silent.port()), "/x", false, ""},
+        {"connection refused", "https://127.0.0.1:" + std::to_string(portal_testing::ClosedPort()),
+         "/x", false, ""},
+        {"server that never answers", "https://127.0.0.1:" + std::to_string(silent.port()), "/x",
+         false, ""},
         {"certificate for another host", otherHost.Url(), "/x", false, ""},
         {"self-signed certificate", selfSigned.Url(), "/x", false, ""},
         {"plain http to another host", "http://192.0.2.1", "/x", false, "https://"},
     };
     for (const Case& c : cases) {
         TestEngine t;
-        engine::HttpClient& client = engine::HttpClient::Install(t.engine(), portal_testing::QuickSettings(c.url));
+        engine::HttpClient& client =
+            engine::HttpClient::Install(t.engine(), portal_testing::QuickSettings(c.url));
         auto request = Finish(t, client.Get(c.path));
         EXPECT_NE(request->isNetworkError(), c.httpError) << c.name << ": " << request->error();
         EXPECT_EQ(request->isHttpError(), c.httpError) << c.name;
         EXPECT_FALSE(request->error().empty()) << c.name;
-        EXPECT_NE(request->error().find(c.errorHolds), std::string::npos) << c.name << ": " << request->error();
+        EXPECT_NE(request->error().find(c.errorHolds), std::string::npos)
+            << c.name << ": " << request->error();
         EXPECT_TRUE(request->text().empty()) << c.name;
         EXPECT_EQ(client.PendingCount(), 0) << c.name;
     }
@@ -138,7 +149,8 @@ TEST(HttpClientTest, CookiesSetByTheServerAreSentBackUntilTheCacheIsCleared) {
     });
     portal.Json("/echo", "{}");
     TestEngine t;
-    engine::HttpClient& client = portal_testing::InstallClient(t, portal.Url(), portal_testing::QuickSettings(""));
+    engine::HttpClient& client =
+        portal_testing::InstallClient(t, portal.Url(), portal_testing::QuickSettings(""));
     Finish(t, client.Get("/set"));
     Finish(t, client.Get("/echo"));
     EXPECT_NE(portal.Last("/echo").Header("Cookie").find("session=s3cr3t"), std::string::npos);
@@ -150,8 +162,9 @@ TEST(HttpClientTest, CookiesSetByTheServerAreSentBackUntilTheCacheIsCleared) {
 TEST(HttpClientTest, ARequestLetGoOrAbortedWhilePendingEndsWithoutHarm) {
     portal_testing::SilentServer silent;
     TestEngine t;
-    engine::HttpClient& client =
-        engine::HttpClient::Install(t.engine(), portal_testing::QuickSettings("https://127.0.0.1:" + std::to_string(silent.port())));
+    engine::HttpClient& client = engine::HttpClient::Install(
+        t.engine(),
+        portal_testing::QuickSettings("https://127.0.0.1:" + std::to_string(silent.port())));
     auto kept = client.Get("/a");
     client.Get("/b");  // nobody holds it: it is aborted at once
     t.Step(3);
@@ -168,7 +181,8 @@ TEST(HttpClientTest, HeaderValuesWithLineBreaksAreNeverSent) {
     TestPortal portal;
     portal.Json("/x", "{}");
     TestEngine t;
-    engine::HttpClient& client = portal_testing::InstallClient(t, portal.Url(), portal_testing::QuickSettings(""));
+    engine::HttpClient& client =
+        portal_testing::InstallClient(t, portal.Url(), portal_testing::QuickSettings(""));
     auto request = Finish(t, client.Get("/x", {{"Cookie", "a=b\r\nX-Evil: 1"}}));
     EXPECT_TRUE(request->isNetworkError());
     EXPECT_TRUE(portal.Seen().empty());

@@ -37,19 +37,25 @@ struct LeaderboardScreen {
         EXPECT_TRUE(RunUntil(t, [this] { return client->PendingCount() == 0; }));
         t.Step(2);
     }
-    game::LeaderboardController& board() { return *t.world().FindOfType<game::LeaderboardController>(); }
+    game::LeaderboardController& board() {
+        return *t.world().FindOfType<game::LeaderboardController>();
+    }
     std::vector<Row> rows() {
         std::vector<Row> out;
         for (engine::SceneObject* row : board().contentPanel->Children()) {
             auto* b = row->Get<game::leaderBoardBuilder>();
-            out.push_back({b->leaderboardRank->text, b->leaderboardName->text, b->leaderboardScore->text});
+            out.push_back(
+                {b->leaderboardRank->text, b->leaderboardName->text, b->leaderboardScore->text});
         }
         return out;
     }
     bool connectionShown() { return board().connectionText->owner().ActiveSelf(); }
     bool noScoresShown() { return board().noScoreText->owner().ActiveSelf(); }
     void PressLevel(int level) {
-        t.world().FindByName("Level" + std::to_string(level) + "Button")->Get<engine::Button>()->Press();
+        t.world()
+            .FindByName("Level" + std::to_string(level) + "Button")
+            ->Get<engine::Button>()
+            ->Press();
         Settle();
     }
 };
@@ -88,7 +94,7 @@ TEST(LeaderboardTest, EveryAnswerWithoutRowsShowsAClearState) {
         const char* name;
         int status;
         std::string body;
-        bool noScores;          // the no-scores label, else the connection label with `text`
+        bool noScores;  // the no-scores label, else the connection label with `text`
         const char* text;
     };
     const char* kOffline = "No Internet Connection!";
@@ -103,7 +109,8 @@ TEST(LeaderboardTest, EveryAnswerWithoutRowsShowsAClearState) {
         {"an array", 200, R"([{"rank":1}])", false, kOdd},
         {"result a string", 200, R"({"result":"none"})", false, kOdd},
         {"result an object", 200, R"({"result":{"rank":1}})", false, kOdd},
-        {"nested too deep", 200, "{\"result\":" + std::string(600, '[') + std::string(600, ']') + "}", false, kOdd},
+        {"nested too deep", 200,
+         "{\"result\":" + std::string(600, '[') + std::string(600, ']') + "}", false, kOdd},
         {"not UTF-8", 200, "{\"result\":[{\"username\":\"\xed\xa0\x80\"}]}", false, kOdd},
     };
     for (const Case& c : cases) {
@@ -123,9 +130,11 @@ TEST(LeaderboardTest, EveryAnswerWithoutRowsShowsAClearState) {
 
 TEST(LeaderboardTest, SwitchingLevelsReplacesTheRowsAndAFailedSwitchLeavesTheListEmpty) {
     TestPortal portal;
-    portal.Json("/api/users/leaderboards/levels/1", R"({"result":[{"rank":1,"username":"a","total_score":5}]})");
-    portal.Json("/api/users/leaderboards/levels/2",
-                R"({"result":[{"rank":1,"username":"b","total_score":9},{"rank":2,"username":"c","total_score":8}]})");
+    portal.Json("/api/users/leaderboards/levels/1",
+                R"({"result":[{"rank":1,"username":"a","total_score":5}]})");
+    portal.Json(
+        "/api/users/leaderboards/levels/2",
+        R"({"result":[{"rank":1,"username":"b","total_score":9},{"rank":2,"username":"c","total_score":8}]})");
     portal.Json("/api/users/leaderboards/levels/3", "{}", 503);
     portal.Json("/api/users/leaderboards/levels/4", R"({"result":[]})");
     LeaderboardScreen screen(portal.Url());
@@ -170,11 +179,12 @@ TEST(LeaderboardTest, TruncateCountsUtf16UnitsAndNeverSplitsACharacter) {
         {"abcd", 3, "abc..."},
         {"äöü", 2, "äö..."},
         {"ab\xF0\x9F\x98\x80", 4, "ab\xF0\x9F\x98\x80"},  // an emoji is two units
-        {"ab\xF0\x9F\x98\x80", 3, "ab..."},                // and is not split
+        {"ab\xF0\x9F\x98\x80", 3, "ab..."},               // and is not split
         {"abc", 0, "..."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(game::leaderBoardBuilder::Truncate(c.value, c.maxChars), c.result) << c.value << " " << c.maxChars;
+        EXPECT_EQ(game::leaderBoardBuilder::Truncate(c.value, c.maxChars), c.result)
+            << c.value << " " << c.maxChars;
 }
 
 TEST(LeaderboardTest, TheBackButtonLeadsToTheMenu) {

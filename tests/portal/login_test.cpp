@@ -20,11 +20,14 @@ struct LoginScreen {
     testing_support::TestEngine t;
     engine::HttpClient* client = nullptr;
 
-    explicit LoginScreen(const std::string& url, const std::function<void(testing_support::TestEngine&)>& before = {}) {
+    explicit LoginScreen(const std::string& url,
+                         const std::function<void(testing_support::TestEngine&)>& before = {}) {
         engine::Interface::Install(t.engine());
         t.engine().input().SetScreenSize({1280, 720});
-        if (!url.empty()) client = &portal_testing::InstallClient(t, url, portal_testing::QuickSettings(""));
-        else client = &engine::HttpClient::Of(t.engine());
+        if (!url.empty())
+            client = &portal_testing::InstallClient(t, url, portal_testing::QuickSettings(""));
+        else
+            client = &engine::HttpClient::Of(t.engine());
         if (before) before(t);
         game::RegisterScenes(t.engine().scenes());
         t.engine().Start("login");
@@ -57,27 +60,31 @@ TEST(LoginTest, EachAnswerOfThePortalLeadsToTheMenuOrToItsMessageWithNothingStor
     const char* kTimeout = "Server Timeout Error!";
     const char* kOdd = game::LoginController::kUnexpectedLogin;
     const Case cases[] = {
-        {"accepted, cookie with attributes", 200, R"({"status":200,"username":"ana"})", "Set-Cookie",
-         "sid=abc123; Path=/; HttpOnly", "sid=abc123", nullptr},
-        {"accepted, cookie without attributes", 200, R"({"status":200})", "Set-Cookie", "sid=abc123", "sid=abc123",
-         nullptr},
-        {"accepted, header name in lower case", 200, R"({"status":200})", "set-cookie", "sid=x1;path=/", "sid=x1",
-         nullptr},
+        {"accepted, cookie with attributes", 200, R"({"status":200,"username":"ana"})",
+         "Set-Cookie", "sid=abc123; Path=/; HttpOnly", "sid=abc123", nullptr},
+        {"accepted, cookie without attributes", 200, R"({"status":200})", "Set-Cookie",
+         "sid=abc123", "sid=abc123", nullptr},
+        {"accepted, header name in lower case", 200, R"({"status":200})", "set-cookie",
+         "sid=x1;path=/", "sid=x1", nullptr},
         {"accepted without a cookie", 200, R"({"status":200})", nullptr, nullptr, nullptr, kOdd},
-        {"accepted with an empty cookie", 200, R"({"status":200})", "Set-Cookie", "; Path=/", nullptr, kOdd},
-        {"refused in the body", 200, R"({"status":401})", "Set-Cookie", "sid=no", nullptr, kRefused},
-        {"status as a string", 200, R"({"status":"200"})", "Set-Cookie", "sid=no", nullptr, kRefused},
+        {"accepted with an empty cookie", 200, R"({"status":200})", "Set-Cookie", "; Path=/",
+         nullptr, kOdd},
+        {"refused in the body", 200, R"({"status":401})", "Set-Cookie", "sid=no", nullptr,
+         kRefused},
+        {"status as a string", 200, R"({"status":"200"})", "Set-Cookie", "sid=no", nullptr,
+         kRefused},
         {"status null", 200, R"({"status":null})", "Set-Cookie", "sid=no", nullptr, kRefused},
         {"status missing", 200, R"({"username":"ana"})", "Set-Cookie", "sid=no", nullptr, kRefused},
-        {"status a huge number", 200, R"({"status":99999999999999999999})", "Set-Cookie", "sid=no", nullptr,
-         kRefused},
+        {"status a huge number", 200, R"({"status":99999999999999999999})", "Set-Cookie", "sid=no",
+         nullptr, kRefused},
         {"refused with HTTP 401", 401, R"({"status":401})", nullptr, nullptr, nullptr, kTimeout},
         {"server error", 500, "oops", nullptr, nullptr, nullptr, kTimeout},
         {"body not JSON", 200, "<html>welcome</html>", "Set-Cookie", "sid=no", nullptr, kOdd},
         {"body an array", 200, R"([{"status":200}])", "Set-Cookie", "sid=no", nullptr, kOdd},
         {"body empty", 200, "", "Set-Cookie", "sid=no", nullptr, kOdd},
         {"body nested too deep", 200, deep, "Set-Cookie", "sid=no", nullptr, kOdd},
-        {"body not UTF-8", 200, "{\"status\":200,\"username\":\"\xff\xfe\"}", "Set-Cookie", "sid=no", nullptr, kOdd},
+        {"body not UTF-8", 200, "{\"status\":200,\"username\":\"\xff\xfe\"}", "Set-Cookie",
+         "sid=no", nullptr, kOdd},
     };
     for (const Case& c : cases) {
         TestPortal portal;
@@ -95,22 +102,25 @@ TEST(LoginTest, EachAnswerOfThePortalLeadsToTheMenuOrToItsMessageWithNothingStor
         if (c.storedCookie) {
             EXPECT_EQ(screen.scene(), "menu") << c.name;
             EXPECT_EQ(screen.t.prefs().GetString("logintype"), "user") << c.name;
-            EXPECT_EQ(screen.t.engine().credentials().Get("sessioncookie"), c.storedCookie) << c.name;
+            EXPECT_EQ(screen.t.engine().credentials().Get("sessioncookie"), c.storedCookie)
+                << c.name;
             EXPECT_TRUE(screen.t.captured().Contains("Correctly Logged In")) << c.name;
         } else {
             EXPECT_EQ(screen.scene(), "login") << c.name;
             EXPECT_EQ(screen.message(), c.message) << c.name;
             EXPECT_FALSE(screen.t.prefs().HasKey("logintype")) << c.name;
             EXPECT_EQ(screen.t.engine().credentials().Get("sessioncookie"), "") << c.name;
-            EXPECT_TRUE(screen.login()->passwordString.empty()) << c.name << ": the password is not kept";
+            EXPECT_TRUE(screen.login()->passwordString.empty())
+                << c.name << ": the password is not kept";
         }
     }
 }
 
 TEST(LoginTest, ConnectionFailuresShowTheTimeoutMessage) {
     const portal_testing::SilentServer silent;
-    for (const std::string& url : {"https://127.0.0.1:" + std::to_string(portal_testing::ClosedPort()),
-                                   "https://127.0.0.1:" + std::to_string(silent.port())}) {
+    for (const std::string& url :
+         {"https://127.0.0.1:" + std::to_string(portal_testing::ClosedPort()),
+          "https://127.0.0.1:" + std::to_string(silent.port())}) {
         LoginScreen screen(url);
         screen.Attempt("ana", "pw");
         EXPECT_EQ(screen.message(), "Server Timeout Error!") << url;
@@ -124,7 +134,8 @@ TEST(LoginTest, AfterARefusedLoginTheNextAttemptCarriesNoCookie) {
     portal.On("/app/login", [&attempts](const httplib::Request&, httplib::Response& res) {
         ++attempts;
         res.set_header("Set-Cookie", "tracker=left-behind; Path=/");
-        res.set_content(attempts == 1 ? R"({"status":403})" : R"({"status":200})", "application/json");
+        res.set_content(attempts == 1 ? R"({"status":403})" : R"({"status":200})",
+                        "application/json");
     });
     LoginScreen screen(portal.Url());
     screen.Attempt("ana", "wrong");
@@ -153,11 +164,9 @@ TEST(LoginTest, TheSkipCheckPassesGuestsAndPupilsWithASessionOn) {
         const char* scene;
     };
     const Case cases[] = {
-        {"guest", "", "menu"},
-        {"user", "sid=1", "menu"},
+        {"guest", "", "menu"},         {"user", "sid=1", "menu"},
         {"user", "", "login"},  // the cookie was not kept: logged out, the form shows
-        {"", "sid=1", "login"},
-        {nullptr, "", "login"},
+        {"", "sid=1", "login"},        {nullptr, "", "login"},
         {"teacher", "sid=1", "login"},
     };
     for (const Case& c : cases) {
@@ -165,7 +174,8 @@ TEST(LoginTest, TheSkipCheckPassesGuestsAndPupilsWithASessionOn) {
             if (c.loginType) t.prefs().SetString("logintype", c.loginType);
             if (*c.cookie) t.engine().credentials().Set("sessioncookie", c.cookie);
         });
-        EXPECT_EQ(screen.scene(), c.scene) << (c.loginType ? c.loginType : "(none)") << " / " << c.cookie;
+        EXPECT_EQ(screen.scene(), c.scene)
+            << (c.loginType ? c.loginType : "(none)") << " / " << c.cookie;
     }
 }
 
@@ -185,7 +195,8 @@ TEST(LoginTest, TabMovesBetweenTheFieldsAndEnterSubmits) {
     EXPECT_EQ(ui->FocusedField(), login->password.get());
     input.InjectText("hunter2");
     screen.t.Step();
-    EXPECT_EQ(login->password->DisplayText().find("hunter2"), std::string::npos) << "the password shows as dots";
+    EXPECT_EQ(login->password->DisplayText().find("hunter2"), std::string::npos)
+        << "the password shows as dots";
     EXPECT_EQ(login->password->textLabel->text.find("hunter2"), std::string::npos);
     input.InjectKeyDown(engine::Key::kTab);
     screen.t.Step();
@@ -194,7 +205,8 @@ TEST(LoginTest, TabMovesBetweenTheFieldsAndEnterSubmits) {
     input.InjectKeyDown(engine::Key::kEnter);
     screen.t.Step();
     input.InjectKeyUp(engine::Key::kEnter);
-    ASSERT_TRUE(RunUntil(screen.t, [&] { return screen.client->PendingCount() == 0 && !portal.Seen().empty(); }));
+    ASSERT_TRUE(RunUntil(
+        screen.t, [&] { return screen.client->PendingCount() == 0 && !portal.Seen().empty(); }));
     screen.t.Step(2);
     const auto seen = portal.Last("/app/login");
     EXPECT_EQ(seen.form.find("username")->second, "ana");

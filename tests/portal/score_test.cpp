@@ -71,7 +71,8 @@ TEST(ScoreTest, TheSchoolsBestShowsEveryAnswerAsAClearLabel) {
         {"username missing", 200, R"([{"total_score":900}])", kOdd},
         {"username null", 200, R"([{"username":null,"total_score":900}])", kOdd},
         {"score an object", 200, R"([{"username":"ana","total_score":{"a":1}}])", kOdd},
-        {"very long name", 200, R"([{"username":")" + std::string(500, 'n') + R"(","total_score":1}])",
+        {"very long name", 200,
+         R"([{"username":")" + std::string(500, 'n') + R"(","total_score":1}])",
          "nnnnnnnnnnnnnnnnnnnnnnnn... : 1"},
         {"nested too deep", 200, std::string(1000, '[') + std::string(1000, ']'), kOdd},
         {"not UTF-8", 200, "[{\"username\":\"\xc3\x28\",\"total_score\":1}]", kOdd},
@@ -82,7 +83,9 @@ TEST(ScoreTest, TheSchoolsBestShowsEveryAnswerAsAClearLabel) {
         ScoreScene scene(portal.Url());
         scene.Run(scene.scores->GetGlobalScore(scene.best, 3));
         EXPECT_EQ(scene.best->text, c.label) << c.name;
-        EXPECT_EQ(portal.Last("/api/users/school/highscore/level/3").Header("Cookie"), "sid=pupil42") << c.name;
+        EXPECT_EQ(portal.Last("/api/users/school/highscore/level/3").Header("Cookie"),
+                  "sid=pupil42")
+            << c.name;
     }
 }
 
@@ -161,11 +164,13 @@ TEST(ScoreTest, PostedValuesAreTruncatedAndCannotOverflow) {
 // death that beat the device's best.
 TEST(ScoreTest, ALevelShowsTheSchoolsBestAndPostsANewBestAtTheFinalDeath) {
     TestPortal portal;
-    portal.Json("/api/users/school/highscore/level/1", R"([{"username":"ana","total_score":1234}])");
+    portal.Json("/api/users/school/highscore/level/1",
+                R"([{"username":"ana","total_score":1234}])");
     portal.Json("/api/users/newscore", R"({"status":200})");
     testing_support::TestEngine t;
     engine::Interface::Install(t.engine());
-    engine::HttpClient& client = portal_testing::InstallClient(t, portal.Url(), portal_testing::QuickSettings(""));
+    engine::HttpClient& client =
+        portal_testing::InstallClient(t, portal.Url(), portal_testing::QuickSettings(""));
     t.engine().credentials().Set("sessioncookie", "sid=pupil42");
     t.prefs().SetString("logintype", "user");
     t.prefs().SetInt("tutorial1", 1);
@@ -181,7 +186,9 @@ TEST(ScoreTest, ALevelShowsTheSchoolsBestAndPostsANewBestAtTheFinalDeath) {
     run->score = 340.7f;
     run->coinScore = 12.0f;
     run->AbsoluteDeath();
-    ASSERT_TRUE(RunUntil(t, [&] { return client.PendingCount() == 0 && !portal.Last("/api/users/newscore").path.empty(); }));
+    ASSERT_TRUE(RunUntil(t, [&] {
+        return client.PendingCount() == 0 && !portal.Last("/api/users/newscore").path.empty();
+    }));
     t.Step(2);
     const auto seen = portal.Last("/api/users/newscore");
     EXPECT_EQ(seen.form.find("levelid")->second, "1");
@@ -196,7 +203,8 @@ TEST(ScoreTest, ARunThatDoesNotBeatTheDevicesBestPostsNothing) {
     portal.Json("/api/users/school/highscore/level/1", "[]");
     testing_support::TestEngine t;
     engine::Interface::Install(t.engine());
-    engine::HttpClient& client = portal_testing::InstallClient(t, portal.Url(), portal_testing::QuickSettings(""));
+    engine::HttpClient& client =
+        portal_testing::InstallClient(t, portal.Url(), portal_testing::QuickSettings(""));
     t.prefs().SetInt("tutorial1", 1);
     t.prefs().SetInt("HighScore1", 5000);
     game::RegisterScenes(t.engine().scenes());

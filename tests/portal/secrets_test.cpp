@@ -47,21 +47,26 @@ TEST(SecretsTest, APupilsVisitLeavesNoPasswordCookieOrHeaderBehind) {
         };
     };
     portal.On("/app/login", [](const httplib::Request&, httplib::Response& res) {
-        res.set_header("Set-Cookie", std::string("sid=") + kCookieValue + "; Path=/; HttpOnly; Secure");
+        res.set_header("Set-Cookie",
+                       std::string("sid=") + kCookieValue + "; Path=/; HttpOnly; Secure");
         res.set_header("X-Portal-Trace", kHeaderValue);
         res.set_content(R"({"status":200,"username":"ana"})", "application/json");
     });
-    portal.On("/api/user/settings",
-              answer(R"({"status":200,"username":"ana","avatar":"cat","level1":true,"level2":true})"));
-    portal.On("/api/users/school/highscore/level/1", answer(R"([{"username":"ana","total_score":1500}])"));
+    portal.On(
+        "/api/user/settings",
+        answer(R"({"status":200,"username":"ana","avatar":"cat","level1":true,"level2":true})"));
+    portal.On("/api/users/school/highscore/level/1",
+              answer(R"([{"username":"ana","total_score":1500}])"));
     portal.On("/api/users/newscore", answer(R"({"status":200})"));
-    portal.On("/api/users/leaderboards/levels/1", answer(R"({"result":[{"rank":1,"username":"ana","total_score":1500}]})"));
+    portal.On("/api/users/leaderboards/levels/1",
+              answer(R"({"result":[{"rank":1,"username":"ana","total_score":1500}]})"));
     portal.On("/echo", answer("{}"));
 
     testing_support::TestEngine t;
     engine::Interface::Install(t.engine());
     t.engine().input().SetScreenSize({1280, 720});
-    engine::HttpClient& client = portal_testing::InstallClient(t, portal.Url(), portal_testing::QuickSettings(""));
+    engine::HttpClient& client =
+        portal_testing::InstallClient(t, portal.Url(), portal_testing::QuickSettings(""));
     game::RegisterScenes(t.engine().scenes());
     std::set<std::string> shown;
     auto settle = [&](double seconds = 0.5) {
@@ -94,7 +99,8 @@ TEST(SecretsTest, APupilsVisitLeavesNoPasswordCookieOrHeaderBehind) {
     // The leaderboard, then a level with a new best posted at its final death.
     t.engine().scenes().Load("leaderboard");
     settle();
-    EXPECT_EQ(portal.Last("/api/users/leaderboards/levels/1").Header("Cookie"), std::string("sid=") + kCookieValue);
+    EXPECT_EQ(portal.Last("/api/users/leaderboards/levels/1").Header("Cookie"),
+              std::string("sid=") + kCookieValue);
     t.prefs().SetInt("tutorial1", 1);
     t.engine().scenes().Load("arctic-level");
     settle();
@@ -114,7 +120,8 @@ TEST(SecretsTest, APupilsVisitLeavesNoPasswordCookieOrHeaderBehind) {
     EXPECT_EQ(t.engine().credentials().Get("sessioncookie"), "");
     auto echo = client.Get("/echo");
     ASSERT_TRUE(RunUntil(t, [&] { return echo->IsDone(); }));
-    EXPECT_EQ(portal.Last("/echo").Header("Cookie"), "") << "the cookie cache was cleared at logout";
+    EXPECT_EQ(portal.Last("/echo").Header("Cookie"), "")
+        << "the cookie cache was cleared at logout";
 
     game::RunReport report;
     report.scene = t.engine().scenes().Current();
@@ -130,7 +137,8 @@ TEST(SecretsTest, APupilsVisitLeavesNoPasswordCookieOrHeaderBehind) {
                 EXPECT_EQ(ReadFile(entry.path()).find(secret), std::string::npos) << entry.path();
             }
         EXPECT_EQ(ReadFile(reportFile).find(secret), std::string::npos);
-        for (const std::string& text : shown) EXPECT_EQ(text.find(secret), std::string::npos) << "on screen: " << text;
+        for (const std::string& text : shown)
+            EXPECT_EQ(text.find(secret), std::string::npos) << "on screen: " << text;
     }
     EXPECT_FALSE(shown.empty());
 }

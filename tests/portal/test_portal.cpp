@@ -19,7 +19,8 @@ namespace {
 bool SameText(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -41,17 +42,18 @@ struct CertificateFolder {
         auto signedCert = [&](const std::string& name, const std::string& san) {
             Run("openssl req " + ec + " -keyout " + p((name + ".key").c_str()) + " -out " +
                 p((name + ".csr").c_str()) + " -subj '/CN=" + name + "'");
-            std::ofstream(d / (name + ".ext")) << "subjectAltName=" << san << "\nbasicConstraints=CA:FALSE\n";
-            Run("openssl x509 -req -in " + p((name + ".csr").c_str()) + " -CA " + p("ca.pem") + " -CAkey " +
-                p("ca.key") + " -CAcreateserial -out " + p((name + ".pem").c_str()) + " -days 2 -extfile " +
-                p((name + ".ext").c_str()));
+            std::ofstream(d / (name + ".ext"))
+                << "subjectAltName=" << san << "\nbasicConstraints=CA:FALSE\n";
+            Run("openssl x509 -req -in " + p((name + ".csr").c_str()) + " -CA " + p("ca.pem") +
+                " -CAkey " + p("ca.key") + " -CAcreateserial -out " + p((name + ".pem").c_str()) +
+                " -days 2 -extfile " + p((name + ".ext").c_str()));
         };
         signedCert("server", "IP:127.0.0.1,DNS:localhost");
         signedCert("other", "DNS:other.example");
         Run("openssl req -x509 " + ec + " -keyout " + p("self.key") + " -out " + p("self.pem") +
             " -days 2 -subj '/CN=127.0.0.1' -addext 'subjectAltName=IP:127.0.0.1'");
-        certs = {d / "ca.pem", d / "server.pem", d / "server.key", d / "other.pem", d / "other.key",
-                 d / "self.pem", d / "self.key"};
+        certs = {d / "ca.pem",    d / "server.pem", d / "server.key", d / "other.pem",
+                 d / "other.key", d / "self.pem",   d / "self.key"};
     }
 };
 
@@ -70,14 +72,15 @@ std::string SeenRequest::Header(const std::string& name) const {
 
 TestPortal::TestPortal(ServerCert cert) {
     const Certificates& c = Certificates::Get();
-    const fs::path& certFile = cert == ServerCert::kTrusted ? c.serverCert
+    const fs::path& certFile = cert == ServerCert::kTrusted     ? c.serverCert
                                : cert == ServerCert::kOtherHost ? c.otherCert
                                                                 : c.selfCert;
-    const fs::path& keyFile = cert == ServerCert::kTrusted ? c.serverKey
+    const fs::path& keyFile = cert == ServerCert::kTrusted     ? c.serverKey
                               : cert == ServerCert::kOtherHost ? c.otherKey
                                                                : c.selfKey;
     server_ = std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str());
-    if (!server_->is_valid()) throw std::runtime_error("test portal: the HTTPS server cannot start");
+    if (!server_->is_valid())
+        throw std::runtime_error("test portal: the HTTPS server cannot start");
     auto serve = [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); };
     server_->Get(".*", serve);
     server_->Post(".*", serve);
@@ -193,7 +196,8 @@ engine::HttpClient& InstallClient(testing_support::TestEngine& t, const std::str
     return engine::HttpClient::Install(t.engine(), std::move(settings));
 }
 
-bool RunUntil(testing_support::TestEngine& t, const std::function<bool()>& done, double wallSeconds) {
+bool RunUntil(testing_support::TestEngine& t, const std::function<bool()>& done,
+              double wallSeconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;

@@ -25,9 +25,9 @@ struct Certificates {
     std::filesystem::path ca;          // the school's authority, handed to the client
     std::filesystem::path serverCert;  // for 127.0.0.1 and localhost, signed by `ca`
     std::filesystem::path serverKey;
-    std::filesystem::path otherCert;   // for other.example, signed by `ca`
+    std::filesystem::path otherCert;  // for other.example, signed by `ca`
     std::filesystem::path otherKey;
-    std::filesystem::path selfCert;    // self-signed for 127.0.0.1
+    std::filesystem::path selfCert;  // self-signed for 127.0.0.1
     std::filesystem::path selfKey;
     // Made once per test program (with the openssl command), in a folder removed at exit.
     static const Certificates& Get();
@@ -36,8 +36,8 @@ struct Certificates {
 struct SeenRequest {
     std::string method;
     std::string path;
-    std::multimap<std::string, std::string> headers;  // names as sent
-    std::multimap<std::string, std::string> form;     // a POST's URL-encoded fields, decoded
+    std::multimap<std::string, std::string> headers;    // names as sent
+    std::multimap<std::string, std::string> form;       // a POST's URL-encoded fields, decoded
     std::string Header(const std::string& name) const;  // any letter case; "" when absent
 };
 
@@ -97,6 +97,7 @@ engine::HttpClient& InstallClient(testing_support::TestEngine& t, const std::str
 
 // Runs frames (sleeping a millisecond between them, as a real frame would take time) until `done`
 // holds or `wallSeconds` of real time have passed; false on time-out.
-bool RunUntil(testing_support::TestEngine& t, const std::function<bool()>& done, double wallSeconds = 10.0);
+bool RunUntil(testing_support::TestEngine& t, const std::function<bool()>& done,
+              double wallSeconds = 10.0);
 
 }  // namespace portal_testing
