@@ -37,6 +37,7 @@ constexpr int kAnswerSeconds = 5;
 
 struct Result {
     double median = 0, p99 = 0, slowest = 0;
+    double slowestPoll = 0;  // the web client's own step (also inside the frame)
     int requestsStarted = 0;
 };
 
@@ -84,6 +85,9 @@ Result Play(const std::string& scene, int frames, const engine::HttpSettings& se
             ++r.requestsStarted;
         }
         const auto start = Clock::now();
+        // The client's step is timed on its own too (the frame's own call then finds little to do).
+        client.Poll();
+        r.slowestPoll = std::max(r.slowestPoll, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         e.RunFrame(kFrame);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         next += std::chrono::microseconds(16667);
@@ -138,6 +142,7 @@ int main(int argc, char** argv) {
     std::printf("portal answering in %d s: median %.3f ms, 99th percentile %.3f ms, slowest %.3f ms (%d extra "
                 "requests, %d answered)\n",
                 kAnswerSeconds, b.median, b.p99, b.slowest, b.requestsStarted, answered.load());
+    std::printf("slowest step of the web client: %.3f ms\n", b.slowestPoll);
     std::printf("slowest frame difference: %+.3f ms\n", b.slowest - a.slowest);
     return 0;
 }

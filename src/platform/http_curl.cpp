@@ -266,6 +266,9 @@ public:
             return;
         }
         curl_share_setopt(core_->share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        // Later connections resume the first one's TLS session: a shorter handshake, so less work
+        // inside the frame that drives it.
+        curl_share_setopt(core_->share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
         curl_easy_setopt(core_->cookieKeeper.get(), CURLOPT_SHARE, core_->share.get());
         curl_easy_setopt(core_->cookieKeeper.get(), CURLOPT_COOKIEFILE, "");
     }
