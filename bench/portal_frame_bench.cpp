@@ -43,9 +43,10 @@ struct Result {
 
 // A certificate for 127.0.0.1 made with the openssl command in `dir`.
 bool MakeCertificate(const std::filesystem::path& dir) {
-    const std::string cmd = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " +
-                            (dir / "key.pem").string() + " -out " + (dir / "cert.pem").string() +
-                            " -days 1 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 >/dev/null 2>&1";
+    const std::string cmd =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " +
+        (dir / "key.pem").string() + " -out " + (dir / "cert.pem").string() +
+        " -days 1 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 >/dev/null 2>&1";
     return std::system(cmd.c_str()) == 0;
 }
 
@@ -63,7 +64,8 @@ Result Play(const std::string& scene, int frames, const engine::HttpSettings& se
     engine::Interface::Install(e);
     engine::HttpClient& client = engine::HttpClient::Install(e, settings);
     game::RegisterScenes(e.scenes());
-    for (int level = 1; level <= 4; ++level) e.prefs().SetInt("tutorial" + std::to_string(level), 1);
+    for (int level = 1; level <= 4; ++level)
+        e.prefs().SetInt("tutorial" + std::to_string(level), 1);
     e.prefs().SetString("logintype", "user");
     e.credentials().Set("sessioncookie", "sid=bench");
     engine::SceneObject& demo = e.world().Create("DemoPlayer");
@@ -81,13 +83,15 @@ Result Play(const std::string& scene, int frames, const engine::HttpSettings& se
     auto next = Clock::now();
     for (int i = 0; i < frames; ++i) {
         if (i % 120 == 0) {
-            extra.push_back(client.Get("/api/users/leaderboards/levels/1", {{"Cookie", "sid=bench"}}));
+            extra.push_back(
+                client.Get("/api/users/leaderboards/levels/1", {{"Cookie", "sid=bench"}}));
             ++r.requestsStarted;
         }
         const auto start = Clock::now();
         // The client's step is timed on its own too (the frame's own call then finds little to do).
         client.Poll();
-        r.slowestPoll = std::max(r.slowestPoll, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        r.slowestPoll = std::max(
+            r.slowestPoll, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         e.RunFrame(kFrame);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         next += std::chrono::microseconds(16667);
@@ -136,12 +140,15 @@ int main(int argc, char** argv) {
     serving.join();
     std::filesystem::remove_all(dir);
 
-    std::printf("scene %s, %d frames of %.4f s each, paced at 60 per second\n", scene.c_str(), frames, kFrame);
-    std::printf("no portal:           median %.3f ms, 99th percentile %.3f ms, slowest %.3f ms\n", a.median, a.p99,
-                a.slowest);
-    std::printf("portal answering in %d s: median %.3f ms, 99th percentile %.3f ms, slowest %.3f ms (%d extra "
-                "requests, %d answered)\n",
-                kAnswerSeconds, b.median, b.p99, b.slowest, b.requestsStarted, answered.load());
+    std::printf("scene %s, %d frames of %.4f s each, paced at 60 per second\n", scene.c_str(),
+                frames, kFrame);
+    std::printf("no portal:           median %.3f ms, 99th percentile %.3f ms, slowest %.3f ms\n",
+                a.median, a.p99, a.slowest);
+    std::printf(
+        "portal answering in %d s: median %.3f ms, 99th percentile %.3f ms, slowest %.3f ms (%d "
+        "extra "
+        "requests, %d answered)\n",
+        kAnswerSeconds, b.median, b.p99, b.slowest, b.requestsStarted, answered.load());
     std::printf("slowest step of the web client: %.3f ms\n", b.slowestPoll);
     std::printf("slowest frame difference: %+.3f ms\n", b.slowest - a.slowest);
     return 0;

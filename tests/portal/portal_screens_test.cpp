@@ -48,13 +48,15 @@ void Keep(engine::Renderer& renderer, const std::string& name) {
 }
 
 template <class Setup>
-void Show(const std::string& sceneName, const Screen& s, const char* language, TestPortal& portal, Setup setup,
+void Show(const std::string& sceneName, const Screen& s, const char* language, TestPortal& portal,
+          Setup setup,
           const std::function<void(testing_support::TestEngine&, const std::string&)>& check) {
     testing_support::TestEngine t;
     std::string error;
     engine::Renderer* renderer = render_test::MakeRenderer(t.engine(), s.width, s.height, error);
     ASSERT_NE(renderer, nullptr) << error;
-    engine::HttpClient& client = portal_testing::InstallClient(t, portal.Url(), portal_testing::QuickSettings(""));
+    engine::HttpClient& client =
+        portal_testing::InstallClient(t, portal.Url(), portal_testing::QuickSettings(""));
     t.prefs().SetString("language", language);
     t.engine().credentials().Set("sessioncookie", "sid=1");
     game::RegisterScenes(t.engine().scenes());
@@ -64,8 +66,8 @@ void Show(const std::string& sceneName, const Screen& s, const char* language, T
     ASSERT_TRUE(RunUntil(t, [&] { return client.PendingCount() == 0; }));
     t.Step(3);
     renderer->Render();
-    const std::string what = sceneName + " " + language + " " + std::to_string(s.width) + "x" +
-                             std::to_string(s.height);
+    const std::string what =
+        sceneName + " " + language + " " + std::to_string(s.width) + "x" + std::to_string(s.height);
     ExpectWholeOnScreen(t.world(), s, what);
     check(t, what);
     std::string file = what;
@@ -89,9 +91,12 @@ TEST(PortalScreensTest, TheLoginFormWithARefusedAttemptFitsEveryScreen) {
                 [&s](testing_support::TestEngine& t, const std::string& what) {
                     auto* login = t.world().FindOfType<game::LoginController>();
                     EXPECT_EQ(login->LoginMessage->text, "Wrong Username / Password") << what;
-                    const engine::Rect logo = t.world().FindByName("Logo")->Get<engine::RectTransform>()->ScreenRect();
-                    const engine::Rect card = t.world().FindByName("Card")->Get<engine::RectTransform>()->ScreenRect();
-                    EXPECT_GE(logo.y + 1.0f, card.y + card.h) << what << ": the logo runs into the form";
+                    const engine::Rect logo =
+                        t.world().FindByName("Logo")->Get<engine::RectTransform>()->ScreenRect();
+                    const engine::Rect card =
+                        t.world().FindByName("Card")->Get<engine::RectTransform>()->ScreenRect();
+                    EXPECT_GE(logo.y + 1.0f, card.y + card.h)
+                        << what << ": the logo runs into the form";
                     (void)s;
                 });
         }

@@ -1,0 +1,57 @@
+// The game executable with a portal: --portal and --portal-ca reach the web client and are kept
+// for the next start, and a level played by the demo player asks the portal for the school's best.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "portal/test_portal.h"
+
+namespace {
+
+struct GameRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+GameRun RunGame(const std::string& args) {
+    GameRun r;
+    FILE* p = popen((std::string(GAME_EXECUTABLE) + " " + args + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(GamePortalTest, ThePortalGivenOnceIsKeptAndALevelAsksItForTheSchoolsBest) {
+    portal_testing::TestPortal portal;
+    portal.Json("/api/users/school/highscore/level/1", R"([{"username":"ana","total_score":10}])");
+    testing_support::TempDir data;
+    const std::string common =
+        "--headless --fixed-dt 0.02 --seed 3 --data-dir " + data.path().string();
+    const GameRun first =
+        RunGame(common + " --frames 20 --portal " + portal.Url() + " --portal-ca " +
+                portal_testing::Certificates::Get().ca.string());
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_NE(first.output.find("Portal: " + portal.Url()), std::string::npos) << first.output;
+
+    // Started again without either option, on a level the demo player starts at once.
+    const GameRun second = RunGame(common + " --scene arctic-level --autoplay --frames 900");
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(second.output.find("Portal: " + portal.Url()), std::string::npos) << second.output;
+    EXPECT_FALSE(portal.Last("/api/users/school/highscore/level/1").path.empty())
+        << "the level asked the kept portal, trusting the kept authority";
+}
+
+TEST(GamePortalTest, WithNoPortalTheGameSaysSoOnceAndPlaysOn) {
+    testing_support::TempDir data;
+    const GameRun r = RunGame("--headless --frames 5 --data-dir " + data.path().string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("No portal address is set: guest play only"), std::string::npos)
+        << r.output;
+}
+
+}  // namespace
