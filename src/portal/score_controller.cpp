@@ -12,18 +12,28 @@ namespace {
 // Server text shown in a label is kept short: a name or a number, never a whole answer.
 constexpr int kShownChars = 24;
 
-// Element 0 of a score query's answer, when the answer is a non-empty array of objects.
-enum class FirstScore { kRow, kEmpty, kUnexpected };
-FirstScore ReadFirst(const engine::JsonDocument& doc, engine::Json& first) {
-    if (!doc.ok() || !doc.root().IsArray()) return FirstScore::kUnexpected;
-    if (doc.root().Count() == 0) return FirstScore::kEmpty;
-    first = doc.root()[0];
-    if (!first.IsObject() || !first["username"].IsString()) return FirstScore::kUnexpected;
-    return FirstScore::kRow;
-}
-
 bool IsShownValue(const engine::Json& v) {
     return v.IsNumber() || v.IsString();
+}
+
+// The label's text for a score query's answer: element 0's "username" + `separator` + its
+// `scoreKey`; `none` when there is no score yet (the name "none" or an empty array); the
+// unexpected-answer text for anything that is not an array of such objects.
+std::string FirstScoreText(const std::string& body, const char* scoreKey, const char* separator,
+                           const char* none) {
+    const engine::JsonDocument doc = engine::JsonDocument::Parse(body);
+    if (!doc.ok() || !doc.root().IsArray()) return portal::kUnexpectedAnswer;
+    if (doc.root().Count() == 0) return none;
+    const engine::Json first = doc.root()[0];
+    if (!first.IsObject() || !first["username"].IsString()) return portal::kUnexpectedAnswer;
+    if (first["username"].AsText() == "none") return none;
+    if (!IsShownValue(first[scoreKey])) return portal::kUnexpectedAnswer;
+    return portal::Truncate(first["username"].AsText(), kShownChars) + separator +
+           portal::Truncate(first[scoreKey].AsText(), kShownChars);
+}
+
+void SetText(engine::Ref<engine::RichLabel>& label, const std::string& text) {
+    if (label) label->text = text;
 }
 
 }  // namespace
@@ -33,73 +43,29 @@ engine::Routine ScoreController::GetGlobalScore(engine::Ref<engine::RichLabel> l
     const auto request = engine::HttpClient::Of(e).Get(portal::SchoolHighScorePath(level),
                                                        portal::SessionCookieHeader(e));
     co_await request;
-    auto show = [&label](const std::string& text) {
-        if (label) label->text = text;
-    };
     if (portal::Failed(*request)) {
         e.log().Info(request->error());
-        show("No Internet Connection!");
+        SetText(label, "No Internet Connection!");
         co_return;
     }
-    const engine::JsonDocument doc = engine::JsonDocument::Parse(request->text());
-    engine::Json first;
-    switch (ReadFirst(doc, first)) {
-        case FirstScore::kEmpty:
-            show("-");
-            co_return;
-        case FirstScore::kUnexpected:
-            show(portal::kUnexpectedAnswer);
-            co_return;
-        case FirstScore::kRow:
-            break;
-    }
-    if (first["username"].AsText() == "none") {
-        show("-");
-    } else if (!IsShownValue(first["total_score"])) {
-        show(portal::kUnexpectedAnswer);
-    } else {
-        show(portal::Truncate(first["username"].AsText(), kShownChars) + " : " +
-             portal::Truncate(first["total_score"].AsText(), kShownChars));
-    }
+    SetText(label, FirstScoreText(request->text(), "total_score", " : ", "-"));
 }
 
 engine::Routine ScoreController::GetMyScore(engine::Ref<engine::RichLabel> label) {
     engine::Engine& e = engine();
     const auto request = engine::HttpClient::Of(e).Get(portal::kOwnScorePath);
     co_await request;
-    auto show = [&label](const std::string& text) {
-        if (label) label->text = text;
-    };
     if (request->isHttpError()) {
         e.log().Info(std::to_string(request->responseCode()));
-        show("Please Login Again");
+        SetText(label, "Please Login Again");
         co_return;
     }
     if (request->isNetworkError()) {
         e.log().Info(std::to_string(request->responseCode()));
-        show("Server Timeout!");
+        SetText(label, "Server Timeout!");
         co_return;
     }
-    const engine::JsonDocument doc = engine::JsonDocument::Parse(request->text());
-    engine::Json first;
-    switch (ReadFirst(doc, first)) {
-        case FirstScore::kEmpty:
-            show("Play now!");
-            co_return;
-        case FirstScore::kUnexpected:
-            show(portal::kUnexpectedAnswer);
-            co_return;
-        case FirstScore::kRow:
-            break;
-    }
-    if (first["username"].AsText() == "none") {
-        show("Play now!");
-    } else if (!IsShownValue(first["score"])) {
-        show(portal::kUnexpectedAnswer);
-    } else {
-        show(portal::Truncate(first["username"].AsText(), kShownChars) + ": " +
-             portal::Truncate(first["score"].AsText(), kShownChars));
-    }
+    SetText(label, FirstScoreText(request->text(), "score", ": ", "Play now!"));
 }
 
 engine::Routine ScoreController::PostNewScore(int levelID, int Score, int coinScore,

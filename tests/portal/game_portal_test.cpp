@@ -2,29 +2,14 @@
 // for the next start, and a level played by the demo player asks the portal for the school's best.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 
 #include "portal/test_portal.h"
+#include "support/game_run.h"
 
 namespace {
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-GameRun RunGame(const std::string& args) {
-    GameRun r;
-    FILE* p = popen((std::string(GAME_EXECUTABLE) + " " + args + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using testing_support::GameRun;
+using testing_support::RunGame;
 
 TEST(GamePortalTest, ThePortalGivenOnceIsKeptAndALevelAsksItForTheSchoolsBest) {
     portal_testing::TestPortal portal;
