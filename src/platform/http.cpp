@@ -69,6 +69,10 @@ bool CheckPortalAddress(std::string_view url, std::string& why) {
             return false;
         }
     }
+    if (url.find_first_of("?#") != std::string_view::npos) {
+        why = "The portal address must not carry a query or a fragment";
+        return false;
+    }
     std::string_view rest;
     if (starts("https://")) {
         rest = url.substr(8);

@@ -211,6 +211,8 @@ TEST(HttpClientTest, PortalAddressesAreHttpsOrPlainHttpToThisMachineOnly) {
         {"https://", false},
         {"https:///path", false},
         {"https://portal school.example", false},
+        {"https://portal.school.example/?next=1", false},
+        {"https://portal.school.example/#top", false},
         {"", false},
     };
     for (const Case& c : cases) {
