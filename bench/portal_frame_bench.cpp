@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "app/demo_player.h"
+#include "app/engine_makeup.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/http.h"
 #include "platform/ui.h"
 #include "scenes/scenes.h"
-#include "shared/report_figures.h"
 
 namespace {
 
@@ -57,12 +57,11 @@ Result Play(const std::string& scene, int frames, const engine::HttpSettings& se
     config.echoLog = false;
     config.memoryPreferences = true;
     engine::Engine e(config);
-    e.SetModule(std::make_unique<game::ReportFigures>());
-    engine::AudioSettings audio;
-    audio.silent = true;
-    engine::AudioManager::Install(e, audio);
-    engine::Interface::Install(e);
-    engine::HttpClient& client = engine::HttpClient::Install(e, settings);
+    game::EngineMakeup makeup;
+    makeup.audio.silent = true;
+    makeup.http = settings;
+    game::AssembleEngine(e, std::move(makeup));
+    engine::HttpClient& client = engine::HttpClient::Of(e);
     game::RegisterScenes(e.scenes());
     for (int level = 1; level <= 4; ++level)
         e.prefs().SetInt("tutorial" + std::to_string(level), 1);

@@ -123,7 +123,7 @@ HttpClient& HttpClient::Install(Engine& engine, std::unique_ptr<HttpClient> made
 
 HttpClient& HttpClient::Of(Engine& engine) {
     if (HttpClient* existing = engine.module<HttpClient>()) return *existing;
-    return Install(engine, HttpSettings{});
+    Engine::MissingModule("HttpClient");
 }
 
 }  // namespace engine

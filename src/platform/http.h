@@ -91,7 +91,7 @@ public:
     static HttpClient& Install(Engine& engine, HttpSettings settings);
     // Installs `client` instead of the libcurl one (tests that need a client of their own).
     static HttpClient& Install(Engine& engine, std::unique_ptr<HttpClient> client);
-    // The installed client; installs one with no portal set if there is none.
+    // The installed client (Engine::module); an engine without one is a wiring fault.
     static HttpClient& Of(Engine& engine);
 
     virtual ~HttpClient() = default;

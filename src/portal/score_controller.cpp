@@ -38,6 +38,14 @@ void SetText(engine::Ref<engine::RichLabel>& label, const std::string& text) {
 
 }  // namespace
 
+ScoreController* ScoreController::Instance(engine::Engine& engine) {
+    return engine.instance<ScoreController>();
+}
+
+void ScoreController::OnCreate() {
+    engine().SetInstance(*this);
+}
+
 engine::Routine ScoreController::GetGlobalScore(engine::Ref<engine::RichLabel> label, int level) {
     engine::Engine& e = engine();
     const auto request = engine::HttpClient::Of(e).Get(portal::SchoolHighScorePath(level),

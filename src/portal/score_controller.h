@@ -11,9 +11,9 @@ namespace game {
 
 class ScoreController final : public engine::BehaviourOf<ScoreController> {
 public:
-    // The service of the level scene created last; cleared when it goes, so no caller reaches a
-    // service of a scene that has ended.
-    static inline ScoreController* Instance = nullptr;
+    // The service of the level scene created last (Engine::instance); null once it has gone, so
+    // no caller reaches a service of a scene that has ended.
+    static ScoreController* Instance(engine::Engine& engine);
 
     // GET the school's best of `level` into `globalHighScoreText` ("name : score", "-" for none).
     engine::Routine GetGlobalScore(engine::Ref<engine::RichLabel> globalHighScoreText, int level);
@@ -25,10 +25,7 @@ public:
     // Logs "Score" and posts on the service's own object.
     void PostScore(int levelID, int Score, int coinScore, engine::Ref<engine::Label> postScoreText);
 
-    void OnCreate() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    void OnCreate() override;
 };
 
 }  // namespace game

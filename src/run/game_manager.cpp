@@ -17,6 +17,10 @@
 
 namespace game {
 
+GameManager* GameManager::Instance(engine::Engine& engine) {
+    return engine.instance<GameManager>();
+}
+
 using engine::Routine;
 using engine::Seconds;
 
@@ -43,14 +47,10 @@ void GameManager::VisitRefs(engine::RefVisitor& visit) {
           resumeButton, scoreText, coinText, modifierText, heart1, heart2, heart3, newBestBadge, motor);
 }
 
-void GameManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 // ---- level start ------------------------------------------------------------------------------
 
 void GameManager::OnCreate() {
-    Instance = this;
+    engine().SetInstance(*this);
     if (engine::SceneObject* hero = world().FindWithTag("Player")) motor = hero->Get<PlayerMotor>();
 
     auto& prefs = engine().prefs();
@@ -77,14 +77,14 @@ void GameManager::ReadyToPlay() {
     SetText(coinText, numbers::Whole(coinScore));
     SetText(modifierText, "x" + numbers::General(modifierScore) + ".0");
     SetText(highScoreText, std::to_string(prefs.GetInt(prefkeys::HighScore(levelID))));
-    if (ScoreController* scores = ScoreController::Instance)
+    if (ScoreController* scores = ScoreController::Instance(engine()))
         StartRoutine(scores->GetGlobalScore(globalHighScoreText, levelID));
     StartRoutine(StartDanceCountdown(8.0f));
 }
 
 void GameManager::ShowTutorial() {
     hadTutorial = false;
-    if (UIController* ui = UIController::instance.get()) ui->ShowTutorial();
+    if (UIController* ui = UIController::instance(engine())) ui->ShowTutorial();
 }
 
 Routine GameManager::StartDanceCountdown(float countdownValue) {
@@ -130,7 +130,7 @@ void GameManager::SetCameraMoving(bool moving) {
 }
 
 void GameManager::PlaySound(int index) {
-    if (VornSoundManager* sound = VornSoundManager::instance.get()) sound->PlaySound(index);
+    if (VornSoundManager* sound = VornSoundManager::instance(engine())) sound->PlaySound(index);
 }
 
 // ---- coins, multiplier, pause -----------------------------------------------------------------
@@ -236,7 +236,7 @@ void GameManager::AbsoluteDeath() {
         prefs.SetInt(key, std::stoi(numbers::Whole(score)));
         SetActive(newBestBadge, true);
         engine().log().Info("Posting Score");
-        if (ScoreController* scores = ScoreController::Instance)
+        if (ScoreController* scores = ScoreController::Instance(engine()))
             StartRoutine(scores->PostNewScore(levelID, portal::TruncateScore(score),
                                               portal::TruncateScore(coinScore), postScoreText));
         engine().log().Info("Posting Score Complete");

@@ -26,9 +26,8 @@ TEST(HttpClientTest, GetAndPostCarryHeadersAndFormAndBringBackBodyAndHeaders) {
         res.set_header("X-Greeting", "hi there");
         res.set_content("{\"ok\":true}", "application/json");
     });
-    TestEngine t;
-    engine::HttpClient& client =
-        portal_testing::InstallClient(t, portal.Url() + "/", portal_testing::QuickSettings(""));
+    TestEngine t(portal_testing::PortalOptions(portal.Url() + "/"));
+    engine::HttpClient& client = engine::HttpClient::Of(t.engine());
     EXPECT_TRUE(client.HasPortal());
 
     auto get = Finish(t, client.Get("/hello", {{"Cookie", "sid=abc"}}));
@@ -117,9 +116,8 @@ TEST(HttpClientTest, EveryTransportFailureEndsAsAClearError) {
         {"plain http to another host", "http://192.0.2.1", "/x", false, "https://"},
     };
     for (const Case& c : cases) {
-        TestEngine t;
-        engine::HttpClient& client =
-            engine::HttpClient::Install(t.engine(), portal_testing::QuickSettings(c.url));
+        TestEngine t(portal_testing::PortalOptions(c.url));
+        engine::HttpClient& client = engine::HttpClient::Of(t.engine());
         auto request = Finish(t, client.Get(c.path));
         EXPECT_NE(request->isNetworkError(), c.httpError) << c.name << ": " << request->error();
         EXPECT_EQ(request->isHttpError(), c.httpError) << c.name;
@@ -148,9 +146,8 @@ TEST(HttpClientTest, CookiesSetByTheServerAreSentBackUntilTheCacheIsCleared) {
         res.set_content("{}", "application/json");
     });
     portal.Json("/echo", "{}");
-    TestEngine t;
-    engine::HttpClient& client =
-        portal_testing::InstallClient(t, portal.Url(), portal_testing::QuickSettings(""));
+    TestEngine t(portal_testing::PortalOptions(portal.Url()));
+    engine::HttpClient& client = engine::HttpClient::Of(t.engine());
     Finish(t, client.Get("/set"));
     Finish(t, client.Get("/echo"));
     EXPECT_NE(portal.Last("/echo").Header("Cookie").find("session=s3cr3t"), std::string::npos);
@@ -161,10 +158,9 @@ TEST(HttpClientTest, CookiesSetByTheServerAreSentBackUntilTheCacheIsCleared) {
 
 TEST(HttpClientTest, ARequestLetGoOrAbortedWhilePendingEndsWithoutHarm) {
     portal_testing::SilentServer silent;
-    TestEngine t;
-    engine::HttpClient& client = engine::HttpClient::Install(
-        t.engine(),
-        portal_testing::QuickSettings("https://127.0.0.1:" + std::to_string(silent.port())));
+    TestEngine t(
+        portal_testing::PortalOptions("https://127.0.0.1:" + std::to_string(silent.port())));
+    engine::HttpClient& client = engine::HttpClient::Of(t.engine());
     auto kept = client.Get("/a");
     client.Get("/b");  // nobody holds it: it is aborted at once
     t.Step(3);
@@ -180,9 +176,8 @@ TEST(HttpClientTest, ARequestLetGoOrAbortedWhilePendingEndsWithoutHarm) {
 TEST(HttpClientTest, HeaderValuesWithLineBreaksAreNeverSent) {
     TestPortal portal;
     portal.Json("/x", "{}");
-    TestEngine t;
-    engine::HttpClient& client =
-        portal_testing::InstallClient(t, portal.Url(), portal_testing::QuickSettings(""));
+    TestEngine t(portal_testing::PortalOptions(portal.Url()));
+    engine::HttpClient& client = engine::HttpClient::Of(t.engine());
     auto request = Finish(t, client.Get("/x", {{"Cookie", "a=b\r\nX-Evil: 1"}}));
     EXPECT_TRUE(request->isNetworkError());
     EXPECT_TRUE(portal.Seen().empty());

@@ -24,9 +24,8 @@ struct LeaderboardScreen {
     testing_support::TestEngine t;
     engine::HttpClient* client = nullptr;
 
-    explicit LeaderboardScreen(const std::string& url) {
-        engine::Interface::Install(t.engine());
-        client = &portal_testing::InstallClient(t, url, portal_testing::QuickSettings(""));
+    explicit LeaderboardScreen(const std::string& url) : t(portal_testing::PortalOptions(url)) {
+        client = &engine::HttpClient::Of(t.engine());
         t.engine().credentials().Set("sessioncookie", "sid=pupil42");
         game::RegisterScenes(t.engine().scenes());
         t.engine().Start("leaderboard");

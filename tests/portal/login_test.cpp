@@ -21,13 +21,10 @@ struct LoginScreen {
     engine::HttpClient* client = nullptr;
 
     explicit LoginScreen(const std::string& url,
-                         const std::function<void(testing_support::TestEngine&)>& before = {}) {
-        engine::Interface::Install(t.engine());
+                         const std::function<void(testing_support::TestEngine&)>& before = {})
+        : t(portal_testing::PortalOptions(url)) {
         t.engine().input().SetScreenSize({1280, 720});
-        if (!url.empty())
-            client = &portal_testing::InstallClient(t, url, portal_testing::QuickSettings(""));
-        else
-            client = &engine::HttpClient::Of(t.engine());
+        client = &engine::HttpClient::Of(t.engine());
         if (before) before(t);
         game::RegisterScenes(t.engine().scenes());
         t.engine().Start("login");

@@ -51,12 +51,12 @@ template <class Setup>
 void Show(const std::string& sceneName, const Screen& s, const char* language, TestPortal& portal,
           Setup setup,
           const std::function<void(testing_support::TestEngine&, const std::string&)>& check) {
-    testing_support::TestEngine t;
-    std::string error;
-    engine::Renderer* renderer = render_test::MakeRenderer(t.engine(), s.width, s.height, error);
-    ASSERT_NE(renderer, nullptr) << error;
-    engine::HttpClient& client =
-        portal_testing::InstallClient(t, portal.Url(), portal_testing::QuickSettings(""));
+    testing_support::TestEngineOptions options = render_test::WindowOptions(s.width, s.height);
+    options.http = portal_testing::QuickSettings(portal.Url());
+    testing_support::TestEngine t(options);
+    ASSERT_TRUE(t.error().empty()) << t.error();
+    engine::Renderer* renderer = t.engine().module<engine::Renderer>();
+    engine::HttpClient& client = engine::HttpClient::Of(t.engine());
     t.prefs().SetString("language", language);
     t.engine().credentials().Set("sessioncookie", "sid=1");
     game::RegisterScenes(t.engine().scenes());

@@ -28,9 +28,8 @@ struct ScoreScene {
     engine::RichLabel* best = nullptr;
     engine::Label* posted = nullptr;
 
-    explicit ScoreScene(const std::string& url) {
-        engine::Interface::Install(t.engine());
-        client = &portal_testing::InstallClient(t, url, portal_testing::QuickSettings(""));
+    explicit ScoreScene(const std::string& url) : t(portal_testing::PortalOptions(url)) {
+        client = &engine::HttpClient::Of(t.engine());
         t.engine().credentials().Set("sessioncookie", "sid=pupil42");
         t.LoadScene("scores", [this](engine::Engine& e) {
             engine::SceneObject& canvas = engine::CreateCanvas(e.world(), "Canvas");
@@ -167,10 +166,8 @@ TEST(ScoreTest, ALevelShowsTheSchoolsBestAndPostsANewBestAtTheFinalDeath) {
     portal.Json("/api/users/school/highscore/level/1",
                 R"([{"username":"ana","total_score":1234}])");
     portal.Json("/api/users/newscore", R"({"status":200})");
-    testing_support::TestEngine t;
-    engine::Interface::Install(t.engine());
-    engine::HttpClient& client =
-        portal_testing::InstallClient(t, portal.Url(), portal_testing::QuickSettings(""));
+    testing_support::TestEngine t(portal_testing::PortalOptions(portal.Url()));
+    engine::HttpClient& client = engine::HttpClient::Of(t.engine());
     t.engine().credentials().Set("sessioncookie", "sid=pupil42");
     t.prefs().SetString("logintype", "user");
     t.prefs().SetInt("tutorial1", 1);
@@ -179,7 +176,7 @@ TEST(ScoreTest, ALevelShowsTheSchoolsBestAndPostsANewBestAtTheFinalDeath) {
     ASSERT_TRUE(t.engine().Start("arctic-level"));
     ASSERT_TRUE(RunUntil(t, [&] { return client.PendingCount() == 0 && !portal.Seen().empty(); }));
     t.Step(2);
-    game::GameManager* run = game::GameManager::Instance;
+    game::GameManager* run = game::GameManager::Instance(t.engine());
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->globalHighScoreText->text, "ana : 1234");
 
@@ -201,17 +198,15 @@ TEST(ScoreTest, ALevelShowsTheSchoolsBestAndPostsANewBestAtTheFinalDeath) {
 TEST(ScoreTest, ARunThatDoesNotBeatTheDevicesBestPostsNothing) {
     TestPortal portal;
     portal.Json("/api/users/school/highscore/level/1", "[]");
-    testing_support::TestEngine t;
-    engine::Interface::Install(t.engine());
-    engine::HttpClient& client =
-        portal_testing::InstallClient(t, portal.Url(), portal_testing::QuickSettings(""));
+    testing_support::TestEngine t(portal_testing::PortalOptions(portal.Url()));
+    engine::HttpClient& client = engine::HttpClient::Of(t.engine());
     t.prefs().SetInt("tutorial1", 1);
     t.prefs().SetInt("HighScore1", 5000);
     game::RegisterScenes(t.engine().scenes());
     ASSERT_TRUE(t.engine().Start("arctic-level"));
     t.Step(2);
-    game::GameManager::Instance->score = 340.0f;
-    game::GameManager::Instance->AbsoluteDeath();
+    game::GameManager::Instance(t.engine())->score = 340.0f;
+    game::GameManager::Instance(t.engine())->AbsoluteDeath();
     ASSERT_TRUE(RunUntil(t, [&] { return client.PendingCount() == 0; }));
     t.Step(2);
     EXPECT_TRUE(portal.Last("/api/users/newscore").path.empty());

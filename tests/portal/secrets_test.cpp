@@ -62,11 +62,9 @@ TEST(SecretsTest, APupilsVisitLeavesNoPasswordCookieOrHeaderBehind) {
               answer(R"({"result":[{"rank":1,"username":"ana","total_score":1500}]})"));
     portal.On("/echo", answer("{}"));
 
-    testing_support::TestEngine t;
-    engine::Interface::Install(t.engine());
+    testing_support::TestEngine t(portal_testing::PortalOptions(portal.Url()));
     t.engine().input().SetScreenSize({1280, 720});
-    engine::HttpClient& client =
-        portal_testing::InstallClient(t, portal.Url(), portal_testing::QuickSettings(""));
+    engine::HttpClient& client = engine::HttpClient::Of(t.engine());
     game::RegisterScenes(t.engine().scenes());
     std::set<std::string> shown;
     auto settle = [&](double seconds = 0.5) {
@@ -104,7 +102,7 @@ TEST(SecretsTest, APupilsVisitLeavesNoPasswordCookieOrHeaderBehind) {
     t.prefs().SetInt("tutorial1", 1);
     t.engine().scenes().Load("arctic-level");
     settle();
-    game::GameManager* run = game::GameManager::Instance;
+    game::GameManager* run = game::GameManager::Instance(t.engine());
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->globalHighScoreText->text, "ana : 1500");
     run->score = 2000.0f;

@@ -189,11 +189,10 @@ engine::HttpSettings QuickSettings(const std::string& url) {
     return s;
 }
 
-engine::HttpClient& InstallClient(testing_support::TestEngine& t, const std::string& url,
-                                  engine::HttpSettings settings) {
-    settings.baseUrl = url;
-    if (settings.extraCaFile.empty()) settings.extraCaFile = Certificates::Get().ca;
-    return engine::HttpClient::Install(t.engine(), std::move(settings));
+testing_support::TestEngineOptions PortalOptions(const std::string& url) {
+    testing_support::TestEngineOptions options;
+    options.http = QuickSettings(url);
+    return options;
 }
 
 bool RunUntil(testing_support::TestEngine& t, const std::function<bool()>& done,

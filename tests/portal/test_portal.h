@@ -91,9 +91,8 @@ private:
 // Short time-outs so that the failure cases end quickly.
 engine::HttpSettings QuickSettings(const std::string& url);
 
-// Installs a client for `url` trusting the test authority, on `t`'s engine.
-engine::HttpClient& InstallClient(testing_support::TestEngine& t, const std::string& url,
-                                  engine::HttpSettings settings);
+// A test engine whose web client talks to `url` with QuickSettings.
+testing_support::TestEngineOptions PortalOptions(const std::string& url);
 
 // Runs frames (sleeping a millisecond between them, as a real frame would take time) until `done`
 // holds or `wallSeconds` of real time have passed; false on time-out.
