@@ -1,5 +1,6 @@
 #include "portal/portal_settings.h"
 
+#include <filesystem>
 #include <string>
 
 #include "platform/log.h"
@@ -33,6 +34,11 @@ engine::HttpSettings PortalSettings(std::string_view commandLinePortal,
     } else {
         settings.extraCaFile = prefs.GetString(prefkeys::kPortalCa);
     }
+    std::error_code ec;
+    if (!settings.extraCaFile.empty() &&
+        !std::filesystem::is_regular_file(settings.extraCaFile, ec))
+        log.Warning("The portal's certificate authority file " + settings.extraCaFile.string() +
+                    " cannot be read: the portal will be refused");
     log.Info(settings.baseUrl.empty() ? "No portal address is set: guest play only"
                                       : "Portal: " + settings.baseUrl);
     return settings;
