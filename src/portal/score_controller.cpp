@@ -16,6 +16,20 @@ bool IsShownValue(const engine::Json& v) {
     return v.IsNumber() || v.IsString();
 }
 
+// Server text in a rich label is shown as it is, never read as markup: a name like "<size=900>"
+// must not blow the label up. Its "<" becomes the look-alike "‹" and the text is kept short.
+std::string Shown(const engine::Json& v) {
+    const std::string text = portal::Truncate(v.AsText(), kShownChars);
+    std::string out;
+    for (const char c : text) {
+        if (c == '<')
+            out += "\u2039";
+        else
+            out += c;
+    }
+    return out;
+}
+
 // The label's text for a score query's answer: element 0's "username" + `separator` + its
 // `scoreKey`; `none` when there is no score yet (the name "none" or an empty array); the
 // unexpected-answer text for anything that is not an array of such objects.
@@ -28,8 +42,7 @@ std::string FirstScoreText(const std::string& body, const char* scoreKey, const 
     if (!first.IsObject() || !first["username"].IsString()) return portal::kUnexpectedAnswer;
     if (first["username"].AsText() == "none") return none;
     if (!IsShownValue(first[scoreKey])) return portal::kUnexpectedAnswer;
-    return portal::Truncate(first["username"].AsText(), kShownChars) + separator +
-           portal::Truncate(first[scoreKey].AsText(), kShownChars);
+    return Shown(first["username"]) + separator + Shown(first[scoreKey]);
 }
 
 void SetText(engine::Ref<engine::RichLabel>& label, const std::string& text) {

@@ -73,6 +73,9 @@ TEST(ScoreTest, TheSchoolsBestShowsEveryAnswerAsAClearLabel) {
         {"very long name", 200,
          R"([{"username":")" + std::string(500, 'n') + R"(","total_score":1}])",
          "nnnnnnnnnnnnnnnnnnnnnnnn... : 1"},
+        {"markup in the name", 200,
+         R"([{"username":"<size=900>ana<b>","total_score":"<color=#f00>1"}])",
+         "\u2039size=900>ana\u2039b> : \u2039color=#f00>1"},
         {"nested too deep", 200, std::string(1000, '[') + std::string(1000, ']'), kOdd},
         {"not UTF-8", 200, "[{\"username\":\"\xc3\x28\",\"total_score\":1}]", kOdd},
     };
