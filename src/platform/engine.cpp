@@ -1,5 +1,6 @@
 #include "platform/engine.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace engine {
@@ -41,6 +42,14 @@ Engine::~Engine() {
 
 void Engine::SyncRoutineClock() {
     SetRoutineClock({time_.NowPrecise(), time_.UnscaledNowPrecise(), time_.FrameCount()});
+}
+
+void Engine::MissingModule(const char* name) {
+    std::fprintf(stderr,
+                 "engine: the %s module is missing; make the engine with its modules "
+                 "(game::AssembleEngine)\n",
+                 name);
+    std::abort();
 }
 
 bool Engine::Start(std::string_view scene) {

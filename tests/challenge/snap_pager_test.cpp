@@ -35,7 +35,6 @@ protected:
     Pager& Make(int pages, const std::function<void(Pager&, PagerScene&)>& configure = {}) {
         Pager* pager = nullptr;
         t.LoadScene("s", [&](engine::Engine& e) {
-            engine::Interface::Install(e);
             SceneObject& canvas = engine::CreateCanvas(e.world(), "Canvas");
             s.view = &engine::CreateUiObject(e.world(), "View", canvas);
             s.view->Get<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {300.7f, 200});

@@ -37,7 +37,6 @@ protected:
                int revival = 0) {
         t.prefs().SetInt("Revival", revival);
         t.prefs().SetInt("tutorial" + std::to_string(level), 1);
-        game::GameManager::Instance = nullptr;
         t.LoadScene("level", [&](engine::Engine& e) {
             engine::World& w = e.world();
             camera = &w.Create("Camera");
