@@ -1,0 +1,258 @@
+#include "admin.h"
+
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "csv.h"
+#include "rules.h"
+#include "service.h"
+
+namespace portal {
+namespace {
+
+// A refusal with a message for the administrator.
+struct Refused {
+    std::string message;
+};
+
+struct Context {
+    Store& store;
+    const Passwords& passwords;
+    std::ostream& out;
+};
+
+Id school_named(Store& store, const std::string& name) {
+    const auto id = store.find_school(name);
+    if (!id) throw Refused{"no school named '" + name + "'"};
+    return *id;
+}
+
+Id class_named(Store& store, Id school, const std::string& name) {
+    const auto id = store.find_class(school, name);
+    if (!id) throw Refused{"no class named '" + name + "' in that school"};
+    return *id;
+}
+
+void check_username(const std::string& name) {
+    if (!valid_username(name)) {
+        throw Refused{"'" + name +
+                      "' cannot be a user name: 1-64 letters, digits, '.', '_' or '-', "
+                      "and not 'none'"};
+    }
+}
+
+void check_name(const std::string& name, const char* what) {
+    if (!valid_display_name(name)) {
+        throw Refused{std::string(what) + " must be 1-100 characters, with no control characters"};
+    }
+}
+
+// Creates an account with a generated password and returns the password.
+std::string add_user(Context& c, NewUser user) {
+    const std::string password = new_password();
+    user.password_hash = c.passwords.hash(password);
+    try {
+        c.store.create_user(user, system_clock_now());
+    } catch (const ConflictError&) {
+        throw Refused{"the user name '" + user.username + "' is taken"};
+    }
+    return password;
+}
+
+int create_school(Context& c, const std::vector<std::string>& a) {
+    if (a.size() < 2 || a.size() > 3) return 2;
+    check_name(a[0], "a school's name");
+    check_username(a[1]);
+    const std::string teacher_name = a.size() == 3 ? a[2] : a[1];
+    check_name(teacher_name, "a teacher's name");
+    if (c.store.find_school(a[0])) throw Refused{"a school named '" + a[0] + "' exists"};
+    if (c.store.find_user(a[1])) throw Refused{"the user name '" + a[1] + "' is taken"};
+    const Id school = c.store.create_school(a[0], system_clock_now());
+    const std::string password =
+        add_user(c, NewUser{school, std::nullopt, Role::Teacher, a[1], teacher_name, {}});
+    c.out << "school '" << a[0] << "' created\nusername,password\n"
+          << a[1] << "," << password << "\n";
+    return 0;
+}
+
+int add_class(Context& c, const std::vector<std::string>& a) {
+    if (a.size() != 2) return 2;
+    check_name(a[1], "a class's name");
+    const Id school = school_named(c.store, a[0]);
+    try {
+        c.store.create_class(school, a[1]);
+    } catch (const ConflictError&) {
+        throw Refused{"the school has a class named '" + a[1] + "'"};
+    }
+    c.out << "class '" << a[1] << "' created\n";
+    return 0;
+}
+
+struct PupilLine {
+    std::string username;
+    std::string name;
+};
+
+void add_pupils(Context& c, const std::string& school_name, const std::string& class_name,
+                const std::vector<PupilLine>& pupils) {
+    const Id school = school_named(c.store, school_name);
+    const Id klass = class_named(c.store, school, class_name);
+    std::set<std::string> seen;
+    for (const PupilLine& p : pupils) {
+        check_username(p.username);
+        check_name(p.name, "a pupil's name");
+        std::string lower = p.username;
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (!seen.insert(lower).second) throw Refused{"'" + p.username + "' appears twice"};
+        if (c.store.find_user(p.username)) {
+            throw Refused{"the user name '" + p.username + "' is taken"};
+        }
+    }
+    c.out << "username,password\n";
+    for (const PupilLine& p : pupils) {
+        const std::string password =
+            add_user(c, NewUser{school, klass, Role::Pupil, p.username, p.name, {}});
+        c.out << p.username << "," << password << "\n";
+    }
+}
+
+int add_pupil(Context& c, const std::vector<std::string>& a) {
+    if (a.size() < 3 || a.size() > 4) return 2;
+    add_pupils(c, a[0], a[1], {PupilLine{a[2], a.size() == 4 ? a[3] : a[2]}});
+    return 0;
+}
+
+int import_pupils(Context& c, const std::vector<std::string>& a) {
+    if (a.size() != 3) return 2;
+    std::ifstream file(a[2], std::ios::binary);
+    if (!file) throw Refused{"cannot read " + a[2]};
+    std::stringstream text;
+    text << file.rdbuf();
+    const auto rows = parse_csv(text.str());
+    if (!rows) throw Refused{a[2] + ": a quoted field is not closed"};
+    std::vector<PupilLine> pupils;
+    for (std::size_t i = 0; i < rows->size(); ++i) {
+        const auto& row = (*rows)[i];
+        if (i == 0 && !row.empty() && row[0] == "username") continue;
+        if (row.empty() || row.size() > 2) {
+            throw Refused{a[2] + ": line " + std::to_string(i + 1) + ": expected username[,name]"};
+        }
+        pupils.push_back(PupilLine{row[0], row.size() == 2 && !row[1].empty() ? row[1] : row[0]});
+    }
+    if (pupils.empty()) throw Refused{a[2] + ": no pupils"};
+    add_pupils(c, a[0], a[1], pupils);
+    return 0;
+}
+
+int reset_password(Context& c, const std::vector<std::string>& a) {
+    if (a.size() != 1) return 2;
+    const auto user = c.store.find_user(a[0]);
+    if (!user) throw Refused{"no user named '" + a[0] + "'"};
+    const std::string password = new_password();
+    c.store.set_password(user->id, c.passwords.hash(password));
+    c.out << "username,password\n" << user->username << "," << password << "\n";
+    return 0;
+}
+
+int set_levels(Context& c, const std::vector<std::string>& a, bool unlocked) {
+    if (a.size() < 3) return 2;
+    std::vector<int> levels;
+    if (a[0] == "all") {
+        for (int level = 1; level <= LEVEL_PERMISSIONS; ++level) levels.push_back(level);
+    } else {
+        const auto level = parse_count(a[0]);
+        if (!level || *level < 1 || *level > LEVEL_PERMISSIONS) {
+            throw Refused{"a level is 1 to 8, or all"};
+        }
+        levels.push_back(static_cast<int>(*level));
+    }
+    const char* verb = unlocked ? "unlocked" : "locked";
+    if (a[1] == "--pupil" && a.size() == 3) {
+        const auto user = c.store.find_user(a[2]);
+        if (!user || user->role != Role::Pupil) throw Refused{"no pupil named '" + a[2] + "'"};
+        for (const int level : levels) c.store.set_level(user->id, level, unlocked);
+        c.out << verb << " for " << user->username << "\n";
+        return 0;
+    }
+    if (a[1] == "--class" && a.size() == 4) {
+        const Id klass = class_named(c.store, school_named(c.store, a[2]), a[3]);
+        int pupils = 0;
+        for (const int level : levels) pupils = c.store.set_level_for_class(klass, level, unlocked);
+        c.out << verb << " for the " << pupils << " pupils of " << a[3] << "\n";
+        return 0;
+    }
+    return 2;
+}
+
+std::string iso_time(Seconds t) {
+    const std::time_t time = static_cast<std::time_t>(t);
+    std::tm tm{};
+    gmtime_r(&time, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return text;
+}
+
+int export_scores(Context& c, const std::vector<std::string>& a) {
+    if (a.empty() || a.size() > 2) return 2;
+    const Id school = school_named(c.store, a[0]);
+    std::ofstream file;
+    if (a.size() == 2) {
+        file.open(a[1], std::ios::binary | std::ios::trunc);
+        if (!file) throw Refused{"cannot write " + a[1]};
+    }
+    std::ostream& out = a.size() == 2 ? static_cast<std::ostream&>(file) : c.out;
+    out << "class,username,name,level,total_run,total_collectibles,total_score,posted_at\r\n";
+    for (const ExportedScore& e : c.store.export_scores(school)) {
+        out << csv_field(e.class_name) << ',' << csv_field(e.username) << ','
+            << csv_field(e.display_name) << ',' << e.score.level << ',' << e.score.total_run << ','
+            << e.score.total_collectibles << ',' << e.score.total_score << ','
+            << iso_time(e.created_at) << "\r\n";
+    }
+    if (a.size() == 2 && !file.flush()) throw Refused{"cannot write " + a[1]};
+    return 0;
+}
+
+int show_migrate(Context& c, const std::vector<std::string>& a) {
+    if (!a.empty()) return 2;
+    c.out << "schema version " << migrate(c.store.database()) << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int run_admin(const std::vector<std::string>& args, Store& store, const Passwords& passwords,
+              std::ostream& out, std::ostream& err) {
+    using Command = std::function<int(Context&, const std::vector<std::string>&)>;
+    static const std::map<std::string, Command> COMMANDS = {
+        {"create-school", create_school},
+        {"add-class", add_class},
+        {"add-pupil", add_pupil},
+        {"import-pupils", import_pupils},
+        {"reset-password", reset_password},
+        {"lock", [](Context& c, const auto& a) { return set_levels(c, a, false); }},
+        {"unlock", [](Context& c, const auto& a) { return set_levels(c, a, true); }},
+        {"export-scores", export_scores},
+        {"migrate", show_migrate},
+    };
+    if (args.empty() || !COMMANDS.contains(args[0])) {
+        err << ADMIN_USAGE;
+        return 2;
+    }
+    Context context{store, passwords, out};
+    try {
+        const int code =
+            COMMANDS.at(args[0])(context, std::vector<std::string>(args.begin() + 1, args.end()));
+        if (code == 2) err << ADMIN_USAGE;
+        return code;
+    } catch (const Refused& refused) {
+        err << "portal-admin: " << refused.message << "\n";
+        return 1;
+    }
+}
+
+}  // namespace portal
