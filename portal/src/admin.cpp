@@ -71,9 +71,15 @@ int create_school(Context& c, const std::vector<std::string>& a) {
     check_name(teacher_name, "a teacher's name");
     if (c.store.find_school(a[0])) throw Refused{"a school named '" + a[0] + "' exists"};
     if (c.store.find_user(a[1])) throw Refused{"the user name '" + a[1] + "' is taken"};
-    const Id school = c.store.create_school(a[0], system_clock_now());
-    const std::string password =
-        add_user(c, NewUser{school, std::nullopt, Role::Teacher, a[1], teacher_name, {}});
+    const std::string password = new_password();
+    try {
+        c.store.create_school_with_teacher(
+            a[0],
+            NewUser{0, std::nullopt, Role::Teacher, a[1], teacher_name, c.passwords.hash(password)},
+            system_clock_now());
+    } catch (const ConflictError&) {
+        throw Refused{"the school or the user name is taken"};
+    }
     c.out << "school '" << a[0] << "' created\nusername,password\n"
           << a[1] << "," << password << "\n";
     return 0;

@@ -51,6 +51,7 @@ HttpsServer::HttpsServer(PortalService& service, const ServerOptions& options)
     PortalService& s = impl_->service;
 
     server.set_payload_max_length(MAX_REQUEST_BODY);
+    server.set_tcp_nodelay(true);  // small answers go out at once, not after a delayed ACK
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
     server.set_default_headers({

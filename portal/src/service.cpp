@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <chrono>
 #include <ctime>
 
@@ -112,7 +113,10 @@ Reply PortalService::login(const Call& call) {
         const Seconds since = now - settings_.failure_window + 1;
         const std::string address = "address:" + call.address;
         const bool named = valid_username(username->second);
-        const std::string account = "account:" + username->second;
+        // One account whatever the case it is typed in, so a guesser gains nothing by varying it.
+        std::string account = "account:" + username->second;
+        for (char& ch : account)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         if (store_.count_failures(address, since) >= settings_.failures_per_address ||
             (named && store_.count_failures(account, since) >= settings_.failures_per_account)) {
             Reply refused = error_reply(429, "too many failed logins; try again later");

@@ -28,6 +28,17 @@ Value optional_id(const std::optional<Id>& id) {
     return Value{nullptr};
 }
 
+Id insert_user(Connection& c, const NewUser& user, Seconds now) {
+    return c
+        .query(
+            "INSERT INTO users (school_id, class_id, role, username, display_name, "
+            "password_hash, created_at) VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id",
+            {user.school_id, optional_id(user.class_id), std::string(role_name(user.role)),
+             user.username, user.display_name, user.password_hash, now})
+        .at(0)
+        .integer(0);
+}
+
 }  // namespace
 
 Store::Store(std::unique_ptr<Database> db) : db_(std::move(db)) {}
@@ -81,14 +92,22 @@ std::optional<Id> Store::find_class(Id school_id, const std::string& name) {
 
 Id Store::create_user(const NewUser& user, Seconds now) {
     Id id = 0;
+    db_->with_connection([&](Connection& c) { id = insert_user(c, user, now); });
+    return id;
+}
+
+Id Store::create_school_with_teacher(const std::string& name, NewUser teacher, Seconds now) {
+    Id id = 0;
     db_->with_connection([&](Connection& c) {
-        id = c.query(
-                  "INSERT INTO users (school_id, class_id, role, username, display_name, "
-                  "password_hash, created_at) VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id",
-                  {user.school_id, optional_id(user.class_id), std::string(role_name(user.role)),
-                   user.username, user.display_name, user.password_hash, now})
-                 .at(0)
-                 .integer(0);
+        c.transaction([&] {
+            id = c.query("INSERT INTO schools (name, created_at) VALUES ($1, $2) RETURNING id",
+                         {name, now})
+                     .at(0)
+                     .integer(0);
+            teacher.school_id = id;
+            teacher.role = Role::Teacher;
+            insert_user(c, teacher, now);
+        });
     });
     return id;
 }
@@ -97,7 +116,8 @@ std::optional<User> Store::find_user(const std::string& username) {
     std::optional<User> found;
     db_->with_connection([&](Connection& c) {
         const Rows rows = c.query(
-            std::string("SELECT ") + USER_COLUMNS + " FROM users WHERE username = $1", {username});
+            std::string("SELECT ") + USER_COLUMNS + " FROM users WHERE lower(username) = lower($1)",
+            {username});
         if (!rows.empty()) found = user_from(rows[0]);
     });
     return found;

@@ -78,12 +78,16 @@ public:
     Database& database() { return *db_; }
 
     Id create_school(const std::string& name, Seconds now);
+    // A school and its first teacher together, or neither (ConflictError when either name is
+    // taken).
+    Id create_school_with_teacher(const std::string& name, NewUser teacher, Seconds now);
     std::optional<Id> find_school(const std::string& name);
     Id create_class(Id school_id, const std::string& name);
     std::optional<Id> find_class(Id school_id, const std::string& name);
 
     // Throws ConflictError when the user name is taken (names are unique regardless of case).
     Id create_user(const NewUser& user, Seconds now);
+    // User names are found regardless of case (they are ASCII).
     std::optional<User> find_user(const std::string& username);
     std::optional<User> user(Id id);
     std::vector<User> pupils_of_class(Id class_id);

@@ -283,7 +283,8 @@ TEST_P(ApiTest, LoginsAreThrottledPerAccount) {
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(post("/app/login", "username=ana&password=guess").body["status"], 401);
     }
-    // Even the right password waits now, and so does an unknown name after five tries.
+    // Another spelling of the name is the same account, and even the right password waits now.
+    EXPECT_EQ(post("/app/login", "username=ANA&password=guess").http, 429);
     const Answer locked = post("/app/login", "username=ana&password=ana-pass");
     EXPECT_EQ(locked.http, 429);
     EXPECT_EQ(locked.set_cookie, "");

@@ -158,6 +158,15 @@ TEST_P(StoreTest, TheSchemaItselfRefusesAnImpossibleScore) {
     EXPECT_TRUE(store_->scores_of(ana).empty());
 }
 
+TEST(SqliteStoreTest, CommitsReachTheDiskBeforeTheyReturn) {
+    test::TempDir dir;
+    const auto store = open_store(dir.file("portal.sqlite"));
+    store->database().with_connection([](Connection& c) {
+        EXPECT_EQ(c.query("PRAGMA journal_mode").at(0).text(0), "wal");
+        EXPECT_EQ(c.query("PRAGMA synchronous").at(0).integer(0), 2);  // FULL
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const auto& info) { return test::backend_name(info.param); });
 
