@@ -1,6 +1,5 @@
 #include "admin.h"
 
-#include <ctime>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -194,15 +193,6 @@ int set_levels(Context& c, const std::vector<std::string>& a, bool unlocked) {
     return 2;
 }
 
-std::string iso_time(Seconds t) {
-    const std::time_t time = static_cast<std::time_t>(t);
-    std::tm tm{};
-    gmtime_r(&time, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
-}
-
 int export_scores(Context& c, const std::vector<std::string>& a) {
     if (a.empty() || a.size() > 2) return 2;
     const Id school = school_named(c.store, a[0]);
@@ -217,7 +207,7 @@ int export_scores(Context& c, const std::vector<std::string>& a) {
         out << csv_field(e.class_name) << ',' << csv_field(e.username) << ','
             << csv_field(e.display_name) << ',' << e.score.level << ',' << e.score.total_run << ','
             << e.score.total_collectibles << ',' << e.score.total_score << ','
-            << iso_time(e.created_at) << "\r\n";
+            << utc_text(e.created_at, "%Y-%m-%dT%H:%M:%SZ") << "\r\n";
     }
     if (a.size() == 2 && !file.flush()) throw Refused{"cannot write " + a[1]};
     return 0;

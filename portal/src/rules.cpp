@@ -1,5 +1,7 @@
 #include "rules.h"
 
+#include <ctime>
+
 namespace portal {
 namespace {
 
@@ -165,6 +167,15 @@ bool valid_display_name(std::string_view name) {
         if (c < 0x20 || c == 0x7F) return false;
     }
     return true;
+}
+
+std::string utc_text(Seconds t, const char* format) {
+    const std::time_t time = static_cast<std::time_t>(t);
+    std::tm tm{};
+    gmtime_r(&time, &tm);
+    char text[64];
+    std::strftime(text, sizeof text, format, &tm);
+    return text;
 }
 
 std::optional<std::string> cookie_value(std::string_view header, std::string_view name) {

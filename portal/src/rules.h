@@ -48,6 +48,9 @@ bool valid_username(std::string_view name);
 bool valid_display_name(std::string_view name);
 bool valid_utf8(std::string_view text);
 
+// A Unix time as UTC text in a strftime format.
+std::string utc_text(Seconds t, const char* format);
+
 // The value of the cookie `name` in a Cookie header ("a=1; b=2").
 std::optional<std::string> cookie_value(std::string_view header, std::string_view name);
 

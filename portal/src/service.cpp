@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <chrono>
-#include <ctime>
 
 #include "rules.h"
 
@@ -26,15 +25,6 @@ std::optional<int> level_number(const std::string& text) {
 bool is_form(const std::string& content_type) {
     const std::string_view type = std::string_view(content_type).substr(0, content_type.find(';'));
     return type == "application/x-www-form-urlencoded";
-}
-
-std::string http_date(Seconds t) {
-    const std::time_t time = static_cast<std::time_t>(t);
-    std::tm tm{};
-    gmtime_r(&time, &tm);
-    char text[64];
-    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &tm);
-    return text;
 }
 
 Reply not_logged_in() {
@@ -142,7 +132,7 @@ Reply PortalService::login(const Call& call) {
         reply.headers.emplace_back(
             "Set-Cookie", std::string(SESSION_COOKIE) + "=" + token +
                               "; Path=/; Max-Age=" + std::to_string(settings_.session_lifetime) +
-                              "; Expires=" + http_date(expires) +
+                              "; Expires=" + utc_text(expires, "%a, %d %b %Y %H:%M:%S GMT") +
                               "; Secure; HttpOnly; SameSite=Strict");
         return reply;
     });

@@ -20,25 +20,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// In a forked child of a threaded program only plain system calls are safe until exec.
 void quiet_stdout() {
     const int fd = open("/dev/null", O_WRONLY);
     if (fd >= 0) dup2(fd, STDOUT_FILENO);
 }
 
-int run(const std::vector<std::string>& argv) {
+// Starts `argv` (found on PATH) with its standard output thrown away. The argument array is
+// built before fork: the child of a threaded program may only make plain system calls.
+pid_t spawn(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        // Quiet children: their output goes to their own log files or nowhere.
         quiet_stdout();
         execvp(args[0], args.data());
         _exit(127);
     }
+    return pid;
+}
+
+int run(const std::vector<std::string>& argv) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(spawn(argv), &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -182,15 +186,7 @@ ServerProcess::ServerProcess(const std::vector<std::string>& args, const std::st
     : ready_file_(ready_file) {
     std::error_code ec;
     fs::remove(ready_file_, ec);
-    pid_ = fork();
-    if (pid_ == 0) {
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        quiet_stdout();
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    pid_ = spawn(args);
 }
 
 ServerProcess::~ServerProcess() {
