@@ -20,23 +20,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void quiet_stdout() {
-    const int fd = open("/dev/null", O_WRONLY);
-    if (fd >= 0) dup2(fd, STDOUT_FILENO);
-}
-
-// Starts `argv` (found on PATH) with its standard output thrown away. The argument array is
-// built before fork: the child of a threaded program may only make plain system calls.
-pid_t spawn(const std::vector<std::string>& argv) {
+// Starts `argv` (found on PATH) with its standard output thrown away, and its error output too
+// when `log` names a file to take both. The argument array and the files are made before fork:
+// the child of a threaded program may only make plain system calls.
+pid_t spawn(const std::vector<std::string>& argv, const std::string& log = "") {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    const int out = log.empty() ? open("/dev/null", O_WRONLY)
+                                : open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     const pid_t pid = fork();
     if (pid == 0) {
-        quiet_stdout();
+        if (out >= 0) {
+            dup2(out, STDOUT_FILENO);
+            if (!log.empty()) dup2(out, STDERR_FILENO);
+        }
         execvp(args[0], args.data());
         _exit(127);
     }
+    if (out >= 0) close(out);
     return pid;
 }
 
@@ -186,7 +188,8 @@ ServerProcess::ServerProcess(const std::vector<std::string>& args, const std::st
     : ready_file_(ready_file) {
     std::error_code ec;
     fs::remove(ready_file_, ec);
-    pid_ = spawn(args);
+    // The server's own messages go to a log beside the ready file.
+    pid_ = spawn(args, ready_file_ + ".log");
 }
 
 ServerProcess::~ServerProcess() {

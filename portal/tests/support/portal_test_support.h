@@ -65,7 +65,7 @@ const char* backend_name(Backend backend);
 // cluster); nullopt (with `skip` set) when PostgreSQL is not available.
 std::optional<std::string> database_address(Backend backend, const TempDir& dir, std::string& skip);
 
-// A portal-server child process.
+// A portal-server child process; its output goes to the ready file's name + ".log".
 class ServerProcess {
 public:
     ServerProcess(const std::vector<std::string>& args, const std::string& ready_file);
