@@ -3,10 +3,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <set>
 #include <sstream>
 
-#include "csv.h"
+#include "accounts.h"
 #include "rules.h"
 #include "service.h"
 
@@ -50,18 +49,6 @@ void check_name(const std::string& name, const char* what) {
     }
 }
 
-// Creates an account with a generated password and returns the password.
-std::string add_user(Context& c, NewUser user) {
-    const std::string password = new_password();
-    user.password_hash = c.passwords.hash(password);
-    try {
-        c.store.create_user(user, system_clock_now());
-    } catch (const ConflictError&) {
-        throw Refused{"the user name '" + user.username + "' is taken"};
-    }
-    return password;
-}
-
 int create_school(Context& c, const std::vector<std::string>& a) {
     if (a.size() < 2 || a.size() > 3) return 2;
     check_name(a[0], "a school's name");
@@ -97,32 +84,13 @@ int add_class(Context& c, const std::vector<std::string>& a) {
     return 0;
 }
 
-struct PupilLine {
-    std::string username;
-    std::string name;
-};
-
 void add_pupils(Context& c, const std::string& school_name, const std::string& class_name,
                 const std::vector<PupilLine>& pupils) {
     const Id school = school_named(c.store, school_name);
     const Id klass = class_named(c.store, school, class_name);
-    std::set<std::string> seen;
-    for (const PupilLine& p : pupils) {
-        check_username(p.username);
-        check_name(p.name, "a pupil's name");
-        std::string lower = p.username;
-        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        if (!seen.insert(lower).second) throw Refused{"'" + p.username + "' appears twice"};
-        if (c.store.find_user(p.username)) {
-            throw Refused{"the user name '" + p.username + "' is taken"};
-        }
-    }
+    const std::vector<Login> logins = create_pupils(c.store, c.passwords, school, klass, pupils);
     c.out << "username,password\n";
-    for (const PupilLine& p : pupils) {
-        const std::string password =
-            add_user(c, NewUser{school, klass, Role::Pupil, p.username, p.name, {}});
-        c.out << p.username << "," << password << "\n";
-    }
+    for (const Login& login : logins) c.out << login.username << "," << login.password << "\n";
 }
 
 int add_pupil(Context& c, const std::vector<std::string>& a) {
@@ -137,28 +105,15 @@ int import_pupils(Context& c, const std::vector<std::string>& a) {
     if (!file) throw Refused{"cannot read " + a[2]};
     std::stringstream text;
     text << file.rdbuf();
-    const auto rows = parse_csv(text.str());
-    if (!rows) throw Refused{a[2] + ": a quoted field is not closed"};
-    std::vector<PupilLine> pupils;
-    for (std::size_t i = 0; i < rows->size(); ++i) {
-        const auto& row = (*rows)[i];
-        if (i == 0 && !row.empty() && row[0] == "username") continue;
-        if (row.empty() || row.size() > 2) {
-            throw Refused{a[2] + ": line " + std::to_string(i + 1) + ": expected username[,name]"};
-        }
-        pupils.push_back(PupilLine{row[0], row.size() == 2 && !row[1].empty() ? row[1] : row[0]});
-    }
-    if (pupils.empty()) throw Refused{a[2] + ": no pupils"};
-    add_pupils(c, a[0], a[1], pupils);
+    add_pupils(c, a[0], a[1], read_pupil_csv(text.str()));
     return 0;
 }
 
-int reset_password(Context& c, const std::vector<std::string>& a) {
+int reset(Context& c, const std::vector<std::string>& a) {
     if (a.size() != 1) return 2;
     const auto user = c.store.find_user(a[0]);
     if (!user) throw Refused{"no user named '" + a[0] + "'"};
-    const std::string password = new_password();
-    c.store.set_password(user->id, c.passwords.hash(password));
+    const std::string password = reset_password(c.store, c.passwords, user->id);
     c.out << "username,password\n" << user->username << "," << password << "\n";
     return 0;
 }
@@ -202,13 +157,7 @@ int export_scores(Context& c, const std::vector<std::string>& a) {
         if (!file) throw Refused{"cannot write " + a[1]};
     }
     std::ostream& out = a.size() == 2 ? static_cast<std::ostream&>(file) : c.out;
-    out << "class,username,name,level,total_run,total_collectibles,total_score,posted_at\r\n";
-    for (const ExportedScore& e : c.store.export_scores(school)) {
-        out << csv_field(e.class_name) << ',' << csv_field(e.username) << ','
-            << csv_field(e.display_name) << ',' << e.score.level << ',' << e.score.total_run << ','
-            << e.score.total_collectibles << ',' << e.score.total_score << ','
-            << utc_text(e.created_at, "%Y-%m-%dT%H:%M:%SZ") << "\r\n";
-    }
+    write_scores_csv(out, c.store.export_scores(school));
     if (a.size() == 2 && !file.flush()) throw Refused{"cannot write " + a[1]};
     return 0;
 }
@@ -229,7 +178,7 @@ int run_admin(const std::vector<std::string>& args, Store& store, const Password
         {"add-class", add_class},
         {"add-pupil", add_pupil},
         {"import-pupils", import_pupils},
-        {"reset-password", reset_password},
+        {"reset-password", reset},
         {"lock", [](Context& c, const auto& a) { return set_levels(c, a, false); }},
         {"unlock", [](Context& c, const auto& a) { return set_levels(c, a, true); }},
         {"export-scores", export_scores},
@@ -247,6 +196,9 @@ int run_admin(const std::vector<std::string>& args, Store& store, const Password
         return code;
     } catch (const Refused& refused) {
         err << "portal-admin: " << refused.message << "\n";
+        return 1;
+    } catch (const AccountError& refused) {
+        err << "portal-admin: " << refused.what() << "\n";
         return 1;
     }
 }

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
-#include <chrono>
 
 #include "rules.h"
 
@@ -35,12 +34,6 @@ Reply bad_level() {
 }
 
 }  // namespace
-
-Seconds system_clock_now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 Reply error_reply(int http_status, const std::string& message) {
     return Reply{http_status, json{{"status", http_status}, {"error", message}}.dump(), {}};

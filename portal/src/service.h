@@ -33,7 +33,6 @@ struct ServiceSettings {
 };
 
 using Clock = std::function<Seconds()>;
-Seconds system_clock_now();
 
 // What the web layer hands in; `cookie` is the whole Cookie header.
 struct Call {

@@ -1,5 +1,7 @@
 #include "store.h"
 
+#include <chrono>
+
 namespace portal {
 namespace {
 
@@ -40,6 +42,12 @@ Id insert_user(Connection& c, const NewUser& user, Seconds now) {
 }
 
 }  // namespace
+
+Seconds system_clock_now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 Store::Store(std::unique_ptr<Database> db) : db_(std::move(db)) {}
 

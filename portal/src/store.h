@@ -17,6 +17,7 @@ namespace portal {
 
 using Id = std::int64_t;
 using Seconds = std::int64_t;  // Unix time
+Seconds system_clock_now();
 
 inline constexpr int LEVEL_PERMISSIONS = 8;  // "level1" ... "level8"
 inline constexpr int PLAYABLE_LEVELS = 4;    // arctic, beach, city, home
