@@ -74,8 +74,10 @@ std::unique_ptr<Database> open_database(const std::string& address, int connecti
 std::unique_ptr<Database> open_sqlite(const std::string& path);
 std::unique_ptr<Database> open_postgres(const std::string& address, int connections);
 
-// Brings the schema up to the newest version; returns the version it is at afterwards.
-int migrate(Database& db);
+// Brings the schema up to the newest version (or to `up_to`); returns the version it is at
+// afterwards.
+int migrate(Database& db, int up_to = 1 << 30);
+int newest_schema_version();
 int schema_version(Database& db);
 
 }  // namespace portal

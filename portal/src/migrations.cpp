@@ -71,6 +71,10 @@ CREATE TABLE scores (
 CREATE INDEX scores_level ON scores (level, total_score);
 CREATE INDEX scores_user ON scores (user_id, level);
 )"},
+    // Teachers' page sessions carry the token their forms must send back.
+    Step{2, R"(
+ALTER TABLE sessions ADD COLUMN csrf TEXT NOT NULL DEFAULT '';
+)"},
 };
 
 std::string for_dialect(std::string sql, Dialect dialect) {
@@ -108,7 +112,11 @@ int current_version(Connection& c) {
 
 }  // namespace
 
-int migrate(Database& db) {
+int newest_schema_version() {
+    return STEPS.back().version;
+}
+
+int migrate(Database& db, int up_to) {
     int version = 0;
     db.with_connection([&](Connection& c) {
         c.write_transaction([&] {
@@ -118,7 +126,7 @@ int migrate(Database& db) {
             c.query("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
             version = current_version(c);
             for (const Step& step : STEPS) {
-                if (step.version <= version) continue;
+                if (step.version <= version || step.version > up_to) continue;
                 run_script(c, for_dialect(step.sql, c.dialect()));
                 c.query("INSERT INTO schema_version (version) VALUES ($1)",
                         {std::int64_t{step.version}});

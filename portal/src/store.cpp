@@ -204,28 +204,34 @@ int Store::set_level_for_class(Id class_id, int level, bool unlocked) {
     return pupils;
 }
 
-void Store::create_session(const std::string& token_hash, Id user_id, Seconds now,
-                           Seconds expires) {
+void Store::create_session(const std::string& token_hash, Id user_id, Seconds now, Seconds expires,
+                           const std::string& csrf) {
     db_->with_connection([&](Connection& c) {
         c.transaction([&] {
             c.query("DELETE FROM sessions WHERE expires_at <= $1", {now});
             c.query(
-                "INSERT INTO sessions (token_hash, user_id, created_at, expires_at) "
-                "VALUES ($1, $2, $3, $4)",
-                {token_hash, user_id, now, expires});
+                "INSERT INTO sessions (token_hash, user_id, created_at, expires_at, csrf) "
+                "VALUES ($1, $2, $3, $4, $5)",
+                {token_hash, user_id, now, expires, csrf});
         });
     });
 }
 
-std::optional<Id> Store::session_user(const std::string& token_hash, Seconds now) {
-    std::optional<Id> id;
+std::optional<Session> Store::session(const std::string& token_hash, Seconds now) {
+    std::optional<Session> found;
     db_->with_connection([&](Connection& c) {
         const Rows rows =
-            c.query("SELECT user_id FROM sessions WHERE token_hash = $1 AND expires_at > $2",
+            c.query("SELECT user_id, csrf FROM sessions WHERE token_hash = $1 AND expires_at > $2",
                     {token_hash, now});
-        if (!rows.empty()) id = rows[0].integer(0);
+        if (!rows.empty()) found = Session{rows[0].integer(0), rows[0].text(1)};
     });
-    return id;
+    return found;
+}
+
+std::optional<Id> Store::session_user(const std::string& token_hash, Seconds now) {
+    const auto s = session(token_hash, now);
+    if (!s) return std::nullopt;
+    return s->user_id;
 }
 
 void Store::end_session(const std::string& token_hash) {
@@ -342,15 +348,17 @@ std::vector<BestScore> Store::bests_of(Id user_id) {
     return bests;
 }
 
-std::vector<ExportedScore> Store::export_scores(Id school_id) {
+std::vector<ExportedScore> Store::export_scores(Id school_id, std::optional<Id> class_id) {
     std::vector<ExportedScore> out;
     db_->with_connection([&](Connection& c) {
         for (const Row& row :
              c.query("SELECT COALESCE(k.name, ''), u.username, u.display_name, u.id, s.level, "
                      "s.total_run, s.total_collectibles, s.total_score, s.created_at FROM scores s "
                      "JOIN users u ON u.id = s.user_id LEFT JOIN classes k ON k.id = u.class_id "
-                     "WHERE u.school_id = $1 ORDER BY s.id",
-                     {school_id})) {
+                     "WHERE u.school_id = $1 AND (CAST($2 AS BIGINT) IS NULL OR u.class_id = "
+                     "CAST($2 AS BIGINT)) "
+                     "ORDER BY s.id",
+                     {school_id, optional_id(class_id)})) {
             out.push_back(ExportedScore{row.text(0), row.text(1), row.text(2),
                                         Score{row.integer(3), static_cast<int>(row.integer(4)),
                                               row.integer(5), row.integer(6), row.integer(7)},
@@ -358,6 +366,58 @@ std::vector<ExportedScore> Store::export_scores(Id school_id) {
         }
     });
     return out;
+}
+
+std::optional<ClassInfo> Store::class_info(Id class_id) {
+    std::optional<ClassInfo> found;
+    db_->with_connection([&](Connection& c) {
+        const Rows rows = c.query(
+            "SELECT k.id, k.school_id, k.name, COUNT(u.id) FROM classes k "
+            "LEFT JOIN users u ON u.class_id = k.id AND u.role = 'pupil' WHERE k.id = $1 "
+            "GROUP BY k.id, k.school_id, k.name",
+            {class_id});
+        if (!rows.empty()) {
+            found = ClassInfo{rows[0].integer(0), rows[0].integer(1), rows[0].text(2),
+                              static_cast<int>(rows[0].integer(3))};
+        }
+    });
+    return found;
+}
+
+std::vector<ClassInfo> Store::classes_of(Id school_id) {
+    std::vector<ClassInfo> classes;
+    db_->with_connection([&](Connection& c) {
+        for (const Row& row :
+             c.query("SELECT k.id, k.school_id, k.name, COUNT(u.id) FROM classes k "
+                     "LEFT JOIN users u ON u.class_id = k.id AND u.role = 'pupil' "
+                     "WHERE k.school_id = $1 GROUP BY k.id, k.school_id, k.name ORDER BY k.name",
+                     {school_id})) {
+            classes.push_back(ClassInfo{row.integer(0), row.integer(1), row.text(2),
+                                        static_cast<int>(row.integer(3))});
+        }
+    });
+    return classes;
+}
+
+std::vector<PupilSummary> Store::class_summary(Id class_id) {
+    std::vector<PupilSummary> pupils;
+    for (User& u : pupils_of_class(class_id))
+        pupils.push_back(PupilSummary{std::move(u), {}, {}, {}});
+    db_->with_connection([&](Connection& c) {
+        for (PupilSummary& p : pupils) {
+            const Rows last =
+                c.query("SELECT MAX(created_at) FROM scores WHERE user_id = $1", {p.user.id});
+            if (!last.empty() && !last[0].is_null(0)) p.last_played = last[0].integer(0);
+            for (const Row& row : c.query(
+                     "SELECT level, MAX(total_score) FROM scores WHERE user_id = $1 GROUP BY level",
+                     {p.user.id})) {
+                const auto level = row.integer(0);
+                if (level >= 1 && level <= PLAYABLE_LEVELS) p.best[level - 1] = row.integer(1);
+            }
+        }
+    });
+    for (PupilSummary& p : pupils) p.levels = levels(p.user.id);
+    return pupils;
 }
 
 }  // namespace portal

@@ -64,6 +64,25 @@ struct BestScore {
     std::int64_t total_score = 0;
 };
 
+struct Session {
+    Id user_id = 0;
+    std::string csrf;  // the teachers' pages' form token; empty for pupils
+};
+
+struct ClassInfo {
+    Id id = 0;
+    Id school_id = 0;
+    std::string name;
+    int pupils = 0;
+};
+
+struct PupilSummary {
+    User user;
+    std::optional<Seconds> last_played;
+    std::array<std::optional<std::int64_t>, PLAYABLE_LEVELS> best;
+    std::array<bool, LEVEL_PERMISSIONS> levels{};
+};
+
 struct ExportedScore {
     std::string class_name;
     std::string username;
@@ -85,6 +104,11 @@ public:
     std::optional<Id> find_school(const std::string& name);
     Id create_class(Id school_id, const std::string& name);
     std::optional<Id> find_class(Id school_id, const std::string& name);
+    std::optional<ClassInfo> class_info(Id class_id);
+    std::vector<ClassInfo> classes_of(Id school_id);
+    // The class's pupils by user name, with when they last posted, their best per level and
+    // their level permissions.
+    std::vector<PupilSummary> class_summary(Id class_id);
 
     // Throws ConflictError when the user name is taken (names are unique regardless of case).
     Id create_user(const NewUser& user, Seconds now);
@@ -102,8 +126,10 @@ public:
     // For every pupil of the class at once.
     int set_level_for_class(Id class_id, int level, bool unlocked);
 
-    void create_session(const std::string& token_hash, Id user_id, Seconds now, Seconds expires);
-    // The user of a session that has not expired.
+    void create_session(const std::string& token_hash, Id user_id, Seconds now, Seconds expires,
+                        const std::string& csrf = "");
+    // A session that has not expired.
+    std::optional<Session> session(const std::string& token_hash, Seconds now);
     std::optional<Id> session_user(const std::string& token_hash, Seconds now);
     void end_session(const std::string& token_hash);
     void end_sessions_of(Id user_id);
@@ -122,7 +148,9 @@ public:
     std::vector<RankedScore> leaderboard(Id school_id, int level, int limit);
     // The user's best per level, best first.
     std::vector<BestScore> bests_of(Id user_id);
-    std::vector<ExportedScore> export_scores(Id school_id);
+    // Every score of the school, or of one of its classes, oldest first.
+    std::vector<ExportedScore> export_scores(Id school_id,
+                                             std::optional<Id> class_id = std::nullopt);
 
 private:
     std::unique_ptr<Database> db_;

@@ -182,7 +182,7 @@ TEST_P(AdminTest, UnknownCommandsShowTheUsage) {
     EXPECT_NE(err_.find("usage: portal-admin"), std::string::npos);
     EXPECT_EQ(admin({"drop-everything"}), 2);
     EXPECT_EQ(admin({"migrate"}), 0);
-    EXPECT_EQ(out_, "schema version 1\n");
+    EXPECT_EQ(out_, "schema version " + std::to_string(newest_schema_version()) + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AdminTest, testing::Values(Backend::SQLite, Backend::PostgreSQL),

@@ -34,12 +34,35 @@ protected:
 };
 
 TEST_P(StoreTest, SchemaIsVersionedAndMigratingAgainChangesNothing) {
-    EXPECT_EQ(schema_version(store_->database()), 1);
+    EXPECT_EQ(schema_version(store_->database()), newest_schema_version());
     pupil("ana");
     auto again = open_store(*address_);
-    EXPECT_EQ(schema_version(again->database()), 1);
-    EXPECT_EQ(migrate(again->database()), 1);
+    EXPECT_EQ(migrate(again->database()), newest_schema_version());
     EXPECT_TRUE(again->find_user("ana"));
+}
+
+TEST_P(StoreTest, AnOlderSchemaIsBroughtUpToDateWithItsData) {
+    test::TempDir other;
+    std::string skip;
+    const auto address = test::database_address(GetParam(), other, skip);
+    ASSERT_TRUE(address);
+    auto db = open_database(*address);
+    ASSERT_EQ(migrate(*db, 1), 1);
+    db->with_connection([](Connection& c) {
+        c.query("INSERT INTO schools (name, created_at) VALUES ('Old', 1)");
+        c.query(
+            "INSERT INTO users (school_id, role, username, display_name, password_hash, "
+            "created_at) VALUES (1, 'pupil', 'ana', 'Ana', 'h', 1)");
+        c.query(
+            "INSERT INTO sessions (token_hash, user_id, created_at, expires_at) "
+            "VALUES ('t', 1, 1, 99)");
+    });
+    EXPECT_EQ(migrate(*db), newest_schema_version());
+    Store store(std::move(db));
+    const auto session = store.session("t", 50);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->csrf, "");
+    EXPECT_EQ(store.find_user("ana")->display_name, "Ana");
 }
 
 TEST_P(StoreTest, UserNamesAreUniqueWithoutRegardToCase) {
