@@ -54,14 +54,34 @@ Reply PortalService::guarded(const std::function<Reply()>& work) {
     return error_reply(500, "the portal could not answer; try again later");
 }
 
-std::optional<User> PortalService::pupil_of(const Call& call) {
-    const auto token = cookie_value(call.cookie, SESSION_COOKIE);
+std::optional<std::pair<User, Session>> PortalService::session_of(const std::string& cookie_header,
+                                                                  const char* cookie_name,
+                                                                  Role role) {
+    const auto token = cookie_value(cookie_header, cookie_name);
     if (!token || !looks_like_session_token(*token)) return std::nullopt;
-    const auto user_id = store_.session_user(token_hash(*token), clock_());
-    if (!user_id) return std::nullopt;
-    auto user = store_.user(*user_id);
-    if (!user || user->role != Role::Pupil) return std::nullopt;
-    return user;
+    const auto session = store_.session(token_hash(*token), clock_());
+    if (!session) return std::nullopt;
+    auto user = store_.user(session->user_id);
+    if (!user || user->role != role) return std::nullopt;
+    return std::make_pair(std::move(*user), *session);
+}
+
+void PortalService::close_session(const std::string& cookie_header, const char* cookie_name) {
+    const auto token = cookie_value(cookie_header, cookie_name);
+    if (token && looks_like_session_token(*token)) store_.end_session(token_hash(*token));
+}
+
+std::string PortalService::open_session(Id user_id, Seconds lifetime, const std::string& csrf) {
+    const std::string token = new_session_token();
+    const Seconds now = clock_();
+    store_.create_session(token_hash(token), user_id, now, now + lifetime, csrf);
+    return token;
+}
+
+std::optional<User> PortalService::pupil_of(const Call& call) {
+    auto found = session_of(call.cookie, SESSION_COOKIE, Role::Pupil);
+    if (!found) return std::nullopt;
+    return std::move(found->first);
 }
 
 bool PortalService::check_password(const std::string& password, const std::optional<User>& user) {
@@ -92,49 +112,56 @@ Reply PortalService::login(const Call& call) {
             return error_reply(400, "a login needs username and password");
         }
 
-        const Seconds now = clock_();
-        const Seconds since = now - settings_.failure_window + 1;
-        const std::string address = "address:" + call.address;
-        const bool named = valid_username(username->second);
-        // One account whatever the case it is typed in, so a guesser gains nothing by varying it.
-        std::string account = "account:" + username->second;
-        for (char& ch : account)
-            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        if (store_.count_failures(address, since) >= settings_.failures_per_address ||
-            (named && store_.count_failures(account, since) >= settings_.failures_per_account)) {
+        const LoginResult result =
+            authenticate(username->second, password->second, call.address, Role::Pupil);
+        if (result.outcome == LoginOutcome::Throttled) {
             Reply refused = error_reply(429, "too many failed logins; try again later");
             refused.headers.emplace_back("Retry-After", std::to_string(settings_.failure_window));
             return refused;
         }
+        // Wrong credentials are an answer, not an HTTP error: the game reads the status.
+        if (result.outcome == LoginOutcome::Refused) return json_reply(json{{"status", 401}});
 
-        std::optional<User> user;
-        if (named) user = store_.find_user(username->second);
-        if (user && user->role != Role::Pupil) user.reset();
-        if (!check_password(password->second, user)) {
-            store_.record_failure(address, now, settings_.failure_window);
-            if (named) store_.record_failure(account, now, settings_.failure_window);
-            // Wrong credentials are an answer, not an HTTP error: the game reads the status.
-            return json_reply(json{{"status", 401}});
-        }
-
-        store_.clear_failures(account);
-        const std::string token = new_session_token();
-        const Seconds expires = now + settings_.session_lifetime;
-        store_.create_session(token_hash(token), user->id, now, expires);
-        Reply reply = json_reply(json{{"status", 200}, {"username", user->username}});
+        const std::string token = open_session(result.user->id, settings_.session_lifetime);
+        Reply reply = json_reply(json{{"status", 200}, {"username", result.user->username}});
         reply.headers.emplace_back(
-            "Set-Cookie", std::string(SESSION_COOKIE) + "=" + token +
-                              "; Path=/; Max-Age=" + std::to_string(settings_.session_lifetime) +
-                              "; Expires=" + utc_text(expires, "%a, %d %b %Y %H:%M:%S GMT") +
-                              "; Secure; HttpOnly; SameSite=Strict");
+            "Set-Cookie",
+            std::string(SESSION_COOKIE) + "=" + token +
+                "; Path=/; Max-Age=" + std::to_string(settings_.session_lifetime) + "; Expires=" +
+                utc_text(clock_() + settings_.session_lifetime, "%a, %d %b %Y %H:%M:%S GMT") +
+                "; Secure; HttpOnly; SameSite=Strict");
         return reply;
     });
 }
 
+LoginResult PortalService::authenticate(const std::string& username, const std::string& password,
+                                        const std::string& address_text, Role role) {
+    const Seconds now = clock_();
+    const Seconds since = now - settings_.failure_window + 1;
+    const std::string address = "address:" + address_text;
+    const bool named = valid_username(username);
+    // One account whatever the case it is typed in, so a guesser gains nothing by varying it.
+    std::string account = "account:" + username;
+    for (char& ch : account) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (store_.count_failures(address, since) >= settings_.failures_per_address ||
+        (named && store_.count_failures(account, since) >= settings_.failures_per_account)) {
+        return {LoginOutcome::Throttled, std::nullopt};
+    }
+    std::optional<User> user;
+    if (named) user = store_.find_user(username);
+    if (user && user->role != role) user.reset();
+    if (!check_password(password, user)) {
+        store_.record_failure(address, now, settings_.failure_window);
+        if (named) store_.record_failure(account, now, settings_.failure_window);
+        return {LoginOutcome::Refused, std::nullopt};
+    }
+    store_.clear_failures(account);
+    return {LoginOutcome::Accepted, std::move(user)};
+}
+
 Reply PortalService::logout(const Call& call) {
     return guarded([&] {
-        const auto token = cookie_value(call.cookie, SESSION_COOKIE);
-        if (token && looks_like_session_token(*token)) store_.end_session(token_hash(*token));
+        close_session(call.cookie, SESSION_COOKIE);
         Reply reply = json_reply(json{{"status", 200}});
         reply.headers.emplace_back("Set-Cookie",
                                    std::string(SESSION_COOKIE) +

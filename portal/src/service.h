@@ -18,7 +18,8 @@ inline constexpr const char* SESSION_COOKIE = "portal_session";
 
 struct Reply {
     int http_status = 200;
-    std::string body;  // JSON
+    std::string body;  // JSON, unless content_type says otherwise
+    std::string content_type = "application/json; charset=utf-8";
     std::vector<std::pair<std::string, std::string>> headers;
 };
 
@@ -42,6 +43,13 @@ struct Call {
     std::string address;
 };
 
+enum class LoginOutcome { Accepted, Refused, Throttled };
+
+struct LoginResult {
+    LoginOutcome outcome = LoginOutcome::Refused;
+    std::optional<User> user;  // when accepted
+};
+
 class PortalService {
 public:
     PortalService(Store& store, const Passwords& passwords, ServiceSettings settings = {},
@@ -55,11 +63,26 @@ public:
     Reply leaderboard(const Call& call, const std::string& level);
     Reply new_score(const Call& call);
 
+    // Checks a password for an account of `role`, counting failures per account and per
+    // address and refusing to check at all once either is over its limit.
+    LoginResult authenticate(const std::string& username, const std::string& password,
+                             const std::string& address, Role role);
+    // A new session for the user; returns the token for the cookie (only its hash is kept).
+    std::string open_session(Id user_id, Seconds lifetime, const std::string& csrf = "");
+    // The user and session of a cookie, when it is valid and the user has `role`.
+    std::optional<std::pair<User, Session>> session_of(const std::string& cookie_header,
+                                                       const char* cookie_name, Role role);
+    void close_session(const std::string& cookie_header, const char* cookie_name);
+
+    Store& store() { return store_; }
+    const Passwords& passwords() const { return passwords_; }
+    Seconds now() const { return clock_(); }
+    Reply guarded(const std::function<Reply()>& work);
+
     // The logger for faults (the store's messages); the server prints them on stderr.
     void set_fault_log(std::function<void(const std::string&)> log) { fault_log_ = std::move(log); }
 
 private:
-    Reply guarded(const std::function<Reply()>& work);
     // The pupil a Cookie header belongs to, when its session is valid.
     std::optional<User> pupil_of(const Call& call);
     bool check_password(const std::string& password, const std::optional<User>& user);
