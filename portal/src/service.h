@@ -19,8 +19,8 @@ inline constexpr const char* SESSION_COOKIE = "portal_session";
 struct Reply {
     int http_status = 200;
     std::string body;  // JSON, unless content_type says otherwise
-    std::string content_type = "application/json; charset=utf-8";
     std::vector<std::pair<std::string, std::string>> headers;
+    std::string content_type = "application/json; charset=utf-8";
 };
 
 struct ServiceSettings {
