@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "rules.h"
+
 namespace portal {
 namespace {
 
@@ -14,8 +16,53 @@ Call call_of(const httplib::Request& req) {
 
 void send(httplib::Response& res, const Reply& reply) {
     res.status = reply.http_status;
-    for (const auto& [name, value] : reply.headers) res.set_header(name, value);
-    res.set_content(reply.body, "application/json; charset=utf-8");
+    bool has_policy = false;
+    for (const auto& [name, value] : reply.headers) {
+        res.set_header(name, value);
+        has_policy = has_policy || name == "Content-Security-Policy";
+    }
+    if (!has_policy) {
+        res.set_header("Content-Security-Policy", "default-src 'none'; frame-ancestors 'none'");
+    }
+    res.set_content(reply.body, reply.content_type.c_str());
+}
+
+// The game's operations take small forms; the teachers' pages may upload a class list.
+bool too_large_for_the_game(const httplib::Request& req, httplib::Response& res) {
+    if (req.body.size() <= MAX_REQUEST_BODY) return false;
+    send(res, error_reply(413, "the request is too large"));
+    return true;
+}
+
+PageRequest page_request(const httplib::Request& req, const std::string& path) {
+    PageRequest r;
+    r.method = req.method;
+    r.path = path;
+    r.cookie = req.get_header_value("Cookie");
+    r.address = req.remote_addr;
+    r.host = req.get_header_value("Host");
+    r.accept_language = req.get_header_value("Accept-Language");
+    r.language = req.get_param_value("lang");
+    if (req.method == "POST") {
+        if (req.is_multipart_form_data()) {
+            for (const auto& [name, file] : req.files) {
+                if (!r.form.emplace(name, file.content).second || !valid_utf8(file.content)) {
+                    r.form_readable = false;
+                }
+            }
+        } else {
+            const std::string type = req.get_header_value("Content-Type");
+            const auto form = type.starts_with("application/x-www-form-urlencoded")
+                                  ? parse_form(req.body)
+                                  : std::nullopt;
+            if (form) {
+                r.form = *form;
+            } else {
+                r.form_readable = false;
+            }
+        }
+    }
+    return r;
 }
 
 // The body of an answer that the routes did not write (unknown path, a body over the limit).
@@ -37,6 +84,7 @@ std::string fallback_message(int status) {
 }  // namespace
 
 struct HttpsServer::Impl {
+    TeacherPages* pages = nullptr;
     Impl(PortalService& s, const ServerOptions& o)
         : service(s), options(o), server(o.certificate.c_str(), o.private_key.c_str()) {}
 
@@ -45,12 +93,13 @@ struct HttpsServer::Impl {
     httplib::SSLServer server;
 };
 
-HttpsServer::HttpsServer(PortalService& service, const ServerOptions& options)
+HttpsServer::HttpsServer(PortalService& service, const ServerOptions& options, TeacherPages* pages)
     : impl_(std::make_unique<Impl>(service, options)) {
+    impl_->pages = pages;
     httplib::SSLServer& server = impl_->server;
     PortalService& s = impl_->service;
 
-    server.set_payload_max_length(MAX_REQUEST_BODY);
+    server.set_payload_max_length(pages ? MAX_PAGE_BODY : MAX_REQUEST_BODY);
     server.set_tcp_nodelay(true);  // small answers go out at once, not after a delayed ACK
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
@@ -58,7 +107,6 @@ HttpsServer::HttpsServer(PortalService& service, const ServerOptions& options)
         {"Cache-Control", "no-store"},
         {"X-Content-Type-Options", "nosniff"},
         {"Strict-Transport-Security", "max-age=31536000"},
-        {"Content-Security-Policy", "default-src 'none'; frame-ancestors 'none'"},
     });
 
     server.Post("/app/login",
@@ -68,15 +116,29 @@ HttpsServer::HttpsServer(PortalService& service, const ServerOptions& options)
     server.Get("/api/user/settings",
                [&s](const auto& req, auto& res) { send(res, s.settings(call_of(req))); });
     server.Get(R"(/api/users/school/highscore/level/([^/]*))", [&s](const auto& req, auto& res) {
-        send(res, s.school_highscore(call_of(req), req.matches[1]));
+        send(res, s.school_highscore(call_of(req), req.matches[1].str()));
     });
     server.Get("/api/users/scores/simple",
                [&s](const auto& req, auto& res) { send(res, s.own_score(call_of(req))); });
     server.Get(R"(/api/users/leaderboards/levels/([^/]*))", [&s](const auto& req, auto& res) {
-        send(res, s.leaderboard(call_of(req), req.matches[1]));
+        send(res, s.leaderboard(call_of(req), req.matches[1].str()));
     });
-    server.Post("/api/users/newscore",
-                [&s](const auto& req, auto& res) { send(res, s.new_score(call_of(req))); });
+    server.Post("/api/users/newscore", [&s](const auto& req, auto& res) {
+        if (!too_large_for_the_game(req, res)) send(res, s.new_score(call_of(req)));
+    });
+    if (pages) {
+        const auto page = [pages](const httplib::Request& req, httplib::Response& res) {
+            send(res, pages->handle(page_request(
+                          req, req.matches.size() > 1 ? req.matches[1].str() : std::string())));
+        };
+        server.Get("/teacher", page);
+        server.Get("/teacher(/.*)", page);
+        server.Post("/teacher(/.*)", page);
+        server.Get("/", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 303;
+            res.set_header("Location", "/teacher/");
+        });
+    }
 
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty()) send(res, error_reply(res.status, fallback_message(res.status)));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "pages.h"
 #include "service.h"
 
 namespace portal {
@@ -22,7 +23,9 @@ inline constexpr std::size_t MAX_REQUEST_BODY = 8 * 1024;
 
 class HttpsServer {
 public:
-    HttpsServer(PortalService& service, const ServerOptions& options);
+    // `pages` (the teachers' pages under /teacher) may be null: the game's operations only.
+    HttpsServer(PortalService& service, const ServerOptions& options,
+                TeacherPages* pages = nullptr);
     ~HttpsServer();
 
     // Binds the listening socket; returns the port, or -1 when the address cannot be taken or

@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "portal-server: fault: %s\n", fault.c_str());
     });
 
-    portal::HttpsServer server(service, options);
+    portal::TeacherPages pages(service);
+    portal::HttpsServer server(service, options, &pages);
     const int port = server.bind();
     if (port < 0) {
         std::fprintf(stderr, "portal-server: cannot listen on %s:%d with %s and %s\n",
