@@ -33,7 +33,9 @@ public:
         : store_(open_store(address)),
           passwords_(HashCost::ForTestsOnly),
           service_(*store_, passwords_, ServiceSettings{}, [&clock] { return clock.load(); }),
-          server_(service_, ServerOptions{"127.0.0.1", 0, certificate().cert, certificate().key}) {
+          pages_(service_),
+          server_(service_, ServerOptions{"127.0.0.1", 0, certificate().cert, certificate().key},
+                  &pages_) {
         service_.set_fault_log([this](const std::string& fault) { faults_.push_back(fault); });
         port_ = server_.bind();
         if (port_ > 0) thread_ = std::thread([this] { server_.serve(); });
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<Store> store_;
     Passwords passwords_;
     PortalService service_;
+    TeacherPages pages_;
     HttpsServer server_;
     std::vector<std::string> faults_;
     int port_ = -1;
@@ -84,7 +87,9 @@ protected:
         const Passwords hashing(HashCost::ForTestsOnly);
         school_ = s.create_school("Hillside", 0);
         const Id klass = s.create_class(school_, "5B");
+        class_ = klass;
         const Id riverside = s.create_school("Riverside", 0);
+        riverside_class_ = s.create_class(riverside, "9Z");
         const auto pupil = [&](Id school, std::optional<Id> k, const std::string& name) {
             return s.create_user(
                 NewUser{school, k, Role::Pupil, name, name + " Name", hashing.hash(name + "-pass")},
@@ -92,7 +97,7 @@ protected:
         };
         ana_ = pupil(school_, klass, "ana");
         ben_ = pupil(school_, klass, "ben");
-        pupil(riverside, std::nullopt, "carl");
+        carl_ = pupil(riverside, riverside_class_, "carl");
         s.create_user(NewUser{school_, std::nullopt, Role::Teacher, "teacher", "T",
                               hashing.hash("teacher-pass")},
                       0);
@@ -146,7 +151,9 @@ protected:
                  {"SELECT id, user_id, level, total_score FROM scores ORDER BY id",
                   "SELECT id, username, password_hash, role FROM users ORDER BY id",
                   "SELECT user_id, level, unlocked FROM level_permissions ORDER BY user_id, level",
-                  "SELECT id, name FROM schools ORDER BY id", "SELECT COUNT(*) FROM sessions"}) {
+                  "SELECT id, name FROM schools ORDER BY id",
+                  "SELECT id, school_id, name FROM classes ORDER BY id",
+                  "SELECT COUNT(*) FROM sessions"}) {
                 for (const Row& row : c.query(sql)) {
                     for (const auto& col : row.columns) all += col.value_or("NULL") + "|";
                     all += "\n";
@@ -160,7 +167,7 @@ protected:
     std::optional<std::string> address_;
     std::atomic<Seconds> clock_{1'000'000};
     std::unique_ptr<Portal> portal_;
-    Id school_ = 0, ana_ = 0, ben_ = 0;
+    Id school_ = 0, ana_ = 0, ben_ = 0, carl_ = 0, class_ = 0, riverside_class_ = 0;
 };
 
 TEST_P(ApiTest, APupilLogsInAndUsesEveryOperationAsTheGameDoes) {
@@ -483,6 +490,136 @@ TEST_P(ApiTest, AnyServerOnTheSameDatabaseServesAnySession) {
         other->Post("/app/logout", {{"Cookie", cookie}}, "", "application/x-www-form-urlencoded"));
     EXPECT_EQ(get("/api/user/settings", cookie).http, 401);
 }
+
+// The teachers' pages' own security: separate sessions, form tokens, one school, escaping.
+class PagesTest : public ApiTest {
+protected:
+    static std::string form_token(const std::string& html) {
+        const std::string mark = "name=\"csrf\" value=\"";
+        const auto at = html.find(mark);
+        if (at == std::string::npos) return "";
+        return html.substr(at + mark.size(), html.find('"', at + mark.size()) - at - mark.size());
+    }
+
+    httplib::Result page(const std::string& path, const std::string& cookie) {
+        return portal_->client()->Get(path.c_str(), {{"Cookie", cookie}});
+    }
+    httplib::Result send_form(const std::string& path, const std::string& body,
+                              const std::string& cookie) {
+        return portal_->client()->Post(path.c_str(), {{"Cookie", cookie}}, body,
+                                       "application/x-www-form-urlencoded");
+    }
+
+    // Logs the teacher in through the login page; returns the session cookie, and the form
+    // token of its pages in `token`.
+    std::string teacher_login(std::string& token) {
+        const auto form = portal_->client()->Get("/teacher/login");
+        const std::string login_cookie =
+            form->get_header_value("Set-Cookie")
+                .substr(0, form->get_header_value("Set-Cookie").find(';'));
+        const auto r =
+            send_form("/teacher/login",
+                      "csrf=" + form_token(form->body) + "&username=teacher&password=teacher-pass",
+                      login_cookie);
+        EXPECT_EQ(r->status, 303);
+        const std::string set = r->get_header_value("Set-Cookie", 0);
+        const std::string cookie = set.substr(0, set.find(';'));
+        EXPECT_TRUE(cookie.starts_with(TEACHER_COOKIE)) << set;
+        token = form_token(page("/teacher/", cookie)->body);
+        EXPECT_FALSE(token.empty());
+        return cookie;
+    }
+};
+
+TEST_P(PagesTest, TeacherAndPupilSessionsServeOnlyTheirOwnSide) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string teacher_token = teacher.substr(teacher.find('=') + 1);
+    EXPECT_EQ(get("/api/user/settings", std::string(SESSION_COOKIE) + "=" + teacher_token).http,
+              401);
+    const std::string pupil = login("ana", "ana-pass");
+    const std::string pupil_token = pupil.substr(pupil.find('=') + 1);
+    const auto r = page("/teacher/", std::string(TEACHER_COOKIE) + "=" + pupil_token);
+    EXPECT_EQ(r->status, 303);
+    EXPECT_EQ(r->get_header_value("Location"), "/teacher/login");
+    // The teacher cannot log in to the game, nor a pupil to the pages.
+    EXPECT_EQ(post("/app/login", "username=teacher&password=teacher-pass").body["status"], 401);
+}
+
+TEST_P(PagesTest, FormsWithoutTheirTokenAreRefusedAndChangeNothing) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string before = fingerprint();
+    const std::string klass = "/teacher/class/" + std::to_string(class_);
+    const std::string pupil = "/teacher/pupil/" + std::to_string(ana_);
+    for (const auto& [path, body] : std::vector<std::pair<std::string, std::string>>{
+             {"/teacher/classes", "name=6A"},
+             {klass + "/pupils", "username=dan"},
+             {klass + "/level/2", "unlocked=0"},
+             {pupil + "/level/2", "unlocked=0"},
+             {pupil + "/reset", ""},
+         }) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(send_form(path, body, teacher)->status, 403);
+        EXPECT_EQ(send_form(path, body + "&csrf=" + std::string(43, 'x'), teacher)->status, 403);
+        EXPECT_EQ(send_form(path, body + "&csrf=" + token, "")->status, 303);  // not logged in
+    }
+    EXPECT_EQ(fingerprint(), before);
+    // A login form posted without its cookie (from another site) is refused too.
+    const auto form = portal_->client()->Get("/teacher/login");
+    EXPECT_EQ(
+        send_form("/teacher/login",
+                  "csrf=" + form_token(form->body) + "&username=teacher&password=teacher-pass", "")
+            ->status,
+        403);
+    // With the token, the same form works.
+    EXPECT_EQ(send_form(klass + "/level/2", "unlocked=0&csrf=" + token, teacher)->status, 303);
+    EXPECT_FALSE(portal_->store().levels(ana_)[1]);
+}
+
+TEST_P(PagesTest, ATeacherReachesOnlyTheirOwnSchool) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string before = fingerprint();
+    const std::string other = "/teacher/class/" + std::to_string(riverside_class_);
+    const std::string carl = "/teacher/pupil/" + std::to_string(carl_);
+    EXPECT_EQ(page(other, teacher)->status, 404);
+    EXPECT_EQ(page(other + "/scores.csv", teacher)->status, 404);
+    EXPECT_EQ(send_form(other + "/pupils", "username=dan&csrf=" + token, teacher)->status, 404);
+    EXPECT_EQ(send_form(other + "/level/1", "unlocked=0&csrf=" + token, teacher)->status, 404);
+    EXPECT_EQ(send_form(carl + "/level/1", "unlocked=0&csrf=" + token, teacher)->status, 404);
+    EXPECT_EQ(send_form(carl + "/reset", "csrf=" + token, teacher)->status, 404);
+    EXPECT_EQ(fingerprint(), before);
+    const auto own = page("/teacher/class/" + std::to_string(class_), teacher);
+    EXPECT_EQ(own->status, 200);
+    EXPECT_EQ(own->body.find("carl"), std::string::npos);
+}
+
+TEST_P(PagesTest, EveryValueIsEscapedAndThePagesRunNoScript) {
+    portal_->store().create_user(
+        NewUser{school_, class_, Role::Pupil, "eve", "<script>alert(1)</script>\" onload=\"x", "h"},
+        0);
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const auto r = page("/teacher/class/" + std::to_string(class_), teacher);
+    ASSERT_EQ(r->status, 200);
+    EXPECT_EQ(r->body.find("<script"), std::string::npos);
+    EXPECT_NE(r->body.find("&lt;script&gt;alert(1)&lt;/script&gt;&quot; onload=&quot;x"),
+              std::string::npos);
+    const std::string policy = r->get_header_value("Content-Security-Policy");
+    EXPECT_NE(policy.find("default-src 'none'"), std::string::npos);
+    EXPECT_NE(policy.find("form-action 'self'"), std::string::npos);
+    EXPECT_EQ(policy.find("unsafe"), std::string::npos);
+    EXPECT_EQ(r->get_header_value("X-Frame-Options"), "DENY");
+    // A class name given in a form comes back escaped as well.
+    ASSERT_EQ(send_form("/teacher/classes", "name=%3Ci%3E6A&csrf=" + token, teacher)->status, 303);
+    const auto list = page("/teacher/", teacher);
+    EXPECT_NE(list->body.find("&lt;i&gt;6A"), std::string::npos);
+    EXPECT_EQ(list->body.find("<i>"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PagesTest, testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         [](const auto& info) { return test::backend_name(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Backends, ApiTest, testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const auto& info) { return test::backend_name(info.param); });
