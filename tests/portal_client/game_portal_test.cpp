@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "portal/test_portal.h"
+#include "portal_client/test_portal.h"
 #include "support/game_run.h"
 
 namespace {

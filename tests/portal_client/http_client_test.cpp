@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/http.h"
-#include "portal/test_portal.h"
+#include "portal_client/test_portal.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/ui.h"
 #include "portal/portal_api.h"
 #include "portal/score_controller.h"
-#include "portal/test_portal.h"
+#include "portal_client/test_portal.h"
 #include "run/game_manager.h"
 #include "scenes/scenes.h"
 

@@ -8,7 +8,7 @@
 #include "platform/ui.h"
 #include "portal/leaderboard_controller.h"
 #include "portal/portal_api.h"
-#include "portal/test_portal.h"
+#include "portal_client/test_portal.h"
 #include "scenes/scenes.h"
 
 namespace {

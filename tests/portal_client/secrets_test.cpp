@@ -14,7 +14,7 @@
 #include "platform/http.h"
 #include "platform/ui.h"
 #include "portal/login_controller.h"
-#include "portal/test_portal.h"
+#include "portal_client/test_portal.h"
 #include "run/game_manager.h"
 #include "scenes/scenes.h"
 

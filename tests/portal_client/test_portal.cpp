@@ -1,4 +1,4 @@
-#include "portal/test_portal.h"
+#include "portal_client/test_portal.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

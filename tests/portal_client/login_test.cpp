@@ -7,7 +7,7 @@
 #include "platform/http.h"
 #include "platform/ui.h"
 #include "portal/login_controller.h"
-#include "portal/test_portal.h"
+#include "portal_client/test_portal.h"
 #include "scenes/scenes.h"
 
 namespace {
