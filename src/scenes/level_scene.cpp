@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "platform/step_blend.h"
 #include "platform/ui.h"
 #include "run/camera_rig.h"
 #include "run/desktop_keys.h"
@@ -185,6 +186,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     hero.Add<Animator>(hero::PoseDefinition());
     hero::BuildBody(hero);
     auto& motor = hero.Add<PlayerMotor>();
+    hero.Add<engine::StepBlend>();
 
     SceneObject& camera = world.Create("MainCamera");
     camera.tag = "MainCamera";
@@ -200,6 +202,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     lens.main = true;
     lens.fieldOfView = 62.0f;
     lens.farClip = 260.0f;
+    camera.Add<engine::StepBlend>();
 
     world.Create("Input").Add<MobileInput>();
     world.Create("DesktopKeys").Add<DesktopKeys>();
@@ -211,6 +214,8 @@ void BuildLevelScene(engine::Engine& e, int level) {
         e.log().Warning(levelWorld.error + "; the level runs on a plain track");
         StraightTrack(e, motor);
     }
+    // The scenery strip moves in physics steps too: drawn blended like the hero and the camera.
+    for (GlacierSpawner* strip : world.FindAllOfType<GlacierSpawner>()) strip->owner().Add<engine::StepBlend>();
 
     // ---- the interface ----
     SceneObject& canvas = engine::CreateCanvas(world, "InRunCanvas");
