@@ -246,6 +246,9 @@ void BuildLevelScene(engine::Engine& e, int level) {
     SceneObject& tapBox = ui::Panel(start, "TapToStart", kBottom, {0, 70}, {640, 84}, pal::kGreen, 42);
     ui::Text(tapBox, "Text", "", {36, pal::kPaper, true}, "start.keys");
     AddAnimator(tapBox, engine::MakePulse({}));
+    // The way back before the run (Escape does the same on a keyboard).
+    ui::MakeButton(start, "BackButton", {0, 1}, {24, -20}, {200, 76}, "menu.back", pal::kBlue,
+                   [scenes] { scenes->OnMainMenuButton(); });
     SceneObject& bests = ui::Panel(start, "Bests", kBottom, {0, 176}, {560, 64}, pal::kShade, 32);
     ui::Text(ui::Box(bests, "BestCaption", {0, 0.5f}, {20, 0}, {120, 50}), "Text", "",
              {24, Color::Hex(0xd9e7f5), true, engine::Alignment::kLeft}, "hud.best");
