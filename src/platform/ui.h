@@ -145,6 +145,9 @@ struct GraphicContext {
     float alpha = 1.0f;         // product of the canvas groups above
     bool clipped = false;
     Rect clip;
+    // A negative scale on the way down mirrors what is drawn (a back arrow made of a forward one).
+    bool mirrorX = false;
+    bool mirrorY = false;
 };
 
 // Something drawn: a label, an image. Its colour is multiplied by the pressed/disabled tint of a

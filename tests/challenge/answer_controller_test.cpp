@@ -65,6 +65,13 @@ protected:
             texts.push_back(b->Get<game::AnswerButtonBuilder>()->AnswerText->text);
         return texts;
     }
+    // The picture path given to each slide, in page order.
+    std::vector<std::string> SlidePaths() const {
+        std::vector<std::string> paths;
+        for (SceneObject* slide : controller->imagePanel->owner().Children())
+            paths.push_back(slide->Get<game::EduImageBuilder>()->path);
+        return paths;
+    }
     engine::Button* ButtonFor(const std::string& text) const {
         for (SceneObject* b : controller->contentPanel->owner().Children())
             if (b->Get<game::AnswerButtonBuilder>()->AnswerText->text == text) return b->Get<engine::Button>();
@@ -157,9 +164,26 @@ TEST_F(AnswerTest, UnusableContentFallsBackToEnglishAndThenGivesUp) {
     Build(3, "gc_DE");  // the German file is broken
     ASSERT_TRUE(controller->PopulateQuestions());
     EXPECT_EQ(controller->questionText->text, "Level three, in English");
+    EXPECT_EQ(SlidePaths(), std::vector<std::string>{"Images/level3/EN/one"}) << "English pictures too";
     EXPECT_TRUE(t.captured().Contains(
         "The challenge content Content/WrittenContent/level3_content_DE cannot be used: it is not valid JSON "
         "(" + engine::JsonDocument::Parse("[{\"question\": \"broken").error() + ")"));
+
+    // Questions without slides, or without an answer that has a label, cannot be shown: a file
+    // of only such questions is no file, and the English one is used, pictures and all.
+    Build(2, "gc_ES");
+    ASSERT_TRUE(controller->PopulateQuestions());
+    EXPECT_EQ(controller->questionText->text, "Level two, in English");
+    EXPECT_EQ(SlidePaths(), std::vector<std::string>{"Images/level2/EN/one"});
+    EXPECT_TRUE(t.captured().Contains("The challenge content Content/WrittenContent/level2_content_ES cannot be used: "
+                                      "it holds no question with slides and answers"));
+    // Among shown and unshowable questions only the shown ones are drawn.
+    for (int i = 0; i < 6; ++i) {
+        Build(4, "gc_ES");
+        ASSERT_TRUE(controller->PopulateQuestions());
+        EXPECT_EQ(controller->questionText->text, "Se puede mostrar");
+        EXPECT_EQ(ButtonTexts(), std::vector<std::string>{"A"});
+    }
 
     Build(4, "gc_HR");  // no Croatian file, and the English one holds no question
     t.captured().Clear();
