@@ -161,3 +161,32 @@ TEST_F(RunFaults, AContinuedRunHidesTheStartPanelDuringItsCountdown) {
 }
 
 }  // namespace
+
+namespace {
+
+using RunChallenge = RunFaults;
+
+// The frame that first shows the slides shows them laid out as pages, side by side, the first one
+// in the view: never piled up on one another.
+TEST_F(RunChallenge, TheSlidesAreLaidOutInTheFrameThatFirstShowsThem) {
+    t.prefs().SetInt("tutorial1", 1);
+    Start("arctic-level");
+    Tap("TapToStart");
+    GameManager::Instance->OnDeath();
+    SceneObject* slides = nullptr;
+    for (int i = 0; i < 200 && !slides; ++i) {
+        Step();
+        slides = Find("Slides");
+    }
+    ASSERT_NE(slides, nullptr) << "the slides view opens";
+    SceneObject* content = slides->FindChild("Pager/Content");
+    ASSERT_NE(content, nullptr);
+    ASSERT_GE(content->ChildCount(), 2);
+    const engine::Rect view = slides->FindChild("Pager")->Get<engine::RectTransform>()->ScreenRect();
+    const engine::Rect first = content->Child(0)->Get<engine::RectTransform>()->ScreenRect();
+    const engine::Rect second = content->Child(1)->Get<engine::RectTransform>()->ScreenRect();
+    EXPECT_NEAR(first.x, view.x, 1.0f);
+    EXPECT_NEAR(second.x - first.x, view.w, 1.0f) << "the second slide waits to the right";
+}
+
+}  // namespace
