@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -112,6 +113,11 @@ public:
     static std::shared_ptr<Picture> LoadFile(const std::string& file);
     static std::shared_ptr<Picture> FromSvg(std::string svgText, std::string name = "svg");
     static std::shared_ptr<Picture> FromBitmap(Bitmap bitmap, std::string name = "bitmap");
+    // Makes the fonts of `folder` known to the SVG renderer, ahead of the device's own (done by
+    // Load for the content folder's fonts/).
+    static void RegisterFonts(const std::filesystem::path& folder);
+    // The font file the SVG renderer draws `family` with; empty when the family is not there.
+    static std::string FontFileFor(const std::string& family, bool bold);
 
     Picture();
     ~Picture();
