@@ -124,7 +124,13 @@ float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
 
 Vec2 Canvas::ScreenSize() const { return owner().engine().input().ScreenSize(); }
 
-float Canvas::ScaleFactor() const { return ScaleFor(ScreenSize(), referenceResolution, matchWidthOrHeight); }
+float Canvas::ScaleFactor() const {
+    const Vec2 screen = ScreenSize();
+    const Vec2 reference = referenceResolution;
+    if (fitInside && screen.x > 0.0f && screen.y > 0.0f && reference.x > 0.0f && reference.y > 0.0f)
+        return std::min(screen.x / reference.x, screen.y / reference.y);
+    return ScaleFor(screen, reference, matchWidthOrHeight);
+}
 
 Vec2 Canvas::Size() const {
     const float s = ScaleFactor();

@@ -44,6 +44,10 @@ class Canvas : public BehaviourOf<Canvas> {
 public:
     Vec2 referenceResolution{1280.0f, 720.0f};
     float matchWidthOrHeight = 0.5f;
+    // Scale so the whole reference resolution fits the screen, whatever its shape (4:3 to 21:9,
+    // portrait phones): the canvas is then at least the reference size in both directions and
+    // only grows along the longer side. matchWidthOrHeight is not used then.
+    bool fitInside = false;
     int sortOrder = 0;
 
     // Screen pixels per layout unit for the present screen size.
