@@ -56,7 +56,9 @@ protected:
             controller->imagesObjectPool = &images;
             controller->AnswerPanelScript = panel;
             controller->questionText = &w.Create("QuestionText").Add<engine::Label>();
-            w.Create("Run").Add<game::GameManager>().levelID = level;
+            run = &w.Create("Run").Add<game::GameManager>();
+            run->levelID = level;
+            run->QuestionPanel = &panelObject;
         });
     }
     std::vector<std::string> ButtonTexts() const {
@@ -81,6 +83,7 @@ protected:
     testing_support::TestEngine t{{.contentDir = TEST_FIXTURES_DIR "/challenge"}};
     AnswerController* controller = nullptr;
     AnswerPanel* panel = nullptr;
+    game::GameManager* run = nullptr;
 };
 
 TEST_F(AnswerTest, PathsFollowTheLevelAndTheLanguageWithFallbacks) {
@@ -190,6 +193,20 @@ TEST_F(AnswerTest, UnusableContentFallsBackToEnglishAndThenGivesUp) {
     EXPECT_FALSE(controller->PopulateQuestions());
     EXPECT_EQ(t.captured().Warnings().size(), 2u);
     EXPECT_TRUE(controller->contentPanel->owner().Children().empty());
+}
+
+// A crash whose challenge cannot be built (no file in the player's language or in English holds a
+// question that can be shown) ends the run there: no panel without a way forward.
+TEST_F(AnswerTest, ACrashWithoutAChallengeThatCanBeShownEndsTheRun) {
+    Build(2, "gc_ES");  // only unshowable questions in Spanish: the English one is used
+    run->OnDeath();
+    EXPECT_EQ(t.prefs().GetInt("Revival"), 1) << "a challenge is open";
+
+    Build(4, "gc_HR");
+    run->OnDeath();
+    EXPECT_EQ(t.prefs().GetInt("Revival"), 0) << "the run has ended";
+    EXPECT_TRUE(run->IsDead);
+    EXPECT_TRUE(t.captured().Contains("No challenge could be built for level 4; the run ends"));
 }
 
 }  // namespace
