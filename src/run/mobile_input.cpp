@@ -8,16 +8,16 @@
 
 namespace game {
 
+MobileInput* MobileInput::Instance(engine::Engine& engine) {
+    return engine.instance<MobileInput>();
+}
+
 using engine::Input;
 using engine::Key;
 using engine::TouchPhase;
 using engine::Vec2;
 
-void MobileInput::OnCreate() { Instance = this; }
-
-void MobileInput::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void MobileInput::OnCreate() { engine().SetInstance(*this); }
 
 void MobileInput::OnFrame() {
     const Input& input = engine().input();
@@ -75,7 +75,7 @@ void MobileInput::OnFrame() {
 void MobileInput::ReadKeys() {
     // While the hero waits for its run (start panel, tutorial) a key is a start press, not a move:
     // the hero sets off in the middle lane on its feet whichever key started it.
-    if (const GameManager* run = GameManager::Instance;
+    if (const GameManager* run = GameManager::Instance(engine());
         run && !run->isGameStarted && run->motor && run->motor->IsLive() && !run->motor->isRunning)
         return;
     const Input& input = engine().input();

@@ -24,7 +24,6 @@ TEST(TutorialText, EveryLanguageSaysAWrongAnswerEndsTheRun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        localisationManager::instance = nullptr;
         testing_support::TestEngine t;
         localisationManager* manager = nullptr;
         t.LoadScene("s", [&](engine::Engine& e) { manager = &e.world().Create("L").Add<localisationManager>(); });
@@ -33,7 +32,6 @@ TEST(TutorialText, EveryLanguageSaysAWrongAnswerEndsTheRun) {
             << manager->GetLocalizedValue("tutorial.hearts.text");
         EXPECT_NE(manager->GetLocalizedValue("tutorial.challenge.text").find(c.challenge), std::string::npos)
             << manager->GetLocalizedValue("tutorial.challenge.text");
-        localisationManager::instance = nullptr;
     }
 }
 

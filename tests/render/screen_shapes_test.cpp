@@ -39,22 +39,9 @@ std::string Name(const Shape& s) {
 class ScreenShapes : public ::testing::TestWithParam<Shape> {
 protected:
     void SetUp() override {
-        Reset();
-        std::string error;
-        renderer = MakeRenderer(t.engine(), GetParam().width, GetParam().height, error);
-        ASSERT_NE(renderer, nullptr) << error;
-        engine::AudioSettings audio;
-        audio.silent = true;
-        engine::AudioManager::Install(t.engine(), audio);
-        engine::AnimationSystem::Install(t.engine());
+        ASSERT_TRUE(t.error().empty()) << t.error();
+        renderer = t.engine().module<engine::Renderer>();
         game::RegisterScenes(t.engine().scenes());
-    }
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        game::localisationManager::instance = nullptr;
-        game::VornSoundManager::instance = nullptr;
-        game::UIController::instance = nullptr;
-        GameManager::Instance = nullptr;
     }
     void Step(int frames = 1) { t.Step(frames, 1.0f / 60.0f); }
     SceneObject* Find(const std::string& name) { return t.world().FindByName(name); }
@@ -81,7 +68,7 @@ protected:
         }
     }
 
-    testing_support::TestEngine t;
+    testing_support::TestEngine t{WindowOptions(GetParam().width, GetParam().height)};
     engine::Renderer* renderer = nullptr;
 };
 
@@ -104,7 +91,7 @@ TEST_P(ScreenShapes, EveryPanelOfARunIsWholeAndClear) {
     Tap("TapToStart");
     Step(60);
     Check("InRunCanvas", "running");
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = GameManager::Instance(t.engine());
     gm->OnPauseButton();
     Step(60);
     Check("InRunCanvas", "pause");
@@ -150,7 +137,6 @@ TEST_P(ScreenShapes, EveryPanelOfARunIsWholeAndClear) {
     // A continued run: the countdown.
     t.prefs().SetInt("Revival", 1);
     t.prefs().SetInt("score", 123);
-    Reset();
     t.engine().scenes().Load("arctic-level");
     Step(20);
     Check("InRunCanvas", "revival");

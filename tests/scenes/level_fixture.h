@@ -26,22 +26,10 @@ using game::GameManager;
 class LevelSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::localisationManager::instance = nullptr;
-        game::VornSoundManager::instance = nullptr;
-        game::UIController::instance = nullptr;
-        GameManager::Instance = nullptr;
-        engine::AudioSettings audio;
-        audio.silent = true;
-        engine::AudioManager::Install(t.engine(), audio);
-        engine::Interface::Install(t.engine());
-        engine::AnimationSystem::Install(t.engine());
         t.engine().input().SetScreenSize({1280, 720});
         game::RegisterScenes(t.engine().scenes());
     }
     void TearDown() override {
-        game::localisationManager::instance = nullptr;
-        game::VornSoundManager::instance = nullptr;
-        game::UIController::instance = nullptr;
     }
     void Start(const char* scene) {
         ASSERT_TRUE(t.engine().Start(scene));

@@ -20,7 +20,7 @@ TEST_P(SmoothMotion, HeroAndCameraAreDrawnFurtherOnInEveryFrameOfARun) {
     t.prefs().SetInt("tutorial1", 1);
     Start("arctic-level");
     Tap("TapToStart");
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = GameManager::Instance(t.engine());
     ASSERT_TRUE(gm->isGameStarted);
     const auto* hero = Find("Hero")->Get<engine::StepBlend>();
     const auto* camera = Find("MainCamera")->Get<engine::StepBlend>();
@@ -71,7 +71,7 @@ TEST_F(RunFaults, TheKeyThatStartsTheRunDoesNotMoveTheHero) {
         Start("arctic-level");
         PressKey(k);
         Step(30);
-        GameManager* gm = GameManager::Instance;
+        GameManager* gm = GameManager::Instance(t.engine());
         ASSERT_TRUE(gm->isGameStarted);
         EXPECT_EQ(Motor()->desiredLane, 1);
         EXPECT_NEAR(Find("Hero")->transform.Position().x, 0.0f, 1e-3f);
@@ -87,9 +87,9 @@ TEST_F(RunFaults, TheKeyThatStartsTheRunDoesNotMoveTheHero) {
     Start("arctic-level");
     PressKey(Key::kRight);  // the tutorial is open: the press is a start request
     PressKey(Key::kRight);
-    game::UIController::instance->HideTutorial();
+    game::UIController::instance(t.engine())->HideTutorial();
     Step(30);
-    ASSERT_TRUE(GameManager::Instance->isGameStarted);
+    ASSERT_TRUE(GameManager::Instance(t.engine())->isGameStarted);
     EXPECT_EQ(Motor()->desiredLane, 1) << "the tutorial's key presses do not steer the run";
 }
 
@@ -113,7 +113,7 @@ TEST_F(RunFaults, InputFromBeforeASceneChangeDoesNotTapTheNewStartPanel) {
     Step();
     t.engine().input().InjectTouch(7, engine::TouchPhase::kEnded, middle);
     Step(5);
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = GameManager::Instance(t.engine());
     ASSERT_NE(gm, nullptr);
     EXPECT_FALSE(gm->StartButton || gm->isGameStarted) << "the start panel still waits";
     // A tap made in the new scene starts the run.
@@ -156,7 +156,7 @@ TEST_F(RunFaults, AContinuedRunHidesTheStartPanelDuringItsCountdown) {
     EXPECT_TRUE(Find("RevivalPanel")->ActiveInHierarchy());
     EXPECT_EQ(Find("CountdownText")->Get<engine::RichLabel>()->text, "3");
     Step(200);
-    EXPECT_TRUE(GameManager::Instance->isGameStarted);
+    EXPECT_TRUE(GameManager::Instance(t.engine())->isGameStarted);
     EXPECT_FALSE(startPanel->ActiveInHierarchy());
 }
 
@@ -172,7 +172,7 @@ TEST_F(RunChallenge, TheSlidesAreLaidOutInTheFrameThatFirstShowsThem) {
     t.prefs().SetInt("tutorial1", 1);
     Start("arctic-level");
     Tap("TapToStart");
-    GameManager::Instance->OnDeath();
+    GameManager::Instance(t.engine())->OnDeath();
     SceneObject* slides = nullptr;
     for (int i = 0; i < 200 && !slides; ++i) {
         Step();
