@@ -45,15 +45,8 @@ protected:
     }
     void Step(int frames = 1) { t.Step(frames, 1.0f / 60.0f); }
     SceneObject* Find(const std::string& name) { return t.world().FindByName(name); }
-    void Tap(const std::string& name) {
-        SceneObject* o = Find(name);
-        ASSERT_NE(o, nullptr) << name;
-        const engine::Vec2 at = o->Get<engine::RectTransform>()->ScreenRect().Center();
-        t.engine().input().InjectTouch(1, engine::TouchPhase::kBegan, at);
-        Step();
-        t.engine().input().InjectTouch(1, engine::TouchPhase::kEnded, at);
-        Step(2);
-    }
+    void Tap(SceneObject* o) { TapOn(t, o); }
+    void Tap(const std::string& name) { Tap(Find(name)); }
     // Checks the canvas as it is now, and keeps the frame when asked.
     void Check(const std::string& canvasName, const std::string& state) {
         SCOPED_TRACE(state);
@@ -106,29 +99,15 @@ TEST_P(ScreenShapes, EveryPanelOfARunIsWholeAndClear) {
     for (int i = 0; i < 6 && !(Find("QuestionButton")); ++i) {
         SceneObject* slides = Find("Slides");
         ASSERT_NE(slides, nullptr);
-        SceneObject* next = slides->FindChild("Next");
-        ASSERT_NE(next, nullptr);
-        const engine::Vec2 tap = next->Get<engine::RectTransform>()->ScreenRect().Center();
-        t.engine().input().InjectTouch(1, engine::TouchPhase::kBegan, tap);
-        Step();
-        t.engine().input().InjectTouch(1, engine::TouchPhase::kEnded, tap);
+        Tap(slides->FindChild("Next"));
         Step(60);
         Check("InRunCanvas", "slide" + std::to_string(i + 2));
     }
     Tap("QuestionButton");
     Step(10);
     Check("InRunCanvas", "question");
-    SceneObject* answers = Find("Answers");
-    ASSERT_NE(answers, nullptr);
-    SceneObject* wrong = nullptr;
-    for (SceneObject* b : answers->Children())
-        if (b->ActiveInHierarchy() && !b->Get<game::AnswerButtonBuilder>()->answer["value"].AsTruth()) wrong = b;
-    ASSERT_NE(wrong, nullptr);
-    const engine::Vec2 at = wrong->Get<engine::RectTransform>()->ScreenRect().Center();
-    t.engine().input().InjectTouch(1, engine::TouchPhase::kBegan, at);
-    Step();
-    t.engine().input().InjectTouch(1, engine::TouchPhase::kEnded, at);
-    Step(10);
+    Tap(WrongAnswerButton(t.world()));
+    Step(8);
     Check("InRunCanvas", "wrong");
     Tap("CalcScoreButton");
     Step(60);
