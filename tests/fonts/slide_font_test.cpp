@@ -24,14 +24,17 @@ const bool kBareFonts = [] {
 
 TEST(SlideFont, CaptionsFindTheBundledFontOnADeviceWithoutIt) {
     ASSERT_TRUE(kBareFonts);
-    EXPECT_EQ(engine::Picture::FontFileFor("DejaVu Sans", true), "") << "the device has no such font";
+    EXPECT_EQ(engine::Picture::FontFileFor("DejaVu Sans", true), "")
+        << "the device has no such font";
 
     testing_support::TestEngine t;
     auto slide = engine::Picture::Load(t.engine(), "Images/level1/EN/floating_ice");
     ASSERT_FALSE(slide->IsEmpty());
     const fs::path fonts = fs::path(GAME_SOURCE_CONTENT_DIR) / "fonts";
-    EXPECT_EQ(fs::path(engine::Picture::FontFileFor("DejaVu Sans", true)), fonts / "DejaVuSans-Bold.ttf");
-    EXPECT_EQ(fs::path(engine::Picture::FontFileFor("DejaVu Sans", false)), fonts / "DejaVuSans.ttf");
+    EXPECT_EQ(fs::path(engine::Picture::FontFileFor("DejaVu Sans", true)),
+              fonts / "DejaVuSans-Bold.ttf");
+    EXPECT_EQ(fs::path(engine::Picture::FontFileFor("DejaVu Sans", false)),
+              fonts / "DejaVuSans.ttf");
 
     // And the caption is drawn: ink in the caption band below the picture (960 x 640, band
     // from y 450).

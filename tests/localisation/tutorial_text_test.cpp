@@ -26,11 +26,15 @@ TEST(TutorialText, EveryLanguageSaysAWrongAnswerEndsTheRun) {
         SCOPED_TRACE(c.code);
         testing_support::TestEngine t;
         localisationManager* manager = nullptr;
-        t.LoadScene("s", [&](engine::Engine& e) { manager = &e.world().Create("L").Add<localisationManager>(); });
+        t.LoadScene("s", [&](engine::Engine& e) {
+            manager = &e.world().Create("L").Add<localisationManager>();
+        });
         manager->LoadLocalizedText(c.code);
-        EXPECT_NE(manager->GetLocalizedValue("tutorial.hearts.text").find(c.hearts), std::string::npos)
+        EXPECT_NE(manager->GetLocalizedValue("tutorial.hearts.text").find(c.hearts),
+                  std::string::npos)
             << manager->GetLocalizedValue("tutorial.hearts.text");
-        EXPECT_NE(manager->GetLocalizedValue("tutorial.challenge.text").find(c.challenge), std::string::npos)
+        EXPECT_NE(manager->GetLocalizedValue("tutorial.challenge.text").find(c.challenge),
+                  std::string::npos)
             << manager->GetLocalizedValue("tutorial.challenge.text");
     }
 }

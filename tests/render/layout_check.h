@@ -45,7 +45,8 @@ private:
     }
     static std::string PathOf(const engine::SceneObject& o) {
         std::string path = o.name;
-        for (const engine::SceneObject* p = o.Parent(); p && p->Get<engine::RectTransform>(); p = p->Parent())
+        for (const engine::SceneObject* p = o.Parent(); p && p->Get<engine::RectTransform>();
+             p = p->Parent())
             path = p->name + "/" + path;
         return path;
     }
@@ -60,7 +61,8 @@ private:
     // `view`: the rectangle of the nearest mask above (scrolled content outside it is not seen).
     void Visit(engine::SceneObject& o, const engine::Rect* view) {
         if (!o.ActiveInHierarchy()) return;
-        if (const auto* group = o.Get<engine::CanvasGroup>(); group && group->enabled() && group->alpha < 0.02f)
+        if (const auto* group = o.Get<engine::CanvasGroup>();
+            group && group->enabled() && group->alpha < 0.02f)
             return;  // faded out: not seen
         const engine::RectTransform* rt = o.Get<engine::RectTransform>();
         if (!rt) return;
@@ -68,12 +70,15 @@ private:
         if (view && !Meet(r, *view)) return;  // a page scrolled away
         const engine::Rect window{0, 0, screen_.x, screen_.y};
         if (Seen(o) && !Inside(r, view ? *view : window))
-            problems_.push_back(PathOf(o) + " " + Describe(r) + " leaves the " + (view ? "view" : "window"));
-        if (auto* label = o.Get<engine::Label>(); label && label->enabled() && !label->text.empty()) {
+            problems_.push_back(PathOf(o) + " " + Describe(r) + " leaves the " +
+                                (view ? "view" : "window"));
+        if (auto* label = o.Get<engine::Label>();
+            label && label->enabled() && !label->text.empty()) {
             const engine::Vec2 text = label->RenderedSize();
             const engine::Vec2 box = rt->RectSize();
             if (text.x > box.x + 1.0f || text.y > box.y + 1.0f)
-                problems_.push_back(PathOf(o) + " text \"" + label->text + "\" does not fit its box");
+                problems_.push_back(PathOf(o) + " text \"" + label->text +
+                                    "\" does not fit its box");
         }
 
         // Siblings placed at points of their parent must not lie on one another.
@@ -81,13 +86,15 @@ private:
         for (engine::SceneObject* c : o.Children()) {
             const engine::RectTransform* crt = c->Get<engine::RectTransform>();
             if (!crt || !c->ActiveInHierarchy() || Stretched(*crt)) continue;
-            if (const auto* g = c->Get<engine::CanvasGroup>(); g && g->enabled() && g->alpha < 0.02f) continue;
+            if (const auto* g = c->Get<engine::CanvasGroup>();
+                g && g->enabled() && g->alpha < 0.02f)
+                continue;
             const engine::Rect cr = crt->ScreenRect();
             if (view && !Meet(cr, *view)) continue;
             for (const auto& [other, orect] : placed)
                 if (Meet(cr, orect))
-                    problems_.push_back(PathOf(*c) + " " + Describe(cr) + " lies on " + other->name + " " +
-                                        Describe(orect));
+                    problems_.push_back(PathOf(*c) + " " + Describe(cr) + " lies on " +
+                                        other->name + " " + Describe(orect));
             placed.emplace_back(c, cr);
         }
 

@@ -53,11 +53,13 @@ protected:
         SceneObject* canvas = Find(canvasName);
         ASSERT_NE(canvas, nullptr);
         LayoutCheck check(t.engine().input().ScreenSize());
-        for (const std::string& problem : check.Run(*canvas)) ADD_FAILURE() << state << ": " << problem;
+        for (const std::string& problem : check.Run(*canvas))
+            ADD_FAILURE() << state << ": " << problem;
         renderer->Render();
         if (const char* dir = std::getenv("RENDER_TEST_OUTPUT")) {
             std::filesystem::create_directories(dir);
-            renderer->SaveScreenshot(std::filesystem::path(dir) / (Name(GetParam()) + "-" + state + ".png"));
+            renderer->SaveScreenshot(std::filesystem::path(dir) /
+                                     (Name(GetParam()) + "-" + state + ".png"));
         }
     }
 
@@ -133,7 +135,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenShapes,
                                            Shape{720, 1280, "gc_BAQ"}, Shape{1280, 720, "gc_DE"},
                                            Shape{1280, 720, "gc_HR"}, Shape{1280, 720, "gc_BAQ"},
                                            Shape{1280, 720, "gc_ES"}),
-                         [](const ::testing::TestParamInfo<Shape>& info) { return Name(info.param); });
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                             return Name(info.param);
+                         });
 
 }  // namespace
 }  // namespace render_test

@@ -29,8 +29,7 @@ protected:
         t.engine().input().SetScreenSize({1280, 720});
         game::RegisterScenes(t.engine().scenes());
     }
-    void TearDown() override {
-    }
+    void TearDown() override {}
     void Start(const char* scene) {
         ASSERT_TRUE(t.engine().Start(scene));
         t.Step();

@@ -182,7 +182,8 @@ TEST_F(RunChallenge, TheSlidesAreLaidOutInTheFrameThatFirstShowsThem) {
     SceneObject* content = slides->FindChild("Pager/Content");
     ASSERT_NE(content, nullptr);
     ASSERT_GE(content->ChildCount(), 2);
-    const engine::Rect view = slides->FindChild("Pager")->Get<engine::RectTransform>()->ScreenRect();
+    const engine::Rect view =
+        slides->FindChild("Pager")->Get<engine::RectTransform>()->ScreenRect();
     const engine::Rect first = content->Child(0)->Get<engine::RectTransform>()->ScreenRect();
     const engine::Rect second = content->Child(1)->Get<engine::RectTransform>()->ScreenRect();
     EXPECT_NEAR(first.x, view.x, 1.0f);
