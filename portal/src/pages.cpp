@@ -355,8 +355,8 @@ public:
                                    p_.t("class.open") + " " + std::to_string(level), "toggle on",
                                    {{"unlocked", "1"}}, name) +
                     p_.post_button(base + "/level/" + std::to_string(level),
-                                   p_.t("class.lock") + " " + std::to_string(level), "toggle secondary",
-                                   {{"unlocked", "0"}}, name);
+                                   p_.t("class.lock") + " " + std::to_string(level),
+                                   "toggle secondary", {{"unlocked", "0"}}, name);
         }
         body += "</p><p><a href=\"" + base + "/scores\">" + p_.t("class.scores") +
                 "</a> · <a href=\"" + base + "/scores.csv\">" + p_.t("scores.export") +
