@@ -23,6 +23,13 @@ std::string sqlite_parameters(std::string_view sql) {
 class SqliteConnection final : public Connection {
 public:
     explicit SqliteConnection(const std::string& path) {
+        // Memory statistics take a lock shared by every connection on each allocation; the
+        // portal never reads them, and without them readers on several threads do not queue.
+        static const int configured = [] {
+            sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+            return sqlite3_initialize();
+        }();
+        (void)configured;
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
