@@ -424,8 +424,8 @@ public:
 
     Reply reset(const User& pupil) {
         const auto c = pupil.class_id ? store_.class_info(*pupil.class_id) : std::nullopt;
-        const std::string password = reset_password(store_, s_.passwords(), pupil.id);
         if (!c) return p_.message(404, "error.notfound");
+        const std::string password = reset_password(store_, s_.passwords(), pupil.id);
         return passwords_page(*c, {Login{pupil.username, password}});
     }
 
