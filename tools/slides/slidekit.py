@@ -1,0 +1,112 @@
+"""Drawing kit for the challenge slide pictures.
+
+A slide is a function that returns a list of shapes; make_slides.py turns the
+list into SVG inside the picture area (960 x 440 units, y down). Every
+function here returns one shape, a plain dict {"el": ..., attribute: value,
+...}, with the attributes in the order they are written to the file.
+
+Style keywords are SVG attribute names with "_" for "-" (stroke_opacity=0.5),
+plus four short ones:
+
+    width -> stroke-width   cap -> stroke-linecap
+    join  -> stroke-linejoin   dash -> stroke-dasharray
+
+Repeated motifs are drawn with each(): a list of positions (numbers or (x, y)
+pairs, e.g. from steps() or grid()) and a function drawing the motif at one
+of them. Nothing here is random, so the pictures come out the same on every run.
+"""
+
+SHORT_NAMES = {"width": "stroke-width", "cap": "stroke-linecap", "join": "stroke-linejoin",
+               "dash": "stroke-dasharray"}
+
+
+def _shape(el, geometry, fill, style):
+    shape = {"el": el}
+    shape.update(geometry)
+    if fill is not None:
+        shape["fill"] = fill
+    for key, value in style.items():
+        if value is not None:
+            shape[SHORT_NAMES.get(key, key.replace("_", "-"))] = value
+    return shape
+
+
+def _points(points):
+    if isinstance(points, str):
+        return points
+    return " ".join("%s,%s" % (x, y) for x, y in points)
+
+
+def rect(x, y, w, h, fill, rx=None, **style):
+    geometry = {"x": x, "y": y, "width": w, "height": h}
+    if rx is not None:
+        geometry["rx"] = rx
+    return _shape("rect", geometry, fill, style)
+
+
+def circle(cx, cy, r, fill, **style):
+    return _shape("circle", {"cx": cx, "cy": cy, "r": r}, fill, style)
+
+
+def ellipse(cx, cy, rx, ry, fill, **style):
+    return _shape("ellipse", {"cx": cx, "cy": cy, "rx": rx, "ry": ry}, fill, style)
+
+
+def path(d, fill, **style):
+    return _shape("path", {"d": d}, fill, style)
+
+
+def polygon(points, fill, **style):
+    """points: "x,y x,y ..." or a list of (x, y)."""
+    return _shape("polygon", {"points": _points(points)}, fill, style)
+
+
+def polyline(points, fill="none", **style):
+    return _shape("polyline", {"points": _points(points)}, fill, style)
+
+
+def line(x1, y1, x2, y2, stroke, width, cap="round", **style):
+    return _shape("line", {"x1": x1, "y1": y1, "x2": x2, "y2": y2}, None,
+                  dict(stroke=stroke, width=width, cap=cap, **style))
+
+
+def group(shapes, transform=None, **style):
+    """A group of shapes, with an SVG transform text and group style (opacity)."""
+    g = _shape("g", {"transform": transform} if transform else {}, None, style)
+    g["shapes"] = list(shapes)
+    return g
+
+
+def _num(v):
+    return ("%.4f" % v).rstrip("0").rstrip(".") if isinstance(v, float) else str(v)
+
+
+def at(x, y, shapes, scale=None, rotate=None, **style):
+    """The shapes moved to (x, y), then turned by `rotate` degrees and scaled.
+
+    scale is one factor or an (sx, sy) pair."""
+    parts = ["translate(%s %s)" % (_num(x), _num(y))]
+    if rotate is not None:
+        parts.append("rotate(%s)" % _num(rotate))
+    if scale is not None:
+        sx, sy = scale if isinstance(scale, tuple) else (scale, None)
+        parts.append("scale(%s)" % (_num(sx) if sy is None else "%s %s" % (_num(sx), _num(sy))))
+    return group(shapes, " ".join(parts), **style)
+
+
+def steps(start, step, count):
+    """count numbers from start, step apart."""
+    return [start + step * i for i in range(count)]
+
+
+def grid(x0, y0, dx, dy, cols, count):
+    """count (x, y) positions filling rows of `cols` from the top left, row by row."""
+    return [(x0 + dx * (i % cols), y0 + dy * (i // cols)) for i in range(count)]
+
+
+def each(positions, draw):
+    """The shapes draw(position) returns, for every position in turn."""
+    out = []
+    for p in positions:
+        out += draw(*p) if isinstance(p, tuple) else draw(p)
+    return out
