@@ -1,23 +1,23 @@
 """Level 1 slides."""
 
-from slidekit import at, circle, each, ellipse, grid, group, line, path, polygon, polyline, rect, steps
+from slidekit import at, circle, each, ellipse, group, line, path, polygon, polyline, rect, steps
 
 BACKGROUND = ("#bfe1fb", "#eef7ff")
 
 
-def motif_1():
+def sun():
     return [
         path("M 166.1 70 L 191.4 70 M 158.6 98.1 L 180.5 110.7 M 138.1 118.6 L 150.7 140.5 M "
              "110 126.1 L 110 151.4 M 81.9 118.6 L 69.3 140.5 M 61.4 98.1 L 39.5 110.7 M 53.9 "
              "70 L 28.6 70 M 61.4 41.9 L 39.5 29.3 M 81.9 21.4 L 69.3 -0.5 M 110 13.9 L 110 "
-             "-11.4 M 138.1 21.4 L 150.7 -0.5 M 158.6 41.9 L 180.5 29.3", "none", stroke="#ffb300",
-             width=7.4, cap="round"),
+             "-11.4 M 138.1 21.4 L 150.7 -0.5 M 158.6 41.9 L 180.5 29.3", "none",
+             stroke="#ffb300", width=7.4, cap="round"),
         circle(110, 70, 46, "#ffd23f"),
         circle(98.5, 58.5, 20.7, "#ffe680", opacity=0.7),
     ]
 
 
-def motif_2():
+def seal():
     return [
         path("M -80 0 C -60 -34 40 -36 70 -14 C 90 0 80 22 60 26 C 20 34 -50 30 -80 0 Z",
              "#7a8896"),
@@ -30,7 +30,7 @@ def motif_2():
     ]
 
 
-def motif_3():
+def ice_cube():
     return [
         rect(-30, -30, 60, 60, "#ffffff", rx=10, stroke="#a7cbe6", width=4, opacity=0.9),
         rect(-18, -18, 16, 16, "#e9f5ff", rx=4),
@@ -189,8 +189,8 @@ def satellites_watch_ice():
                 circle(0, 0, 10, "#c99a2e"),
             ]),
         ]),
-        path("M 456 175 q 24 -10 48 0 M 440 190 q 40 -16 80 0", "none", stroke="#bff0ff", width=5,
-             cap="round", opacity=0.8),
+        path("M 456 175 q 24 -10 48 0 M 440 190 q 40 -16 80 0", "none", stroke="#bff0ff",
+             width=5, cap="round", opacity=0.8),
     ]
 
 
@@ -226,7 +226,8 @@ def september_minimum():
                  "158.9 116.7 159.8 117.2 160.7 C 117.8 161.6 118.2 162.5 118.7 163.4 C 119.1 "
                  "164.3 119.5 165.2 119.9 166.1 C 120.2 167 120.5 167.9 120.8 168.8 C 121.1 "
                  "169.7 121.4 170.6 121.6 171.5 C 121.8 172.5 121.9 173.4 122.1 174.3 C 122.2 "
-                 "175.2 122.2 176.2 122.3 177.1 C 122.3 178 122.2 178.9 122.1 179.9 Z", "#8fb69a"),
+                 "175.2 122.2 176.2 122.3 177.1 C 122.3 178 122.2 178.9 122.1 179.9 Z",
+                 "#8fb69a"),
             path("M 350.4 140.2 C 350.9 141.2 351.3 142.3 351.6 143.4 C 351.9 144.5 352.1 145.6 "
                  "352.2 146.7 C 352.2 147.9 352.2 149.1 352 150.2 C 351.8 151.3 351.5 152.4 351 "
                  "153.5 C 350.6 154.5 350.1 155.6 349.4 156.5 C 348.8 157.4 348 158.3 347.2 "
@@ -447,14 +448,14 @@ def september_minimum():
         group([
             path("M 378.2 186.4 A 120 120 0 0 1 563.7 164", "none", stroke="#f39c2b", width=12,
                  cap="round"),
-            polygon("581.8,186.4 549.2,175.8 578.3,152.3", "#f39c2b", stroke="#f39c2b", width=4.2,
-                    join="round"),
+            polygon("581.8,186.4 549.2,175.8 578.3,152.3", "#f39c2b", stroke="#f39c2b",
+                    width=4.2, join="round"),
         ]),
         group([
             path("M 581.8 263.6 A 120 120 0 0 1 396.3 286", "none", stroke="#3f86c6", width=12,
                  cap="round"),
-            polygon("378.2,263.6 410.8,274.2 381.7,297.7", "#3f86c6", stroke="#3f86c6", width=4.2,
-                    join="round"),
+            polygon("378.2,263.6 410.8,274.2 381.7,297.7", "#3f86c6", stroke="#3f86c6",
+                    width=4.2, join="round"),
         ]),
         group([
             path("M 511.7 68 L 526 68 M 505.7 86.6 L 517.2 95 M 489.8 98.2 L 494.2 111.8 M "
@@ -505,8 +506,8 @@ def sea_ice_shrinks():
              "0 q 15 5 30 0 q 15 -5 30 0 q 15 5 30 0 q 15 -5 30 0 q 15 5 30 0 q 15 -5 30 0 q 15 "
              "5 30 0 q 15 -5 30 0 q 15 5 30 0 q 15 -5 30 0 q 15 5 30 0 q 15 -5 30 0 q 15 5 30 0 "
              "L 1020 440 L 0 440 Z", "#1d4f7a"),
-        polyline("125,84 755,208.7", "none", stroke="#e5533d", width=8, cap="round", join="round",
-                 dash="2 16"),
+        polyline("125,84 755,208.7", "none", stroke="#e5533d", width=8, cap="round",
+                 join="round", dash="2 16"),
         group([
             line(770, 150, 828, 238.9, "#e5533d", 12),
             polygon("845,265 811.8,249.4 844.2,228.3", "#e5533d", stroke="#e5533d", width=4.2,
@@ -562,7 +563,8 @@ def half_ice_lost():
                  "158.9 116.7 159.8 117.2 160.7 C 117.8 161.6 118.2 162.5 118.7 163.4 C 119.1 "
                  "164.3 119.5 165.2 119.9 166.1 C 120.2 167 120.5 167.9 120.8 168.8 C 121.1 "
                  "169.7 121.4 170.6 121.6 171.5 C 121.8 172.5 121.9 173.4 122.1 174.3 C 122.2 "
-                 "175.2 122.2 176.2 122.3 177.1 C 122.3 178 122.2 178.9 122.1 179.9 Z", "#8fb69a"),
+                 "175.2 122.2 176.2 122.3 177.1 C 122.3 178 122.2 178.9 122.1 179.9 Z",
+                 "#8fb69a"),
             path("M 350.4 140.2 C 350.9 141.2 351.3 142.3 351.6 143.4 C 351.9 144.5 352.1 145.6 "
                  "352.2 146.7 C 352.2 147.9 352.2 149.1 352 150.2 C 351.8 151.3 351.5 152.4 351 "
                  "153.5 C 350.6 154.5 350.1 155.6 349.4 156.5 C 348.8 157.4 348 158.3 347.2 "
@@ -652,8 +654,8 @@ def half_ice_lost():
                  "151.1 298.3 154.5 C 300.1 157.8 301.8 161.1 303.7 164.2 C 305.6 167.3 307.6 "
                  "170.2 309.9 173.1 C 312.2 176 314.7 178.7 317.4 181.7 C 320 184.6 323 187.4 "
                  "325.8 190.6 C 328.7 193.8 331.8 197.1 334.5 200.7 C 337.3 204.2 340.1 208.1 "
-                 "342.3 212.1 C 344.5 216.2 346.5 220.6 347.8 225 Z", "#ffffff", stroke="#d6ebfa",
-                 width=4),
+                 "342.3 212.1 C 344.5 216.2 346.5 220.6 347.8 225 Z", "#ffffff",
+                 stroke="#d6ebfa", width=4),
             circle(220, 225, 175, "none", stroke="#ffffff", width=6, opacity=0.6),
         ]),
         group([
@@ -808,7 +810,8 @@ def half_ice_lost():
                  "172.4 795.8 174.8 C 797 177.2 798.2 179.5 799.6 181.7 C 801 183.9 802.4 186 "
                  "804 188 C 805.6 190.1 807.4 192.1 809.3 194.1 C 811.2 196.2 813.3 198.3 815.3 "
                  "200.5 C 817.4 202.8 819.6 205.1 821.5 207.7 C 823.5 210.2 825.5 213 827.1 "
-                 "215.9 C 828.6 218.7 830 221.9 831 225 Z", "#ffffff", stroke="#d6ebfa", width=4),
+                 "215.9 C 828.6 218.7 830 221.9 831 225 Z", "#ffffff", stroke="#d6ebfa",
+                 width=4),
             circle(740, 225, 175, "none", stroke="#ffffff", width=6, opacity=0.6),
         ]),
         group([
@@ -928,7 +931,8 @@ def world_warming():
             circle(350, 88, 44, "#9aa7b4", opacity=0.8),
         ]),
         rect(70, 300, 150, 95, "#7b8794", rx=6),
-        path("M 70 300 L 110 270 L 110 300 L 150 270 L 150 300 L 190 270 L 190 300 Z", "#7b8794"),
+        path("M 70 300 L 110 270 L 110 300 L 150 270 L 150 300 L 190 270 L 190 300 Z",
+             "#7b8794"),
         rect(170, 210, 34, 110, "#5f6b77"),
         rect(95, 330, 26, 26, "#ffd54f", rx=3),
         rect(140, 330, 26, 26, "#ffd54f", rx=3),
@@ -1069,14 +1073,14 @@ def ice_reflects_sun():
             path("M 230 290 L 850 290 L 836 354 L 248 354 Z", "#d6ebfa"),
             path("M 224 296 Q 540 280 856 296 L 850 320 L 230 320 Z", "#ffffff"),
         ]),
-        path("M 300 300 q 60 -8 120 0 M 560 302 q 80 -8 160 0", "none", stroke="#d6ebfa", width=5,
-             cap="round"),
-        group(motif_1()),
+        path("M 300 300 q 60 -8 120 0 M 560 302 q 80 -8 160 0", "none", stroke="#d6ebfa",
+             width=5, cap="round"),
+        group(sun()),
         group([
             group([
                 line(180, 40, 398, 263.5, "#ffb300", 11),
-                polygon("418,284 385.3,275.9 410.7,251.1", "#ffb300", stroke="#ffb300", width=3.8,
-                        join="round"),
+                polygon("418,284 385.3,275.9 410.7,251.1", "#ffb300", stroke="#ffb300",
+                        width=3.8, join="round"),
             ]),
             group([
                 line(438, 276, 610.5, 90.9, "#ffd54f", 11),
@@ -1085,8 +1089,8 @@ def ice_reflects_sun():
             ]),
             group([
                 line(310, 40, 528, 263.5, "#ffb300", 11),
-                polygon("548,284 515.3,275.9 540.7,251.1", "#ffb300", stroke="#ffb300", width=3.8,
-                        join="round"),
+                polygon("548,284 515.3,275.9 540.7,251.1", "#ffb300", stroke="#ffb300",
+                        width=3.8, join="round"),
             ]),
             group([
                 line(568, 276, 740.5, 90.9, "#ffd54f", 11),
@@ -1095,8 +1099,8 @@ def ice_reflects_sun():
             ]),
             group([
                 line(440, 40, 658, 263.5, "#ffb300", 11),
-                polygon("678,284 645.3,275.9 670.7,251.1", "#ffb300", stroke="#ffb300", width=3.8,
-                        join="round"),
+                polygon("678,284 645.3,275.9 670.7,251.1", "#ffb300", stroke="#ffb300",
+                        width=3.8, join="round"),
             ]),
             group([
                 line(698, 276, 870.5, 90.9, "#ffd54f", 11),
@@ -1135,7 +1139,7 @@ def ocean_absorbs_sun():
              "17.5 -5 35 0 q 17.5 5 35 0 q 17.5 -5 35 0 q 17.5 5 35 0 q 17.5 -5 35 0 q 17.5 5 "
              "35 0 q 17.5 -5 35 0 q 17.5 5 35 0 q 17.5 -5 35 0 q 17.5 5 35 0", "none",
              stroke="#ffffff", width=4, cap="round", opacity=0.3),
-        group(motif_1()),
+        group(sun()),
         group([
             rect(848, 150, 44, 170.9, "#ffffff", rx=22, stroke="#8a9bab", width=5),
             circle(870, 325.1, 41.8, "#ffffff", stroke="#8a9bab", width=5),
@@ -1152,18 +1156,18 @@ def melting_feedback():
         group([
             path("M 550.4 99.6 A 150 150 0 0 1 628.2 208.5", "none", stroke="#f39c2b", width=12,
                  cap="round"),
-            polygon("629.9,237.2 609.5,209.7 646.8,207.4", "#f39c2b", stroke="#f39c2b", width=4.2,
-                    join="round"),
+            polygon("629.9,237.2 609.5,209.7 646.8,207.4", "#f39c2b", stroke="#f39c2b",
+                    width=4.2, join="round"),
         ]),
         group([
             path("M 559.5 359.2 A 150 150 0 0 1 426.2 372", "none", stroke="#f39c2b", width=12,
                  cap="round"),
-            polygon("400.5,359.2 434.6,355.3 417.9,388.8", "#f39c2b", stroke="#f39c2b", width=4.2,
-                    join="round"),
+            polygon("400.5,359.2 434.6,355.3 417.9,388.8", "#f39c2b", stroke="#f39c2b",
+                    width=4.2, join="round"),
         ]),
         group([
-            path("M 330.1 237.2 A 150 150 0 0 1 385.6 115.4", "none", stroke="#f39c2b", width=12,
-                 cap="round"),
+            path("M 330.1 237.2 A 150 150 0 0 1 385.6 115.4", "none", stroke="#f39c2b",
+                 width=12, cap="round"),
             polygon("409.6,99.6 395.9,131 375.3,99.8", "#f39c2b", stroke="#f39c2b", width=4.2,
                     join="round"),
         ]),
@@ -1202,8 +1206,8 @@ def melting_feedback():
                         line(-2, y, 8, y, "#8a9bab", 3),
                     ]),
                 ]),
-                path("M 34 -20 l 12 -14 l 12 14 M 46 -34 v 30", "none", stroke="#e5533d", width=6,
-                     cap="round", join="round"),
+                path("M 34 -20 l 12 -14 l 12 14 M 46 -34 v 30", "none", stroke="#e5533d",
+                     width=6, cap="round", join="round"),
             ]),
         ], scale=1.1),
         at(350.1, 307, [
@@ -1211,7 +1215,8 @@ def melting_feedback():
                 circle(0, 0, 72, "#ffffff", stroke="#9cc3e4", width=5),
                 path("M -64 22 q 16 -8 32 0 t 32 0 t 32 0 t 32 0 L 64 30 Q 40 62 0 70 Q -40 62 "
                      "-64 30 Z", "#1d4f7a"),
-                path("M -40 20 L -30 -6 L 28 -10 L 40 20 Z", "#ffffff", stroke="#a7cbe6", width=3),
+                path("M -40 20 L -30 -6 L 28 -10 L 40 20 Z", "#ffffff", stroke="#a7cbe6",
+                     width=3),
                 path("M -10 -30 q -8 12 0 16 q 8 -4 0 -16 Z", "#5b9bd0"),
                 path("M 16 -40 q -7 10 0 14 q 7 -4 0 -14 Z", "#5b9bd0"),
             ]),
@@ -1245,7 +1250,7 @@ def polar_bear_hunts():
             circle(126, 0, 5.5, "#23303d"),
             path("M 158 28 q 8 5 16 0", "none", stroke="#23303d", width=3, cap="round"),
         ], scale=(0.9, 0.9)),
-        at(612, 350, motif_2(), rotate=-62, scale=0.9),
+        at(612, 350, seal(), rotate=-62, scale=0.9),
         circle(640, 262, 7, "#bfe3ff"),
         circle(628, 246, 5, "#bfe3ff"),
         circle(120, 60, 0, "#ffffff"),
@@ -1380,7 +1385,7 @@ def less_ice_harder_hunting():
                  "377.6 C 635.9 378 637 378.3 638 378.7 C 639 379.1 640 379.5 640.9 380 Z",
                  "#ffffff", stroke="#d6ebfa", width=4),
         ]),
-        at(840, 228, motif_2(), scale=0.6),
+        at(840, 228, seal(), scale=0.6),
         at(470, 262, [
             group([
                 ellipse(0, 10, 90, 22, "#fbf7ea", stroke="#c9bd9f", width=3),
@@ -1451,9 +1456,9 @@ def floating_ice():
         group([
             path("M 130 60 L 155 400 L 345 400 L 370 60 Z", "#f4faff"),
             path("M 135.9 100 L 158 397 L 342 397 L 364.1 100 Z", "#8fc8ee"),
-            at(202, 124, motif_3(), rotate=12),
-            at(294, 122, motif_3(), rotate=-8),
-            at(250, 130, motif_3(), rotate=30),
+            at(202, 124, ice_cube(), rotate=12),
+            at(294, 122, ice_cube(), rotate=-8),
+            at(250, 130, ice_cube(), rotate=30),
             path("M 130 60 L 155 400 L 345 400 L 370 60", "none", stroke="#6f97b8", width=7,
                  join="round"),
             line(150, 90, 177, 360, "#ffffff", 8, opacity=0.7),
@@ -1510,7 +1515,8 @@ def walk_and_cycle():
                      cap="round", join="round"),
             polyline("-18,-105 2,-45 -70,-45", "none", stroke="#e5533d", width=9, cap="round",
                      join="round"),
-            polyline("2,-45 48,-105", "none", stroke="#e5533d", width=9, cap="round", join="round"),
+            polyline("2,-45 48,-105", "none", stroke="#e5533d", width=9, cap="round",
+                     join="round"),
             line(-30, -118, -6, -118, "#23303d", 9),
             polyline("44,-120 48,-105", "none", stroke="#23303d", width=8, cap="round",
                      join="round"),
@@ -1583,8 +1589,8 @@ def less_waste():
             group([
                 rect(0, 0, 250, 300, "#ffffff", rx=28, stroke="#b9d7ee", width=5),
                 circle(115, 160, 80, "none", stroke="#23303d", width=12),
-                path("M 115 80 V 240 M 35 160 H 195 M 58 103 L 172 217 M 172 103 L 58 217", "none",
-                     stroke="#9aa7b4", width=4),
+                path("M 115 80 V 240 M 35 160 H 195 M 58 103 L 172 217 M 172 103 L 58 217",
+                     "none", stroke="#9aa7b4", width=4),
                 circle(115, 160, 14, "#23303d"),
                 at(150, 120, [
                     path("M 0 -70 a 30 30 0 1 0 24 48 l 60 60 a 12 12 0 0 0 18 -18 l -60 -60 a "
@@ -1626,8 +1632,8 @@ def less_waste():
                 group([
                     path("M 219 204.2 A 100 100 0 0 1 54.4 240.9", "none", stroke="#3fa66a",
                          width=11, cap="round"),
-                    polygon("38.4,220 68,230.4 40.8,251.3", "#3fa66a", stroke="#3fa66a", width=3.8,
-                            join="round"),
+                    polygon("38.4,220 68,230.4 40.8,251.3", "#3fa66a", stroke="#3fa66a",
+                            width=3.8, join="round"),
                 ]),
             ]),
         ]),

@@ -1,44 +1,33 @@
 """Level 2 slides."""
 
-from slidekit import at, circle, each, ellipse, grid, group, line, path, polygon, polyline, rect, steps
+from slidekit import at, circle, each, ellipse, group, line, path, polygon, rect, steps
 
 BACKGROUND = ("#aee6f5", "#f0fbff")
 
 
-def motif_1():
+def bottle(cap):
     return [
         path("M -14 -70 L 14 -70 L 14 -58 C 14 -46 30 -40 30 -20 L 30 62 Q 30 74 18 74 L -18 74 "
-             "Q -30 74 -30 62 L -30 -20 C -30 -40 -14 -46 -14 -58 Z", "#a9dcf2", stroke="#5fa9cf",
-             width=4, opacity=0.9),
-        rect(-16, -84, 32, 16, "#3f86c6", rx=4),
+             "Q -30 74 -30 62 L -30 -20 C -30 -40 -14 -46 -14 -58 Z", "#a9dcf2",
+             stroke="#5fa9cf", width=4, opacity=0.9),
+        rect(-16, -84, 32, 16, cap, rx=4),
         rect(-30, 4, 60, 26, "#ffffff", opacity=0.8),
         path("M -18 -24 L -18 56", "none", stroke="#ffffff", width=6, cap="round", opacity=0.6),
     ]
 
 
-def motif_2():
+def plastic_bag():
     return [
         path("M -40 -30 C -44 -70 -16 -72 -16 -40 M 16 -40 C 16 -72 44 -70 40 -30", "none",
              stroke="#b9c8d3", width=8, cap="round"),
         path("M -52 -36 L 52 -36 C 56 0 58 30 44 58 C 30 70 20 58 8 68 C -4 76 -16 60 -28 68 C "
              "-40 74 -56 60 -52 30 Z", "#ffffff", stroke="#b9c8d3", width=4, opacity=0.9),
-        path("M -30 -20 C -34 10 -32 30 -26 50 M 4 -20 C 0 10 2 34 6 56", "none", stroke="#b9c8d3",
-             width=3, opacity=0.8),
+        path("M -30 -20 C -34 10 -32 30 -26 50 M 4 -20 C 0 10 2 34 6 56", "none",
+             stroke="#b9c8d3", width=3, opacity=0.8),
     ]
 
 
-def motif_3():
-    return [
-        path("M -14 -70 L 14 -70 L 14 -58 C 14 -46 30 -40 30 -20 L 30 62 Q 30 74 18 74 L -18 74 "
-             "Q -30 74 -30 62 L -30 -20 C -30 -40 -14 -46 -14 -58 Z", "#a9dcf2", stroke="#5fa9cf",
-             width=4, opacity=0.9),
-        rect(-16, -84, 32, 16, "#ff7f6e", rx=4),
-        rect(-30, 4, 60, 26, "#ffffff", opacity=0.8),
-        path("M -18 -24 L -18 56", "none", stroke="#ffffff", width=6, cap="round", opacity=0.6),
-    ]
-
-
-def motif_4():
+def cup_with_straw():
     return [
         path("M 10 -110 L 30 -160 L 52 -160", "none", stroke="#ff7f6e", width=10, cap="round",
              join="round"),
@@ -48,7 +37,7 @@ def motif_4():
     ]
 
 
-def motif_5():
+def fish():
     return [
         path("M -40 0 L -60 -18 L -60 18 Z", "#ffb84d"),
         ellipse(0, 0, 44, 24, "#ffb84d"),
@@ -56,7 +45,7 @@ def motif_5():
     ]
 
 
-def motif_6():
+def sun():
     return [
         path("M 131.5 70 L 150.2 70 M 125.9 90.7 L 142.1 100.1 M 110.7 105.9 L 120.1 122.1 M 90 "
              "111.5 L 90 130.2 M 69.3 105.9 L 59.9 122.1 M 54.1 90.7 L 37.9 100.1 M 48.5 70 L "
@@ -68,19 +57,19 @@ def motif_6():
     ]
 
 
-def motif_7():
+def jellyfish():
     return [
         path("M -34 8 q 10 20 0 40 q -10 20 0 40 M -16 8 q 10 20 0 40 q -10 20 0 52 M 2 8 q 10 "
              "20 0 40 q -10 20 0 40 M 20 8 q 10 20 0 40 q -10 20 0 52 M 36 8 q 10 20 0 40 q -10 "
              "20 0 40", "none", stroke="#e27aa8", width=5, cap="round"),
         path("M -56 10 C -56 -50 56 -50 56 10 C 40 18 30 4 18 14 C 6 22 -6 6 -18 14 C -30 22 "
              "-42 4 -56 10 Z", "#f6a6c9", stroke="#e27aa8", width=4, opacity=0.9),
-        path("M -30 -18 C -20 -34 10 -36 22 -24", "none", stroke="#ffffff", width=6, cap="round",
-             opacity=0.6),
+        path("M -30 -18 C -20 -34 10 -36 22 -24", "none", stroke="#ffffff", width=6,
+             cap="round", opacity=0.6),
     ]
 
 
-def motif_8():
+def turtle():
     return [
         ellipse(-40, -58, 46, 16, "#8cc97a", transform="rotate(-35 -40 -58)"),
         ellipse(-40, 58, 46, 16, "#8cc97a", transform="rotate(35 -40 58)"),
@@ -96,7 +85,7 @@ def motif_8():
     ]
 
 
-def motif_9():
+def person():
     return [
         circle(0, -150, 18, "#2c4a66"),
         path("M 0 -128 L 0 -68 M 0 -68 L -16 -4 M 0 -68 L 16 -4 M 0 -118 L -30 -92 M 0 -118 L "
@@ -114,16 +103,16 @@ def plastic_reaches_sea():
         group([
             at(200, 330, [
                 path("M -14 -70 L 14 -70 L 14 -58 C 14 -46 30 -40 30 -20 L 30 62 Q 30 74 18 74 "
-                     "L -18 74 Q -30 74 -30 62 L -30 -20 C -30 -40 -14 -46 -14 -58 Z", "#8fd3e8",
-                     stroke="#5fa9cf", width=4, opacity=0.9),
+                     "L -18 74 Q -30 74 -30 62 L -30 -20 C -30 -40 -14 -46 -14 -58 Z",
+                     "#8fd3e8", stroke="#5fa9cf", width=4, opacity=0.9),
                 rect(-16, -84, 32, 16, "#3f86c6", rx=4),
                 rect(-30, 4, 60, 26, "#ffffff", opacity=0.8),
                 path("M -18 -24 L -18 56", "none", stroke="#ffffff", width=6, cap="round",
                      opacity=0.6),
             ], rotate=30, scale=0.5),
             at(430, 350, [
-                path("M -40 -30 C -44 -70 -16 -72 -16 -40 M 16 -40 C 16 -72 44 -70 40 -30", "none",
-                     stroke="#b9c8d3", width=8, cap="round"),
+                path("M -40 -30 C -44 -70 -16 -72 -16 -40 M 16 -40 C 16 -72 44 -70 40 -30",
+                     "none", stroke="#b9c8d3", width=8, cap="round"),
                 path("M -52 -36 L 52 -36 C 56 0 58 30 44 58 C 30 70 20 58 8 68 C -4 76 -16 60 "
                      "-28 68 C -40 74 -56 60 -52 30 Z", "#e8f6fb", stroke="#b9c8d3", width=4,
                      opacity=0.9),
@@ -132,8 +121,8 @@ def plastic_reaches_sea():
             ], rotate=40, scale=0.5),
             at(700, 360, [
                 path("M -14 -70 L 14 -70 L 14 -58 C 14 -46 30 -40 30 -20 L 30 62 Q 30 74 18 74 "
-                     "L -18 74 Q -30 74 -30 62 L -30 -20 C -30 -40 -14 -46 -14 -58 Z", "#8fd3e8",
-                     stroke="#5fa9cf", width=4, opacity=0.9),
+                     "L -18 74 Q -30 74 -30 62 L -30 -20 C -30 -40 -14 -46 -14 -58 Z",
+                     "#8fd3e8", stroke="#5fa9cf", width=4, opacity=0.9),
                 rect(-16, -84, 32, 16, "#ff7f6e", rx=4),
                 rect(-30, 4, 60, 26, "#ffffff", opacity=0.8),
                 path("M -18 -24 L -18 56", "none", stroke="#ffffff", width=6, cap="round",
@@ -144,28 +133,28 @@ def plastic_reaches_sea():
             polygon("847,330 842.6,338.1 831.9,335.9 833.7,325.4 842.9,321.2", "#ffffff"),
         ]),
         group([
-            at(120, 215, motif_1(), rotate=80, scale=0.5),
-            at(250, 230, motif_2(), rotate=-10, scale=0.6),
-            at(380, 205, motif_3(), rotate=-70, scale=0.5),
-            at(520, 232, motif_4(), rotate=60, scale=0.4),
+            at(120, 215, bottle("#3f86c6"), rotate=80, scale=0.5),
+            at(250, 230, plastic_bag(), rotate=-10, scale=0.6),
+            at(380, 205, bottle("#ff7f6e"), rotate=-70, scale=0.5),
+            at(520, 232, cup_with_straw(), rotate=60, scale=0.4),
             at(650, 218, [
                 path("M -14 -70 L 14 -70 L 14 -58 C 14 -46 30 -40 30 -20 L 30 62 Q 30 74 18 74 "
-                     "L -18 74 Q -30 74 -30 62 L -30 -20 C -30 -40 -14 -46 -14 -58 Z", "#a9dcf2",
-                     stroke="#5fa9cf", width=4, opacity=0.9),
+                     "L -18 74 Q -30 74 -30 62 L -30 -20 C -30 -40 -14 -46 -14 -58 Z",
+                     "#a9dcf2", stroke="#5fa9cf", width=4, opacity=0.9),
                 rect(-16, -84, 32, 16, "#3fa66a", rx=4),
                 rect(-30, 4, 60, 26, "#ffffff", opacity=0.8),
                 path("M -18 -24 L -18 56", "none", stroke="#ffffff", width=6, cap="round",
                      opacity=0.6),
             ], rotate=95, scale=0.5),
-            at(790, 226, motif_2(), rotate=15, scale=0.5),
-            at(900, 210, motif_1(), rotate=-85, scale=0.4),
+            at(790, 226, plastic_bag(), rotate=15, scale=0.5),
+            at(900, 210, bottle("#3f86c6"), rotate=-85, scale=0.4),
             polygon("198.4,250 193.2,259.7 180.3,257.1 182.5,244.5 193.4,239.4", "#ff7f6e"),
             polygon("466.1,249.5 458.2,254.3 450.1,247 456.8,238.9 466.9,239.8", "#ffd54f"),
             polygon("723.9,256.7 713.7,256.9 710,245.5 720.9,241.5 730,247.9", "#3f86c6"),
             polygon("591.2,263.1 586.1,269.6 576.9,265.9 580.2,257 588.9,254.6", "#3fa66a"),
         ]),
-        at(870, 400, motif_5(), scale=(-0.7, 0.7)),
-        group(motif_6()),
+        at(870, 400, fish(), scale=(-0.7, 0.7)),
+        group(sun()),
     ]
 
 
@@ -206,11 +195,11 @@ def litter_travels():
             polygon("440,200 416.5,193 435.8,175.9", "#ffffff", stroke="#ffffff", width=2.8,
                     join="round"),
         ]),
-        at(380, 318, motif_1(), rotate=75, scale=0.3),
-        at(560, 352, motif_3(), rotate=-80, scale=0.3),
+        at(380, 318, bottle("#3f86c6"), rotate=75, scale=0.3),
+        at(560, 352, bottle("#ff7f6e"), rotate=-80, scale=0.3),
         polygon("475.6,330 472.1,336.5 463.5,334.7 465,326.4 472.3,323", "#ffd54f"),
-        at(800, 330, motif_1(), rotate=85, scale=0.3),
-        at(880, 350, motif_2(), rotate=10, scale=0.3),
+        at(800, 330, bottle("#3f86c6"), rotate=85, scale=0.3),
+        at(880, 350, plastic_bag(), rotate=10, scale=0.3),
         path("M 730 120 q 30 -14 60 0 q 30 14 60 0", "none", stroke="#ffffff", width=7,
              cap="round", opacity=0.9),
         group([
@@ -254,8 +243,8 @@ def bin_and_recycle():
                             width=2.8, join="round"),
                 ]),
                 group([
-                    path("M 26 -58.1 A 34 34 0 0 1 -10.3 -47.6", "none", stroke="#ffffff", width=8,
-                         cap="round"),
+                    path("M 26 -58.1 A 34 34 0 0 1 -10.3 -47.6", "none", stroke="#ffffff",
+                         width=8, cap="round"),
                     polygon("-26,-58.1 -3.4,-58 -17.3,-37.2", "#ffffff", stroke="#ffffff",
                             width=2.8, join="round"),
                 ]),
@@ -267,11 +256,11 @@ def bin_and_recycle():
                 ]),
             ]),
         ], scale=1.1),
-        at(620, 120, motif_1(), rotate=20, scale=0.6),
+        at(620, 120, bottle("#3f86c6"), rotate=20, scale=0.6),
         path("M 560 40 q -20 30 0 60 M 690 40 q 20 30 0 60", "none", stroke="#ffffff", width=6,
              cap="round", opacity=0.9),
-        at(820, 380, motif_4(), scale=0),
-        group(motif_6()),
+        at(820, 380, cup_with_straw(), scale=0),
+        group(sun()),
     ]
 
 
@@ -281,8 +270,8 @@ def plastic_does_not_rot():
             rect(60, 30, 400, 380, "#ffffff", rx=28, stroke="#b8e2ea", width=5),
             path("M 70 250 Q 260 230 450 250 L 450 382 Q 450 400 432 400 L 88 400 Q 70 400 70 "
                  "382 Z", "#a27b5c"),
-            path("M 100 320 h 40 M 210 350 h 50 M 340 310 h 40", "none", stroke="#8a6549", width=6,
-                 cap="round"),
+            path("M 100 320 h 40 M 210 350 h 50 M 340 310 h 40", "none", stroke="#8a6549",
+                 width=6, cap="round"),
             at(110, 220, [
                 path("M 0 0 C 20 -40 70 -40 90 -10 C 60 10 20 14 0 0 Z", "#d98c3a"),
             ], rotate=10),
@@ -299,8 +288,10 @@ def plastic_does_not_rot():
             group([
                 path("M 170 250 C 170 200 170 180 168 150", "none", stroke="#3f9c5b", width=8,
                      cap="round"),
-                path("M 168 170 C 140 150 130 130 140 120 C 160 126 170 146 168 170 Z", "#4fae6a"),
-                path("M 169 160 C 190 134 210 130 214 140 C 204 158 186 164 169 160 Z", "#5cbf77"),
+                path("M 168 170 C 140 150 130 130 140 120 C 160 126 170 146 168 170 Z",
+                     "#4fae6a"),
+                path("M 169 160 C 190 134 210 130 214 140 C 204 158 186 164 169 160 Z",
+                     "#5cbf77"),
             ]),
             circle(130, 300, 10, "#6a4a34", opacity=0.6),
             circle(300, 290, 8, "#6a4a34", opacity=0.6),
@@ -309,9 +300,9 @@ def plastic_does_not_rot():
             rect(500, 30, 400, 380, "#ffffff", rx=28, stroke="#b8e2ea", width=5),
             path("M 510 250 Q 700 230 890 250 L 890 382 Q 890 400 872 400 L 528 400 Q 510 400 "
                  "510 382 Z", "#a27b5c"),
-            path("M 540 320 h 40 M 650 350 h 50 M 780 310 h 40", "none", stroke="#8a6549", width=6,
-                 cap="round"),
-            at(700, 218, motif_3(), rotate=90, scale=0.8),
+            path("M 540 320 h 40 M 650 350 h 50 M 780 310 h 40", "none", stroke="#8a6549",
+                 width=6, cap="round"),
+            at(700, 218, bottle("#ff7f6e"), rotate=90, scale=0.8),
             group([
                 path("M 820 60 L 880 60 L 856 100 L 880 140 L 820 140 L 844 100 Z", "#fff4d6",
                      stroke="#8d6e4f", width=6, join="round"),
@@ -331,13 +322,16 @@ def plastic_breaks_up():
              "22.5 -7 45 0 q 22.5 7 45 0 q 22.5 -7 45 0 q 22.5 7 45 0 q 22.5 -7 45 0 q 22.5 7 "
              "45 0 L 1050 440 L 0 440 Z", "#2ec4b6"),
         rect(0, 330, 960, 110, "#f4d9a0"),
-        path("M 0 330 Q 120 316 240 330 T 480 330 T 720 330 T 960 330", "none", stroke="#ffffff",
-             width=6, opacity=0.7),
-        at(110, 240, motif_1(), rotate=80, scale=0.8),
+        path("M 0 330 Q 120 316 240 330 T 480 330 T 720 330 T 960 330", "none",
+             stroke="#ffffff", width=6, opacity=0.7),
+        at(110, 240, bottle("#3f86c6"), rotate=80, scale=0.8),
         group([
-            path("M 250 220 L 300 210 L 296 246 L 262 250 Z", "#a9dcf2", stroke="#5fa9cf", width=3),
-            path("M 306 240 L 350 226 L 360 260 L 318 266 Z", "#a9dcf2", stroke="#5fa9cf", width=3),
-            path("M 268 262 L 300 258 L 296 286 L 272 282 Z", "#a9dcf2", stroke="#5fa9cf", width=3),
+            path("M 250 220 L 300 210 L 296 246 L 262 250 Z", "#a9dcf2", stroke="#5fa9cf",
+                 width=3),
+            path("M 306 240 L 350 226 L 360 260 L 318 266 Z", "#a9dcf2", stroke="#5fa9cf",
+                 width=3),
+            path("M 268 262 L 300 258 L 296 286 L 272 282 Z", "#a9dcf2", stroke="#5fa9cf",
+                 width=3),
             rect(330, 200, 22, 14, "#3f86c6", rx=3),
         ]),
         group([
@@ -399,8 +393,8 @@ def plastic_breaks_up():
              "0 q 15 -5 30 0 q 15 5 30 0 q 15 -5 30 0 q 15 5 30 0 q 15 -5 30 0 q 15 5 30 0 q 15 "
              "-5 30 0 q 15 5 30 0 q 15 -5 30 0 q 15 5 30 0 q 15 -5 30 0 q 15 5 30 0 q 15 -5 30 "
              "0 q 15 5 30 0 q 15 -5 30 0 q 15 5 30 0 q 15 -5 30 0 q 15 5 30 0 q 15 -5 30 0 q 15 "
-             "5 30 0 q 15 -5 30 0 q 15 5 30 0 q 15 -5 30 0 q 15 5 30 0", "none", stroke="#ffffff",
-             width=4, cap="round", opacity=0.4),
+             "5 30 0 q 15 -5 30 0 q 15 5 30 0 q 15 -5 30 0 q 15 5 30 0", "none",
+             stroke="#ffffff", width=4, cap="round", opacity=0.4),
     ]
 
 
@@ -503,7 +497,7 @@ def turtle_eats_jellyfish():
              "370 40 356 30 350", "none", stroke="#ff7f6e", width=12, cap="round"),
         path("M 880 410 C 890 370 870 350 880 320 M 882 366 C 900 356 906 340 912 334", "none",
              stroke="#ffb84d", width=12, cap="round"),
-        at(690, 140, motif_7(), scale=1),
+        at(690, 140, jellyfish(), scale=1),
         at(840, 230, [
             path("M -34 8 q 10 20 0 40 q -10 20 0 40 M -16 8 q 10 20 0 40 q -10 20 0 52 M 2 8 q "
                  "10 20 0 40 q -10 20 0 40 M 20 8 q 10 20 0 40 q -10 20 0 52 M 36 8 q 10 20 0 "
@@ -513,9 +507,9 @@ def turtle_eats_jellyfish():
             path("M -30 -18 C -20 -34 10 -36 22 -24", "none", stroke="#ffffff", width=6,
                  cap="round", opacity=0.6),
         ], scale=0.7),
-        at(360, 250, motif_8(), rotate=-12, scale=1.1),
-        at(150, 110, motif_5(), scale=(0.6, 0.6)),
-        at(220, 140, motif_5(), scale=(0.5, 0.5)),
+        at(360, 250, turtle(), rotate=-12, scale=1.1),
+        at(150, 110, fish(), scale=(0.6, 0.6)),
+        at(220, 140, fish(), scale=(0.5, 0.5)),
         circle(500, 170, 8, "#ffffff", opacity=0.6),
         circle(516, 146, 6, "#ffffff", opacity=0.6),
     ]
@@ -533,18 +527,19 @@ def bag_looks_like_jellyfish():
              "370 40 356 30 350", "none", stroke="#ff7f6e", width=12, cap="round"),
         path("M 880 410 C 890 370 870 350 880 320 M 882 366 C 900 356 906 340 912 334", "none",
              stroke="#ffb84d", width=12, cap="round"),
-        at(260, 150, motif_7(), scale=1.2),
+        at(260, 150, jellyfish(), scale=1.2),
         at(680, 150, [
             path("M -40 -30 C -44 -70 -16 -72 -16 -40 M 16 -40 C 16 -72 44 -70 40 -30", "none",
                  stroke="#b9c8d3", width=8, cap="round"),
             path("M -52 -36 L 52 -36 C 56 0 58 30 44 58 C 30 70 20 58 8 68 C -4 76 -16 60 -28 "
-                 "68 C -40 74 -56 60 -52 30 Z", "#f4f8fb", stroke="#b9c8d3", width=4, opacity=0.9),
+                 "68 C -40 74 -56 60 -52 30 Z", "#f4f8fb", stroke="#b9c8d3", width=4,
+                 opacity=0.9),
             path("M -30 -20 C -34 10 -32 30 -26 50 M 4 -20 C 0 10 2 34 6 56", "none",
                  stroke="#b9c8d3", width=3, opacity=0.8),
         ], rotate=180, scale=1.2),
         path("M 440 130 q 20 -16 40 0 t 40 0 M 440 162 q 20 -16 40 0 t 40 0", "none",
              stroke="#ffffff", width=9, cap="round"),
-        at(480, 330, motif_8(), rotate=-20, scale=0.8),
+        at(480, 330, turtle(), rotate=-20, scale=0.8),
     ]
 
 
@@ -557,7 +552,10 @@ def plankton_tiny_plants():
              "440 Z", "#2ec4b6"),
         rect(0, 250, 960, 190, "#159a9c", opacity=0.5),
         group([
-            *each(((70, 140), (165, 193), (260, 246), (355, 299), (450, 352), (545, 155), (640, 208), (735, 261), (830, 314), (925, 367)), lambda x, y: [
+            *each((
+                (70, 140), (165, 193), (260, 246), (355, 299), (450, 352), (545, 155), (640, 208),
+                (735, 261), (830, 314), (925, 367),
+            ), lambda x, y: [
                 circle(x, y, 4, "#ddffd0", opacity=0.8),
             ]),
         ]),
@@ -631,7 +629,10 @@ def ocean_gives_oxygen():
         rect(0, 330, 960, 110, "#159a9c", opacity=0.5),
         path("M 600 440 L 640 300 Q 760 250 960 262 L 960 440 Z", "#f4d9a0"),
         group([
-            *each(((60, 300), (117, 337), (174, 374), (231, 301), (288, 338), (345, 375), (402, 302), (459, 339), (516, 376), (573, 303)), lambda x, y: [
+            *each((
+                (60, 300), (117, 337), (174, 374), (231, 301), (288, 338), (345, 375), (402, 302),
+                (459, 339), (516, 376), (573, 303),
+            ), lambda x, y: [
                 circle(x, y, 6, "#9bd67a"),
             ]),
         ]),
@@ -658,8 +659,8 @@ def ocean_gives_oxygen():
             ellipse(384.6, 90, 10.2, 12.6, "none", stroke="#159a9c", width=3),
             group([
                 path("M 395.7 94.7 C 395.7 90.7 402.1 90.7 402.1 94.9 C 402.1 98.1 395.8 100.3 "
-                     "395.6 104.1 L 402.4 104.1", "none", stroke="#159a9c", width=2.5, cap="round",
-                     join="round"),
+                     "395.6 104.1 L 402.4 104.1", "none", stroke="#159a9c", width=2.5,
+                     cap="round", join="round"),
             ]),
         ]),
         group([
@@ -676,13 +677,13 @@ def ocean_gives_oxygen():
             ellipse(465.7, 60, 8.2, 10.1, "none", stroke="#159a9c", width=3),
             group([
                 path("M 474.6 63.7 C 474.6 60.6 479.7 60.6 479.7 63.9 C 479.7 66.4 474.7 68.3 "
-                     "474.5 71.3 L 479.9 71.3", "none", stroke="#159a9c", width=2.5, cap="round",
-                     join="round"),
+                     "474.5 71.3 L 479.9 71.3", "none", stroke="#159a9c", width=2.5,
+                     cap="round", join="round"),
             ]),
         ]),
         path("M 560 110 q 60 -30 130 10", "none", stroke="#ffffff", width=6, dash="4 14",
              cap="round"),
-        at(800, 300, motif_9(), scale=0.9),
+        at(800, 300, person(), scale=0.9),
         path("M 760 150 q -20 -10 -40 0 M 760 165 q -24 0 -44 14", "none", stroke="#ffffff",
              width=6, cap="round"),
         group([
@@ -705,7 +706,7 @@ def single_use_plastic():
              "0 q 20 5 40 0 q 20 -5 40 0 q 20 5 40 0 q 20 -5 40 0 q 20 5 40 0 L 1040 345 L 0 "
              "345 Z", "#2ec4b6"),
         rect(0, 340, 960, 100, "#f4d9a0"),
-        at(170, 320, motif_4(), scale=1.1),
+        at(170, 320, cup_with_straw(), scale=1.1),
         group([
             circle(320, 120, 52, "#ffffff", stroke="#5d6b78", width=8),
             path("M 320 120 L 320 77.4 A 42.6 42.6 0 0 1 340.5 82.6 Z", "#ff7f6e", opacity=0.8),
@@ -722,13 +723,14 @@ def single_use_plastic():
             line(-70, -110, 70, -110, "#8d6e4f", 14),
             line(-70, 110, 70, 110, "#8d6e4f", 14),
             path("M -56 -104 L 56 -104 C 56 -40 10 -20 10 0 C 10 20 56 40 56 104 L -56 104 C "
-                 "-56 40 -10 20 -10 0 C -10 -20 -56 -40 -56 -104 Z", "#eafaff", stroke="#8d6e4f",
-                 width=6),
-            path("M -40 -80 L 40 -80 C 30 -50 8 -30 0 -14 C -8 -30 -30 -50 -40 -80 Z", "#e6c27f"),
+                 "-56 40 -10 20 -10 0 C -10 -20 -56 -40 -56 -104 Z", "#eafaff",
+                 stroke="#8d6e4f", width=6),
+            path("M -40 -80 L 40 -80 C 30 -50 8 -30 0 -14 C -8 -30 -30 -50 -40 -80 Z",
+                 "#e6c27f"),
             path("M 0 -10 L 0 70", "none", stroke="#e6c27f", width=4),
             path("M -50 100 C -40 70 40 70 50 100 Z", "#e6c27f"),
         ], scale=1.2),
-        at(640, 372, motif_4(), rotate=100, scale=0.7),
+        at(640, 372, cup_with_straw(), rotate=100, scale=0.7),
         path("M 560 392 Q 640 372 720 396", "none", stroke="#e6c27f", width=14, cap="round"),
     ]
 
@@ -753,20 +755,20 @@ def reusable_bottle_bag():
         group([
             path("M 165.1 259.6 A 118 118 0 0 1 347.3 206", "none", stroke="#4fae6a", width=11,
                  cap="round"),
-            polygon("366.4,224.2 335.5,218.4 359.1,193.6", "#4fae6a", stroke="#4fae6a", width=3.8,
-                    join="round"),
+            polygon("366.4,224.2 335.5,218.4 359.1,193.6", "#4fae6a", stroke="#4fae6a",
+                    width=3.8, join="round"),
         ]),
         group([
             path("M 386.9 340.4 A 118 118 0 0 1 204.7 394", "none", stroke="#4fae6a", width=11,
                  cap="round"),
-            polygon("185.6,375.8 216.5,381.6 192.9,406.4", "#4fae6a", stroke="#4fae6a", width=3.8,
-                    join="round"),
+            polygon("185.6,375.8 216.5,381.6 192.9,406.4", "#4fae6a", stroke="#4fae6a",
+                    width=3.8, join="round"),
         ]),
         group([
             path("M 560 170 C 560 90 640 80 650 170 M 690 170 C 690 80 780 90 780 170", "none",
                  stroke="#c9a46a", width=14, cap="round"),
-            path("M 530 160 L 810 160 L 790 400 L 550 400 Z", "#f1e2c2", stroke="#c9a46a", width=6,
-                 join="round"),
+            path("M 530 160 L 810 160 L 790 400 L 550 400 Z", "#f1e2c2", stroke="#c9a46a",
+                 width=6, join="round"),
             path("M 670 330 C 630 300 630 250 670 220 C 710 250 710 300 670 330 Z", "#4fae6a"),
             line(670, 236, 670, 330, "#2f7d4f", 5),
         ]),
@@ -787,8 +789,9 @@ def beach_clean_up():
              "22.5 -7 45 0 q 22.5 7 45 0 q 22.5 -7 45 0 q 22.5 7 45 0 q 22.5 -7 45 0 q 22.5 7 "
              "45 0 L 1050 440 L 0 440 Z", "#2ec4b6"),
         path("M 0 220 Q 480 190 960 225 L 960 440 L 0 440 Z", "#f4d9a0"),
-        path("M 0 222 Q 240 206 480 214 T 960 226", "none", stroke="#ffffff", width=8, opacity=0.7),
-        at(300, 400, motif_9(), scale=1.1),
+        path("M 0 222 Q 240 206 480 214 T 960 226", "none", stroke="#ffffff", width=8,
+             opacity=0.7),
+        at(300, 400, person(), scale=1.1),
         at(356, 296, [
             path("M -40 -10 C -60 40 -50 90 0 96 C 50 90 60 40 40 -10 Z", "#3fa66a"),
         ], scale=0.7),
@@ -798,11 +801,11 @@ def beach_clean_up():
                  "L 26 -88", "none", stroke="#e07a5f", width=16, cap="round", join="round"),
         ], scale=1.1),
         line(586, 300, 630, 388, "#5d6b78", 7),
-        at(640, 380, motif_1(), rotate=100, scale=0.3),
-        at(150, 330, motif_3(), rotate=70, scale=0.3),
-        at(760, 330, motif_2(), rotate=20, scale=0.4),
+        at(640, 380, bottle("#3f86c6"), rotate=100, scale=0.3),
+        at(150, 330, bottle("#ff7f6e"), rotate=70, scale=0.3),
+        at(760, 330, plastic_bag(), rotate=20, scale=0.4),
         polygon("868.4,360 863.2,369.7 850.3,367.1 852.5,354.5 863.4,349.4", "#ffd54f"),
-        at(450, 390, motif_4(), rotate=-100, scale=0.3),
+        at(450, 390, cup_with_straw(), rotate=-100, scale=0.3),
         group([
             path("M 919 60 L 936.6 60 M 911.6 82.9 L 925.8 93.3 M 892.1 97.1 L 897.5 113.9 M "
                  "867.9 97.1 L 862.5 113.9 M 848.4 82.9 L 834.2 93.3 M 841 60 L 823.4 60 M "

@@ -1,29 +1,20 @@
 """Level 3 slides."""
 
-from slidekit import at, circle, each, ellipse, grid, group, line, path, polygon, polyline, rect, steps
+from slidekit import at, circle, each, ellipse, grid, group, line, path, polygon, rect, steps
 
 BACKGROUND = ("#d3e5ee", "#f4f0e8")
 
 
-def motif_1():
+def wind(color):
     return [
-        path("M 0 0 C 30 -24 60 -24 90 0 C 110 16 130 14 150 0", "none", stroke="#ffffff", width=9,
+        path("M 0 0 C 30 -24 60 -24 90 0 C 110 16 130 14 150 0", "none", stroke=color, width=9,
              cap="round", join="round", stroke_opacity=0.9),
-        path("M 30 26 C 55 8 80 8 105 26", "none", stroke="#ffffff", width=7.2, cap="round",
+        path("M 30 26 C 55 8 80 8 105 26", "none", stroke=color, width=7.2, cap="round",
              join="round", stroke_opacity=0.9),
     ]
 
 
-def motif_2():
-    return [
-        path("M 0 0 C 30 -24 60 -24 90 0 C 110 16 130 14 150 0", "none", stroke="#eaf5fb", width=9,
-             cap="round", join="round", stroke_opacity=0.9),
-        path("M 30 26 C 55 8 80 8 105 26", "none", stroke="#eaf5fb", width=7.2, cap="round",
-             join="round", stroke_opacity=0.9),
-    ]
-
-
-def motif_3():
+def smoke_puff():
     return [
         circle(0, 0, 20, "#8a8f96"),
         circle(22, -6, 16, "#8a8f96"),
@@ -32,10 +23,10 @@ def motif_3():
     ]
 
 
-def motif_4():
+def car(body):
     return [
-        path("M 28 -44 L 48 -74 L 104 -74 L 126 -44 Z", "#c8473a"),
-        rect(0, -48, 152, 36, "#c8473a", rx=14),
+        path("M 28 -44 L 48 -74 L 104 -74 L 126 -44 Z", body),
+        rect(0, -48, 152, 36, body, rx=14),
         polygon("40,-46 54,-68 74,-68 74,-46", "#cfe6f2"),
         polygon("80,-46 80,-68 100,-68 117,-46", "#cfe6f2"),
         rect(146, -40, 7, 8, "#f6d46b", rx=2),
@@ -48,23 +39,7 @@ def motif_4():
     ]
 
 
-def motif_5():
-    return [
-        path("M 28 -44 L 48 -74 L 104 -74 L 126 -44 Z", "#4f9a57"),
-        rect(0, -48, 152, 36, "#4f9a57", rx=14),
-        polygon("40,-46 54,-68 74,-68 74,-46", "#cfe6f2"),
-        polygon("80,-46 80,-68 100,-68 117,-46", "#cfe6f2"),
-        rect(146, -40, 7, 8, "#f6d46b", rx=2),
-        rect(-1, -40, 6, 8, "#e0695a", rx=2),
-        circle(36, -12, 15, "#2f343a"),
-        circle(36, -12, 6, "#b8c1ca"),
-        circle(116, -12, 15, "#2f343a"),
-        circle(116, -12, 6, "#b8c1ca"),
-        rect(-10, -22, 12, 6, "#555c63", rx=2),
-    ]
-
-
-def motif_6():
+def no2_molecule():
     return [
         line(0, 0, -30, 20, "#5c6670", 8),
         line(0, 0, 30, 20, "#5c6670", 8),
@@ -77,7 +52,7 @@ def motif_6():
     ]
 
 
-def motif_7():
+def cloud():
     return [
         circle(-40, 8, 26, "#ffffff"),
         circle(-10, -10, 34, "#ffffff"),
@@ -87,7 +62,7 @@ def motif_7():
     ]
 
 
-def motif_8():
+def tree():
     return [
         rect(-9, -70, 18, 70, "#7a5232", rx=4),
         circle(-30, -86, 32, "#357a44"),
@@ -99,14 +74,14 @@ def motif_8():
     ]
 
 
-def motif_9():
+def car_with_driver(body, skin):
     return [
-        path("M 28 -44 L 48 -74 L 104 -74 L 126 -44 Z", "#f2c14e"),
-        rect(0, -48, 152, 36, "#f2c14e", rx=14),
+        path("M 28 -44 L 48 -74 L 104 -74 L 126 -44 Z", body),
+        rect(0, -48, 152, 36, body, rx=14),
         polygon("40,-46 54,-68 74,-68 74,-46", "#cfe6f2"),
         polygon("80,-46 80,-68 100,-68 117,-46", "#cfe6f2"),
-        circle(92, -56, 8, "#a8714a"),
-        rect(85, -49, 14, 4, "#a8714a"),
+        circle(92, -56, 8, skin),
+        rect(85, -49, 14, 4, skin),
         rect(146, -40, 7, 8, "#f6d46b", rx=2),
         rect(-1, -40, 6, 8, "#e0695a", rx=2),
         circle(36, -12, 15, "#2f343a"),
@@ -117,120 +92,39 @@ def motif_9():
     ]
 
 
-def motif_10():
-    return [
-        path("M 28 -44 L 48 -74 L 104 -74 L 126 -44 Z", "#4a90c8"),
-        rect(0, -48, 152, 36, "#4a90c8", rx=14),
-        polygon("40,-46 54,-68 74,-68 74,-46", "#cfe6f2"),
-        polygon("80,-46 80,-68 100,-68 117,-46", "#cfe6f2"),
-        rect(146, -40, 7, 8, "#f6d46b", rx=2),
-        rect(-1, -40, 6, 8, "#e0695a", rx=2),
-        circle(36, -12, 15, "#2f343a"),
-        circle(36, -12, 6, "#b8c1ca"),
-        circle(116, -12, 15, "#2f343a"),
-        circle(116, -12, 6, "#b8c1ca"),
-        rect(-10, -22, 12, 6, "#555c63", rx=2),
-    ]
-
-
-def motif_11():
-    return [
-        path("M 28 -44 L 48 -74 L 104 -74 L 126 -44 Z", "#8e6bb8"),
-        rect(0, -48, 152, 36, "#8e6bb8", rx=14),
-        polygon("40,-46 54,-68 74,-68 74,-46", "#cfe6f2"),
-        polygon("80,-46 80,-68 100,-68 117,-46", "#cfe6f2"),
-        rect(146, -40, 7, 8, "#f6d46b", rx=2),
-        rect(-1, -40, 6, 8, "#e0695a", rx=2),
-        circle(36, -12, 15, "#2f343a"),
-        circle(36, -12, 6, "#b8c1ca"),
-        circle(116, -12, 15, "#2f343a"),
-        circle(116, -12, 6, "#b8c1ca"),
-        rect(-10, -22, 12, 6, "#555c63", rx=2),
-    ]
-
-
-def motif_12():
-    return [
-        path("M 28 -44 L 48 -74 L 104 -74 L 126 -44 Z", "#e08a3c"),
-        rect(0, -48, 152, 36, "#e08a3c", rx=14),
-        polygon("40,-46 54,-68 74,-68 74,-46", "#cfe6f2"),
-        polygon("80,-46 80,-68 100,-68 117,-46", "#cfe6f2"),
-        rect(146, -40, 7, 8, "#f6d46b", rx=2),
-        rect(-1, -40, 6, 8, "#e0695a", rx=2),
-        circle(36, -12, 15, "#2f343a"),
-        circle(36, -12, 6, "#b8c1ca"),
-        circle(116, -12, 15, "#2f343a"),
-        circle(116, -12, 6, "#b8c1ca"),
-        rect(-10, -22, 12, 6, "#555c63", rx=2),
-    ]
-
-
-def motif_13():
+def can(band):
     return [
         rect(-26, -92, 52, 92, "#c3cbd3", rx=8),
         ellipse(0, -92, 26, 7, "#dde3e8"),
-        rect(-26, -70, 52, 40, "#4a90c8"),
-        path("M -16 -84 L -16 -12", "none", stroke="#ffffff", width=5, cap="round", join="round",
-             stroke_opacity=0.6),
+        rect(-26, -70, 52, 40, band),
+        path("M -16 -84 L -16 -12", "none", stroke="#ffffff", width=5, cap="round",
+             join="round", stroke_opacity=0.6),
         ellipse(4, -92, 6, 2.5, "#8d98a3"),
     ]
 
 
-def motif_14():
-    return [
-        rect(-26, -92, 52, 92, "#c3cbd3", rx=8),
-        ellipse(0, -92, 26, 7, "#dde3e8"),
-        rect(-26, -70, 52, 40, "#4f9a57"),
-        path("M -16 -84 L -16 -12", "none", stroke="#ffffff", width=5, cap="round", join="round",
-             stroke_opacity=0.6),
-        ellipse(4, -92, 6, 2.5, "#8d98a3"),
-    ]
-
-
-def motif_15():
+def glass_bottle(glass):
     return [
         path("M -10 -130 L 10 -130 L 10 -96 C 10 -86 24 -80 24 -62 L 24 -6 C 24 -2 20 0 16 0 L "
-             "-16 0 C -20 0 -24 -2 -24 -6 L -24 -62 C -24 -80 -10 -86 -10 -96 Z", "#357a44"),
-        rect(-12, -138, 24, 10, "#357a44", rx=3),
+             "-16 0 C -20 0 -24 -2 -24 -6 L -24 -62 C -24 -80 -10 -86 -10 -96 Z", glass),
+        rect(-12, -138, 24, 10, glass, rx=3),
         rect(-24, -52, 48, 28, "#f3e7c9", rx=2),
-        path("M -15 -74 L -15 -60", "none", stroke="#ffffff", width=5, cap="round", join="round",
-             stroke_opacity=0.5),
+        path("M -15 -74 L -15 -60", "none", stroke="#ffffff", width=5, cap="round",
+             join="round", stroke_opacity=0.5),
     ]
 
 
-def motif_16():
-    return [
-        path("M -10 -130 L 10 -130 L 10 -96 C 10 -86 24 -80 24 -62 L 24 -6 C 24 -2 20 0 16 0 L "
-             "-16 0 C -20 0 -24 -2 -24 -6 L -24 -62 C -24 -80 -10 -86 -10 -96 Z", "#8a5a2b"),
-        rect(-12, -138, 24, 10, "#8a5a2b", rx=3),
-        rect(-24, -52, 48, 28, "#f3e7c9", rx=2),
-        path("M -15 -74 L -15 -60", "none", stroke="#ffffff", width=5, cap="round", join="round",
-             stroke_opacity=0.5),
-    ]
-
-
-def motif_17():
+def jar():
     return [
         rect(-30, -80, 60, 80, "#e1f1f5", rx=12),
         rect(-26, -52, 52, 48, "#e0695a", rx=8),
         rect(-32, -94, 64, 16, "#b5533c", rx=5),
-        path("M -18 -66 L -18 -20", "none", stroke="#ffffff", width=5, cap="round", join="round",
-             stroke_opacity=0.6),
+        path("M -18 -66 L -18 -20", "none", stroke="#ffffff", width=5, cap="round",
+             join="round", stroke_opacity=0.6),
     ]
 
 
-def motif_18():
-    return [
-        path("M -10 -130 L 10 -130 L 10 -96 C 10 -86 24 -80 24 -62 L 24 -6 C 24 -2 20 0 16 0 L "
-             "-16 0 C -20 0 -24 -2 -24 -6 L -24 -62 C -24 -80 -10 -86 -10 -96 Z", "#3f8a4a"),
-        rect(-12, -138, 24, 10, "#3f8a4a", rx=3),
-        rect(-24, -52, 48, 28, "#f3e7c9", rx=2),
-        path("M -15 -74 L -15 -60", "none", stroke="#ffffff", width=5, cap="round", join="round",
-             stroke_opacity=0.5),
-    ]
-
-
-def motif_19():
+def paper_sheet():
     return [
         rect(-28, -36, 56, 72, "#ffffff", rx=4),
         *each(steps(-24, 14, 3), lambda y: [rect(-18, y, 36, 6, "#9aa5b1", rx=3)]),
@@ -238,31 +132,13 @@ def motif_19():
     ]
 
 
-def motif_20():
+def plastic_bottle():
     return [
         rect(-8, -124, 16, 10, "#3a78b8", rx=2),
         path("M -7 -114 L 7 -114 L 9 -104 C 20 -96 20 -86 20 -74 L 20 -6 C 20 -2 16 0 12 0 L "
              "-12 0 C -16 0 -20 -2 -20 -6 L -20 -74 C -20 -86 -20 -96 -9 -104 Z", "#9ed0e6",
              fill_opacity=0.9),
         rect(-20, -60, 40, 20, "#ffffff", opacity=0.7),
-    ]
-
-
-def motif_21():
-    return [
-        path("M 28 -44 L 48 -74 L 104 -74 L 126 -44 Z", "#7d8893"),
-        rect(0, -48, 152, 36, "#7d8893", rx=14),
-        polygon("40,-46 54,-68 74,-68 74,-46", "#cfe6f2"),
-        polygon("80,-46 80,-68 100,-68 117,-46", "#cfe6f2"),
-        circle(92, -56, 8, "#f1c7a0"),
-        rect(85, -49, 14, 4, "#f1c7a0"),
-        rect(146, -40, 7, 8, "#f6d46b", rx=2),
-        rect(-1, -40, 6, 8, "#e0695a", rx=2),
-        circle(36, -12, 15, "#2f343a"),
-        circle(36, -12, 6, "#b8c1ca"),
-        circle(116, -12, 15, "#2f343a"),
-        circle(116, -12, 6, "#b8c1ca"),
-        rect(-10, -22, 12, 6, "#555c63", rx=2),
     ]
 
 
@@ -275,7 +151,10 @@ def clean_air_guidelines():
             rect(x, y, 22.5, 28, "#f3e7c9", rx=3),
         ]),
         rect(212, 230, 130, 210, "#e2c2b3"),
-        *each(((222.8, 250), (266.2, 250), (309.5, 250), (222.8, 298), (266.2, 298), (309.5, 298), (222.8, 346), (266.2, 346), (309.5, 346)), lambda x, y: [
+        *each((
+            (222.8, 250), (266.2, 250), (309.5, 250), (222.8, 298), (266.2, 298), (309.5, 298),
+            (222.8, 346), (266.2, 346), (309.5, 346),
+        ), lambda x, y: [
             rect(x, y, 21.7, 28, "#f3e7c9", rx=3),
         ]),
         rect(348, 270, 80, 170, "#cfd5db"),
@@ -286,7 +165,9 @@ def clean_air_guidelines():
         rect(560, 230, 100, 210, "#c3cad1"),
         *each(grid(572.5, 250, 50, 48, 2, 6), lambda x, y: [rect(x, y, 25, 28, "#f3e7c9", rx=3)]),
         rect(666, 270, 140, 170, "#e2c2b3"),
-        *each(((677.7, 290), (724.3, 290), (771, 290), (677.7, 338), (724.3, 338), (771, 338)), lambda x, y: [
+        *each((
+            (677.7, 290), (724.3, 290), (771, 290), (677.7, 338), (724.3, 338), (771, 338),
+        ), lambda x, y: [
             rect(x, y, 23.3, 28, "#f3e7c9", rx=3),
         ]),
         rect(812, 180, 95, 260, "#cfd5db"),
@@ -297,12 +178,12 @@ def clean_air_guidelines():
         *each(grid(927.4, 250, 57.5, 48, 2, 6), lambda x, y: [
             rect(x, y, 28.8, 28, "#f3e7c9", rx=3),
         ]),
-        at(60, 120, motif_1(), scale=1.1),
-        at(720, 90, motif_1(), scale=1.1),
-        at(110, 260, motif_2(), scale=0.8),
-        at(760, 240, motif_2(), scale=0.8),
-        path("M 480 36 L 626 86 C 626 220 570 318 480 370 C 390 318 334 220 334 86 Z", "#ffffff",
-             stroke="#4f9a57", width=16, join="round"),
+        at(60, 120, wind("#ffffff"), scale=1.1),
+        at(720, 90, wind("#ffffff"), scale=1.1),
+        at(110, 260, wind("#eaf5fb"), scale=0.8),
+        at(760, 240, wind("#eaf5fb"), scale=0.8),
+        path("M 480 36 L 626 86 C 626 220 570 318 480 370 C 390 318 334 220 334 86 Z",
+             "#ffffff", stroke="#4f9a57", width=16, join="round"),
         path("M 470 148 C 436 138 404 172 398 218 C 392 266 410 296 440 292 C 462 289 470 268 "
              "470 246 Z", "#e9898b"),
         path("M 490 148 C 524 138 556 172 562 218 C 568 266 550 296 520 292 C 498 289 490 268 "
@@ -343,7 +224,10 @@ def air_99_percent():
 def traffic_exhaust():
     return [
         rect(0, 122, 130, 210, "#d27a5f"),
-        *each(((10.8, 142), (54.2, 142), (97.5, 142), (10.8, 190), (54.2, 190), (97.5, 190), (10.8, 238), (54.2, 238), (97.5, 238)), lambda x, y: [
+        *each((
+            (10.8, 142), (54.2, 142), (97.5, 142), (10.8, 190), (54.2, 190), (97.5, 190),
+            (10.8, 238), (54.2, 238), (97.5, 238),
+        ), lambda x, y: [
             rect(x, y, 21.7, 28, "#f3e7c9", rx=3),
         ]),
         rect(136, 162, 80, 170, "#b8c1ca"),
@@ -354,7 +238,9 @@ def traffic_exhaust():
         rect(348, 122, 100, 210, "#9aa3ad"),
         *each(grid(360.5, 142, 50, 48, 2, 6), lambda x, y: [rect(x, y, 25, 28, "#f3e7c9", rx=3)]),
         rect(454, 162, 140, 170, "#b5533c"),
-        *each(((465.7, 182), (512.3, 182), (559, 182), (465.7, 230), (512.3, 230), (559, 230)), lambda x, y: [
+        *each((
+            (465.7, 182), (512.3, 182), (559, 182), (465.7, 230), (512.3, 230), (559, 230),
+        ), lambda x, y: [
             rect(x, y, 23.3, 28, "#f3e7c9", rx=3),
         ]),
         rect(600, 72, 95, 260, "#7d8893"),
@@ -374,11 +260,11 @@ def traffic_exhaust():
         rect(0, 332, 960, 18, "#cdc5b6"),
         rect(0, 350, 960, 90, "#5b636c"),
         *each(steps(20, 110, 9), lambda x: [rect(x, 391, 60, 8, "#eef0f2", rx=3)]),
-        at(60, 370, motif_3(), scale=1.2, opacity=0.75),
-        at(20, 340, motif_3(), scale=1.5, opacity=0.55),
-        at(80, 432, motif_4(), scale=1.1),
-        at(352, 372, motif_3(), scale=1.1, opacity=0.75),
-        at(318, 340, motif_3(), scale=1.4, opacity=0.55),
+        at(60, 370, smoke_puff(), scale=1.2, opacity=0.75),
+        at(20, 340, smoke_puff(), scale=1.5, opacity=0.55),
+        at(80, 432, car("#c8473a"), scale=1.1),
+        at(352, 372, smoke_puff(), scale=1.1, opacity=0.75),
+        at(318, 340, smoke_puff(), scale=1.4, opacity=0.55),
         at(370, 432, [
             rect(0, -116, 170, 92, "#ece6da", rx=6),
             rect(176, -86, 62, 62, "#4a90c8", rx=10),
@@ -391,9 +277,9 @@ def traffic_exhaust():
             ]),
             rect(-10, -24, 12, 6, "#555c63", rx=2),
         ]),
-        at(682, 370, motif_3(), scale=1.1, opacity=0.75),
-        at(650, 340, motif_3(), scale=1.4, opacity=0.55),
-        at(700, 432, motif_5(), scale=1.1),
+        at(682, 370, smoke_puff(), scale=1.1, opacity=0.75),
+        at(650, 340, smoke_puff(), scale=1.4, opacity=0.55),
+        at(700, 432, car("#4f9a57"), scale=1.1),
     ]
 
 
@@ -401,16 +287,17 @@ def no2_particles():
     return [
         rect(0, 360, 960, 80, "#5b636c"),
         rect(0, 342, 960, 18, "#cdc5b6"),
-        at(230, 422, motif_4(), scale=(-1.3, 1.3)),
-        at(262, 388, motif_3(), opacity=0.75),
-        at(296, 360, motif_3(), scale=1.3, opacity=0.6),
+        at(230, 422, car("#c8473a"), scale=(-1.3, 1.3)),
+        at(262, 388, smoke_puff(), opacity=0.75),
+        at(296, 360, smoke_puff(), scale=1.3, opacity=0.6),
         polygon("300,350 470,100 470,330", "#ffffff", opacity=0.35),
         circle(610, 210, 178, "#5b636c"),
         circle(610, 210, 160, "#f8f5ef"),
-        path("M 738 336 L 840 430", "none", stroke="#6b4a32", width=34, cap="round", join="round"),
-        at(545, 130, motif_6(), rotate=12),
-        at(680, 175, motif_6(), rotate=-28),
-        at(560, 285, motif_6(), rotate=40, scale=0.9),
+        path("M 738 336 L 840 430", "none", stroke="#6b4a32", width=34, cap="round",
+             join="round"),
+        at(545, 130, no2_molecule(), rotate=12),
+        at(680, 175, no2_molecule(), rotate=-28),
+        at(560, 285, no2_molecule(), rotate=40, scale=0.9),
         circle(620, 90, 7, "#45484e"),
         circle(700, 100, 5, "#45484e"),
         circle(520, 200, 6, "#45484e"),
@@ -426,8 +313,8 @@ def no2_particles():
         circle(660, 120, 4, "#45484e"),
         circle(540, 330, 5, "#45484e"),
         circle(610, 300, 4, "#45484e"),
-        path("M 500 110 C 520 80 560 60 600 58", "none", stroke="#ffffff", width=10, cap="round",
-             stroke_opacity=0.8),
+        path("M 500 110 C 520 80 560 60 600 58", "none", stroke="#ffffff", width=10,
+             cap="round", stroke_opacity=0.8),
     ]
 
 
@@ -444,8 +331,8 @@ def walk_cycle_school():
         line(126.1, 30.5, 130.4, 17.2, "#f6c945", 6.4),
         line(152.1, 49.4, 163.4, 41.2, "#f6c945", 6.4),
         circle(110, 80, 40, "#f6c945"),
-        at(360, 90, motif_7(), scale=0.8),
-        at(640, 60, motif_7(), scale=0.6),
+        at(360, 90, cloud(), scale=0.8),
+        at(640, 60, cloud(), scale=0.6),
         rect(0, 320, 960, 120, "#a6cf8c"),
         rect(0, 372, 960, 42, "#e4d9c3"),
         rect(0, 372, 960, 5, "#cfc1a5"),
@@ -456,15 +343,18 @@ def walk_cycle_school():
              join="round"),
         rect(750, 270, 50, 80, "#6b4a32", rx=4),
         circle(790, 310, 3, "#f2c14e"),
-        *each(((654, 160), (654, 230), (718, 160), (782, 160), (846, 160), (846, 230)), lambda x, y: [
+        *each((
+            (654, 160), (654, 230), (718, 160), (782, 160), (846, 160), (846, 230),
+        ), lambda x, y: [
             rect(x, y, 44, 42, "#f3e7c9", rx=3),
         ]),
-        at(70, 340, motif_8(), scale=1.1),
-        at(540, 340, motif_8(), scale=0.9),
+        at(70, 340, tree(), scale=1.1),
+        at(540, 340, tree(), scale=0.9),
         at(250, 410, [
             path("M -4 -46 L -16 -2", "none", stroke="#3d4a5c", width=12, cap="round",
                  join="round"),
-            path("M 4 -46 L 17 -2", "none", stroke="#3d4a5c", width=12, cap="round", join="round"),
+            path("M 4 -46 L 17 -2", "none", stroke="#3d4a5c", width=12, cap="round",
+                 join="round"),
             ellipse(-18, -2, 9, 5, "#33302c"),
             ellipse(20, -2, 9, 5, "#33302c"),
             rect(-27, -90, 16, 36, "#4a90c8", rx=6),
@@ -477,7 +367,8 @@ def walk_cycle_school():
             circle(26, -57, 6, "#d9a57a"),
             rect(-5, -100, 10, 10, "#d9a57a", rx=3),
             circle(0, -112, 16, "#d9a57a"),
-            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#2b2220"),
+            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z",
+                 "#2b2220"),
             circle(6, -113, 2, "#2b2220"),
         ], scale=1.1),
         at(420, 412, [
@@ -573,7 +464,7 @@ def bus_many_cars():
             circle(116, -12, 6, "#b8c1ca"),
             rect(-10, -22, 12, 6, "#555c63", rx=2),
         ], scale=0.5),
-        at(180, 420, motif_9(), scale=0.5),
+        at(180, 420, car_with_driver("#f2c14e", "#a8714a"), scale=0.5),
         at(267, 420, [
             path("M 28 -44 L 48 -74 L 104 -74 L 126 -44 Z", "#8e6bb8"),
             rect(0, -48, 152, 36, "#8e6bb8", rx=14),
@@ -679,7 +570,7 @@ def bus_many_cars():
             circle(116, -12, 6, "#b8c1ca"),
             rect(-10, -22, 12, 6, "#555c63", rx=2),
         ], scale=0.5),
-        at(876, 420, motif_9(), scale=0.5),
+        at(876, 420, car_with_driver("#f2c14e", "#a8714a"), scale=0.5),
     ]
 
 
@@ -732,8 +623,8 @@ def trains_trams():
         rect(0, 300, 960, 12, "#cdc5b6"),
         rect(0, 404, 960, 6, "#6c747d"),
         rect(0, 424, 960, 6, "#6c747d"),
-        at(70, 330, motif_8(), scale=0.9),
-        at(890, 330, motif_8(), scale=0.9),
+        at(70, 330, tree(), scale=0.9),
+        at(890, 330, tree(), scale=0.9),
         at(250, 420, [
             line(140, -150, 200, -176, "#4d5661", 5),
             line(200, -176, 250, -150, "#4d5661", 5),
@@ -771,7 +662,7 @@ def car_sharing():
         rect(300, 340, 360, 80, "#aeb6be", rx=6),
         path("M 300 340 L 300 420 M 660 340 L 660 420", "none", stroke="#ffffff", width=6,
              cap="round", join="round"),
-        at(330, 410, motif_5(), scale=2),
+        at(330, 410, car("#4f9a57"), scale=2),
         circle(480, 120, 84, "#ffffff"),
         path("M 490.5 77.9 A 43.4 43.4 0 0 1 523.2 124.5", "none", stroke="#357a44", width=14,
              cap="butt", join="round"),
@@ -796,7 +687,8 @@ def car_sharing():
             circle(22, -51, 6, "#f1c7a0"),
             rect(-5, -100, 10, 10, "#f1c7a0", rx=3),
             circle(0, -112, 16, "#f1c7a0"),
-            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#4a3323"),
+            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z",
+                 "#4a3323"),
             circle(6, -113, 2, "#2b2220"),
         ], scale=1.2),
         at(210, 400, [
@@ -813,7 +705,8 @@ def car_sharing():
             circle(32, -114, 6, "#a8714a"),
             rect(-5, -100, 10, 10, "#a8714a", rx=3),
             circle(0, -112, 16, "#a8714a"),
-            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#2b2220"),
+            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z",
+                 "#2b2220"),
             circle(6, -113, 2, "#2b2220"),
         ], scale=1.2),
         at(760, 400, [
@@ -830,7 +723,8 @@ def car_sharing():
             circle(32, -114, 6, "#d9a57a"),
             rect(-5, -100, 10, 10, "#d9a57a", rx=3),
             circle(0, -112, 16, "#d9a57a"),
-            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#d6a64b"),
+            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z",
+                 "#d6a64b"),
             circle(6, -113, 2, "#2b2220"),
         ], scale=(-1.2, 1.2)),
         at(860, 400, [
@@ -847,13 +741,14 @@ def car_sharing():
             circle(22, -51, 6, "#7c4f32"),
             rect(-5, -100, 10, 10, "#7c4f32", rx=3),
             circle(0, -112, 16, "#7c4f32"),
-            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#2b2220"),
+            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z",
+                 "#2b2220"),
             circle(6, -113, 2, "#2b2220"),
         ], scale=(-1.2, 1.2)),
-        path("M 230 250 C 280 170 340 130 390 122", "none", stroke="#357a44", width=6, cap="round",
-             join="round", dash="4 16"),
-        path("M 730 250 C 680 170 620 130 570 122", "none", stroke="#357a44", width=6, cap="round",
-             join="round", dash="4 16"),
+        path("M 230 250 C 280 170 340 130 390 122", "none", stroke="#357a44", width=6,
+             cap="round", join="round", dash="4 16"),
+        path("M 730 250 C 680 170 620 130 570 122", "none", stroke="#357a44", width=6,
+             cap="round", join="round", dash="4 16"),
     ]
 
 
@@ -861,11 +756,17 @@ def fewer_parked_cars():
     return [
         rect(0, 0, 470, 440, "#cfd3d7", opacity=0.55),
         rect(10, 40, 140, 210, "#7d8893"),
-        *each(((21.7, 60), (68.3, 60), (115, 60), (21.7, 108), (68.3, 108), (115, 108), (21.7, 156), (68.3, 156), (115, 156)), lambda x, y: [
+        *each((
+            (21.7, 60), (68.3, 60), (115, 60), (21.7, 108), (68.3, 108), (115, 108), (21.7, 156),
+            (68.3, 156), (115, 156),
+        ), lambda x, y: [
             rect(x, y, 23.3, 28, "#f3e7c9", rx=3),
         ]),
         rect(160, 70, 140, 180, "#d27a5f"),
-        *each(((171.7, 90), (218.3, 90), (265, 90), (171.7, 138), (218.3, 138), (265, 138), (171.7, 186), (218.3, 186), (265, 186)), lambda x, y: [
+        *each((
+            (171.7, 90), (218.3, 90), (265, 90), (171.7, 138), (218.3, 138), (265, 138),
+            (171.7, 186), (218.3, 186), (265, 186),
+        ), lambda x, y: [
             rect(x, y, 23.3, 28, "#f3e7c9", rx=3),
         ]),
         rect(310, 30, 150, 220, "#b8c1ca"),
@@ -885,12 +786,12 @@ def fewer_parked_cars():
             circle(116, -12, 6, "#b8c1ca"),
             rect(-10, -22, 12, 6, "#555c63", rx=2),
         ], scale=0.6),
-        at(66, 330, motif_4(), scale=0.6),
-        at(162, 330, motif_10(), scale=0.6),
-        at(258, 330, motif_11(), scale=0.6),
-        at(354, 330, motif_12(), scale=0.6),
-        at(-6, 405, motif_11(), scale=0.6),
-        at(90, 405, motif_12(), scale=0.6),
+        at(66, 330, car("#c8473a"), scale=0.6),
+        at(162, 330, car("#4a90c8"), scale=0.6),
+        at(258, 330, car("#8e6bb8"), scale=0.6),
+        at(354, 330, car("#e08a3c"), scale=0.6),
+        at(-6, 405, car("#8e6bb8"), scale=0.6),
+        at(90, 405, car("#e08a3c"), scale=0.6),
         at(186, 405, [
             path("M 28 -44 L 48 -74 L 104 -74 L 126 -44 Z", "#9aa3ad"),
             rect(0, -48, 152, 36, "#9aa3ad", rx=14),
@@ -933,24 +834,32 @@ def fewer_parked_cars():
         rect(0, 338, 470, 6, "#eef0f2", opacity=0.6),
         rect(490, 0, 470, 440, "#e4f1dc", opacity=0.5),
         rect(500, 50, 140, 200, "#b5533c"),
-        *each(((511.7, 70), (558.3, 70), (605, 70), (511.7, 118), (558.3, 118), (605, 118), (511.7, 166), (558.3, 166), (605, 166)), lambda x, y: [
+        *each((
+            (511.7, 70), (558.3, 70), (605, 70), (511.7, 118), (558.3, 118), (605, 118),
+            (511.7, 166), (558.3, 166), (605, 166),
+        ), lambda x, y: [
             rect(x, y, 23.3, 28, "#f3e7c9", rx=3),
         ]),
         rect(650, 80, 140, 170, "#b8c1ca"),
-        *each(((661.7, 100), (708.3, 100), (755, 100), (661.7, 148), (708.3, 148), (755, 148)), lambda x, y: [
+        *each((
+            (661.7, 100), (708.3, 100), (755, 100), (661.7, 148), (708.3, 148), (755, 148),
+        ), lambda x, y: [
             rect(x, y, 23.3, 28, "#f3e7c9", rx=3),
         ]),
         rect(800, 40, 160, 210, "#d27a5f"),
-        *each(((813.3, 60), (866.7, 60), (920, 60), (813.3, 108), (866.7, 108), (920, 108), (813.3, 156), (866.7, 156), (920, 156)), lambda x, y: [
+        *each((
+            (813.3, 60), (866.7, 60), (920, 60), (813.3, 108), (866.7, 108), (920, 108),
+            (813.3, 156), (866.7, 156), (920, 156),
+        ), lambda x, y: [
             rect(x, y, 26.7, 28, "#f3e7c9", rx=3),
         ]),
         rect(490, 250, 470, 190, "#a6cf8c"),
         rect(490, 250, 470, 14, "#cdc5b6"),
         rect(490, 372, 470, 40, "#5f9b6a"),
         rect(490, 388, 470, 5, "#ffffff", opacity=0.7),
-        at(560, 350, motif_8(), scale=0.8),
-        at(900, 350, motif_8(), scale=0.8),
-        at(760, 352, motif_10(), scale=0.6),
+        at(560, 350, tree(), scale=0.8),
+        at(900, 350, tree(), scale=0.8),
+        at(760, 352, car("#4a90c8"), scale=0.6),
         at(640, 402, [
             circle(-40, -26, 24, "none", stroke="#2f343a", width=7),
             circle(40, -26, 24, "none", stroke="#2f343a", width=7),
@@ -988,7 +897,8 @@ def fewer_parked_cars():
             circle(32, -114, 6, "#f1c7a0"),
             rect(-5, -100, 10, 10, "#f1c7a0", rx=3),
             circle(0, -112, 16, "#f1c7a0"),
-            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#8a5a2b"),
+            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z",
+                 "#8a5a2b"),
             circle(6, -113, 2, "#2b2220"),
         ], scale=0.7),
         circle(748, 302, 12, "#f2c14e", stroke="#ffffff", width=3),
@@ -1006,12 +916,14 @@ def fewer_parked_cars():
             circle(22, -51, 6, "#a8714a"),
             rect(-5, -100, 10, 10, "#a8714a", rx=3),
             circle(0, -112, 16, "#a8714a"),
-            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#2b2220"),
+            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z",
+                 "#2b2220"),
             circle(6, -113, 2, "#2b2220"),
         ], scale=(-0.7, 0.7)),
         rect(474, 0, 12, 440, "#ffffff"),
         circle(480, 120, 46, "#ffffff"),
-        path("M 452 120 L 496 120", "none", stroke="#357a44", width=12, cap="round", join="round"),
+        path("M 452 120 L 496 120", "none", stroke="#357a44", width=12, cap="round",
+             join="round"),
         polygon("510.9,120 468.8,138.7 468.8,101.3", "#357a44", stroke="#357a44", width=4.8,
                 join="round"),
     ]
@@ -1053,7 +965,7 @@ def aluminium_can_loop():
             path("M 10 -142 C 4 -168 30 -176 28 -200 C 48 -178 52 -160 40 -140 Z", "#f28c28"),
             ellipse(0, -134, 56, 10, "#ffd36b"),
         ], scale=0.9),
-        at(840, 290, motif_13(), scale=1.5),
+        at(840, 290, can("#4a90c8"), scale=1.5),
         at(300, 290, [
             polygon("-62,-170 62,-170 52,-10 -52,-10", "#f2c14e"),
             rect(-70, -184, 140, 20, "#f2c14e", rx=8),
@@ -1061,16 +973,19 @@ def aluminium_can_loop():
             circle(-40, -8, 12, "#2f343a"),
             circle(40, -8, 12, "#2f343a"),
             at(0, -92, [
-                at(0, 36, motif_14(), scale=0.6),
+                at(0, 36, can("#4f9a57"), scale=0.6),
             ]),
         ], scale=0.6),
-        path("M 178 200 L 236 200", "none", stroke="#8f3d2b", width=12, cap="round", join="round"),
+        path("M 178 200 L 236 200", "none", stroke="#8f3d2b", width=12, cap="round",
+             join="round"),
         polygon("254.9,200 212.8,218.7 212.8,181.3", "#8f3d2b", stroke="#8f3d2b", width=4.8,
                 join="round"),
-        path("M 358 200 L 386 200", "none", stroke="#8f3d2b", width=12, cap="round", join="round"),
+        path("M 358 200 L 386 200", "none", stroke="#8f3d2b", width=12, cap="round",
+             join="round"),
         polygon("404.9,200 362.8,218.7 362.8,181.3", "#8f3d2b", stroke="#8f3d2b", width=4.8,
                 join="round"),
-        path("M 570 200 L 760 200", "none", stroke="#8f3d2b", width=12, cap="round", join="round"),
+        path("M 570 200 L 760 200", "none", stroke="#8f3d2b", width=12, cap="round",
+             join="round"),
         polygon("778.9,200 736.8,218.7 736.8,181.3", "#8f3d2b", stroke="#8f3d2b", width=4.8,
                 join="round"),
         path("M 780 92 L 788 76 L 796 92 L 812 100 L 796 108 L 788 124 L 780 108 L 764 100 Z",
@@ -1106,10 +1021,10 @@ def can_energy_95():
             polygon("-30,-30 -10,-44 10,-30", "#c27a52"),
             polygon("20,-24 40,-36 48,-16", "#7c3f22"),
         ]),
-        at(680, 440, motif_14(), scale=0.6),
+        at(680, 440, can("#4f9a57"), scale=0.6),
         at(537, 150, [
-            path("M 6 52 L 42 52", "none", stroke="#357a44", width=15, cap="round", join="round",
-                 transform="translate(0 0)"),
+            path("M 6 52 L 42 52", "none", stroke="#357a44", width=15, cap="round",
+                 join="round", transform="translate(0 0)"),
             path("M 12 96 C 42 104 58 74 57 36 C 56 8 44 0 31 0 C 15 0 5 12 5 30 C 5 48 16 58 "
                  "31 58 C 46 58 57 47 57 34", "none", stroke="#357a44", width=15, cap="round",
                  join="round", transform="translate(62 0)"),
@@ -1120,7 +1035,8 @@ def can_energy_95():
                  "94 70 64 56 64 Z M 62 2 L 10 98", "none", stroke="#357a44", width=15,
                  cap="round", join="round", transform="translate(214 0)"),
         ]),
-        path("M 680 270 L 680 310", "none", stroke="#357a44", width=10, cap="round", join="round"),
+        path("M 680 270 L 680 310", "none", stroke="#357a44", width=10, cap="round",
+             join="round"),
         polygon("680,327.1 664.4,292 695.6,292", "#357a44", stroke="#357a44", width=4,
                 join="round"),
     ]
@@ -1133,7 +1049,9 @@ def glass_bin():
         rect(126, 120, 100, 210, "#c3cad1"),
         *each(grid(138.5, 140, 50, 48, 2, 6), lambda x, y: [rect(x, y, 25, 28, "#f3e7c9", rx=3)]),
         rect(232, 160, 140, 170, "#e2c2b3"),
-        *each(((243.7, 180), (290.3, 180), (337, 180), (243.7, 228), (290.3, 228), (337, 228)), lambda x, y: [
+        *each((
+            (243.7, 180), (290.3, 180), (337, 180), (243.7, 228), (290.3, 228), (337, 228),
+        ), lambda x, y: [
             rect(x, y, 23.3, 28, "#f3e7c9", rx=3),
         ]),
         rect(378, 70, 95, 260, "#cfd5db"),
@@ -1151,7 +1069,10 @@ def glass_bin():
         rect(716, 70, 90, 260, "#e2c2b3"),
         *each(grid(727.2, 90, 45, 48, 2, 8), lambda x, y: [rect(x, y, 22.5, 28, "#f3e7c9", rx=3)]),
         rect(812, 120, 130, 210, "#cfd5db"),
-        *each(((822.8, 140), (866.2, 140), (909.5, 140), (822.8, 188), (866.2, 188), (909.5, 188), (822.8, 236), (866.2, 236), (909.5, 236)), lambda x, y: [
+        *each((
+            (822.8, 140), (866.2, 140), (909.5, 140), (822.8, 188), (866.2, 188), (909.5, 188),
+            (822.8, 236), (866.2, 236), (909.5, 236),
+        ), lambda x, y: [
             rect(x, y, 21.7, 28, "#f3e7c9", rx=3),
         ]),
         rect(948, 160, 80, 170, "#d9b3a4"),
@@ -1166,10 +1087,10 @@ def glass_bin():
             circle(50, -130, 24, "#2f343a"),
             rect(-70, -90, 140, 46, "#ffffff", rx=8, opacity=0.9),
             at(-30, -48, [
-                group(motif_15(), transform="scale(0.3)"),
+                group(glass_bottle("#357a44"), transform="scale(0.3)"),
             ]),
             at(0, -48, [
-                group(motif_16(), transform="scale(0.3)"),
+                group(glass_bottle("#8a5a2b"), transform="scale(0.3)"),
             ]),
             at(32, -50, [
                 group([
@@ -1182,18 +1103,18 @@ def glass_bin():
             ]),
         ], scale=1.3),
         at(230, 250, [
-            group(motif_15(), transform="scale(0.8)"),
+            group(glass_bottle("#357a44"), transform="scale(0.8)"),
         ], rotate=-35),
         at(760, 230, [
-            group(motif_16(), transform="scale(0.7)"),
+            group(glass_bottle("#8a5a2b"), transform="scale(0.7)"),
         ], rotate=35),
         at(160, 380, [
-            group(motif_17(), transform="scale(0.8)"),
+            group(jar(), transform="scale(0.8)"),
         ]),
-        path("M 260 180 C 300 120 360 110 400 150", "none", stroke="#ffffff", width=6, cap="round",
-             join="round", dash="2 16"),
-        path("M 730 170 C 680 110 620 110 580 150", "none", stroke="#ffffff", width=6, cap="round",
-             join="round", dash="2 16"),
+        path("M 260 180 C 300 120 360 110 400 150", "none", stroke="#ffffff", width=6,
+             cap="round", join="round", dash="2 16"),
+        path("M 730 170 C 680 110 620 110 580 150", "none", stroke="#ffffff", width=6,
+             cap="round", join="round", dash="2 16"),
     ]
 
 
@@ -1204,7 +1125,8 @@ def glass_again_again():
              join="round"),
         polygon("624.5,150.3 583.9,120.8 619.2,100.4", "#357a44", stroke="#357a44", width=1.6,
                 join="round"),
-        path("M 482 380 L 480 380", "none", stroke="#357a44", width=4, cap="round", join="round"),
+        path("M 482 380 L 480 380", "none", stroke="#357a44", width=4, cap="round",
+             join="round"),
         polygon("468.1,380 514,359.6 514,400.4", "#357a44", stroke="#357a44", width=1.6,
                 join="round"),
         path("M 340.4 141.7 L 341.4 140", "none", stroke="#357a44", width=4, cap="round",
@@ -1212,7 +1134,7 @@ def glass_again_again():
         polygon("347.4,129.7 342.1,179.6 306.8,159.2", "#357a44", stroke="#357a44", width=1.6,
                 join="round"),
         circle(480, 60, 72, "#ffffff", stroke="#357a44", width=6),
-        at(480, 118, motif_18(), scale=0.8),
+        at(480, 118, glass_bottle("#3f8a4a"), scale=0.8),
         circle(618.6, 300, 72, "#ffffff", stroke="#357a44", width=6),
         ellipse(618.6, 322, 50, 24, "#b5533c"),
         ellipse(618.6, 312, 42, 14, "#ffb347"),
@@ -1220,8 +1142,8 @@ def glass_again_again():
              "#f28c28"),
         ellipse(618.6, 312, 26, 7, "#ffe08a"),
         circle(341.4, 300, 72, "#ffffff", stroke="#357a44", width=6),
-        at(321.4, 356, motif_18(), scale=0.6),
-        at(367.4, 350, motif_17(), scale=0.6),
+        at(321.4, 356, glass_bottle("#3f8a4a"), scale=0.6),
+        at(367.4, 350, jar(), scale=0.6),
         path("M 480 220 C 502 186 542 186 542 220 C 542 254 502 254 480 220 C 458 186 418 186 "
              "418 220 C 418 254 458 254 480 220 Z", "none", stroke="#357a44", width=14,
              cap="round", join="round"),
@@ -1249,8 +1171,8 @@ def tree_shade_cool():
         rect(0, 380, 960, 60, "#5b636c"),
         ellipse(130, 360, 120, 18, "#8f8a80", opacity=0.5),
         ellipse(350, 360, 120, 18, "#8f8a80", opacity=0.5),
-        at(130, 356, motif_8(), scale=1.5),
-        at(350, 356, motif_8(), scale=1.4),
+        at(130, 356, tree(), scale=1.5),
+        at(350, 356, tree(), scale=1.4),
         at(240, 366, [
             rect(-13, -48, 11, 46, "#3d4a5c", rx=5),
             rect(2, -48, 11, 46, "#3d4a5c", rx=5),
@@ -1265,7 +1187,8 @@ def tree_shade_cool():
             circle(22, -51, 6, "#d9a57a"),
             rect(-5, -100, 10, 10, "#d9a57a", rx=3),
             circle(0, -112, 16, "#d9a57a"),
-            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#2b2220"),
+            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z",
+                 "#2b2220"),
             circle(6, -113, 2, "#2b2220"),
         ], scale=0.9),
         rect(414, 100, 32, 150, "#ffffff", rx=16, stroke="#4d5661", width=5),
@@ -1294,7 +1217,8 @@ def tree_shade_cool():
             circle(22, -51, 6, "#f1c7a0"),
             rect(-5, -100, 10, 10, "#f1c7a0", rx=3),
             circle(0, -112, 16, "#f1c7a0"),
-            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#8a5a2b"),
+            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z",
+                 "#8a5a2b"),
             circle(6, -113, 2, "#2b2220"),
         ], scale=(-0.9, 0.9)),
         rect(514, 100, 32, 150, "#ffffff", rx=16, stroke="#4d5661", width=5),
@@ -1310,7 +1234,10 @@ def park_clean_air():
         rect(0, -10, 90, 260, "#c3cad1"),
         *each(grid(11.2, 10, 45, 48, 2, 8), lambda x, y: [rect(x, y, 22.5, 28, "#f3e7c9", rx=3)]),
         rect(96, 40, 130, 210, "#e2c2b3"),
-        *each(((106.8, 60), (150.2, 60), (193.5, 60), (106.8, 108), (150.2, 108), (193.5, 108), (106.8, 156), (150.2, 156), (193.5, 156)), lambda x, y: [
+        *each((
+            (106.8, 60), (150.2, 60), (193.5, 60), (106.8, 108), (150.2, 108), (193.5, 108),
+            (106.8, 156), (150.2, 156), (193.5, 156),
+        ), lambda x, y: [
             rect(x, y, 21.7, 28, "#f3e7c9", rx=3),
         ]),
         rect(232, 80, 80, 170, "#cfd5db"),
@@ -1321,7 +1248,9 @@ def park_clean_air():
         rect(444, 40, 100, 210, "#c3cad1"),
         *each(grid(456.5, 60, 50, 48, 2, 6), lambda x, y: [rect(x, y, 25, 28, "#f3e7c9", rx=3)]),
         rect(550, 80, 140, 170, "#e2c2b3"),
-        *each(((561.7, 100), (608.3, 100), (655, 100), (561.7, 148), (608.3, 148), (655, 148)), lambda x, y: [
+        *each((
+            (561.7, 100), (608.3, 100), (655, 100), (561.7, 148), (608.3, 148), (655, 148),
+        ), lambda x, y: [
             rect(x, y, 23.3, 28, "#f3e7c9", rx=3),
         ]),
         rect(696, -10, 95, 260, "#cfd5db"),
@@ -1340,11 +1269,11 @@ def park_clean_air():
         path("M 0 440 C 200 360 380 330 480 330 C 600 330 760 360 960 440 Z", "#e4d9c3"),
         ellipse(760, 300, 120, 28, "#7fbbe0"),
         ellipse(740, 294, 60, 8, "#ffffff", opacity=0.5),
-        at(90, 330, motif_8(), scale=1.3),
-        at(260, 300, motif_8()),
-        at(560, 290, motif_8(), scale=0.9),
-        at(900, 320, motif_8(), scale=1.3),
-        at(420, 280, motif_8(), scale=0.8),
+        at(90, 330, tree(), scale=1.3),
+        at(260, 300, tree()),
+        at(560, 290, tree(), scale=0.9),
+        at(900, 320, tree(), scale=1.3),
+        at(420, 280, tree(), scale=0.8),
         rect(600, 360, 90, 10, "#8a5a2b", rx=3),
         rect(606, 370, 8, 26, "#6b4a32"),
         rect(676, 370, 8, 26, "#6b4a32"),
@@ -1352,7 +1281,8 @@ def park_clean_air():
         at(420, 420, [
             path("M -4 -46 L -16 -2", "none", stroke="#3d4a5c", width=12, cap="round",
                  join="round"),
-            path("M 4 -46 L 17 -2", "none", stroke="#3d4a5c", width=12, cap="round", join="round"),
+            path("M 4 -46 L 17 -2", "none", stroke="#3d4a5c", width=12, cap="round",
+                 join="round"),
             ellipse(-18, -2, 9, 5, "#33302c"),
             ellipse(20, -2, 9, 5, "#33302c"),
             rect(-17, -94, 34, 54, "#e08a3c", rx=14),
@@ -1364,13 +1294,15 @@ def park_clean_air():
             circle(26, -57, 6, "#a8714a"),
             rect(-5, -100, 10, 10, "#a8714a", rx=3),
             circle(0, -112, 16, "#a8714a"),
-            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#2b2220"),
+            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z",
+                 "#2b2220"),
             circle(6, -113, 2, "#2b2220"),
         ], scale=0.9),
         at(500, 426, [
             path("M -4 -46 L -16 -2", "none", stroke="#3d4a5c", width=12, cap="round",
                  join="round"),
-            path("M 4 -46 L 17 -2", "none", stroke="#3d4a5c", width=12, cap="round", join="round"),
+            path("M 4 -46 L 17 -2", "none", stroke="#3d4a5c", width=12, cap="round",
+                 join="round"),
             ellipse(-18, -2, 9, 5, "#33302c"),
             ellipse(20, -2, 9, 5, "#33302c"),
             rect(-17, -94, 34, 54, "#4a90c8", rx=14),
@@ -1382,13 +1314,14 @@ def park_clean_air():
             circle(26, -57, 6, "#f1c7a0"),
             rect(-5, -100, 10, 10, "#f1c7a0", rx=3),
             circle(0, -112, 16, "#f1c7a0"),
-            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#d6a64b"),
+            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z",
+                 "#d6a64b"),
             circle(6, -113, 2, "#2b2220"),
         ], scale=0.8),
-        at(40, 90, motif_1(), scale=0.9),
-        at(300, 60, motif_1()),
-        at(620, 80, motif_1(), scale=0.9),
-        at(800, 150, motif_1(), scale=0.8),
+        at(40, 90, wind("#ffffff"), scale=0.9),
+        at(300, 60, wind("#ffffff")),
+        at(620, 80, wind("#ffffff"), scale=0.9),
+        at(800, 150, wind("#ffffff"), scale=0.8),
     ]
 
 
@@ -1401,7 +1334,7 @@ def sorting_bins():
             rect(-20, -192, 40, 10, "#3a78b8", rx=4),
             circle(-40, -8, 12, "#2f343a"),
             circle(40, -8, 12, "#2f343a"),
-            at(0, -92, motif_19()),
+            at(0, -92, paper_sheet()),
         ], scale=1.1),
         at(480, 420, [
             polygon("-62,-170 62,-170 52,-10 -52,-10", "#4f9a57"),
@@ -1428,13 +1361,13 @@ def sorting_bins():
             circle(-40, -8, 12, "#2f343a"),
             circle(40, -8, 12, "#2f343a"),
             at(0, -92, [
-                at(-18, 40, motif_13(), scale=0.6),
-                at(22, 40, motif_20(), scale=0.6),
+                at(-18, 40, can("#4a90c8"), scale=0.6),
+                at(22, 40, plastic_bottle(), scale=0.6),
             ]),
         ], scale=1.1),
-        at(200, 70, motif_19(), rotate=-12, scale=0.9),
+        at(200, 70, paper_sheet(), rotate=-12, scale=0.9),
         at(480, 110, [
-            group(motif_15(), transform="scale(0.6)"),
+            group(glass_bottle("#357a44"), transform="scale(0.6)"),
         ], rotate=20),
         at(740, 110, [
             group([
@@ -1447,15 +1380,18 @@ def sorting_bins():
             ], transform="scale(0.6)"),
         ], rotate=-18),
         at(800, 100, [
-            group(motif_20(), transform="scale(0.6)"),
+            group(plastic_bottle(), transform="scale(0.6)"),
         ], rotate=14),
-        path("M 200 130 L 200 168", "none", stroke="#4d5661", width=8, cap="round", join="round"),
+        path("M 200 130 L 200 168", "none", stroke="#4d5661", width=8, cap="round",
+             join="round"),
         polygon("200,181.3 187.5,153.2 212.5,153.2", "#4d5661", stroke="#4d5661", width=3.2,
                 join="round"),
-        path("M 480 130 L 480 168", "none", stroke="#4d5661", width=8, cap="round", join="round"),
+        path("M 480 130 L 480 168", "none", stroke="#4d5661", width=8, cap="round",
+             join="round"),
         polygon("480,181.3 467.5,153.2 492.5,153.2", "#4d5661", stroke="#4d5661", width=3.2,
                 join="round"),
-        path("M 770 130 L 770 168", "none", stroke="#4d5661", width=8, cap="round", join="round"),
+        path("M 770 130 L 770 168", "none", stroke="#4d5661", width=8, cap="round",
+             join="round"),
         polygon("770,181.3 757.5,153.2 782.5,153.2", "#4d5661", stroke="#4d5661", width=3.2,
                 join="round"),
     ]
@@ -1485,7 +1421,8 @@ def recycle_new_things():
             circle(-40, -8, 12, "#2f343a"),
             circle(40, -8, 12, "#2f343a"),
         ], scale=0.5),
-        path("M 300 300 L 350 300", "none", stroke="#8f3d2b", width=12, cap="round", join="round"),
+        path("M 300 300 L 350 300", "none", stroke="#8f3d2b", width=12, cap="round",
+             join="round"),
         polygon("368.9,300 326.8,318.7 326.8,281.3", "#8f3d2b", stroke="#8f3d2b", width=4.8,
                 join="round"),
         at(480, 380, [
@@ -1507,7 +1444,8 @@ def recycle_new_things():
         path("M 447.3 129.4 A 34 34 0 0 1 466.2 88.9", "none", stroke="#357a44", width=11,
              cap="butt", join="round"),
         polygon("480.2,82.7 459.9,74.9 472.4,103", "#357a44"),
-        path("M 610 300 L 660 300", "none", stroke="#8f3d2b", width=12, cap="round", join="round"),
+        path("M 610 300 L 660 300", "none", stroke="#8f3d2b", width=12, cap="round",
+             join="round"),
         polygon("678.9,300 636.8,318.7 636.8,281.3", "#8f3d2b", stroke="#8f3d2b", width=4.8,
                 join="round"),
         at(730, 300, [
@@ -1543,14 +1481,14 @@ def engine_off():
         rect(0, 360, 960, 80, "#5b636c"),
         rect(0, 342, 960, 18, "#cdc5b6"),
         rect(474, 0, 12, 440, "#ffffff"),
-        at(150, 420, motif_21(), scale=1.5),
-        at(120, 390, motif_3(), opacity=0.75),
-        at(80, 350, motif_3(), scale=1.4, opacity=0.6),
-        at(40, 300, motif_3(), scale=1.6, opacity=0.45),
-        at(640, 420, motif_21(), scale=1.5),
+        at(150, 420, car_with_driver("#7d8893", "#f1c7a0"), scale=1.5),
+        at(120, 390, smoke_puff(), opacity=0.75),
+        at(80, 350, smoke_puff(), scale=1.4, opacity=0.6),
+        at(40, 300, smoke_puff(), scale=1.6, opacity=0.45),
+        at(640, 420, car_with_driver("#7d8893", "#f1c7a0"), scale=1.5),
         circle(300, 120, 50, "#c8473a"),
-        path("M 281.0 101.0 L 319.0 139.0 M 319.0 101.0 L 281.0 139.0", "none", stroke="#ffffff",
-             width=11, cap="round", join="round"),
+        path("M 281.0 101.0 L 319.0 139.0 M 319.0 101.0 L 281.0 139.0", "none",
+             stroke="#ffffff", width=11, cap="round", join="round"),
         circle(780, 120, 50, "#3f9a4a"),
         path("M 757.5 121.0 L 775.0 139.0 L 805.0 102.5", "none", stroke="#ffffff", width=11,
              cap="round", join="round"),
@@ -1575,7 +1513,9 @@ def clean_air_actions():
         rect(180, 60, 120, 190, "#c3cad1"),
         *each(grid(195, 80, 60, 48, 2, 6), lambda x, y: [rect(x, y, 30, 28, "#f3e7c9", rx=3)]),
         rect(310, 120, 140, 130, "#e2c2b3"),
-        *each(((321.7, 140), (368.3, 140), (415, 140), (321.7, 188), (368.3, 188), (415, 188)), lambda x, y: [
+        *each((
+            (321.7, 140), (368.3, 140), (415, 140), (321.7, 188), (368.3, 188), (415, 188),
+        ), lambda x, y: [
             rect(x, y, 23.3, 28, "#f3e7c9", rx=3),
         ]),
         rect(460, 80, 110, 170, "#cfd5db"),
@@ -1638,7 +1578,8 @@ def clean_air_actions():
         at(150, 436, [
             path("M -4 -46 L -16 -2", "none", stroke="#3d4a5c", width=12, cap="round",
                  join="round"),
-            path("M 4 -46 L 17 -2", "none", stroke="#3d4a5c", width=12, cap="round", join="round"),
+            path("M 4 -46 L 17 -2", "none", stroke="#3d4a5c", width=12, cap="round",
+                 join="round"),
             ellipse(-18, -2, 9, 5, "#33302c"),
             ellipse(20, -2, 9, 5, "#33302c"),
             rect(-17, -94, 34, 54, "#4a90c8", rx=14),
@@ -1650,13 +1591,15 @@ def clean_air_actions():
             circle(26, -57, 6, "#d9a57a"),
             rect(-5, -100, 10, 10, "#d9a57a", rx=3),
             circle(0, -112, 16, "#d9a57a"),
-            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#2b2220"),
+            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z",
+                 "#2b2220"),
             circle(6, -113, 2, "#2b2220"),
         ], scale=0.7),
         at(210, 438, [
             path("M -4 -46 L -16 -2", "none", stroke="#3d4a5c", width=12, cap="round",
                  join="round"),
-            path("M 4 -46 L 17 -2", "none", stroke="#3d4a5c", width=12, cap="round", join="round"),
+            path("M 4 -46 L 17 -2", "none", stroke="#3d4a5c", width=12, cap="round",
+                 join="round"),
             ellipse(-18, -2, 9, 5, "#33302c"),
             ellipse(20, -2, 9, 5, "#33302c"),
             rect(-17, -94, 34, 54, "#c8473a", rx=14),
@@ -1668,11 +1611,12 @@ def clean_air_actions():
             circle(26, -57, 6, "#d9a57a"),
             rect(-5, -100, 10, 10, "#d9a57a", rx=3),
             circle(0, -112, 16, "#d9a57a"),
-            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#2b2220"),
+            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z",
+                 "#2b2220"),
             circle(6, -113, 2, "#2b2220"),
         ], scale=0.6),
         ellipse(760, 380, 70, 14, "#7a5232"),
-        at(760, 376, motif_8(), scale=0.8),
+        at(760, 376, tree(), scale=0.8),
         at(860, 392, [
             rect(-13, -48, 11, 46, "#3d4a5c", rx=5),
             rect(2, -48, 11, 46, "#3d4a5c", rx=5),
@@ -1687,13 +1631,15 @@ def clean_air_actions():
             circle(22, -51, 6, "#7c4f32"),
             rect(-5, -100, 10, 10, "#7c4f32", rx=3),
             circle(0, -112, 16, "#7c4f32"),
-            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#2b2220"),
+            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z",
+                 "#2b2220"),
             circle(6, -113, 2, "#2b2220"),
         ], scale=(-0.9, 0.9)),
-        path("M 818 340 L 806 382", "none", stroke="#4d5661", width=6, cap="round", join="round"),
+        path("M 818 340 L 806 382", "none", stroke="#4d5661", width=6, cap="round",
+             join="round"),
         path("M 796 378 L 816 378 L 811 396 L 801 396 Z", "#4d5661"),
-        at(600, 120, motif_1(), scale=0.9),
-        at(300, 40, motif_1(), scale=0.7),
+        at(600, 120, wind("#ffffff"), scale=0.9),
+        at(300, 40, wind("#ffffff"), scale=0.7),
     ]
 
 

@@ -1,19 +1,19 @@
 """Level 4 slides."""
 
-from slidekit import at, circle, each, ellipse, grid, group, line, path, polygon, polyline, rect, steps
+from slidekit import at, circle, each, ellipse, grid, group, line, path, polygon, rect, steps
 
 BACKGROUND = ("#fbe6c2", "#fff8ec")
 
 
-def motif_1():
+def old_bulb_lit():
     return [
         circle(0, 0, 92, "#f9de8b", opacity=0.45),
         circle(0, 0, 62, "#fff3c4", stroke="#e2c56e", width=4),
         rect(-26, 52, 52, 20, "#fff3c4"),
-        path("M -14 52 L -14 14 M 14 52 L 14 14", "none", stroke="#9b8f7a", width=4, cap="round",
-             join="round"),
-        path("M -14 14 L -8 -4 L -2 14 L 4 -4 L 10 14 L 14 14", "none", stroke="#e0713f", width=5,
+        path("M -14 52 L -14 14 M 14 52 L 14 14", "none", stroke="#9b8f7a", width=4,
              cap="round", join="round"),
+        path("M -14 14 L -8 -4 L -2 14 L 4 -4 L 10 14 L 14 14", "none", stroke="#e0713f",
+             width=5, cap="round", join="round"),
         rect(-30, 66, 60, 14, "#a9a9a9", rx=4),
         rect(-28, 80, 56, 12, "#8d8d8d", rx=4),
         rect(-24, 92, 48, 12, "#a9a9a9", rx=4),
@@ -21,7 +21,7 @@ def motif_1():
     ]
 
 
-def motif_2():
+def charger():
     return [
         rect(-40, -30, 80, 50, "#2e2b29", rx=6),
         rect(-34, -24, 68, 38, "#45413d", rx=4),
@@ -29,14 +29,14 @@ def motif_2():
     ]
 
 
-def motif_3():
+def old_bulb():
     return [
         circle(0, 0, 62, "#eef3f5", stroke="#e2c56e", width=4),
         rect(-26, 52, 52, 20, "#eef3f5"),
-        path("M -14 52 L -14 14 M 14 52 L 14 14", "none", stroke="#9b8f7a", width=4, cap="round",
-             join="round"),
-        path("M -14 14 L -8 -4 L -2 14 L 4 -4 L 10 14 L 14 14", "none", stroke="#e0713f", width=5,
+        path("M -14 52 L -14 14 M 14 52 L 14 14", "none", stroke="#9b8f7a", width=4,
              cap="round", join="round"),
+        path("M -14 14 L -8 -4 L -2 14 L 4 -4 L 10 14 L 14 14", "none", stroke="#e0713f",
+             width=5, cap="round", join="round"),
         rect(-30, 66, 60, 14, "#a9a9a9", rx=4),
         rect(-28, 80, 56, 12, "#8d8d8d", rx=4),
         rect(-24, 92, 48, 12, "#a9a9a9", rx=4),
@@ -44,7 +44,7 @@ def motif_3():
     ]
 
 
-def motif_4():
+def radiator():
     return [
         rect(-6, -26, 212, 10, "#d8d2c8", rx=4),
         *each((2, 35.3, 68.7, 102, 135.3, 168.7), lambda x: [
@@ -57,7 +57,7 @@ def motif_4():
     ]
 
 
-def motif_5():
+def led_bulb_lit():
     return [
         circle(0, 0, 92, "#f9de8b", opacity=0.45),
         circle(0, 0, 62, "#fffbe8", stroke="#e2c56e", width=4),
@@ -72,7 +72,7 @@ def motif_5():
     ]
 
 
-def motif_6():
+def socket():
     return [
         rect(-46, -46, 92, 92, "#fff6e3", rx=18, stroke="#d8cbb2", width=4),
         circle(0, 0, 30, "#efe4cf"),
@@ -81,7 +81,7 @@ def motif_6():
     ]
 
 
-def motif_7():
+def bin():
     return [
         path("M -70 -150 L 70 -150 L 58 0 L -58 0 Z", "#9b9083"),
         rect(-78, -168, 156, 22, "#857a6d", rx=8),
@@ -90,7 +90,7 @@ def motif_7():
     ]
 
 
-def motif_8():
+def apple():
     return [
         path("M 0 -34 C -30 -52 -62 -24 -54 12 C -48 44 -22 60 0 48 C 22 60 48 44 54 12 C 62 "
              "-24 30 -52 0 -34 Z", "#d9463b"),
@@ -101,7 +101,7 @@ def motif_8():
     ]
 
 
-def motif_9():
+def tap():
     return [
         rect(-20, -40, 40, 40, "#c9c2b6", rx=6),
         rect(-60, -56, 120, 18, "#b9b2a6", rx=9),
@@ -117,8 +117,8 @@ def home_energy_pie():
         circle(276, 228, 185, "#e8cfa3"),
         path("M 270 220 L 270 35 A 185 185 0 1 1 135.1 346.6 Z", "#e0713f", stroke="#ffffff",
              width=6, join="round"),
-        path("M 270 220 L 135.1 346.6 A 185 185 0 0 1 88.3 185.3 Z", "#4aa3df", stroke="#ffffff",
-             width=6, join="round"),
+        path("M 270 220 L 135.1 346.6 A 185 185 0 0 1 88.3 185.3 Z", "#4aa3df",
+             stroke="#ffffff", width=6, join="round"),
         path("M 270 220 L 88.3 185.3 A 185 185 0 0 1 270 35 Z", "#f9de8b", stroke="#ffffff",
              width=6, join="round"),
         at(285.3, 215.7, [
@@ -155,16 +155,16 @@ def home_energy_pie():
         at(640, 210, [
             path("M 0 -32 C 7.7 -16.6 23 0 23 14.1 C 23 41 -23 41 -23 14.1 C -23 0 -7.7 -16.6 0 "
                  "-32 Z", "#4aa3df"),
-            path("M -12.8 12.8 C -12.8 3.8 -7.7 -3.8 -3.8 -9", "none", stroke="#ffffff", width=4.5,
-                 cap="round", join="round", stroke_opacity=0.7),
+            path("M -12.8 12.8 C -12.8 3.8 -7.7 -3.8 -3.8 -9", "none", stroke="#ffffff",
+                 width=4.5, cap="round", join="round", stroke_opacity=0.7),
         ]),
         path("M 690 250 C 676 238.5 676 238.5 690 227 C 704 215.5 704 215.5 690 204", "none",
              stroke="#f0a35e", width=6, cap="round", join="round"),
         path("M 710 250 C 696 238.5 696 238.5 710 227 C 724 215.5 724 215.5 710 204", "none",
              stroke="#f0a35e", width=6, cap="round", join="round"),
         circle(540, 350, 26, "#f9de8b", stroke="#e2c56e", width=3),
-        at(640, 330, motif_1(), scale=0.4),
-        at(730, 350, motif_2()),
+        at(640, 330, old_bulb_lit(), scale=0.4),
+        at(730, 350, charger()),
         at(830, 356, [
             rect(-34, -16, 68, 30, "#9b9083", rx=8),
             rect(-50, -10, 16, 8, "#9b9083", rx=3),
@@ -199,8 +199,8 @@ def radiator_heat():
              "198.6 134.2", "none", stroke="#f0a35e", width=7, cap="round", join="round"),
         path("M 258.6 190.2 C 244.6 177.7 244.6 177.7 258.6 165.2 C 272.6 152.7 272.6 152.7 "
              "258.6 140.2", "none", stroke="#f0a35e", width=7, cap="round", join="round"),
-        at(669.4, 149.8, motif_3(), scale=0.4),
-        at(741.4, 171.8, motif_2()),
+        at(669.4, 149.8, old_bulb(), scale=0.4),
+        at(741.4, 171.8, charger()),
         at(825.4, 185.8, [
             rect(-30, -14, 60, 26, "#9b9083", rx=8),
             rect(-44, -8, 14, 8, "#9b9083", rx=3),
@@ -209,8 +209,8 @@ def radiator_heat():
         at(781.4, 107.8, [
             path("M 0 -23 C 5.5 -12 16.6 0 16.6 10.1 C 16.6 29.4 -16.6 29.4 -16.6 10.1 C -16.6 "
                  "0 -5.5 -12 0 -23 Z", "#4aa3df"),
-            path("M -9.2 9.2 C -9.2 2.8 -5.5 -2.8 -2.8 -6.4", "none", stroke="#ffffff", width=3.2,
-                 cap="round", join="round", stroke_opacity=0.7),
+            path("M -9.2 9.2 C -9.2 2.8 -5.5 -2.8 -2.8 -6.4", "none", stroke="#ffffff",
+                 width=3.2, cap="round", join="round", stroke_opacity=0.7),
         ]),
     ]
 
@@ -245,8 +245,8 @@ def hot_water_share():
         rect(30, 360, 270, 16, "#d8d2c8", rx=6),
         path("M 480 85 C 505.2 135.4 555.6 190 555.6 236.2 C 555.6 324.4 404.4 324.4 404.4 "
              "236.2 C 404.4 190 454.8 135.4 480 85 Z", "#4aa3df"),
-        path("M 438 232 C 438 202.6 454.8 177.4 467.4 160.6", "none", stroke="#ffffff", width=14.7,
-             cap="round", join="round", stroke_opacity=0.7),
+        path("M 438 232 C 438 202.6 454.8 177.4 467.4 160.6", "none", stroke="#ffffff",
+             width=14.7, cap="round", join="round", stroke_opacity=0.7),
         path("M 480 300 C 440 290 440 250 460 226 C 462 246 472 250 476 240 C 470 214 486 194 "
              "500 180 C 500 210 524 220 520 256 C 518 286 500 300 480 300 Z", "#e0713f"),
         path("M 482 296 C 466 290 462 270 474 254 C 478 266 486 266 488 258 C 500 270 502 292 "
@@ -297,12 +297,12 @@ def one_degree_lower():
         polygon("293.8,46.3 330.7,35.8 326.4,66.7", "#4aa3df", stroke="#4aa3df", width=4,
                 join="round"),
         at(462, 36, [
-            path("M 6 52 L 42 52", "none", stroke="#4aa3df", width=15, cap="round", join="round",
-                 transform="translate(0 0)"),
+            path("M 6 52 L 42 52", "none", stroke="#4aa3df", width=15, cap="round",
+                 join="round", transform="translate(0 0)"),
             path("M 12 20 L 34 0 L 34 100", "none", stroke="#4aa3df", width=15, cap="round",
                  join="round", transform="translate(62 0)"),
-            path("M 20 4 C 4 4 4 34 20 34 C 36 34 36 4 20 4 Z", "none", stroke="#4aa3df", width=15,
-                 cap="round", join="round", transform="translate(124 0)"),
+            path("M 20 4 C 4 4 4 34 20 34 C 36 34 36 4 20 4 Z", "none", stroke="#4aa3df",
+                 width=15, cap="round", join="round", transform="translate(124 0)"),
         ], scale=0.6),
         rect(560, 300, 340, 80, "#b07442", rx=18),
         rect(580, 250, 300, 70, "#d9a066", rx=18),
@@ -322,7 +322,8 @@ def one_degree_lower():
             circle(22, -51, 6, "#d9a57a"),
             rect(-5, -100, 10, 10, "#d9a57a", rx=3),
             circle(0, -112, 16, "#d9a57a"),
-            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#8a5a2b"),
+            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z",
+                 "#8a5a2b"),
             circle(6, -113, 2, "#2b2220"),
         ], scale=1.4),
         at(730, 404, [
@@ -331,8 +332,8 @@ def one_degree_lower():
         ], scale=1.4),
         at(786, 336, [
             rect(-22, -44, 44, 44, "#e0713f", rx=8),
-            path("M 22 -34 C 38 -34 38 -12 22 -12", "none", stroke="#e0713f", width=7, cap="round",
-                 join="round"),
+            path("M 22 -34 C 38 -34 38 -12 22 -12", "none", stroke="#e0713f", width=7,
+                 cap="round", join="round"),
             path("M -8 -52 C -22 -60.5 -22 -60.5 -8 -69 C 6 -77.5 6 -77.5 -8 -86", "none",
                  stroke="#c9b8a4", width=4, cap="round", join="round"),
             path("M 8 -56 C -6 -64.5 -6 -64.5 8 -73 C 22 -81.5 22 -81.5 8 -90", "none",
@@ -356,7 +357,7 @@ def window_closed():
         polygon("340,50 415.6,72 415.6,198 340,220", "#e3f2fa", stroke="#7a4a26", width=10,
                 join="round"),
         rect(106, 230, 258, 14, "#7a4a26", rx=4),
-        at(135, 370, motif_4()),
+        at(135, 370, radiator()),
         rect(490, 0, 470, 440, "#f7dfb4", opacity=0.6),
         rect(606, 36, 238, 198, "#b07442", rx=6),
         rect(620, 50, 210, 170, "#d9ecf7"),
@@ -365,15 +366,15 @@ def window_closed():
         path("M 640 90 L 670 64", "none", stroke="#ffffff", width=6, cap="round", join="round",
              stroke_opacity=0.7),
         rect(596, 230, 258, 14, "#7a4a26", rx=4),
-        at(625, 370, motif_4()),
+        at(625, 370, radiator()),
         path("M 190 300 C 176 285 176 285 190 270 C 204 255 204 255 190 240", "none",
              stroke="#e0713f", width=7, cap="round", join="round"),
         path("M 240 296 C 226 281 226 281 240 266 C 254 251 254 251 240 236", "none",
              stroke="#e0713f", width=7, cap="round", join="round"),
         path("M 290 300 C 276 285 276 285 290 270 C 304 255 304 255 290 240", "none",
              stroke="#e0713f", width=7, cap="round", join="round"),
-        path("M 240 230 C 240 190 240 160 240 120", "none", stroke="#e0713f", width=9, cap="round",
-             join="round"),
+        path("M 240 230 C 240 190 240 160 240 120", "none", stroke="#e0713f", width=9,
+             cap="round", join="round"),
         polygon("240,101.8 254,133.4 226,133.4", "#e0713f", stroke="#e0713f", width=3.6,
                 join="round"),
         path("M 60 160 C 40 150 30 140 20 120", "none", stroke="#e0713f", width=8, cap="round",
@@ -416,8 +417,8 @@ def air_room_briefly():
             path("M 20 40 C 50 22 80 22 110 40", "none", stroke="#7fc3ea", width=8, cap="round",
                  join="round"),
         ]),
-        path("M 380 250 C 400 300 440 320 500 330", "none", stroke="#7fc3ea", width=9, cap="round",
-             join="round"),
+        path("M 380 250 C 400 300 440 320 500 330", "none", stroke="#7fc3ea", width=9,
+             cap="round", join="round"),
         polygon("518.1,333.4 484.5,341.8 489.4,314.1", "#7fc3ea", stroke="#7fc3ea", width=3.6,
                 join="round"),
         rect(746, 74, 28, 18, "#4a3b30", rx=4),
@@ -443,7 +444,7 @@ def air_room_briefly():
 
 def old_bulb_hot():
     return [
-        at(480, 170, motif_1(), scale=1.6),
+        at(480, 170, old_bulb_lit(), scale=1.6),
         line(357.8, 125.5, 339, 118.7, "#d9a532", 8),
         line(405.4, 63.5, 394, 47.1, "#d9a532", 8),
         line(480, 40, 480, 20, "#d9a532", 8),
@@ -471,7 +472,7 @@ def old_bulb_hot():
 def led_uses_less():
     return [
         rect(474, 30, 12, 380, "#ffffff", rx=6),
-        at(240, 140, motif_1(), scale=1.1),
+        at(240, 140, old_bulb_lit(), scale=1.1),
         polygon("157,325 133.2,364.2 148.6,364.2 141.6,395 166.8,354.4 151.4,354.4 159.8,325",
                 "#d9a532"),
         polygon("217,325 193.2,364.2 208.6,364.2 201.6,395 226.8,354.4 211.4,354.4 219.8,325",
@@ -480,12 +481,12 @@ def led_uses_less():
                 "#d9a532"),
         polygon("337,325 313.2,364.2 328.6,364.2 321.6,395 346.8,354.4 331.4,354.4 339.8,325",
                 "#d9a532"),
-        at(720, 140, motif_5(), scale=1.1),
+        at(720, 140, led_bulb_lit(), scale=1.1),
         polygon("727,325 703.2,364.2 718.6,364.2 711.6,395 736.8,354.4 721.4,354.4 729.8,325",
                 "#d9a532"),
         at(772.8, 332, [
-            path("M 6 52 L 42 52", "none", stroke="#3f7f3f", width=15, cap="round", join="round",
-                 transform="translate(0 0)"),
+            path("M 6 52 L 42 52", "none", stroke="#3f7f3f", width=15, cap="round",
+                 join="round", transform="translate(0 0)"),
             path("M 3 0 L 58 0 L 20 100", "none", stroke="#3f7f3f", width=15, cap="round",
                  join="round", transform="translate(62 0)"),
             path("M 55 0 L 12 0 L 6 45 C 26 34 58 40 57 68 C 56 102 14 106 3 86", "none",
@@ -500,10 +501,10 @@ def led_uses_less():
 
 def led_lasts_longer():
     return [
-        at(200, 190, motif_5(), scale=1.5),
+        at(200, 190, led_bulb_lit(), scale=1.5),
         rect(390, 190, 60, 14, "#4a3b30", rx=7),
         rect(390, 216, 60, 14, "#4a3b30", rx=7),
-        *each(grid(540, 50, 80, 80, 5, 25), lambda x, y: [at(x, y, motif_3(), scale=0.3)]),
+        *each(grid(540, 50, 80, 80, 5, 25), lambda x, y: [at(x, y, old_bulb(), scale=0.3)]),
     ]
 
 
@@ -544,7 +545,7 @@ def standby_light():
         ]),
         path("M 660 380 C 700 380 720 300 800 300 L 820 300", "none", stroke="#4a3b30", width=8,
              cap="round", join="round"),
-        at(860, 300, motif_6(), scale=0.9),
+        at(860, 300, socket(), scale=0.9),
         at(846, 300, [
             rect(-30, -22, 44, 44, "#f7f3ea", rx=10, stroke="#cfc5b3", width=3),
         ]),
@@ -556,7 +557,7 @@ def standby_light():
 def energy_vampire():
     return [
         rect(0, 0, 960, 440, "#f7dfb4", opacity=0.4),
-        at(480, 110, motif_6(), scale=1.2),
+        at(480, 110, socket(), scale=1.2),
         at(480, 290, [
             path("M -70 -30 C -110 40 -96 110 -60 130 L 0 96 L 60 130 C 96 110 110 40 70 -30 Z",
                  "#6b3f7a"),
@@ -568,7 +569,8 @@ def energy_vampire():
             circle(20, 0, 10, "#4a3b30"),
             circle(-17, -3, 3, "#ffffff"),
             circle(23, -3, 3, "#ffffff"),
-            path("M -24 28 C -10 40 10 40 24 28", "none", stroke="#4a3b30", width=5, cap="round"),
+            path("M -24 28 C -10 40 10 40 24 28", "none", stroke="#4a3b30", width=5,
+                 cap="round"),
             polygon("-12,33 -6,33 -9,44", "#ffffff", stroke="#4a3b30", width=1.5),
             polygon("6,33 12,33 9,44", "#ffffff", stroke="#4a3b30", width=1.5),
             ellipse(-34, 18, 8, 5, "#f3a9a0", opacity=0.8),
@@ -595,12 +597,12 @@ def energy_vampire():
         circle(130, 110, 40, "#f2c14e"),
         circle(830, 110, 44, "#f5e6a8"),
         circle(852, 96, 38, "#fbe6c2"),
-        path("M 190 60 C 380 -10 600 -10 770 60", "none", stroke="#c9a77a", width=7, cap="round",
-             join="round"),
+        path("M 190 60 C 380 -10 600 -10 770 60", "none", stroke="#c9a77a", width=7,
+             cap="round", join="round"),
         polygon("786,66.2 759.2,68 766.6,47.5", "#c9a77a", stroke="#c9a77a", width=2.8,
                 join="round"),
-        path("M 770 170 C 600 230 380 230 190 170", "none", stroke="#c9a77a", width=7, cap="round",
-             join="round"),
+        path("M 770 170 C 600 230 380 230 190 170", "none", stroke="#c9a77a", width=7,
+             cap="round", join="round"),
         polygon("174,163.8 200.8,162 193.4,182.5", "#c9a77a", stroke="#c9a77a", width=2.8,
                 join="round"),
     ]
@@ -613,7 +615,7 @@ def switch_off_plug():
         *each((0, 170, 260, 430, 520, 690, 780, 950), lambda x: [
             rect(x, 420, 4, 20, "#b07442", opacity=0.5),
         ]),
-        at(130, 190, motif_6(), scale=1.1),
+        at(130, 190, socket(), scale=1.1),
         path("M 330 190 C 380 190 380 330 330 370 C 300 392 240 392 200 392", "none",
              stroke="#4a3b30", width=9, cap="round", join="round"),
         rect(228, 172, 26, 8, "#a9a9a9", rx=3),
@@ -632,10 +634,10 @@ def switch_off_plug():
             rect(130, -24, 50, 48, "#8a3a30", rx=10),
             rect(136, 2, 38, 18, "#6d2c24", rx=6),
         ], scale=0.9),
-        path("M 590 300 C 590 240 560 230 560 180", "none", stroke="#4a3b30", width=7, cap="round",
-             join="round"),
-        path("M 670 300 C 670 250 700 240 720 200", "none", stroke="#4a3b30", width=7, cap="round",
-             join="round"),
+        path("M 590 300 C 590 240 560 230 560 180", "none", stroke="#4a3b30", width=7,
+             cap="round", join="round"),
+        path("M 670 300 C 670 250 700 240 720 200", "none", stroke="#4a3b30", width=7,
+             cap="round", join="round"),
         at(560, 140, [
             rect(-70, -50, 140, 90, "#2e2b29", rx=8),
             rect(-62, -42, 124, 74, "#45413d", rx=5),
@@ -660,7 +662,10 @@ def food_third_wasted():
         path("M 360 220 L 489.9 295 A 150 150 0 0 1 230.1 295 Z", "#e9b862", stroke="#c98f3a",
              width=10),
         path("M 360 220 L 471.7 284.5 A 129 129 0 0 1 248.3 284.5 Z", "#d9603b"),
-        *each(((404.1, 159.3), (463.1, 200.3), (399.7, 274.6), (327.6, 319.9), (404.2, 228.4), (318.9, 263.7), (389.1, 333.3)), lambda x, y: [
+        *each((
+            (404.1, 159.3), (463.1, 200.3), (399.7, 274.6), (327.6, 319.9), (404.2, 228.4),
+            (318.9, 263.7), (389.1, 333.3),
+        ), lambda x, y: [
             circle(x, y, 12, "#f6e7b0"),
         ]),
         *each(((398.8, 191.8), (360, 302.5), (435.2, 274.7)), lambda x, y: [
@@ -674,9 +679,9 @@ def food_third_wasted():
                 circle(x, y, 12, "#f6e7b0"),
             ]),
         ], rotate=25, scale=0.8),
-        at(800, 420, motif_7()),
-        path("M 690 90 C 770 70 810 130 806 206", "none", stroke="#a08a70", width=8, cap="round",
-             join="round"),
+        at(800, 420, bin()),
+        path("M 690 90 C 770 70 810 130 806 206", "none", stroke="#a08a70", width=8,
+             cap="round", join="round"),
         polygon("806,223.3 793.5,195.2 818.5,195.2", "#a08a70", stroke="#a08a70", width=3.2,
                 join="round"),
     ]
@@ -685,25 +690,27 @@ def food_third_wasted():
 def food_waste_resources():
     return [
         rect(0, 400, 960, 40, "#b07442"),
-        at(480, 420, motif_7(), scale=1.2),
-        at(448, 200, motif_8(), scale=0.8),
+        at(480, 420, bin(), scale=1.2),
+        at(448, 200, apple(), scale=0.8),
         at(528, 214, [
             rect(-50, -22, 100, 44, "#e3b36a", rx=22),
-            path("M -30 -16 L -22 -4 M -6 -18 L 2 -6 M 18 -16 L 26 -4", "none", stroke="#c98f3a",
-                 width=5, cap="round", join="round"),
+            path("M -30 -16 L -22 -4 M -6 -18 L 2 -6 M 18 -16 L 26 -4", "none",
+                 stroke="#c98f3a", width=5, cap="round", join="round"),
         ], rotate=-15),
         path("M 150 70 C 164.4 98.8 193.2 130 193.2 156.4 C 193.2 206.8 106.8 206.8 106.8 156.4 "
              "C 106.8 130 135.6 98.8 150 70 Z", "#4aa3df"),
-        path("M 126 154 C 126 137.2 135.6 122.8 142.8 113.2", "none", stroke="#ffffff", width=8.4,
-             cap="round", join="round", stroke_opacity=0.7),
+        path("M 126 154 C 126 137.2 135.6 122.8 142.8 113.2", "none", stroke="#ffffff",
+             width=8.4, cap="round", join="round", stroke_opacity=0.7),
         at(820, 150, [
             path("M -70 20 L 70 20 L 50 -20 L -50 -20 Z", "#8a5a2b"),
             path("M -52 16 L -36 -16", "none", stroke="#6b4424", width=4, cap="round",
                  join="round"),
             path("M -17 16 L -12 -16", "none", stroke="#6b4424", width=4, cap="round",
                  join="round"),
-            path("M 18 16 L 12 -16", "none", stroke="#6b4424", width=4, cap="round", join="round"),
-            path("M 53 16 L 36 -16", "none", stroke="#6b4424", width=4, cap="round", join="round"),
+            path("M 18 16 L 12 -16", "none", stroke="#6b4424", width=4, cap="round",
+                 join="round"),
+            path("M 53 16 L 36 -16", "none", stroke="#6b4424", width=4, cap="round",
+                 join="round"),
             path("M -44 -20 L -44 -44", "none", stroke="#3f7f3f", width=4, cap="round",
                  join="round"),
             ellipse(-50, -40, 7, 4, "#5d9c59"),
@@ -712,28 +719,31 @@ def food_waste_resources():
                  join="round"),
             ellipse(-28, -40, 7, 4, "#5d9c59"),
             ellipse(-16, -44, 7, 4, "#5d9c59"),
-            path("M 0 -20 L 0 -44", "none", stroke="#3f7f3f", width=4, cap="round", join="round"),
+            path("M 0 -20 L 0 -44", "none", stroke="#3f7f3f", width=4, cap="round",
+                 join="round"),
             ellipse(-6, -40, 7, 4, "#5d9c59"),
             ellipse(6, -44, 7, 4, "#5d9c59"),
-            path("M 22 -20 L 22 -44", "none", stroke="#3f7f3f", width=4, cap="round", join="round"),
+            path("M 22 -20 L 22 -44", "none", stroke="#3f7f3f", width=4, cap="round",
+                 join="round"),
             ellipse(16, -40, 7, 4, "#5d9c59"),
             ellipse(28, -44, 7, 4, "#5d9c59"),
-            path("M 44 -20 L 44 -44", "none", stroke="#3f7f3f", width=4, cap="round", join="round"),
+            path("M 44 -20 L 44 -44", "none", stroke="#3f7f3f", width=4, cap="round",
+                 join="round"),
             ellipse(38, -40, 7, 4, "#5d9c59"),
             ellipse(50, -44, 7, 4, "#5d9c59"),
         ], scale=1.3),
         polygon("171,275 133.6,336.6 157.8,336.6 146.8,385 186.4,321.2 162.2,321.2 175.4,275",
                 "#f2c14e", stroke="#4a3b30", width=3, join="round"),
-        path("M 230 150 C 300 160 340 190 370 220", "none", stroke="#a08a70", width=7, cap="round",
-             join="round"),
+        path("M 230 150 C 300 160 340 190 370 220", "none", stroke="#a08a70", width=7,
+             cap="round", join="round"),
         polygon("382.5,232.5 357.4,222.9 372.9,207.4", "#a08a70", stroke="#a08a70", width=2.8,
                 join="round"),
-        path("M 730 170 C 660 180 620 200 592 226", "none", stroke="#a08a70", width=7, cap="round",
-             join="round"),
+        path("M 730 170 C 660 180 620 200 592 226", "none", stroke="#a08a70", width=7,
+             cap="round", join="round"),
         polygon("581.5,236.5 591.1,211.4 606.6,226.9", "#a08a70", stroke="#a08a70", width=2.8,
                 join="round"),
-        path("M 230 330 C 290 320 330 310 370 300", "none", stroke="#a08a70", width=7, cap="round",
-             join="round"),
+        path("M 230 330 C 290 320 330 310 370 300", "none", stroke="#a08a70", width=7,
+             cap="round", join="round"),
         polygon("384.2,296.7 362.5,312.5 357.9,291.1", "#a08a70", stroke="#a08a70", width=2.8,
                 join="round"),
     ]
@@ -747,12 +757,12 @@ def plan_meals():
             rect(-110, -150, 220, 34, "#f2c14e", rx=10),
             rect(-84, -104, 28, 28, "#ffffff", rx=5, stroke="#4a3b30", width=4),
             rect(-42, -95, 120, 10, "#c9bda8", rx=5),
-            path("M -80 -90 L -70 -80 L -52 -104", "none", stroke="#3f7f3f", width=6, cap="round",
-                 join="round"),
+            path("M -80 -90 L -70 -80 L -52 -104", "none", stroke="#3f7f3f", width=6,
+                 cap="round", join="round"),
             rect(-84, -56, 28, 28, "#ffffff", rx=5, stroke="#4a3b30", width=4),
             rect(-42, -47, 100, 10, "#c9bda8", rx=5),
-            path("M -80 -42 L -70 -32 L -52 -56", "none", stroke="#3f7f3f", width=6, cap="round",
-                 join="round"),
+            path("M -80 -42 L -70 -32 L -52 -56", "none", stroke="#3f7f3f", width=6,
+                 cap="round", join="round"),
             rect(-84, -8, 28, 28, "#ffffff", rx=5, stroke="#4a3b30", width=4),
             rect(-42, 1, 80, 10, "#c9bda8", rx=5),
             path("M -80 6 L -70 16 L -52 -8", "none", stroke="#3f7f3f", width=6, cap="round",
@@ -770,13 +780,13 @@ def plan_meals():
             rect(-10, -130, 20, 14, "#e88b8b", rx=4),
         ], rotate=25),
         at(700, 400, [
-            path("M -110 -110 C -110 -220 110 -220 110 -110", "none", stroke="#7a4a26", width=12,
-                 cap="round", join="round"),
+            path("M -110 -110 C -110 -220 110 -220 110 -110", "none", stroke="#7a4a26",
+                 width=12, cap="round", join="round"),
             at(30, -110, [
                 rect(-60, -50, 120, 44, "#e3b36a", rx=22),
             ], rotate=-12),
             at(-50, -130, [
-                group(motif_8(), transform="scale(0.6)"),
+                group(apple(), transform="scale(0.6)"),
             ]),
             rect(-20, -190, 40, 90, "#ffffff", rx=6, stroke="#cfc5b3", width=3),
             rect(-20, -160, 40, 24, "#4aa3df"),
@@ -796,21 +806,22 @@ def eat_leftovers():
         rect(114, 122, 122, 14, "#5d9c59", rx=6),
         rect(140, 140, 70, 24, "#e0a050", rx=6),
         rect(230, 190, 40, 50, "#ffffff", rx=6, stroke="#cfc5b3", width=3),
-        at(150, 260, motif_8(), scale=0.4),
+        at(150, 260, apple(), scale=0.4),
         at(190, 260, [
             path("M 0 -34 C -30 -52 -62 -24 -54 12 C -48 44 -22 60 0 48 C 22 60 48 44 54 12 C "
                  "62 -24 30 -52 0 -34 Z", "#7fb04f"),
-            path("M 0 -34 L 6 -56", "none", stroke="#6b4424", width=6, cap="round", join="round"),
+            path("M 0 -34 L 6 -56", "none", stroke="#6b4424", width=6, cap="round",
+                 join="round"),
             path("M 8 -50 C 22 -66 40 -60 42 -52 C 30 -44 18 -44 8 -50 Z", "#5d9c59"),
-            path("M -30 -14 C -34 -4 -34 6 -30 14", "none", stroke="#ffffff", width=6, cap="round",
-                 join="round", stroke_opacity=0.5),
+            path("M -30 -14 C -34 -4 -34 6 -30 14", "none", stroke="#ffffff", width=6,
+                 cap="round", join="round", stroke_opacity=0.5),
         ], scale=0.4),
         polygon("310,70 380,94 380,376 310,400", "#efe9dc", stroke="#d8d2c8", width=4,
                 join="round"),
         circle(190, 34, 22, "#f5e6a8"),
         circle(202, 28, 19, "#fbe6c2"),
-        path("M 420 240 C 480 200 540 200 590 230", "none", stroke="#a08a70", width=8, cap="round",
-             join="round"),
+        path("M 420 240 C 480 200 540 200 590 230", "none", stroke="#a08a70", width=8,
+             cap="round", join="round"),
         polygon("604,240.2 573.8,234.3 588.1,213.8", "#a08a70", stroke="#a08a70", width=3.2,
                 join="round"),
         line(799, 70, 809.5, 70, "#f2c14e", 4.8),
@@ -893,15 +904,15 @@ def dripping_tap():
         rect(60, 300, 520, 80, "#fff6e3", rx=10),
         path("M 120 300 L 520 300 L 500 350 L 140 350 Z", "#d8d2c8"),
         rect(40, 290, 560, 16, "#efe6d6", rx=6),
-        at(230, 150, motif_9(), scale=1.2),
+        at(230, 150, tap(), scale=1.2),
         path("M 406 193 C 410.1 201.2 418.2 210 418.2 217.5 C 418.2 231.8 393.8 231.8 393.8 "
              "217.5 C 393.8 210 401.9 201.2 406 193 Z", "#4aa3df"),
-        path("M 399.2 216.8 C 399.2 212 401.9 208 404 205.2", "none", stroke="#ffffff", width=2.4,
-             cap="round", join="round", stroke_opacity=0.7),
+        path("M 399.2 216.8 C 399.2 212 401.9 208 404 205.2", "none", stroke="#ffffff",
+             width=2.4, cap="round", join="round", stroke_opacity=0.7),
         path("M 406 243 C 409.6 250.2 416.8 258 416.8 264.6 C 416.8 277.2 395.2 277.2 395.2 "
              "264.6 C 395.2 258 402.4 250.2 406 243 Z", "#4aa3df"),
-        path("M 400 264 C 400 259.8 402.4 256.2 404.2 253.8", "none", stroke="#ffffff", width=2.1,
-             cap="round", join="round", stroke_opacity=0.7),
+        path("M 400 264 C 400 259.8 402.4 256.2 404.2 253.8", "none", stroke="#ffffff",
+             width=2.1, cap="round", join="round", stroke_opacity=0.7),
         ellipse(406, 330, 26, 6, "#a9d6f2"),
         circle(790, 210, 108, "#b07442"),
         circle(790, 210, 100, "#ffffff"),
@@ -942,7 +953,7 @@ def close_tap():
         rect(40, 300, 400, 80, "#fff6e3", rx=10),
         path("M 90 300 L 400 300 L 384 346 L 106 346 Z", "#d8d2c8"),
         rect(30, 290, 420, 16, "#efe6d6", rx=6),
-        at(150, 160, motif_9(), scale=1.1),
+        at(150, 160, tap(), scale=1.1),
         path("M 150 40 C 196 40 222 70 222 100", "none", stroke="#3f7f3f", width=8, cap="round",
              join="round"),
         polygon("222,115.3 209.5,87.2 234.5,87.2", "#3f7f3f", stroke="#3f7f3f", width=3.2,
@@ -966,7 +977,8 @@ def close_tap():
             circle(22, -51, 6, "#f1c7a0"),
             rect(-5, -100, 10, 10, "#f1c7a0", rx=3),
             circle(0, -112, 16, "#f1c7a0"),
-            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#4a3323"),
+            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z",
+                 "#4a3323"),
             circle(6, -113, 2, "#2b2220"),
         ], scale=1.1),
         at(800, 390, [
@@ -983,7 +995,8 @@ def close_tap():
             circle(22, -51, 6, "#a8714a"),
             rect(-5, -100, 10, 10, "#a8714a", rx=3),
             circle(0, -112, 16, "#a8714a"),
-            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#2b2220"),
+            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z",
+                 "#2b2220"),
             circle(6, -113, 2, "#2b2220"),
         ], scale=(-1.6, 1.6)),
         rect(525, 40, 150, 100, "#ffffff", rx=24, stroke="#d8cbb2", width=4),
