@@ -16,6 +16,8 @@ pairs, e.g. from steps() or grid()) and a function drawing the motif at one
 of them. Nothing here is random, so the pictures come out the same on every run.
 """
 
+import math
+
 SHORT_NAMES = {"width": "stroke-width", "cap": "stroke-linecap", "join": "stroke-linejoin",
                "dash": "stroke-dasharray"}
 
@@ -92,6 +94,37 @@ def at(x, y, shapes, scale=None, rotate=None, **style):
         sx, sy = scale if isinstance(scale, tuple) else (scale, None)
         parts.append("scale(%s)" % (_num(sx) if sy is None else "%s %s" % (_num(sx), _num(sy))))
     return group(shapes, " ".join(parts), **style)
+
+
+def _short(v):
+    text = "%.1f" % v
+    text = text[:-2] if text.endswith(".0") else text
+    return "0" if text == "-0" else text
+
+
+def smooth_closed(points):
+    """Path data for a smooth closed curve through the points (a Catmull-Rom spline)."""
+    n = len(points)
+    d = ["M %s %s" % (_short(points[0][0]), _short(points[0][1]))]
+    for i in range(n):
+        p0, p1, p2, p3 = points[i - 1], points[i], points[(i + 1) % n], points[(i + 2) % n]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6.0, p1[1] + (p2[1] - p0[1]) / 6.0)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6.0, p2[1] - (p3[1] - p1[1]) / 6.0)
+        d.append("C %s" % " ".join(_short(v) for v in c1 + c2 + p2))
+    return " ".join(d) + " Z"
+
+
+def blob(cx, cy, r, waves, fill, ry=None, **style):
+    """A rounded lump around (cx, cy): a circle of radius r (an ellipse r x ry) whose
+    edge swells and dips by the waves, each (k, depth, phase): k bumps around the
+    edge, `depth` times the radius deep, the first at `phase` degrees."""
+    ry = r if ry is None else ry
+    points = []
+    for i in range(60):
+        t = 2 * math.pi * i / 60
+        f = 1 + sum(depth * math.cos(k * t - math.radians(phase)) for k, depth, phase in waves)
+        points.append((cx + r * f * math.cos(t), cy + ry * f * math.sin(t)))
+    return path(smooth_closed(points), fill, **style)
 
 
 def steps(start, step, count):
