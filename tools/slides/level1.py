@@ -38,6 +38,14 @@ def ice_cube():
     ]
 
 
+def stick_person(color):
+    return [
+        circle(0, -150, 18, color),
+        path("M 0 -128 L 0 -68 M 0 -68 L -16 -4 M 0 -68 L 16 -4 M 0 -118 L -30 -92 M 0 -118 L "
+             "30 -92", "none", stroke=color, width=16, cap="round", join="round"),
+    ]
+
+
 def satellites_watch_ice():
     return [
         rect(0, 0, 960, 440, "#16294d"),
@@ -834,18 +842,8 @@ def less_waste():
         at(355, 60, [
             group([
                 rect(0, 0, 250, 300, "#ffffff", rx=28, stroke="#b9d7ee", width=5),
-                at(65, 270, [
-                    circle(0, -150, 18, "#2c4a66"),
-                    path("M 0 -128 L 0 -68 M 0 -68 L -16 -4 M 0 -68 L 16 -4 M 0 -118 L -30 -92 "
-                         "M 0 -118 L 30 -92", "none", stroke="#2c4a66", width=16, cap="round",
-                         join="round"),
-                ], scale=1),
-                at(185, 270, [
-                    circle(0, -150, 18, "#e07a5f"),
-                    path("M 0 -128 L 0 -68 M 0 -68 L -16 -4 M 0 -68 L 16 -4 M 0 -118 L -30 -92 "
-                         "M 0 -118 L 30 -92", "none", stroke="#e07a5f", width=16, cap="round",
-                         join="round"),
-                ], scale=1),
+                at(65, 270, stick_person("#2c4a66"), scale=1),
+                at(185, 270, stick_person("#e07a5f"), scale=1),
                 circle(125, 160, 28, "#f39c2b"),
                 path("M 100 150 q 25 14 50 0", "none", stroke="#ffffff", width=5),
             ]),

@@ -5,23 +5,23 @@ from slidekit import at, circle, each, ellipse, group, line, path, polygon, rect
 BACKGROUND = ("#aee6f5", "#f0fbff")
 
 
-def bottle(cap):
+def bottle(water, cap):
     return [
         path("M -14 -70 L 14 -70 L 14 -58 C 14 -46 30 -40 30 -20 L 30 62 Q 30 74 18 74 L -18 74 "
-             "Q -30 74 -30 62 L -30 -20 C -30 -40 -14 -46 -14 -58 Z", "#a9dcf2",
-             stroke="#5fa9cf", width=4, opacity=0.9),
+             "Q -30 74 -30 62 L -30 -20 C -30 -40 -14 -46 -14 -58 Z", water, stroke="#5fa9cf",
+             width=4, opacity=0.9),
         rect(-16, -84, 32, 16, cap, rx=4),
         rect(-30, 4, 60, 26, "#ffffff", opacity=0.8),
         path("M -18 -24 L -18 56", "none", stroke="#ffffff", width=6, cap="round", opacity=0.6),
     ]
 
 
-def plastic_bag():
+def plastic_bag(color):
     return [
         path("M -40 -30 C -44 -70 -16 -72 -16 -40 M 16 -40 C 16 -72 44 -70 40 -30", "none",
              stroke="#b9c8d3", width=8, cap="round"),
         path("M -52 -36 L 52 -36 C 56 0 58 30 44 58 C 30 70 20 58 8 68 C -4 76 -16 60 -28 68 C "
-             "-40 74 -56 60 -52 30 Z", "#ffffff", stroke="#b9c8d3", width=4, opacity=0.9),
+             "-40 74 -56 60 -52 30 Z", color, stroke="#b9c8d3", width=4, opacity=0.9),
         path("M -30 -20 C -34 10 -32 30 -26 50 M 4 -20 C 0 10 2 34 6 56", "none",
              stroke="#b9c8d3", width=3, opacity=0.8),
     ]
@@ -57,13 +57,13 @@ def sun():
     ]
 
 
-def jellyfish():
+def jellyfish(color):
     return [
         path("M -34 8 q 10 20 0 40 q -10 20 0 40 M -16 8 q 10 20 0 40 q -10 20 0 52 M 2 8 q 10 "
              "20 0 40 q -10 20 0 40 M 20 8 q 10 20 0 40 q -10 20 0 52 M 36 8 q 10 20 0 40 q -10 "
              "20 0 40", "none", stroke="#e27aa8", width=5, cap="round"),
         path("M -56 10 C -56 -50 56 -50 56 10 C 40 18 30 4 18 14 C 6 22 -6 6 -18 14 C -30 22 "
-             "-42 4 -56 10 Z", "#f6a6c9", stroke="#e27aa8", width=4, opacity=0.9),
+             "-42 4 -56 10 Z", color, stroke="#e27aa8", width=4, opacity=0.9),
         path("M -30 -18 C -20 -34 10 -36 22 -24", "none", stroke="#ffffff", width=6,
              cap="round", opacity=0.6),
     ]
@@ -85,7 +85,7 @@ def turtle():
     ]
 
 
-def person():
+def stick_person():
     return [
         circle(0, -150, 18, "#2c4a66"),
         path("M 0 -128 L 0 -68 M 0 -68 L -16 -4 M 0 -68 L 16 -4 M 0 -118 L -30 -92 M 0 -118 L "
@@ -101,53 +101,21 @@ def plastic_reaches_sea():
              "0 q 25 8 50 0 L 1060 440 L 0 440 Z", "#2ec4b6"),
         rect(0, 300, 960, 140, "#159a9c", opacity=0.6),
         group([
-            at(200, 330, [
-                path("M -14 -70 L 14 -70 L 14 -58 C 14 -46 30 -40 30 -20 L 30 62 Q 30 74 18 74 "
-                     "L -18 74 Q -30 74 -30 62 L -30 -20 C -30 -40 -14 -46 -14 -58 Z",
-                     "#8fd3e8", stroke="#5fa9cf", width=4, opacity=0.9),
-                rect(-16, -84, 32, 16, "#3f86c6", rx=4),
-                rect(-30, 4, 60, 26, "#ffffff", opacity=0.8),
-                path("M -18 -24 L -18 56", "none", stroke="#ffffff", width=6, cap="round",
-                     opacity=0.6),
-            ], rotate=30, scale=0.5),
-            at(430, 350, [
-                path("M -40 -30 C -44 -70 -16 -72 -16 -40 M 16 -40 C 16 -72 44 -70 40 -30",
-                     "none", stroke="#b9c8d3", width=8, cap="round"),
-                path("M -52 -36 L 52 -36 C 56 0 58 30 44 58 C 30 70 20 58 8 68 C -4 76 -16 60 "
-                     "-28 68 C -40 74 -56 60 -52 30 Z", "#e8f6fb", stroke="#b9c8d3", width=4,
-                     opacity=0.9),
-                path("M -30 -20 C -34 10 -32 30 -26 50 M 4 -20 C 0 10 2 34 6 56", "none",
-                     stroke="#b9c8d3", width=3, opacity=0.8),
-            ], rotate=40, scale=0.5),
-            at(700, 360, [
-                path("M -14 -70 L 14 -70 L 14 -58 C 14 -46 30 -40 30 -20 L 30 62 Q 30 74 18 74 "
-                     "L -18 74 Q -30 74 -30 62 L -30 -20 C -30 -40 -14 -46 -14 -58 Z",
-                     "#8fd3e8", stroke="#5fa9cf", width=4, opacity=0.9),
-                rect(-16, -84, 32, 16, "#ff7f6e", rx=4),
-                rect(-30, 4, 60, 26, "#ffffff", opacity=0.8),
-                path("M -18 -24 L -18 56", "none", stroke="#ffffff", width=6, cap="round",
-                     opacity=0.6),
-            ], rotate=-120, scale=0.4),
+            at(200, 330, bottle("#8fd3e8", "#3f86c6"), rotate=30, scale=0.5),
+            at(430, 350, plastic_bag("#e8f6fb"), rotate=40, scale=0.5),
+            at(700, 360, bottle("#8fd3e8", "#ff7f6e"), rotate=-120, scale=0.4),
             polygon("567.9,322.9 559.6,330.2 548.5,323.3 554.8,312.3 566.8,311.3", "#ffd54f"),
             polygon("334.5,400.4 325.5,402.2 320.3,392.6 329.5,387.3 338.6,391.5", "#ff7f6e"),
             polygon("847,330 842.6,338.1 831.9,335.9 833.7,325.4 842.9,321.2", "#ffffff"),
         ]),
         group([
-            at(120, 215, bottle("#3f86c6"), rotate=80, scale=0.5),
-            at(250, 230, plastic_bag(), rotate=-10, scale=0.6),
-            at(380, 205, bottle("#ff7f6e"), rotate=-70, scale=0.5),
+            at(120, 215, bottle("#a9dcf2", "#3f86c6"), rotate=80, scale=0.5),
+            at(250, 230, plastic_bag("#ffffff"), rotate=-10, scale=0.6),
+            at(380, 205, bottle("#a9dcf2", "#ff7f6e"), rotate=-70, scale=0.5),
             at(520, 232, cup_with_straw(), rotate=60, scale=0.4),
-            at(650, 218, [
-                path("M -14 -70 L 14 -70 L 14 -58 C 14 -46 30 -40 30 -20 L 30 62 Q 30 74 18 74 "
-                     "L -18 74 Q -30 74 -30 62 L -30 -20 C -30 -40 -14 -46 -14 -58 Z",
-                     "#a9dcf2", stroke="#5fa9cf", width=4, opacity=0.9),
-                rect(-16, -84, 32, 16, "#3fa66a", rx=4),
-                rect(-30, 4, 60, 26, "#ffffff", opacity=0.8),
-                path("M -18 -24 L -18 56", "none", stroke="#ffffff", width=6, cap="round",
-                     opacity=0.6),
-            ], rotate=95, scale=0.5),
-            at(790, 226, plastic_bag(), rotate=15, scale=0.5),
-            at(900, 210, bottle("#3f86c6"), rotate=-85, scale=0.4),
+            at(650, 218, bottle("#a9dcf2", "#3fa66a"), rotate=95, scale=0.5),
+            at(790, 226, plastic_bag("#ffffff"), rotate=15, scale=0.5),
+            at(900, 210, bottle("#a9dcf2", "#3f86c6"), rotate=-85, scale=0.4),
             polygon("198.4,250 193.2,259.7 180.3,257.1 182.5,244.5 193.4,239.4", "#ff7f6e"),
             polygon("466.1,249.5 458.2,254.3 450.1,247 456.8,238.9 466.9,239.8", "#ffd54f"),
             polygon("723.9,256.7 713.7,256.9 710,245.5 720.9,241.5 730,247.9", "#3f86c6"),
@@ -195,11 +163,11 @@ def litter_travels():
             polygon("440,200 416.5,193 435.8,175.9", "#ffffff", stroke="#ffffff", width=2.8,
                     join="round"),
         ]),
-        at(380, 318, bottle("#3f86c6"), rotate=75, scale=0.3),
-        at(560, 352, bottle("#ff7f6e"), rotate=-80, scale=0.3),
+        at(380, 318, bottle("#a9dcf2", "#3f86c6"), rotate=75, scale=0.3),
+        at(560, 352, bottle("#a9dcf2", "#ff7f6e"), rotate=-80, scale=0.3),
         polygon("475.6,330 472.1,336.5 463.5,334.7 465,326.4 472.3,323", "#ffd54f"),
-        at(800, 330, bottle("#3f86c6"), rotate=85, scale=0.3),
-        at(880, 350, plastic_bag(), rotate=10, scale=0.3),
+        at(800, 330, bottle("#a9dcf2", "#3f86c6"), rotate=85, scale=0.3),
+        at(880, 350, plastic_bag("#ffffff"), rotate=10, scale=0.3),
         path("M 730 120 q 30 -14 60 0 q 30 14 60 0", "none", stroke="#ffffff", width=7,
              cap="round", opacity=0.9),
         group([
@@ -256,7 +224,7 @@ def bin_and_recycle():
                 ]),
             ]),
         ], scale=1.1),
-        at(620, 120, bottle("#3f86c6"), rotate=20, scale=0.6),
+        at(620, 120, bottle("#a9dcf2", "#3f86c6"), rotate=20, scale=0.6),
         path("M 560 40 q -20 30 0 60 M 690 40 q 20 30 0 60", "none", stroke="#ffffff", width=6,
              cap="round", opacity=0.9),
         at(820, 380, cup_with_straw(), scale=0),
@@ -302,7 +270,7 @@ def plastic_does_not_rot():
                  "510 382 Z", "#a27b5c"),
             path("M 540 320 h 40 M 650 350 h 50 M 780 310 h 40", "none", stroke="#8a6549",
                  width=6, cap="round"),
-            at(700, 218, bottle("#ff7f6e"), rotate=90, scale=0.8),
+            at(700, 218, bottle("#a9dcf2", "#ff7f6e"), rotate=90, scale=0.8),
             group([
                 path("M 820 60 L 880 60 L 856 100 L 880 140 L 820 140 L 844 100 Z", "#fff4d6",
                      stroke="#8d6e4f", width=6, join="round"),
@@ -324,7 +292,7 @@ def plastic_breaks_up():
         rect(0, 330, 960, 110, "#f4d9a0"),
         path("M 0 330 Q 120 316 240 330 T 480 330 T 720 330 T 960 330", "none",
              stroke="#ffffff", width=6, opacity=0.7),
-        at(110, 240, bottle("#3f86c6"), rotate=80, scale=0.8),
+        at(110, 240, bottle("#a9dcf2", "#3f86c6"), rotate=80, scale=0.8),
         group([
             path("M 250 220 L 300 210 L 296 246 L 262 250 Z", "#a9dcf2", stroke="#5fa9cf",
                  width=3),
@@ -497,16 +465,8 @@ def turtle_eats_jellyfish():
              "370 40 356 30 350", "none", stroke="#ff7f6e", width=12, cap="round"),
         path("M 880 410 C 890 370 870 350 880 320 M 882 366 C 900 356 906 340 912 334", "none",
              stroke="#ffb84d", width=12, cap="round"),
-        at(690, 140, jellyfish(), scale=1),
-        at(840, 230, [
-            path("M -34 8 q 10 20 0 40 q -10 20 0 40 M -16 8 q 10 20 0 40 q -10 20 0 52 M 2 8 q "
-                 "10 20 0 40 q -10 20 0 40 M 20 8 q 10 20 0 40 q -10 20 0 52 M 36 8 q 10 20 0 "
-                 "40 q -10 20 0 40", "none", stroke="#e27aa8", width=5, cap="round"),
-            path("M -56 10 C -56 -50 56 -50 56 10 C 40 18 30 4 18 14 C 6 22 -6 6 -18 14 C -30 "
-                 "22 -42 4 -56 10 Z", "#f9c6dc", stroke="#e27aa8", width=4, opacity=0.9),
-            path("M -30 -18 C -20 -34 10 -36 22 -24", "none", stroke="#ffffff", width=6,
-                 cap="round", opacity=0.6),
-        ], scale=0.7),
+        at(690, 140, jellyfish("#f6a6c9"), scale=1),
+        at(840, 230, jellyfish("#f9c6dc"), scale=0.7),
         at(360, 250, turtle(), rotate=-12, scale=1.1),
         at(150, 110, fish(), scale=(0.6, 0.6)),
         at(220, 140, fish(), scale=(0.5, 0.5)),
@@ -527,16 +487,8 @@ def bag_looks_like_jellyfish():
              "370 40 356 30 350", "none", stroke="#ff7f6e", width=12, cap="round"),
         path("M 880 410 C 890 370 870 350 880 320 M 882 366 C 900 356 906 340 912 334", "none",
              stroke="#ffb84d", width=12, cap="round"),
-        at(260, 150, jellyfish(), scale=1.2),
-        at(680, 150, [
-            path("M -40 -30 C -44 -70 -16 -72 -16 -40 M 16 -40 C 16 -72 44 -70 40 -30", "none",
-                 stroke="#b9c8d3", width=8, cap="round"),
-            path("M -52 -36 L 52 -36 C 56 0 58 30 44 58 C 30 70 20 58 8 68 C -4 76 -16 60 -28 "
-                 "68 C -40 74 -56 60 -52 30 Z", "#f4f8fb", stroke="#b9c8d3", width=4,
-                 opacity=0.9),
-            path("M -30 -20 C -34 10 -32 30 -26 50 M 4 -20 C 0 10 2 34 6 56", "none",
-                 stroke="#b9c8d3", width=3, opacity=0.8),
-        ], rotate=180, scale=1.2),
+        at(260, 150, jellyfish("#f6a6c9"), scale=1.2),
+        at(680, 150, plastic_bag("#f4f8fb"), rotate=180, scale=1.2),
         path("M 440 130 q 20 -16 40 0 t 40 0 M 440 162 q 20 -16 40 0 t 40 0", "none",
              stroke="#ffffff", width=9, cap="round"),
         at(480, 330, turtle(), rotate=-20, scale=0.8),
@@ -683,7 +635,7 @@ def ocean_gives_oxygen():
         ]),
         path("M 560 110 q 60 -30 130 10", "none", stroke="#ffffff", width=6, dash="4 14",
              cap="round"),
-        at(800, 300, person(), scale=0.9),
+        at(800, 300, stick_person(), scale=0.9),
         path("M 760 150 q -20 -10 -40 0 M 760 165 q -24 0 -44 14", "none", stroke="#ffffff",
              width=6, cap="round"),
         group([
@@ -791,7 +743,7 @@ def beach_clean_up():
         path("M 0 220 Q 480 190 960 225 L 960 440 L 0 440 Z", "#f4d9a0"),
         path("M 0 222 Q 240 206 480 214 T 960 226", "none", stroke="#ffffff", width=8,
              opacity=0.7),
-        at(300, 400, person(), scale=1.1),
+        at(300, 400, stick_person(), scale=1.1),
         at(356, 296, [
             path("M -40 -10 C -60 40 -50 90 0 96 C 50 90 60 40 40 -10 Z", "#3fa66a"),
         ], scale=0.7),
@@ -801,9 +753,9 @@ def beach_clean_up():
                  "L 26 -88", "none", stroke="#e07a5f", width=16, cap="round", join="round"),
         ], scale=1.1),
         line(586, 300, 630, 388, "#5d6b78", 7),
-        at(640, 380, bottle("#3f86c6"), rotate=100, scale=0.3),
-        at(150, 330, bottle("#ff7f6e"), rotate=70, scale=0.3),
-        at(760, 330, plastic_bag(), rotate=20, scale=0.4),
+        at(640, 380, bottle("#a9dcf2", "#3f86c6"), rotate=100, scale=0.3),
+        at(150, 330, bottle("#a9dcf2", "#ff7f6e"), rotate=70, scale=0.3),
+        at(760, 330, plastic_bag("#ffffff"), rotate=20, scale=0.4),
         polygon("868.4,360 863.2,369.7 850.3,367.1 852.5,354.5 863.4,349.4", "#ffd54f"),
         at(450, 390, cup_with_straw(), rotate=-100, scale=0.3),
         group([

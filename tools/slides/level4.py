@@ -5,6 +5,18 @@ from slidekit import at, circle, each, ellipse, grid, group, line, path, polygon
 BACKGROUND = ("#fbe6c2", "#fff8ec")
 
 
+def fifteen_percent(color):
+    return [
+        path("M 12 20 L 34 0 L 34 100", "none", stroke=color, width=15, cap="round", join="round",
+             transform="translate(0 0)"),
+        path("M 55 0 L 12 0 L 6 45 C 26 34 58 40 57 68 C 56 102 14 106 3 86", "none", stroke=color,
+             width=15, cap="round", join="round", transform="translate(62 0)"),
+        path("M 16 6 C 2 6 2 36 16 36 C 30 36 30 6 16 6 Z M 56 64 C 42 64 42 94 56 94 C 70 94 "
+             "70 64 56 64 Z M 62 2 L 10 98", "none", stroke=color, width=15, cap="round",
+             join="round", transform="translate(138 0)"),
+    ]
+
+
 def old_bulb_lit():
     return [
         circle(0, 0, 92, "#f9de8b", opacity=0.45),
@@ -41,6 +53,24 @@ def old_bulb():
         rect(-28, 80, 56, 12, "#8d8d8d", rx=4),
         rect(-24, 92, 48, 12, "#a9a9a9", rx=4),
         path("M -14 104 L 14 104 L 6 116 L -6 116 Z", "#5d5d5d"),
+    ]
+
+
+def person(trousers, shirt, skin, hair):
+    return [
+        rect(-13, -48, 11, 46, trousers, rx=5),
+        rect(2, -48, 11, 46, trousers, rx=5),
+        ellipse(-9, -2, 9, 5, "#33302c"),
+        ellipse(9, -2, 9, 5, "#33302c"),
+        rect(-17, -94, 34, 54, shirt, rx=14),
+        path("M -14 -84 L -21 -54", "none", stroke=shirt, width=10, cap="round", join="round"),
+        circle(-22, -51, 6, skin),
+        path("M 14 -84 L 21 -54", "none", stroke=shirt, width=10, cap="round", join="round"),
+        circle(22, -51, 6, skin),
+        rect(-5, -100, 10, 10, skin, rx=3),
+        circle(0, -112, 16, skin),
+        path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", hair),
+        circle(6, -113, 2, "#2b2220"),
     ]
 
 
@@ -90,10 +120,10 @@ def bin():
     ]
 
 
-def apple():
+def apple(color):
     return [
         path("M 0 -34 C -30 -52 -62 -24 -54 12 C -48 44 -22 60 0 48 C 22 60 48 44 54 12 C 62 "
-             "-24 30 -52 0 -34 Z", "#d9463b"),
+             "-24 30 -52 0 -34 Z", color),
         path("M 0 -34 L 6 -56", "none", stroke="#6b4424", width=6, cap="round", join="round"),
         path("M 8 -50 C 22 -66 40 -60 42 -52 C 30 -44 18 -44 8 -50 Z", "#5d9c59"),
         path("M -30 -14 C -34 -4 -34 6 -30 14", "none", stroke="#ffffff", width=6, cap="round",
@@ -132,16 +162,7 @@ def home_energy_pie():
                  "94 70 64 56 64 Z M 62 2 L 10 98", "none", stroke="#ffffff", width=15,
                  cap="round", join="round", transform="translate(152 0)"),
         ], scale=0.7),
-        at(112.8, 235.1, [
-            path("M 12 20 L 34 0 L 34 100", "none", stroke="#ffffff", width=15, cap="round",
-                 join="round", transform="translate(0 0)"),
-            path("M 55 0 L 12 0 L 6 45 C 26 34 58 40 57 68 C 56 102 14 106 3 86", "none",
-                 stroke="#ffffff", width=15, cap="round", join="round",
-                 transform="translate(62 0)"),
-            path("M 16 6 C 2 6 2 36 16 36 C 30 36 30 6 16 6 Z M 56 64 C 42 64 42 94 56 94 C 70 "
-                 "94 70 64 56 64 Z M 62 2 L 10 98", "none", stroke="#ffffff", width=15,
-                 cap="round", join="round", transform="translate(138 0)"),
-        ], scale=0.4),
+        at(112.8, 235.1, fifteen_percent("#ffffff"), scale=0.4),
         circle(540, 90, 26, "#e0713f"),
         at(610, 130, [
             rect(-6, -26, 132, 10, "#d8d2c8", rx=4),
@@ -252,16 +273,7 @@ def hot_water_share():
         path("M 482 296 C 466 290 462 270 474 254 C 478 266 486 266 488 258 C 500 270 502 292 "
              "482 296 Z", "#f2c14e"),
         circle(620, 90, 58, "#ffffff", stroke="#4aa3df", width=6),
-        at(582.2, 72, [
-            path("M 12 20 L 34 0 L 34 100", "none", stroke="#4aa3df", width=15, cap="round",
-                 join="round", transform="translate(0 0)"),
-            path("M 55 0 L 12 0 L 6 45 C 26 34 58 40 57 68 C 56 102 14 106 3 86", "none",
-                 stroke="#4aa3df", width=15, cap="round", join="round",
-                 transform="translate(62 0)"),
-            path("M 16 6 C 2 6 2 36 16 36 C 30 36 30 6 16 6 Z M 56 64 C 42 64 42 94 56 94 C 70 "
-                 "94 70 64 56 64 Z M 62 2 L 10 98", "none", stroke="#4aa3df", width=15,
-                 cap="round", join="round", transform="translate(138 0)"),
-        ], scale=0.4),
+        at(582.2, 72, fifteen_percent("#4aa3df"), scale=0.4),
         rect(680, 260, 250, 110, "#fff6e3", rx=10),
         rect(700, 250, 210, 30, "#d8d2c8", rx=14),
         path("M 800 250 L 800 200 L 840 200 L 840 216", "none", stroke="#b9b2a6", width=12,
@@ -308,24 +320,7 @@ def one_degree_lower():
         rect(580, 250, 300, 70, "#d9a066", rx=18),
         rect(560, 250, 40, 130, "#b07442", rx=14),
         rect(860, 250, 40, 130, "#b07442", rx=14),
-        at(730, 404, [
-            rect(-13, -48, 11, 46, "#6b5a8e", rx=5),
-            rect(2, -48, 11, 46, "#6b5a8e", rx=5),
-            ellipse(-9, -2, 9, 5, "#33302c"),
-            ellipse(9, -2, 9, 5, "#33302c"),
-            rect(-17, -94, 34, 54, "#d9a532", rx=14),
-            path("M -14 -84 L -21 -54", "none", stroke="#d9a532", width=10, cap="round",
-                 join="round"),
-            circle(-22, -51, 6, "#d9a57a"),
-            path("M 14 -84 L 21 -54", "none", stroke="#d9a532", width=10, cap="round",
-                 join="round"),
-            circle(22, -51, 6, "#d9a57a"),
-            rect(-5, -100, 10, 10, "#d9a57a", rx=3),
-            circle(0, -112, 16, "#d9a57a"),
-            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z",
-                 "#8a5a2b"),
-            circle(6, -113, 2, "#2b2220"),
-        ], scale=1.4),
+        at(730, 404, person("#6b5a8e", "#d9a532", "#d9a57a", "#8a5a2b"), scale=1.4),
         at(730, 404, [
             rect(-17, -58, 34, 8, "#c48f2a", rx=3),
             rect(-17, -94, 34, 10, "#c48f2a", rx=4),
@@ -691,7 +686,7 @@ def food_waste_resources():
     return [
         rect(0, 400, 960, 40, "#b07442"),
         at(480, 420, bin(), scale=1.2),
-        at(448, 200, apple(), scale=0.8),
+        at(448, 200, apple("#d9463b"), scale=0.8),
         at(528, 214, [
             rect(-50, -22, 100, 44, "#e3b36a", rx=22),
             path("M -30 -16 L -22 -4 M -6 -18 L 2 -6 M 18 -16 L 26 -4", "none",
@@ -786,7 +781,7 @@ def plan_meals():
                 rect(-60, -50, 120, 44, "#e3b36a", rx=22),
             ], rotate=-12),
             at(-50, -130, [
-                group(apple(), transform="scale(0.6)"),
+                group(apple("#d9463b"), transform="scale(0.6)"),
             ]),
             rect(-20, -190, 40, 90, "#ffffff", rx=6, stroke="#cfc5b3", width=3),
             rect(-20, -160, 40, 24, "#4aa3df"),
@@ -806,16 +801,8 @@ def eat_leftovers():
         rect(114, 122, 122, 14, "#5d9c59", rx=6),
         rect(140, 140, 70, 24, "#e0a050", rx=6),
         rect(230, 190, 40, 50, "#ffffff", rx=6, stroke="#cfc5b3", width=3),
-        at(150, 260, apple(), scale=0.4),
-        at(190, 260, [
-            path("M 0 -34 C -30 -52 -62 -24 -54 12 C -48 44 -22 60 0 48 C 22 60 48 44 54 12 C "
-                 "62 -24 30 -52 0 -34 Z", "#7fb04f"),
-            path("M 0 -34 L 6 -56", "none", stroke="#6b4424", width=6, cap="round",
-                 join="round"),
-            path("M 8 -50 C 22 -66 40 -60 42 -52 C 30 -44 18 -44 8 -50 Z", "#5d9c59"),
-            path("M -30 -14 C -34 -4 -34 6 -30 14", "none", stroke="#ffffff", width=6,
-                 cap="round", join="round", stroke_opacity=0.5),
-        ], scale=0.4),
+        at(150, 260, apple("#d9463b"), scale=0.4),
+        at(190, 260, apple("#7fb04f"), scale=0.4),
         polygon("310,70 380,94 380,376 310,400", "#efe9dc", stroke="#d8d2c8", width=4,
                 join="round"),
         circle(190, 34, 22, "#f5e6a8"),
@@ -963,42 +950,8 @@ def close_tap():
         circle(380, 100, 36, "#3f9a4a"),
         path("M 363.8 100.72 L 376.4 113.68 L 398.0 87.4", "none", stroke="#ffffff", width=7.9,
              cap="round", join="round"),
-        at(640, 390, [
-            rect(-13, -48, 11, 46, "#3d4a5c", rx=5),
-            rect(2, -48, 11, 46, "#3d4a5c", rx=5),
-            ellipse(-9, -2, 9, 5, "#33302c"),
-            ellipse(9, -2, 9, 5, "#33302c"),
-            rect(-17, -94, 34, 54, "#4a90c8", rx=14),
-            path("M -14 -84 L -21 -54", "none", stroke="#4a90c8", width=10, cap="round",
-                 join="round"),
-            circle(-22, -51, 6, "#f1c7a0"),
-            path("M 14 -84 L 21 -54", "none", stroke="#4a90c8", width=10, cap="round",
-                 join="round"),
-            circle(22, -51, 6, "#f1c7a0"),
-            rect(-5, -100, 10, 10, "#f1c7a0", rx=3),
-            circle(0, -112, 16, "#f1c7a0"),
-            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z",
-                 "#4a3323"),
-            circle(6, -113, 2, "#2b2220"),
-        ], scale=1.1),
-        at(800, 390, [
-            rect(-13, -48, 11, 46, "#3d4a5c", rx=5),
-            rect(2, -48, 11, 46, "#3d4a5c", rx=5),
-            ellipse(-9, -2, 9, 5, "#33302c"),
-            ellipse(9, -2, 9, 5, "#33302c"),
-            rect(-17, -94, 34, 54, "#5d9c59", rx=14),
-            path("M -14 -84 L -21 -54", "none", stroke="#5d9c59", width=10, cap="round",
-                 join="round"),
-            circle(-22, -51, 6, "#a8714a"),
-            path("M 14 -84 L 21 -54", "none", stroke="#5d9c59", width=10, cap="round",
-                 join="round"),
-            circle(22, -51, 6, "#a8714a"),
-            rect(-5, -100, 10, 10, "#a8714a", rx=3),
-            circle(0, -112, 16, "#a8714a"),
-            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z",
-                 "#2b2220"),
-            circle(6, -113, 2, "#2b2220"),
-        ], scale=(-1.6, 1.6)),
+        at(640, 390, person("#3d4a5c", "#4a90c8", "#f1c7a0", "#4a3323"), scale=1.1),
+        at(800, 390, person("#3d4a5c", "#5d9c59", "#a8714a", "#2b2220"), scale=(-1.6, 1.6)),
         rect(525, 40, 150, 100, "#ffffff", rx=24, stroke="#d8cbb2", width=4),
         polygon("580,137 610,137 630,210", "#ffffff", stroke="#d8cbb2", width=4, join="round"),
         rect(582, 132, 26, 8, "#ffffff"),
