@@ -4,6 +4,8 @@ from slidekit import at, circle, each, ellipse, grid, group, line, path, polygon
 
 BACKGROUND = ("#d3e5ee", "#f4f0e8")
 
+WINDOW = "#f3e7c9"       # a lit window
+
 
 def wind(color):
     return [
@@ -23,12 +25,16 @@ def smoke_puff():
     ]
 
 
-def car(body):
+def car(body, driver=None):
+    """A small car facing right, wheels on y 0; `driver` is the skin of a head in the
+    back window."""
+    head = [circle(92, -56, 8, driver), rect(85, -49, 14, 4, driver)] if driver else []
     return [
         path("M 28 -44 L 48 -74 L 104 -74 L 126 -44 Z", body),
         rect(0, -48, 152, 36, body, rx=14),
         polygon("40,-46 54,-68 74,-68 74,-46", "#cfe6f2"),
         polygon("80,-46 80,-68 100,-68 117,-46", "#cfe6f2"),
+        *head,
         rect(146, -40, 7, 8, "#f6d46b", rx=2),
         rect(-1, -40, 6, 8, "#e0695a", rx=2),
         circle(36, -12, 15, "#2f343a"),
@@ -37,6 +43,21 @@ def car(body):
         circle(116, -12, 6, "#b8c1ca"),
         rect(-10, -22, 12, 6, "#555c63", rx=2),
     ]
+
+
+def person_icon(x, y, color):
+    """A head at (x, y) over rounded shoulders."""
+    return [circle(x, y, 8, color), rect(x - 10, y + 10, 20, 17, color, rx=8)]
+
+
+def building(x, y, w, h, color, rows):
+    """A block of flats with its top left at (x, y): `rows` floors of lit windows, one to
+    three windows a floor as the block is wide."""
+    cols = 1 if w <= 80 else 2 if w <= 120 else 3
+    return [rect(x, y, w, h, color)] + [
+        rect(round(x + w / (4 * cols) + w / cols * col, 1), y + 20 + 48 * row,
+             round(w / (2 * cols), 1), 28, WINDOW, rx=3)
+        for row in range(rows) for col in range(cols)]
 
 
 def no2_molecule():
@@ -94,24 +115,6 @@ def cyclist(shirt, skin):
         circle(8, -136, 15, skin),
         path("M -8 -138 C -8 -160 26 -160 24 -136 Z", "#f2c14e"),
         circle(14, -137, 2, "#2b2220"),
-    ]
-
-
-def car_with_driver(body, skin):
-    return [
-        path("M 28 -44 L 48 -74 L 104 -74 L 126 -44 Z", body),
-        rect(0, -48, 152, 36, body, rx=14),
-        polygon("40,-46 54,-68 74,-68 74,-46", "#cfe6f2"),
-        polygon("80,-46 80,-68 100,-68 117,-46", "#cfe6f2"),
-        circle(92, -56, 8, skin),
-        rect(85, -49, 14, 4, skin),
-        rect(146, -40, 7, 8, "#f6d46b", rx=2),
-        rect(-1, -40, 6, 8, "#e0695a", rx=2),
-        circle(36, -12, 15, "#2f343a"),
-        circle(36, -12, 6, "#b8c1ca"),
-        circle(116, -12, 15, "#2f343a"),
-        circle(116, -12, 6, "#b8c1ca"),
-        rect(-10, -22, 12, 6, "#555c63", rx=2),
     ]
 
 
@@ -337,40 +340,15 @@ def wheelie_bin(body, lid):
 
 def clean_air_guidelines():
     return [
-        rect(0, 270, 110, 170, "#d9b3a4"),
-        *each(grid(13.8, 290, 55, 48, 2, 4), lambda x, y: [rect(x, y, 27.5, 28, "#f3e7c9", rx=3)]),
-        rect(116, 180, 90, 260, "#c3cad1"),
-        *each(grid(127.2, 200, 45, 48, 2, 8), lambda x, y: [
-            rect(x, y, 22.5, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(212, 230, 130, 210, "#e2c2b3"),
-        *each((
-            (222.8, 250), (266.2, 250), (309.5, 250), (222.8, 298), (266.2, 298), (309.5, 298),
-            (222.8, 346), (266.2, 346), (309.5, 346),
-        ), lambda x, y: [
-            rect(x, y, 21.7, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(348, 270, 80, 170, "#cfd5db"),
-        rect(368, 290, 40, 28, "#f3e7c9", rx=3),
-        rect(368, 338, 40, 28, "#f3e7c9", rx=3),
-        rect(434, 180, 120, 260, "#d9b3a4"),
-        *each(grid(449, 200, 60, 48, 2, 8), lambda x, y: [rect(x, y, 30, 28, "#f3e7c9", rx=3)]),
-        rect(560, 230, 100, 210, "#c3cad1"),
-        *each(grid(572.5, 250, 50, 48, 2, 6), lambda x, y: [rect(x, y, 25, 28, "#f3e7c9", rx=3)]),
-        rect(666, 270, 140, 170, "#e2c2b3"),
-        *each((
-            (677.7, 290), (724.3, 290), (771, 290), (677.7, 338), (724.3, 338), (771, 338),
-        ), lambda x, y: [
-            rect(x, y, 23.3, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(812, 180, 95, 260, "#cfd5db"),
-        *each(grid(823.9, 200, 47.5, 48, 2, 8), lambda x, y: [
-            rect(x, y, 23.8, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(913, 230, 115, 210, "#d9b3a4"),
-        *each(grid(927.4, 250, 57.5, 48, 2, 6), lambda x, y: [
-            rect(x, y, 28.8, 28, "#f3e7c9", rx=3),
-        ]),
+        *building(0, 270, 110, 170, "#d9b3a4", rows=2),
+        *building(116, 180, 90, 260, "#c3cad1", rows=4),
+        *building(212, 230, 130, 210, "#e2c2b3", rows=3),
+        *building(348, 270, 80, 170, "#cfd5db", rows=2),
+        *building(434, 180, 120, 260, "#d9b3a4", rows=4),
+        *building(560, 230, 100, 210, "#c3cad1", rows=3),
+        *building(666, 270, 140, 170, "#e2c2b3", rows=2),
+        *building(812, 180, 95, 260, "#cfd5db", rows=4),
+        *building(913, 230, 115, 210, "#d9b3a4", rows=3),
         at(60, 120, wind("#ffffff"), scale=1.1),
         at(720, 90, wind("#ffffff"), scale=1.1),
         at(110, 260, wind("#eaf5fb"), scale=0.8),
@@ -393,13 +371,10 @@ def clean_air_guidelines():
 def air_99_percent():
     return [
         rect(36, 20, 478, 404, "#c2b49c", rx=28, opacity=0.45),
-        *each(grid(75, 41, 44, 38, 10, 99), lambda x, y: [
-            circle(x, y, 8, "#85888d"),
-            rect(x - 10, y + 10, 20, 17, "#85888d", rx=8),
-        ]),
+        # A hundred people: 99 grey, the last one green in a white ring.
+        *each(grid(75, 41, 44, 38, 10, 99), lambda x, y: person_icon(x, y, "#85888d")),
         circle(471, 392, 24, "#ffffff", stroke="#4f9a57", width=4),
-        circle(471, 383, 8, "#4f9a57"),
-        rect(461, 393, 20, 17, "#4f9a57", rx=8),
+        *person_icon(471, 383, "#4f9a57"),
         at(560.8, 140, [
             path("M 12 96 C 42 104 58 74 57 36 C 56 8 44 0 31 0 C 15 0 5 12 5 30 C 5 48 16 58 "
                  "31 58 C 46 58 57 47 57 34", "none", stroke="#8f3d2b", width=15, cap="round",
@@ -416,40 +391,15 @@ def air_99_percent():
 
 def traffic_exhaust():
     return [
-        rect(0, 122, 130, 210, "#d27a5f"),
-        *each((
-            (10.8, 142), (54.2, 142), (97.5, 142), (10.8, 190), (54.2, 190), (97.5, 190),
-            (10.8, 238), (54.2, 238), (97.5, 238),
-        ), lambda x, y: [
-            rect(x, y, 21.7, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(136, 162, 80, 170, "#b8c1ca"),
-        rect(156, 182, 40, 28, "#f3e7c9", rx=3),
-        rect(156, 230, 40, 28, "#f3e7c9", rx=3),
-        rect(222, 72, 120, 260, "#8f3d2b"),
-        *each(grid(237, 92, 60, 48, 2, 8), lambda x, y: [rect(x, y, 30, 28, "#f3e7c9", rx=3)]),
-        rect(348, 122, 100, 210, "#9aa3ad"),
-        *each(grid(360.5, 142, 50, 48, 2, 6), lambda x, y: [rect(x, y, 25, 28, "#f3e7c9", rx=3)]),
-        rect(454, 162, 140, 170, "#b5533c"),
-        *each((
-            (465.7, 182), (512.3, 182), (559, 182), (465.7, 230), (512.3, 230), (559, 230),
-        ), lambda x, y: [
-            rect(x, y, 23.3, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(600, 72, 95, 260, "#7d8893"),
-        *each(grid(611.9, 92, 47.5, 48, 2, 8), lambda x, y: [
-            rect(x, y, 23.8, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(701, 122, 115, 210, "#d27a5f"),
-        *each(grid(715.4, 142, 57.5, 48, 2, 6), lambda x, y: [
-            rect(x, y, 28.8, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(822, 162, 110, 170, "#b8c1ca"),
-        *each(grid(835.8, 182, 55, 48, 2, 4), lambda x, y: [
-            rect(x, y, 27.5, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(938, 72, 90, 260, "#8f3d2b"),
-        *each(grid(949.2, 92, 45, 48, 2, 8), lambda x, y: [rect(x, y, 22.5, 28, "#f3e7c9", rx=3)]),
+        *building(0, 122, 130, 210, "#d27a5f", rows=3),
+        *building(136, 162, 80, 170, "#b8c1ca", rows=2),
+        *building(222, 72, 120, 260, "#8f3d2b", rows=4),
+        *building(348, 122, 100, 210, "#9aa3ad", rows=3),
+        *building(454, 162, 140, 170, "#b5533c", rows=2),
+        *building(600, 72, 95, 260, "#7d8893", rows=4),
+        *building(701, 122, 115, 210, "#d27a5f", rows=3),
+        *building(822, 162, 110, 170, "#b8c1ca", rows=2),
+        *building(938, 72, 90, 260, "#8f3d2b", rows=4),
         rect(0, 332, 960, 18, "#cdc5b6"),
         rect(0, 350, 960, 90, "#5b636c"),
         *each(steps(20, 110, 9), lambda x: [rect(x, 391, 60, 8, "#eef0f2", rx=3)]),
@@ -605,17 +555,17 @@ def bus_many_cars():
         ], scale=1.1),
         rect(450, 224, 60, 14, "#4d5661", rx=7),
         rect(450, 250, 60, 14, "#4d5661", rx=7),
-        at(6, 420, car_with_driver("#c8473a", "#f1c7a0"), scale=0.5),
-        at(93, 420, car_with_driver("#4a90c8", "#d9a57a"), scale=0.5),
-        at(180, 420, car_with_driver("#f2c14e", "#a8714a"), scale=0.5),
-        at(267, 420, car_with_driver("#8e6bb8", "#7c4f32"), scale=0.5),
-        at(354, 420, car_with_driver("#e08a3c", "#f1c7a0"), scale=0.5),
-        at(441, 420, car_with_driver("#7d8893", "#d9a57a"), scale=0.5),
-        at(528, 420, car_with_driver("#357a44", "#a8714a"), scale=0.5),
-        at(615, 420, car_with_driver("#d27a5f", "#7c4f32"), scale=0.5),
-        at(702, 420, car_with_driver("#4a90c8", "#f1c7a0"), scale=0.5),
-        at(789, 420, car_with_driver("#c8473a", "#d9a57a"), scale=0.5),
-        at(876, 420, car_with_driver("#f2c14e", "#a8714a"), scale=0.5),
+        at(6, 420, car("#c8473a", "#f1c7a0"), scale=0.5),
+        at(93, 420, car("#4a90c8", "#d9a57a"), scale=0.5),
+        at(180, 420, car("#f2c14e", "#a8714a"), scale=0.5),
+        at(267, 420, car("#8e6bb8", "#7c4f32"), scale=0.5),
+        at(354, 420, car("#e08a3c", "#f1c7a0"), scale=0.5),
+        at(441, 420, car("#7d8893", "#d9a57a"), scale=0.5),
+        at(528, 420, car("#357a44", "#a8714a"), scale=0.5),
+        at(615, 420, car("#d27a5f", "#7c4f32"), scale=0.5),
+        at(702, 420, car("#4a90c8", "#f1c7a0"), scale=0.5),
+        at(789, 420, car("#c8473a", "#d9a57a"), scale=0.5),
+        at(876, 420, car("#f2c14e", "#a8714a"), scale=0.5),
     ]
 
 
@@ -732,22 +682,9 @@ def car_sharing():
 def fewer_parked_cars():
     return [
         rect(0, 0, 470, 440, "#cfd3d7", opacity=0.55),
-        rect(10, 40, 140, 210, "#7d8893"),
-        *each((
-            (21.7, 60), (68.3, 60), (115, 60), (21.7, 108), (68.3, 108), (115, 108), (21.7, 156),
-            (68.3, 156), (115, 156),
-        ), lambda x, y: [
-            rect(x, y, 23.3, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(160, 70, 140, 180, "#d27a5f"),
-        *each((
-            (171.7, 90), (218.3, 90), (265, 90), (171.7, 138), (218.3, 138), (265, 138),
-            (171.7, 186), (218.3, 186), (265, 186),
-        ), lambda x, y: [
-            rect(x, y, 23.3, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(310, 30, 150, 220, "#b8c1ca"),
-        *each(grid(322.5, 50, 50, 48, 3, 9), lambda x, y: [rect(x, y, 25, 28, "#f3e7c9", rx=3)]),
+        *building(10, 40, 140, 210, "#7d8893", rows=3),
+        *building(160, 70, 140, 180, "#d27a5f", rows=3),
+        *building(310, 30, 150, 220, "#b8c1ca", rows=3),
         rect(0, 250, 470, 190, "#9aa3ad"),
         rect(0, 250, 470, 14, "#cdc5b6"),
         at(-30, 330, car("#7d8893"), scale=0.6),
@@ -762,26 +699,9 @@ def fewer_parked_cars():
         at(378, 405, car("#357a44"), scale=0.6),
         rect(0, 338, 470, 6, "#eef0f2", opacity=0.6),
         rect(490, 0, 470, 440, "#e4f1dc", opacity=0.5),
-        rect(500, 50, 140, 200, "#b5533c"),
-        *each((
-            (511.7, 70), (558.3, 70), (605, 70), (511.7, 118), (558.3, 118), (605, 118),
-            (511.7, 166), (558.3, 166), (605, 166),
-        ), lambda x, y: [
-            rect(x, y, 23.3, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(650, 80, 140, 170, "#b8c1ca"),
-        *each((
-            (661.7, 100), (708.3, 100), (755, 100), (661.7, 148), (708.3, 148), (755, 148),
-        ), lambda x, y: [
-            rect(x, y, 23.3, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(800, 40, 160, 210, "#d27a5f"),
-        *each((
-            (813.3, 60), (866.7, 60), (920, 60), (813.3, 108), (866.7, 108), (920, 108),
-            (813.3, 156), (866.7, 156), (920, 156),
-        ), lambda x, y: [
-            rect(x, y, 26.7, 28, "#f3e7c9", rx=3),
-        ]),
+        *building(500, 50, 140, 200, "#b5533c", rows=3),
+        *building(650, 80, 140, 170, "#b8c1ca", rows=2),
+        *building(800, 40, 160, 210, "#d27a5f", rows=3),
         rect(490, 250, 470, 190, "#a6cf8c"),
         rect(490, 250, 470, 14, "#cdc5b6"),
         rect(490, 372, 470, 40, "#5f9b6a"),
@@ -917,40 +837,15 @@ def can_energy_95():
 
 def glass_bin():
     return [
-        rect(0, 70, 120, 260, "#d9b3a4"),
-        *each(grid(15, 90, 60, 48, 2, 8), lambda x, y: [rect(x, y, 30, 28, "#f3e7c9", rx=3)]),
-        rect(126, 120, 100, 210, "#c3cad1"),
-        *each(grid(138.5, 140, 50, 48, 2, 6), lambda x, y: [rect(x, y, 25, 28, "#f3e7c9", rx=3)]),
-        rect(232, 160, 140, 170, "#e2c2b3"),
-        *each((
-            (243.7, 180), (290.3, 180), (337, 180), (243.7, 228), (290.3, 228), (337, 228),
-        ), lambda x, y: [
-            rect(x, y, 23.3, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(378, 70, 95, 260, "#cfd5db"),
-        *each(grid(389.9, 90, 47.5, 48, 2, 8), lambda x, y: [
-            rect(x, y, 23.8, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(479, 120, 115, 210, "#d9b3a4"),
-        *each(grid(493.4, 140, 57.5, 48, 2, 6), lambda x, y: [
-            rect(x, y, 28.8, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(600, 160, 110, 170, "#c3cad1"),
-        *each(grid(613.8, 180, 55, 48, 2, 4), lambda x, y: [
-            rect(x, y, 27.5, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(716, 70, 90, 260, "#e2c2b3"),
-        *each(grid(727.2, 90, 45, 48, 2, 8), lambda x, y: [rect(x, y, 22.5, 28, "#f3e7c9", rx=3)]),
-        rect(812, 120, 130, 210, "#cfd5db"),
-        *each((
-            (822.8, 140), (866.2, 140), (909.5, 140), (822.8, 188), (866.2, 188), (909.5, 188),
-            (822.8, 236), (866.2, 236), (909.5, 236),
-        ), lambda x, y: [
-            rect(x, y, 21.7, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(948, 160, 80, 170, "#d9b3a4"),
-        rect(968, 180, 40, 28, "#f3e7c9", rx=3),
-        rect(968, 228, 40, 28, "#f3e7c9", rx=3),
+        *building(0, 70, 120, 260, "#d9b3a4", rows=4),
+        *building(126, 120, 100, 210, "#c3cad1", rows=3),
+        *building(232, 160, 140, 170, "#e2c2b3", rows=2),
+        *building(378, 70, 95, 260, "#cfd5db", rows=4),
+        *building(479, 120, 115, 210, "#d9b3a4", rows=3),
+        *building(600, 160, 110, 170, "#c3cad1", rows=2),
+        *building(716, 70, 90, 260, "#e2c2b3", rows=4),
+        *building(812, 120, 130, 210, "#cfd5db", rows=3),
+        *building(948, 160, 80, 170, "#d9b3a4", rows=2),
         rect(0, 330, 960, 110, "#cdc5b6"),
         rect(0, 330, 960, 6, "#b9b0a0"),
         at(480, 420, [
@@ -1060,40 +955,15 @@ def tree_shade_cool():
 
 def park_clean_air():
     return [
-        rect(0, -10, 90, 260, "#c3cad1"),
-        *each(grid(11.2, 10, 45, 48, 2, 8), lambda x, y: [rect(x, y, 22.5, 28, "#f3e7c9", rx=3)]),
-        rect(96, 40, 130, 210, "#e2c2b3"),
-        *each((
-            (106.8, 60), (150.2, 60), (193.5, 60), (106.8, 108), (150.2, 108), (193.5, 108),
-            (106.8, 156), (150.2, 156), (193.5, 156),
-        ), lambda x, y: [
-            rect(x, y, 21.7, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(232, 80, 80, 170, "#cfd5db"),
-        rect(252, 100, 40, 28, "#f3e7c9", rx=3),
-        rect(252, 148, 40, 28, "#f3e7c9", rx=3),
-        rect(318, -10, 120, 260, "#d9b3a4"),
-        *each(grid(333, 10, 60, 48, 2, 8), lambda x, y: [rect(x, y, 30, 28, "#f3e7c9", rx=3)]),
-        rect(444, 40, 100, 210, "#c3cad1"),
-        *each(grid(456.5, 60, 50, 48, 2, 6), lambda x, y: [rect(x, y, 25, 28, "#f3e7c9", rx=3)]),
-        rect(550, 80, 140, 170, "#e2c2b3"),
-        *each((
-            (561.7, 100), (608.3, 100), (655, 100), (561.7, 148), (608.3, 148), (655, 148),
-        ), lambda x, y: [
-            rect(x, y, 23.3, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(696, -10, 95, 260, "#cfd5db"),
-        *each(grid(707.9, 10, 47.5, 48, 2, 8), lambda x, y: [
-            rect(x, y, 23.8, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(797, 40, 115, 210, "#d9b3a4"),
-        *each(grid(811.4, 60, 57.5, 48, 2, 6), lambda x, y: [
-            rect(x, y, 28.8, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(918, 80, 110, 170, "#c3cad1"),
-        *each(grid(931.8, 100, 55, 48, 2, 4), lambda x, y: [
-            rect(x, y, 27.5, 28, "#f3e7c9", rx=3),
-        ]),
+        *building(0, -10, 90, 260, "#c3cad1", rows=4),
+        *building(96, 40, 130, 210, "#e2c2b3", rows=3),
+        *building(232, 80, 80, 170, "#cfd5db", rows=2),
+        *building(318, -10, 120, 260, "#d9b3a4", rows=4),
+        *building(444, 40, 100, 210, "#c3cad1", rows=3),
+        *building(550, 80, 140, 170, "#e2c2b3", rows=2),
+        *building(696, -10, 95, 260, "#cfd5db", rows=4),
+        *building(797, 40, 115, 210, "#d9b3a4", rows=3),
+        *building(918, 80, 110, 170, "#c3cad1", rows=2),
         rect(0, 240, 960, 200, "#a6cf8c"),
         path("M 0 440 C 200 360 380 330 480 330 C 600 330 760 360 960 440 Z", "#e4d9c3"),
         ellipse(760, 300, 120, 28, "#7fbbe0"),
@@ -1226,11 +1096,11 @@ def engine_off():
         rect(0, 360, 960, 80, "#5b636c"),
         rect(0, 342, 960, 18, "#cdc5b6"),
         rect(474, 0, 12, 440, "#ffffff"),
-        at(150, 420, car_with_driver("#7d8893", "#f1c7a0"), scale=1.5),
+        at(150, 420, car("#7d8893", "#f1c7a0"), scale=1.5),
         at(120, 390, smoke_puff(), opacity=0.75),
         at(80, 350, smoke_puff(), scale=1.4, opacity=0.6),
         at(40, 300, smoke_puff(), scale=1.6, opacity=0.45),
-        at(640, 420, car_with_driver("#7d8893", "#f1c7a0"), scale=1.5),
+        at(640, 420, car("#7d8893", "#f1c7a0"), scale=1.5),
         circle(300, 120, 50, "#c8473a"),
         path("M 281.0 101.0 L 319.0 139.0 M 319.0 101.0 L 281.0 139.0", "none",
              stroke="#ffffff", width=11, cap="round", join="round"),
@@ -1253,20 +1123,10 @@ def clean_air_actions():
         line(893.7, 22, 897.3, 10.6, "#f6c945", 5.4),
         line(915.8, 38, 925.4, 31, "#f6c945", 5.4),
         circle(880, 64, 34, "#f6c945"),
-        rect(20, 100, 150, 150, "#d9b3a4"),
-        *each(grid(32.5, 120, 50, 48, 3, 6), lambda x, y: [rect(x, y, 25, 28, "#f3e7c9", rx=3)]),
-        rect(180, 60, 120, 190, "#c3cad1"),
-        *each(grid(195, 80, 60, 48, 2, 6), lambda x, y: [rect(x, y, 30, 28, "#f3e7c9", rx=3)]),
-        rect(310, 120, 140, 130, "#e2c2b3"),
-        *each((
-            (321.7, 140), (368.3, 140), (415, 140), (321.7, 188), (368.3, 188), (415, 188),
-        ), lambda x, y: [
-            rect(x, y, 23.3, 28, "#f3e7c9", rx=3),
-        ]),
-        rect(460, 80, 110, 170, "#cfd5db"),
-        *each(grid(473.8, 100, 55, 48, 2, 4), lambda x, y: [
-            rect(x, y, 27.5, 28, "#f3e7c9", rx=3),
-        ]),
+        *building(20, 100, 150, 150, "#d9b3a4", rows=2),
+        *building(180, 60, 120, 190, "#c3cad1", rows=3),
+        *building(310, 120, 140, 130, "#e2c2b3", rows=2),
+        *building(460, 80, 110, 170, "#cfd5db", rows=2),
         rect(0, 240, 960, 200, "#a6cf8c"),
         rect(0, 250, 600, 10, "#cdc5b6"),
         rect(0, 260, 600, 84, "#5b636c"),
