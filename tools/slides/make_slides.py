@@ -1,28 +1,33 @@
 #!/usr/bin/env python3
-"""Builds the challenge slide pictures from the level description files.
+"""Builds the challenge slide pictures from the level files and the caption table.
 
-Every tools/slides/level<N>.json describes the slides of one level: a background
-gradient and, per slide, a list of flat shapes and a caption in the five
-languages. For every slide and language this script writes
+Every tools/slides/level<N>.py draws the slides of one level: a background
+gradient (BACKGROUND) and, in SLIDES, one function per slide that returns its
+shapes, drawn with the small kit in slidekit.py. The captions, in the five
+languages, live with the other translated texts in
+tools/localisation/slide_captions.py. For every slide and language this script
+writes
 
     content/Images/level<N>/<L>/<slide name>.svg      (L in EN DE HR BAQ ES)
 
-A picture is 960 x 640 units: the illustration fills y 0..440 (clipped there),
-the caption band below it is drawn by this script, in DejaVu Sans Bold, wrapped
-to at most three lines and made smaller when a caption is long.
+A slide is named after its function. A picture is 960 x 640 units: the
+illustration fills y 0..440 (clipped there), the caption band below it is drawn
+by this script, in DejaVu Sans Bold, wrapped to at most three lines and made
+smaller when a caption is long.
 
 Usage (from anywhere; paths are taken relative to the repository):
-    python3 tools/slides/make_slides.py              # every level*.json
+    python3 tools/slides/make_slides.py              # every level*.py
     python3 tools/slides/make_slides.py --level 2    # one level only
     python3 tools/slides/make_slides.py --check      # write nothing, exit 1 if a
                                                      # picture on disk is out of date
-    --src DIR / --out DIR read descriptions from DIR / write DIR/Images/... instead
-    of tools/slides and content.
+    --src DIR / --captions FILE / --out DIR read the level files from DIR and the
+    captions from FILE / write DIR/Images/... instead of tools/slides,
+    tools/localisation/slide_captions.py and content.
 
-Only the Python 3 standard library is used. The output depends on the
-description files alone (no dates, fixed attribute order), so running the
-script twice gives identical files. SVG files in a generated level folder
-that no description names any more are removed.
+Only the Python 3 standard library is used. The output depends on the level
+files and the captions alone (no dates, fixed attribute order), so running the
+script twice gives identical files. SVG files in a generated level folder that
+no level file names any more are removed.
 """
 
 import argparse
@@ -103,7 +108,7 @@ FALLBACK_WIDTH = 1000               # unknown characters count as a full em
 
 
 class DescriptionError(Exception):
-    """A description file that cannot be turned into pictures."""
+    """A level file or caption table that cannot be turned into pictures."""
 
 
 def text_width(text, size):
@@ -301,7 +306,7 @@ def read_captions(path):
     return captions
 
 
-def build_level(path, captions):
+def build_level(path, captions, captions_path=CAPTIONS_PATH):
     """Returns (level number, {relative path: svg text}, warnings) for one level file."""
     name = shown_name(path)
     m = re.search(r"level(\d+)\.py$", path)
@@ -337,7 +342,7 @@ def build_level(path, captions):
         caption = captions.get((level, sname))
         if caption is None:
             raise DescriptionError("%s: no caption (add a row to %s)"
-                                   % (where, shown_name(CAPTIONS_PATH)))
+                                   % (where, shown_name(captions_path)))
         for lang in LANGS:
             text = caption[lang]
             try:
@@ -353,7 +358,7 @@ def build_level(path, captions):
     for caption_level, slide in sorted(captions):
         if caption_level == level and slide not in seen:
             raise DescriptionError("%s: level %d has no slide %s"
-                                   % (shown_name(CAPTIONS_PATH), level, slide))
+                                   % (shown_name(captions_path), level, slide))
     return level, files, warnings
 
 
@@ -390,7 +395,7 @@ def main(argv=None):
         return 1
     for path in paths:
         try:
-            built.append(build_level(path, captions))
+            built.append(build_level(path, captions, args.captions))
         except DescriptionError as e:
             print("make_slides: error: %s" % e, file=sys.stderr)
             return 1
@@ -422,10 +427,10 @@ def main(argv=None):
                 rel = os.path.relpath(old, args.out).replace(os.sep, "/")
                 if rel not in files:
                     if args.check:
-                        stale_found.append(rel + " (no longer described)")
+                        stale_found.append(rel + " (no such slide any more)")
                     else:
                         os.remove(old)
-                        print("make_slides: removed %s (no longer described)" % rel)
+                        print("make_slides: removed %s (no such slide any more)" % rel)
 
     total = sum(len(files) for _, files, _ in built)
     levels = ", ".join(str(level) for level, _, _ in built)
