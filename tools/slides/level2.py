@@ -1,4 +1,9 @@
-"""Level 2 slides."""
+"""Level 2 slides: plastic on its way to the sea and what it does there.
+
+Litter carried by rivers, plastic that breaks up into microplastics, a turtle mistaking a
+bag for a jellyfish, plankton and the ocean's oxygen, and reusing, recycling and cleaning
+up. Captions: tools/localisation/slide_captions.py.
+"""
 
 from slidekit import at, circle, each, ellipse, group, line, path, polygon, rect, steps
 

@@ -1,4 +1,9 @@
-"""Level 3 slides."""
+"""Level 3 slides: clean air in town.
+
+Traffic exhaust and what it puts in the air, walking, cycling, buses, trains and shared
+cars, parks and trees, and recycling cans, glass and paper. Streets are built from the
+motifs below (buildings, cars, people, trees). Captions: tools/localisation/slide_captions.py.
+"""
 
 from slidekit import at, circle, each, ellipse, grid, group, line, path, polygon, rect, steps
 
@@ -441,21 +446,11 @@ def no2_particles():
         at(545, 130, no2_molecule(), rotate=12),
         at(680, 175, no2_molecule(), rotate=-28),
         at(560, 285, no2_molecule(), rotate=40, scale=0.9),
-        circle(620, 90, 7, "#45484e"),
-        circle(700, 100, 5, "#45484e"),
-        circle(520, 200, 6, "#45484e"),
-        circle(610, 230, 9, "#45484e"),
-        circle(660, 270, 6, "#45484e"),
-        circle(720, 240, 5, "#45484e"),
-        circle(480, 250, 5, "#45484e"),
-        circle(640, 330, 7, "#45484e"),
-        circle(700, 310, 5, "#45484e"),
-        circle(590, 160, 5, "#45484e"),
-        circle(750, 170, 6, "#45484e"),
-        circle(500, 160, 4, "#45484e"),
-        circle(660, 120, 4, "#45484e"),
-        circle(540, 330, 5, "#45484e"),
-        circle(610, 300, 4, "#45484e"),
+        *each((
+            (620, 90, 7), (700, 100, 5), (520, 200, 6), (610, 230, 9), (660, 270, 6),
+            (720, 240, 5), (480, 250, 5), (640, 330, 7), (700, 310, 5), (590, 160, 5),
+            (750, 170, 6), (500, 160, 4), (660, 120, 4), (540, 330, 5), (610, 300, 4),
+        ), lambda x, y, r: [circle(x, y, r, "#45484e")]),
         path("M 500 110 C 520 80 560 60 600 58", "none", stroke="#ffffff", width=10,
              cap="round", stroke_opacity=0.8),
     ]

@@ -1,4 +1,8 @@
-"""Level 4 slides."""
+"""Level 4 slides: saving energy, food and water at home.
+
+Heating, hot water and airing a room, old bulbs and LEDs, standby power, food waste and
+meal planning, showers, baths and dripping taps. Captions: tools/localisation/slide_captions.py.
+"""
 
 from slidekit import at, circle, each, ellipse, grid, group, line, path, polygon, rect, steps
 
