@@ -10,6 +10,9 @@ from slidekit import at, circle, each, ellipse, grid, group, line, path, polygon
 BACKGROUND = ("#d3e5ee", "#f4f0e8")
 
 WINDOW = "#f3e7c9"       # a lit window
+TROUSERS = "#3d4a5c"
+SHOE = "#33302c"
+EYE = "#2b2220"
 
 
 def wind(color):
@@ -123,81 +126,35 @@ def cyclist(shirt, skin):
     ]
 
 
-def person(shirt, skin, hair):
-    return [
-        rect(-13, -48, 11, 46, "#3d4a5c", rx=5),
-        rect(2, -48, 11, 46, "#3d4a5c", rx=5),
-        ellipse(-9, -2, 9, 5, "#33302c"),
-        ellipse(9, -2, 9, 5, "#33302c"),
-        rect(-17, -94, 34, 54, shirt, rx=14),
-        path("M -14 -84 L -21 -54", "none", stroke=shirt, width=10, cap="round", join="round"),
-        circle(-22, -51, 6, skin),
-        path("M 14 -84 L 21 -54", "none", stroke=shirt, width=10, cap="round", join="round"),
-        circle(22, -51, 6, skin),
+# A person's arms in each pose, one (shoulder x, hand end x, y, hand centre x, y) a side.
+ARMS = {
+    "stand": ((-14, -21, -54, -22, -51), (14, 21, -54, 22, -51)),
+    "wave": ((-13, -22, -54, -23, -51), (13, 30, -110, 32, -114)),
+    "walk": ((-13, -26, -58, -27, -55), (13, 25, -60, 26, -57)),
+}
+
+
+def person(shirt, skin, hair, pose="stand"):
+    """A person facing the viewer, feet on y 0, about 130 tall; pose "stand", "wave" (the
+    right arm up) or "walk" (legs apart)."""
+    round_pen = dict(cap="round", join="round")
+    if pose == "walk":
+        legs = [path("M -4 -46 L -16 -2", "none", stroke=TROUSERS, width=12, **round_pen),
+                path("M 4 -46 L 17 -2", "none", stroke=TROUSERS, width=12, **round_pen),
+                ellipse(-18, -2, 9, 5, SHOE), ellipse(20, -2, 9, 5, SHOE)]
+    else:
+        legs = [rect(-13, -48, 11, 46, TROUSERS, rx=5), rect(2, -48, 11, 46, TROUSERS, rx=5),
+                ellipse(-9, -2, 9, 5, SHOE), ellipse(9, -2, 9, 5, SHOE)]
+    arms = []
+    for shoulder, end_x, end_y, hand_x, hand_y in ARMS[pose]:
+        arms += [path("M %d -84 L %d %d" % (shoulder, end_x, end_y), "none", stroke=shirt,
+                      width=10, **round_pen),
+                 circle(hand_x, hand_y, 6, skin)]
+    return legs + [rect(-17, -94, 34, 54, shirt, rx=14)] + arms + [
         rect(-5, -100, 10, 10, skin, rx=3),
         circle(0, -112, 16, skin),
         path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", hair),
-        circle(6, -113, 2, "#2b2220"),
-    ]
-
-
-def waving_child_blue():
-    return [
-        rect(-13, -48, 11, 46, "#3d4a5c", rx=5),
-        rect(2, -48, 11, 46, "#3d4a5c", rx=5),
-        ellipse(-9, -2, 9, 5, "#33302c"),
-        ellipse(9, -2, 9, 5, "#33302c"),
-        rect(-17, -94, 34, 54, "#4a90c8", rx=14),
-        path("M -13 -84 L -22 -54", "none", stroke="#4a90c8", width=10, cap="round",
-             join="round"),
-        circle(-23, -51, 6, "#a8714a"),
-        path("M 13 -84 L 30 -110", "none", stroke="#4a90c8", width=10, cap="round",
-             join="round"),
-        circle(32, -114, 6, "#a8714a"),
-        rect(-5, -100, 10, 10, "#a8714a", rx=3),
-        circle(0, -112, 16, "#a8714a"),
-        path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#2b2220"),
-        circle(6, -113, 2, "#2b2220"),
-    ]
-
-
-def waving_child_purple():
-    return [
-        rect(-13, -48, 11, 46, "#3d4a5c", rx=5),
-        rect(2, -48, 11, 46, "#3d4a5c", rx=5),
-        ellipse(-9, -2, 9, 5, "#33302c"),
-        ellipse(9, -2, 9, 5, "#33302c"),
-        rect(-17, -94, 34, 54, "#8e6bb8", rx=14),
-        path("M -13 -84 L -22 -54", "none", stroke="#8e6bb8", width=10, cap="round",
-             join="round"),
-        circle(-23, -51, 6, "#d9a57a"),
-        path("M 13 -84 L 30 -110", "none", stroke="#8e6bb8", width=10, cap="round",
-             join="round"),
-        circle(32, -114, 6, "#d9a57a"),
-        rect(-5, -100, 10, 10, "#d9a57a", rx=3),
-        circle(0, -112, 16, "#d9a57a"),
-        path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#d6a64b"),
-        circle(6, -113, 2, "#2b2220"),
-    ]
-
-
-def waving_child_red():
-    return [
-        rect(-13, -48, 11, 46, "#3d4a5c", rx=5),
-        rect(2, -48, 11, 46, "#3d4a5c", rx=5),
-        ellipse(-9, -2, 9, 5, "#33302c"),
-        ellipse(9, -2, 9, 5, "#33302c"),
-        rect(-17, -94, 34, 54, "#c8473a", rx=14),
-        path("M -13 -84 L -22 -54", "none", stroke="#c8473a", width=10, cap="round",
-             join="round"),
-        circle(-23, -51, 6, "#f1c7a0"),
-        path("M 13 -84 L 30 -110", "none", stroke="#c8473a", width=10, cap="round",
-             join="round"),
-        circle(32, -114, 6, "#f1c7a0"),
-        rect(-5, -100, 10, 10, "#f1c7a0", rx=3),
-        circle(0, -112, 16, "#f1c7a0"),
-        path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#8a5a2b"),
-        circle(6, -113, 2, "#2b2220"),
+        circle(6, -113, 2, EYE),
     ]
 
 
@@ -236,82 +193,6 @@ def jar(glass, filling, lid):
         rect(-32, -94, 64, 16, lid, rx=5),
         path("M -18 -66 L -18 -20", "none", stroke="#ffffff", width=5, cap="round",
              join="round", stroke_opacity=0.6),
-    ]
-
-
-def walker_orange():
-    return [
-        path("M -4 -46 L -16 -2", "none", stroke="#3d4a5c", width=12, cap="round", join="round"),
-        path("M 4 -46 L 17 -2", "none", stroke="#3d4a5c", width=12, cap="round", join="round"),
-        ellipse(-18, -2, 9, 5, "#33302c"),
-        ellipse(20, -2, 9, 5, "#33302c"),
-        rect(-17, -94, 34, 54, "#e08a3c", rx=14),
-        path("M -13 -84 L -26 -58", "none", stroke="#e08a3c", width=10, cap="round",
-             join="round"),
-        circle(-27, -55, 6, "#a8714a"),
-        path("M 13 -84 L 25 -60", "none", stroke="#e08a3c", width=10, cap="round", join="round"),
-        circle(26, -57, 6, "#a8714a"),
-        rect(-5, -100, 10, 10, "#a8714a", rx=3),
-        circle(0, -112, 16, "#a8714a"),
-        path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#2b2220"),
-        circle(6, -113, 2, "#2b2220"),
-    ]
-
-
-def walker_blue():
-    return [
-        path("M -4 -46 L -16 -2", "none", stroke="#3d4a5c", width=12, cap="round", join="round"),
-        path("M 4 -46 L 17 -2", "none", stroke="#3d4a5c", width=12, cap="round", join="round"),
-        ellipse(-18, -2, 9, 5, "#33302c"),
-        ellipse(20, -2, 9, 5, "#33302c"),
-        rect(-17, -94, 34, 54, "#4a90c8", rx=14),
-        path("M -13 -84 L -26 -58", "none", stroke="#4a90c8", width=10, cap="round",
-             join="round"),
-        circle(-27, -55, 6, "#f1c7a0"),
-        path("M 13 -84 L 25 -60", "none", stroke="#4a90c8", width=10, cap="round", join="round"),
-        circle(26, -57, 6, "#f1c7a0"),
-        rect(-5, -100, 10, 10, "#f1c7a0", rx=3),
-        circle(0, -112, 16, "#f1c7a0"),
-        path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#d6a64b"),
-        circle(6, -113, 2, "#2b2220"),
-    ]
-
-
-def walker_blue_dark_hair():
-    return [
-        path("M -4 -46 L -16 -2", "none", stroke="#3d4a5c", width=12, cap="round", join="round"),
-        path("M 4 -46 L 17 -2", "none", stroke="#3d4a5c", width=12, cap="round", join="round"),
-        ellipse(-18, -2, 9, 5, "#33302c"),
-        ellipse(20, -2, 9, 5, "#33302c"),
-        rect(-17, -94, 34, 54, "#4a90c8", rx=14),
-        path("M -13 -84 L -26 -58", "none", stroke="#4a90c8", width=10, cap="round",
-             join="round"),
-        circle(-27, -55, 6, "#d9a57a"),
-        path("M 13 -84 L 25 -60", "none", stroke="#4a90c8", width=10, cap="round", join="round"),
-        circle(26, -57, 6, "#d9a57a"),
-        rect(-5, -100, 10, 10, "#d9a57a", rx=3),
-        circle(0, -112, 16, "#d9a57a"),
-        path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#2b2220"),
-        circle(6, -113, 2, "#2b2220"),
-    ]
-
-
-def walker_red():
-    return [
-        path("M -4 -46 L -16 -2", "none", stroke="#3d4a5c", width=12, cap="round", join="round"),
-        path("M 4 -46 L 17 -2", "none", stroke="#3d4a5c", width=12, cap="round", join="round"),
-        ellipse(-18, -2, 9, 5, "#33302c"),
-        ellipse(20, -2, 9, 5, "#33302c"),
-        rect(-17, -94, 34, 54, "#c8473a", rx=14),
-        path("M -13 -84 L -26 -58", "none", stroke="#c8473a", width=10, cap="round",
-             join="round"),
-        circle(-27, -55, 6, "#d9a57a"),
-        path("M 13 -84 L 25 -60", "none", stroke="#c8473a", width=10, cap="round", join="round"),
-        circle(26, -57, 6, "#d9a57a"),
-        rect(-5, -100, 10, 10, "#d9a57a", rx=3),
-        circle(0, -112, 16, "#d9a57a"),
-        path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", "#2b2220"),
-        circle(6, -113, 2, "#2b2220"),
     ]
 
 
@@ -664,8 +545,8 @@ def car_sharing():
              cap="butt", join="round"),
         polygon("480.3,72.4 454.4,62.4 470.3,98.3", "#357a44"),
         at(110, 400, person("#e08a3c", "#f1c7a0", "#4a3323"), scale=1.2),
-        at(210, 400, waving_child_blue(), scale=1.2),
-        at(760, 400, waving_child_purple(), scale=(-1.2, 1.2)),
+        at(210, 400, person("#4a90c8", "#a8714a", "#2b2220", "wave"), scale=1.2),
+        at(760, 400, person("#8e6bb8", "#d9a57a", "#d6a64b", "wave"), scale=(-1.2, 1.2)),
         at(860, 400, person("#c8473a", "#7c4f32", "#2b2220"), scale=(-1.2, 1.2)),
         path("M 230 250 C 280 170 340 130 390 122", "none", stroke="#357a44", width=6,
              cap="round", join="round", dash="4 16"),
@@ -705,7 +586,7 @@ def fewer_parked_cars():
         at(900, 350, tree(), scale=0.8),
         at(760, 352, car("#4a90c8"), scale=0.6),
         at(640, 402, cyclist("#e08a3c", "#d9a57a"), scale=0.6),
-        at(710, 350, waving_child_red(), scale=0.7),
+        at(710, 350, person("#c8473a", "#f1c7a0", "#8a5a2b", "wave"), scale=0.7),
         circle(748, 302, 12, "#f2c14e", stroke="#ffffff", width=3),
         at(820, 350, person("#8e6bb8", "#a8714a", "#2b2220"), scale=(-0.7, 0.7)),
         rect(474, 0, 12, 440, "#ffffff"),
@@ -972,8 +853,8 @@ def park_clean_air():
         rect(606, 370, 8, 26, "#6b4a32"),
         rect(676, 370, 8, 26, "#6b4a32"),
         rect(600, 340, 90, 8, "#8a5a2b", rx=3),
-        at(420, 420, walker_orange(), scale=0.9),
-        at(500, 426, walker_blue(), scale=0.8),
+        at(420, 420, person("#e08a3c", "#a8714a", "#2b2220", "walk"), scale=0.9),
+        at(500, 426, person("#4a90c8", "#f1c7a0", "#d6a64b", "walk"), scale=0.8),
         at(40, 90, wind("#ffffff"), scale=0.9),
         at(300, 60, wind("#ffffff")),
         at(620, 80, wind("#ffffff"), scale=0.9),
@@ -1153,8 +1034,8 @@ def clean_air_actions():
             circle(220, -20, 7, "#b8c1ca"),
         ], scale=0.8),
         at(420, 378, cyclist("#e08a3c", "#a8714a"), scale=0.8),
-        at(150, 436, walker_blue_dark_hair(), scale=0.7),
-        at(210, 438, walker_red(), scale=0.6),
+        at(150, 436, person("#4a90c8", "#d9a57a", "#2b2220", "walk"), scale=0.7),
+        at(210, 438, person("#c8473a", "#d9a57a", "#2b2220", "walk"), scale=0.6),
         ellipse(760, 380, 70, 14, "#7a5232"),
         at(760, 376, tree(), scale=0.8),
         at(860, 392, person("#8e6bb8", "#7c4f32", "#2b2220"), scale=(-0.9, 0.9)),
