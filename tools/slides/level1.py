@@ -51,6 +51,25 @@ def stick_person(color):
     ]
 
 
+def arctic_map(cx, cy, ice):
+    """The Arctic seen from above in a round frame centred on (cx, cy): the sea, three
+    pieces of land around it, the given ice shapes, and a rim."""
+    land = ((-124, -45.1, 28, -139), (101.1, -84.8, 26.4, 83), (23.5, 133.2, 24.8, -2))
+    return group([
+        circle(cx, cy, 175, "#9cc3e4"),
+        circle(cx, cy, 165, "#2b6ea3"),
+        *[blob(cx + dx, cy + dy, r, ((2, 0.2, phase), (3, 0.1, 33)), "#8fb69a")
+          for dx, dy, r, phase in land],
+        *ice,
+        circle(cx, cy, 175, "none", stroke="#ffffff", width=6, opacity=0.6),
+    ])
+
+
+def sea_ice(cx, cy, r, phase, fill, **style):
+    """The sea ice on an arctic_map: a lump of radius r, turned by phase degrees."""
+    return blob(cx, cy, r, ((3, 0.08, phase), (5, 0.05, 27)), fill, **style)
+
+
 def satellites_watch_ice():
     return [
         rect(0, 0, 960, 440, "#16294d"),
@@ -107,25 +126,11 @@ def satellites_watch_ice():
 
 def september_minimum():
     return [
-        group([
-            circle(220, 225, 175, "#9cc3e4"),
-            circle(220, 225, 165, "#2b6ea3"),
-            blob(96, 179.9, 28, ((2, 0.2, -139), (3, 0.1, 33)), "#8fb69a"),
-            blob(321.1, 140.2, 26.4, ((2, 0.2, 83), (3, 0.1, 33)), "#8fb69a"),
-            blob(243.5, 358.2, 24.8, ((2, 0.2, -2), (3, 0.1, 33)), "#8fb69a"),
-            blob(220, 225, 128, ((3, 0.08, 73), (5, 0.05, 27)), "#ffffff", stroke="#d6ebfa",
-                 width=4),
-            circle(220, 225, 175, "none", stroke="#ffffff", width=6, opacity=0.6),
+        arctic_map(220, 225, [
+            sea_ice(220, 225, 128, 73, "#ffffff", stroke="#d6ebfa", width=4),
         ]),
-        group([
-            circle(740, 225, 175, "#9cc3e4"),
-            circle(740, 225, 165, "#2b6ea3"),
-            blob(616, 179.9, 28, ((2, 0.2, -139), (3, 0.1, 33)), "#8fb69a"),
-            blob(841.1, 140.2, 26.4, ((2, 0.2, 83), (3, 0.1, 33)), "#8fb69a"),
-            blob(763.5, 358.2, 24.8, ((2, 0.2, -2), (3, 0.1, 33)), "#8fb69a"),
-            blob(740, 225, 72, ((3, 0.08, 39), (5, 0.05, 27)), "#ffffff", stroke="#d6ebfa",
-                 width=4),
-            circle(740, 225, 175, "none", stroke="#ffffff", width=6, opacity=0.6),
+        arctic_map(740, 225, [
+            sea_ice(740, 225, 72, 39, "#ffffff", stroke="#d6ebfa", width=4),
         ]),
         group([
             path("M 378.2 186.4 A 120 120 0 0 1 563.7 164", "none", stroke="#f39c2b", width=12,
@@ -215,27 +220,13 @@ def sea_ice_shrinks():
 
 def half_ice_lost():
     return [
-        group([
-            circle(220, 225, 175, "#9cc3e4"),
-            circle(220, 225, 165, "#2b6ea3"),
-            blob(96, 179.9, 28, ((2, 0.2, -139), (3, 0.1, 33)), "#8fb69a"),
-            blob(321.1, 140.2, 26.4, ((2, 0.2, 83), (3, 0.1, 33)), "#8fb69a"),
-            blob(243.5, 358.2, 24.8, ((2, 0.2, -2), (3, 0.1, 33)), "#8fb69a"),
-            blob(220, 225, 118, ((3, 0.08, 61), (5, 0.05, 27)), "#ffffff", stroke="#d6ebfa",
-                 width=4),
-            circle(220, 225, 175, "none", stroke="#ffffff", width=6, opacity=0.6),
+        arctic_map(220, 225, [
+            sea_ice(220, 225, 118, 61, "#ffffff", stroke="#d6ebfa", width=4),
         ]),
-        group([
-            circle(740, 225, 175, "#9cc3e4"),
-            circle(740, 225, 165, "#2b6ea3"),
-            blob(616, 179.9, 28, ((2, 0.2, -139), (3, 0.1, 33)), "#8fb69a"),
-            blob(841.1, 140.2, 26.4, ((2, 0.2, 83), (3, 0.1, 33)), "#8fb69a"),
-            blob(763.5, 358.2, 24.8, ((2, 0.2, -2), (3, 0.1, 33)), "#8fb69a"),
-            blob(740, 225, 118, ((3, 0.08, 61), (5, 0.05, 27)), "none", stroke="#ffffff",
-                 width=5, dash="14 10", opacity=0.9),
-            blob(740, 225, 84, ((3, 0.08, 61), (5, 0.05, 27)), "#ffffff", stroke="#d6ebfa",
-                 width=4),
-            circle(740, 225, 175, "none", stroke="#ffffff", width=6, opacity=0.6),
+        arctic_map(740, 225, [
+            sea_ice(740, 225, 118, 61, "none", stroke="#ffffff", width=5, dash="14 10",
+                    opacity=0.9),
+            sea_ice(740, 225, 84, 61, "#ffffff", stroke="#d6ebfa", width=4),
         ]),
         group([
             line(420, 225, 498.4, 225, "#3f86c6", 16),
