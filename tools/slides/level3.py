@@ -5,7 +5,7 @@ cars, parks and trees, and recycling cans, glass and paper. Streets are built fr
 motifs below (buildings, cars, people, trees). Captions: tools/localisation/slide_captions.py.
 """
 
-from slidekit import at, circle, each, ellipse, grid, group, line, path, polygon, rect, steps
+from slidekit import arrow, at, circle, each, ellipse, grid, group, line, path, polygon, rect, steps
 
 BACKGROUND = ("#d3e5ee", "#f4f0e8")
 
@@ -591,10 +591,7 @@ def fewer_parked_cars():
         at(820, 350, person("#8e6bb8", "#a8714a", "#2b2220"), scale=(-0.7, 0.7)),
         rect(474, 0, 12, 440, "#ffffff"),
         circle(480, 120, 46, "#ffffff"),
-        path("M 452 120 L 496 120", "none", stroke="#357a44", width=12, cap="round",
-             join="round"),
-        polygon("510.9,120 468.8,138.7 468.8,101.3", "#357a44", stroke="#357a44", width=4.8,
-                join="round"),
+        *arrow(452, 120, 510.9, 120, "#357a44", 12),
     ]
 
 
@@ -645,18 +642,9 @@ def aluminium_can_loop():
                 at(0, 36, can("#4f9a57"), scale=0.6),
             ]),
         ], scale=0.6),
-        path("M 178 200 L 236 200", "none", stroke="#8f3d2b", width=12, cap="round",
-             join="round"),
-        polygon("254.9,200 212.8,218.7 212.8,181.3", "#8f3d2b", stroke="#8f3d2b", width=4.8,
-                join="round"),
-        path("M 358 200 L 386 200", "none", stroke="#8f3d2b", width=12, cap="round",
-             join="round"),
-        polygon("404.9,200 362.8,218.7 362.8,181.3", "#8f3d2b", stroke="#8f3d2b", width=4.8,
-                join="round"),
-        path("M 570 200 L 760 200", "none", stroke="#8f3d2b", width=12, cap="round",
-             join="round"),
-        polygon("778.9,200 736.8,218.7 736.8,181.3", "#8f3d2b", stroke="#8f3d2b", width=4.8,
-                join="round"),
+        *arrow(178, 200, 254.9, 200, "#8f3d2b", 12),
+        *arrow(358, 200, 404.9, 200, "#8f3d2b", 12),
+        *arrow(570, 200, 778.9, 200, "#8f3d2b", 12),
         path("M 780 92 L 788 76 L 796 92 L 812 100 L 796 108 L 788 124 L 780 108 L 764 100 Z",
              "#ffffff"),
         path("M 892 140 L 897 130 L 902 140 L 912 145 L 902 150 L 897 160 L 892 150 L 882 145 Z",
@@ -704,10 +692,7 @@ def can_energy_95():
                  "94 70 64 56 64 Z M 62 2 L 10 98", "none", stroke="#357a44", width=15,
                  cap="round", join="round", transform="translate(214 0)"),
         ]),
-        path("M 680 270 L 680 310", "none", stroke="#357a44", width=10, cap="round",
-             join="round"),
-        polygon("680,327.1 664.4,292 695.6,292", "#357a44", stroke="#357a44", width=4,
-                join="round"),
+        *arrow(680, 270, 680, 327.1, "#357a44", 10),
     ]
 
 
@@ -904,18 +889,9 @@ def sorting_bins():
         at(800, 100, [
             group(plastic_bottle(), transform="scale(0.6)"),
         ], rotate=14),
-        path("M 200 130 L 200 168", "none", stroke="#4d5661", width=8, cap="round",
-             join="round"),
-        polygon("200,181.3 187.5,153.2 212.5,153.2", "#4d5661", stroke="#4d5661", width=3.2,
-                join="round"),
-        path("M 480 130 L 480 168", "none", stroke="#4d5661", width=8, cap="round",
-             join="round"),
-        polygon("480,181.3 467.5,153.2 492.5,153.2", "#4d5661", stroke="#4d5661", width=3.2,
-                join="round"),
-        path("M 770 130 L 770 168", "none", stroke="#4d5661", width=8, cap="round",
-             join="round"),
-        polygon("770,181.3 757.5,153.2 782.5,153.2", "#4d5661", stroke="#4d5661", width=3.2,
-                join="round"),
+        *arrow(200, 130, 200, 181.3, "#4d5661", 8),
+        *arrow(480, 130, 480, 181.3, "#4d5661", 8),
+        *arrow(770, 130, 770, 181.3, "#4d5661", 8),
     ]
 
 
@@ -925,10 +901,7 @@ def recycle_new_things():
         at(80, 380, wheelie_bin("#4a90c8", "#3a78b8"), scale=0.5),
         at(160, 380, wheelie_bin("#4f9a57", "#357a44"), scale=0.5),
         at(240, 380, wheelie_bin("#f2c14e", "#d9a532"), scale=0.5),
-        path("M 300 300 L 350 300", "none", stroke="#8f3d2b", width=12, cap="round",
-             join="round"),
-        polygon("368.9,300 326.8,318.7 326.8,281.3", "#8f3d2b", stroke="#8f3d2b", width=4.8,
-                join="round"),
+        *arrow(300, 300, 368.9, 300, "#8f3d2b", 12),
         at(480, 380, [
             rect(-120, -170, 240, 170, "#b5533c", rx=6),
             polygon("-120,-170 -80,-210 -40,-170", "#8f3d2b"),
@@ -948,10 +921,7 @@ def recycle_new_things():
         path("M 447.3 129.4 A 34 34 0 0 1 466.2 88.9", "none", stroke="#357a44", width=11,
              cap="butt", join="round"),
         polygon("480.2,82.7 459.9,74.9 472.4,103", "#357a44"),
-        path("M 610 300 L 660 300", "none", stroke="#8f3d2b", width=12, cap="round",
-             join="round"),
-        polygon("678.9,300 636.8,318.7 636.8,281.3", "#8f3d2b", stroke="#8f3d2b", width=4.8,
-                join="round"),
+        *arrow(610, 300, 678.9, 300, "#8f3d2b", 12),
         at(730, 300, [
             rect(-40, -54, 80, 108, "#4a90c8", rx=6),
             rect(-40, -54, 14, 108, "#3a78b8", rx=4),

@@ -96,6 +96,27 @@ def at(x, y, shapes, scale=None, rotate=None, **style):
     return group(shapes, " ".join(parts), **style)
 
 
+def arrow(x1, y1, x2, y2, color, width, head=None):
+    """A straight arrow from (x1, y1) to its tip at (x2, y2), with a filled head `head`
+    long (3.5 widths if not given). Returns a list of shapes."""
+    head = 3.51 * width if head is None else head
+    length = math.hypot(x2 - x1, y2 - y1)
+    ux, uy = (x2 - x1) / length, (y2 - y1) / length
+    bx, by = x2 - ux * head, y2 - uy * head
+    half = head * 0.444
+    # The shaft ends inside the head, where the head is wider than the shaft's round cap.
+    back = min(head * 0.5, length)
+    end = (x2 - ux * back, y2 - uy * back)
+    pen = dict(cap="round", join="round")
+    corners = [(x2, y2), (bx - uy * half, by + ux * half), (bx + uy * half, by - ux * half)]
+    return [
+        path("M %s %s L %s %s" % (_short(x1), _short(y1), _short(end[0]), _short(end[1])), "none",
+             stroke=color, width=width, **pen),
+        polygon([(_short(x), _short(y)) for x, y in corners], color, stroke=color,
+                width=round(width * 0.4, 2), join="round"),
+    ]
+
+
 def _short(v):
     text = "%.1f" % v
     text = text[:-2] if text.endswith(".0") else text
