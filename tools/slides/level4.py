@@ -146,6 +146,17 @@ def tap():
     ]
 
 
+def shower(jets):
+    """A shower head on its pipe, with water falling in `jets` dashed streams."""
+    pen = dict(cap="round", join="round")
+    return [
+        path("M 0 0 L 0 -60 L 60 -60", "none", stroke="#b9b2a6", width=12, **pen),
+        polygon("40,-54 80,-54 96,-30 24,-30", "#cfc8bc"),
+        *[path("M %d -20 L %d 100" % (30 + 11 * i, 20 + 15 * i), "none", stroke="#a9d6f2",
+               width=5, dash="14 14", **pen) for i in range(jets)],
+    ]
+
+
 def home_energy_pie():
     return [
         circle(276, 228, 185, "#e8cfa3"),
@@ -245,23 +256,7 @@ def hot_water_share():
         rect(0, 0, 330, 440, "#e5f1f6", opacity=0.8),
         rect(0, 370, 960, 70, "#d9a066"),
         at(60, 140, [
-            group([
-                path("M 0 0 L 0 -60 L 60 -60", "none", stroke="#b9b2a6", width=12, cap="round",
-                     join="round"),
-                polygon("40,-54 80,-54 96,-30 24,-30", "#cfc8bc"),
-                path("M 30 -20 L 20 100", "none", stroke="#a9d6f2", width=5, cap="round",
-                     join="round", dash="14 14"),
-                path("M 41 -20 L 35 100", "none", stroke="#a9d6f2", width=5, cap="round",
-                     join="round", dash="14 14"),
-                path("M 52 -20 L 50 100", "none", stroke="#a9d6f2", width=5, cap="round",
-                     join="round", dash="14 14"),
-                path("M 63 -20 L 65 100", "none", stroke="#a9d6f2", width=5, cap="round",
-                     join="round", dash="14 14"),
-                path("M 74 -20 L 80 100", "none", stroke="#a9d6f2", width=5, cap="round",
-                     join="round", dash="14 14"),
-                path("M 85 -20 L 95 100", "none", stroke="#a9d6f2", width=5, cap="round",
-                     join="round", dash="14 14"),
-            ], transform="scale(1.6)"),
+            group(shower(6), transform="scale(1.6)"),
         ]),
         path("M 90 300 C 76 282.5 76 282.5 90 265 C 104 247.5 104 247.5 90 230", "none",
              stroke="#ffffff", width=8, cap="round", join="round"),
@@ -846,21 +841,7 @@ def shower_vs_bath():
         rect(474, 30, 12, 380, "#ffffff", rx=6),
         rect(0, 400, 960, 40, "#e9dcc6"),
         at(70, 130, [
-            group([
-                path("M 0 0 L 0 -60 L 60 -60", "none", stroke="#b9b2a6", width=12, cap="round",
-                     join="round"),
-                polygon("40,-54 80,-54 96,-30 24,-30", "#cfc8bc"),
-                path("M 30 -20 L 20 100", "none", stroke="#a9d6f2", width=5, cap="round",
-                     join="round", dash="14 14"),
-                path("M 41 -20 L 35 100", "none", stroke="#a9d6f2", width=5, cap="round",
-                     join="round", dash="14 14"),
-                path("M 52 -20 L 50 100", "none", stroke="#a9d6f2", width=5, cap="round",
-                     join="round", dash="14 14"),
-                path("M 63 -20 L 65 100", "none", stroke="#a9d6f2", width=5, cap="round",
-                     join="round", dash="14 14"),
-                path("M 74 -20 L 80 100", "none", stroke="#a9d6f2", width=5, cap="round",
-                     join="round", dash="14 14"),
-            ], transform="scale(1.5)"),
+            group(shower(5), transform="scale(1.5)"),
         ]),
         rect(60, 360, 220, 20, "#d8d2c8", rx=6),
         rect(356, 90, 68, 300, "#ffffff", rx=10, stroke="#b9b2a6", width=5),
