@@ -9,6 +9,8 @@ from slidekit import at, circle, each, ellipse, group, line, path, polygon, rect
 
 BACKGROUND = ("#aee6f5", "#f0fbff")
 
+OCEAN_TEAL = "#159a9c"
+
 
 def bottle(water, cap):
     return [
@@ -95,6 +97,21 @@ def stick_person():
         circle(0, -150, 18, "#2c4a66"),
         path("M 0 -128 L 0 -68 M 0 -68 L -16 -4 M 0 -68 L 16 -4 M 0 -118 L -30 -92 M 0 -118 L "
              "30 -92", "none", stroke="#2c4a66", width=16, cap="round", join="round"),
+    ]
+
+
+def oxygen_bubble(cx, cy, r):
+    """A bubble of radius r with "O2" drawn inside."""
+    k = r / 30.0
+    two = [(5.7, 4.7), (5.7, 0.7), (12.2, 0.7), (12.2, 4.9), (12.2, 8.1), (5.8, 10.3),
+           (5.6, 14.1), (12.4, 14.1)]
+    x = ["%s %s" % (round(cx + dx * k, 1), round(cy + dy * k, 1)) for dx, dy in two]
+    return [
+        circle(cx, cy, r, "#ffffff", opacity=0.8, stroke="#9ee3ef", width=3),
+        ellipse(round(cx - 5.4 * k, 1), cy, round(10.2 * k, 1), round(12.6 * k, 1), "none",
+                stroke=OCEAN_TEAL, width=round(max(3, 0.1 * r), 1)),
+        path("M %s C %s %s %s C %s %s %s L %s" % tuple(x), "none", stroke=OCEAN_TEAL,
+             width=round(max(2.5, 0.08 * r), 1), cap="round", join="round"),
     ]
 
 
@@ -593,51 +610,11 @@ def ocean_gives_oxygen():
                 circle(x, y, 6, "#9bd67a"),
             ]),
         ]),
-        group([
-            circle(120, 200, 30, "#ffffff", opacity=0.8, stroke="#9ee3ef", width=3),
-            ellipse(114.6, 200, 10.2, 12.6, "none", stroke="#159a9c", width=3),
-            group([
-                path("M 125.7 204.7 C 125.7 200.7 132.2 200.7 132.2 204.9 C 132.2 208.1 125.8 "
-                     "210.3 125.6 214.1 L 132.4 214.1", "none", stroke="#159a9c", width=2.5,
-                     cap="round", join="round"),
-            ]),
-        ]),
-        group([
-            circle(250, 140, 38, "#ffffff", opacity=0.8, stroke="#9ee3ef", width=3),
-            ellipse(243.2, 140, 12.9, 16, "none", stroke="#159a9c", width=3.8),
-            group([
-                path("M 257.3 145.9 C 257.3 140.9 265.4 140.9 265.4 146.2 C 265.4 150.2 257.4 "
-                     "153.1 257.1 157.9 L 265.7 157.9", "none", stroke="#159a9c", width=3,
-                     cap="round", join="round"),
-            ]),
-        ]),
-        group([
-            circle(390, 90, 30, "#ffffff", opacity=0.8, stroke="#9ee3ef", width=3),
-            ellipse(384.6, 90, 10.2, 12.6, "none", stroke="#159a9c", width=3),
-            group([
-                path("M 395.7 94.7 C 395.7 90.7 402.1 90.7 402.1 94.9 C 402.1 98.1 395.8 100.3 "
-                     "395.6 104.1 L 402.4 104.1", "none", stroke="#159a9c", width=2.5,
-                     cap="round", join="round"),
-            ]),
-        ]),
-        group([
-            circle(520, 150, 42, "#ffffff", opacity=0.8, stroke="#9ee3ef", width=3),
-            ellipse(512.4, 150, 14.3, 17.6, "none", stroke="#159a9c", width=4.2),
-            group([
-                path("M 528 156.5 C 528 151 537 151 537 156.9 C 537 161.3 528.2 164.4 527.8 "
-                     "169.7 L 537.4 169.7", "none", stroke="#159a9c", width=3.4, cap="round",
-                     join="round"),
-            ]),
-        ]),
-        group([
-            circle(470, 60, 24, "#ffffff", opacity=0.8, stroke="#9ee3ef", width=3),
-            ellipse(465.7, 60, 8.2, 10.1, "none", stroke="#159a9c", width=3),
-            group([
-                path("M 474.6 63.7 C 474.6 60.6 479.7 60.6 479.7 63.9 C 479.7 66.4 474.7 68.3 "
-                     "474.5 71.3 L 479.9 71.3", "none", stroke="#159a9c", width=2.5,
-                     cap="round", join="round"),
-            ]),
-        ]),
+        *oxygen_bubble(120, 200, 30),
+        *oxygen_bubble(250, 140, 38),
+        *oxygen_bubble(390, 90, 30),
+        *oxygen_bubble(520, 150, 42),
+        *oxygen_bubble(470, 60, 24),
         path("M 560 110 q 60 -30 130 10", "none", stroke="#ffffff", width=6, dash="4 14",
              cap="round"),
         at(800, 300, stick_person(), scale=0.9),
