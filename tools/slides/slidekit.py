@@ -1,9 +1,10 @@
 """Drawing kit for the challenge slide pictures.
 
 A slide is a function that returns a list of shapes; make_slides.py turns the
-list into SVG inside the picture area (960 x 440 units, y down). Every
-function here returns one shape, a plain dict {"el": ..., attribute: value,
-...}, with the attributes in the order they are written to the file.
+list into SVG inside the picture area (960 x 440 units, y down). A shape is a
+plain dict {"el": ..., attribute: value, ...}, its attributes in the order they
+are written to the file. rect() ... group(), at() and blob() return one shape;
+arrow() and each() return a list, spread into the slide's list with *.
 
 Style keywords are SVG attribute names with "_" for "-" (stroke_opacity=0.5),
 plus four short ones:
