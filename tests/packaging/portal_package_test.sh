@@ -51,15 +51,11 @@ done
 # ---- the unit: systemd's checks, with the program where it was unpacked ----------------------
 sed "s|/usr/bin/portal-server|$usr/bin/portal-server|" "$usr/lib/systemd/system/$unit" \
     >"$work/$unit"
-if command -v systemd-analyze >/dev/null; then
-    verify=$(systemd-analyze verify "$work/$unit" 2>&1) || fail "systemd-analyze verify: $verify"
-    [ -z "$verify" ] || fail "systemd-analyze verify: $verify"
-    # 2.0 of 10 is systemd's "OK" band; a unit losing its sandbox goes far above it.
-    systemd-analyze security --offline=true --threshold=20 "$work/$unit" >"$work/security.log" \
-        2>&1 || { grep '✗' "$work/security.log"; fail "the unit exposes too much"; }
-else
-    echo "note: no systemd-analyze here; the unit is checked only by starting its command line"
-fi
+verify=$(systemd-analyze verify "$work/$unit" 2>&1) || fail "systemd-analyze verify: $verify"
+[ -z "$verify" ] || fail "systemd-analyze verify: $verify"
+# 2.0 of 10 is inside systemd's "OK" band; a unit losing its sandbox goes far above it.
+systemd-analyze security --offline=true --threshold=20 "$work/$unit" >"$work/security.log" 2>&1 \
+    || { grep '✗' "$work/security.log"; fail "the unit exposes too much"; }
 
 # ---- the maintainer scripts, on a temporary root with the system's tools stubbed ------------
 # dpkg gives the scripts DPKG_ROOT when it installs into another root; nothing here touches the
