@@ -30,11 +30,12 @@ done
 # TLS comes through the HTTP library's own package.
 httplib=$(grep -o 'libcpp-httplib[^ ,]*' <<<"$depends")
 [[ "$(dpkg-query -W -f '${Depends}' "$httplib")" == *libssl* ]] || fail "$httplib without libssl"
-[[ "$depends" != *libsdl* && "$depends" != *libgl* ]] || fail "the portal depends on the game's libraries"
+[[ "$depends" != *libsdl* && "$depends" != *libgl* ]] || fail "the game's libraries: $depends"
 
 dpkg-deb -x "$deb" "$work/root"
 dpkg-deb -e "$deb" "$work/control"
 usr=$work/root/usr
+sample=$usr/share/planet-runner-portal/portal.conf.sample
 for f in bin/portal-server bin/portal-admin lib/systemd/system/$unit \
     share/planet-runner-portal/portal.conf.sample; do
     [ -e "$usr/$f" ] || fail "missing $f"
@@ -62,7 +63,7 @@ systemd-analyze security --offline=true --threshold=20 "$work/$unit" >"$work/sec
 # real system's users, /etc or services.
 stubs=$work/stubs
 mkdir -p "$stubs" "$work/target/usr/share/planet-runner-portal"
-cp "$usr/share/planet-runner-portal/portal.conf.sample" "$work/target/usr/share/planet-runner-portal/"
+cp "$sample" "$work/target/usr/share/planet-runner-portal/"
 cat >"$stubs/getent" <<EOF
 #!/bin/sh
 grep -qx "\$1 \$2" "$work/accounts"
@@ -95,9 +96,10 @@ scripts() {
 target=$work/target
 conf=$target/etc/planet-runner-portal/portal.conf
 scripts postinst configure
-sort "$work/accounts" | tr '\n' ' ' | grep -qx "group planet-runner-portal passwd planet-runner-portal " \
-    || fail "the user and group: $(cat "$work/accounts")"
-cmp -s "$conf" "$target/usr/share/planet-runner-portal/portal.conf.sample" || fail "no settings file"
+accounts=$(sort "$work/accounts" | tr '\n' ' ')
+[ "$accounts" = "group planet-runner-portal passwd planet-runner-portal " ] \
+    || fail "the user and group: $accounts"
+cmp -s "$conf" "$sample" || fail "no settings file"
 [ "$(stat -c %a "$conf")" = 600 ] || fail "the settings file is open to others"
 [ "$(stat -c %a "$target/var/lib/planet-runner-portal")" = 750 ] || fail "the state folder"
 grep -qx "planet-runner-portal:planet-runner-portal $target/var/lib/planet-runner-portal" \
@@ -113,7 +115,7 @@ scripts postrm remove
 scripts postrm purge
 [ ! -e "$target/etc/planet-runner-portal" ] || fail "purging left the settings"
 [ -d "$target/var/lib/planet-runner-portal" ] || fail "purging deleted the school's data"
-[ ! -e "$work/systemctl.log" ] || fail "systemctl called for another root: $(cat "$work/systemctl.log")"
+[ ! -e "$work/systemctl.log" ] || fail "systemctl for another root: $(cat "$work/systemctl.log")"
 
 # ---- the unpacked portal, started as the unit starts it ---------------------------------------
 # The sample settings with this machine's certificate, a store in a folder with a space in its
@@ -123,8 +125,7 @@ mkdir -p "$state"
 (umask 077 && openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes \
     -days 2 -subj "/CN=127.0.0.1" -addext "subjectAltName=IP:127.0.0.1" \
     -keyout "$work/portal.key" -out "$work/portal.crt" 2>/dev/null) || fail "openssl"
-cp "$usr/share/planet-runner-portal/portal.conf.sample" "$work/portal.conf"
-cat >>"$work/portal.conf" <<EOF
+cat >"$work/overrides.conf" <<EOF
 PORTAL_CERT=$work/portal.crt
 PORTAL_KEY=$work/portal.key
 PORTAL_DB="$state/portal.sqlite"
@@ -133,18 +134,25 @@ PORTAL_PORT=0
 PORTAL_OPTIONS="--access-log --ready-file $work/ready"
 EOF
 # systemd's rules for the unit: Environment= first, then the EnvironmentFile over it; in
-# ExecStart ${NAME} is one argument and $NAME splits at spaces.
-mapfile -d '' command < <(python3 - "$work/$unit" "$work/portal.conf" <<'PY'
+# ExecStart ${NAME} is one argument and $NAME splits at spaces. The sample says a line left out
+# takes the value it shows: the unit's defaults must be those values.
+mapfile -d '' command < <(python3 - "$work/$unit" "$sample" "$work/overrides.conf" <<'PY'
 import re, shlex, sys
 unit = open(sys.argv[1]).read().replace("\\\n", " ")
-env = {}
-for name, value in re.findall(r"^Environment=([A-Z_]+)=(.*)$", unit, re.M):
-    env[name] = value
-for line in open(sys.argv[2]):
-    line = line.strip()
-    if line and not line.startswith(("#", ";")):
-        name, value = line.split("=", 1)
-        env[name] = " ".join(shlex.split(value)) if value else ""
+defaults = dict(re.findall(r"^Environment=([A-Z_]+)=(.*)$", unit, re.M))
+
+def settings(path):
+    found = {}
+    for line in open(path):
+        line = line.strip()
+        if line and not line.startswith(("#", ";")):
+            name, value = line.split("=", 1)
+            found[name] = " ".join(shlex.split(value)) if value else ""
+    return found
+
+sample = settings(sys.argv[2])
+assert sample == defaults, "sample %r, unit %r" % (sample, defaults)
+env = {**defaults, **sample, **settings(sys.argv[3])}
 assert re.search(r"^EnvironmentFile=/etc/planet-runner-portal/portal.conf$", unit, re.M), \
     "the unit reads another settings file"
 (exec_start,) = re.findall(r"^ExecStart=(.*)$", unit, re.M)
@@ -178,7 +186,9 @@ for _ in $(seq 100); do
 done
 [ -s "$work/ready" ] || { cat "$work/server.log"; fail "portal-server never got ready"; }
 port=$(cat "$work/ready")
-https() { curl -s -o /dev/null -w '%{http_code}' --cacert "$work/portal.crt" "https://127.0.0.1:$port$1"; }
+https() {
+    curl -s -o /dev/null -w '%{http_code}' --cacert "$work/portal.crt" "https://127.0.0.1:$port$1"
+}
 [ "$(https /api/user/settings)" = 401 ] || fail "the game's settings without a login"
 [ "$(https /)" = 303 ] || fail "the teachers' pages"
 kill -TERM "$server_pid"
