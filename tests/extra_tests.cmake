@@ -57,6 +57,13 @@ add_test(NAME installed_package_runs
             ${CMAKE_SOURCE_DIR})
 set_tests_properties(installed_package_runs PROPERTIES TIMEOUT 240)
 
+# The portal's .deb: dependencies, files, the systemd unit's checks, the maintainer scripts on a
+# temporary root, and the unpacked portal-server started with the unit's command line.
+add_test(NAME portal_package_runs
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/portal_package_test.sh ${CMAKE_BINARY_DIR}
+            ${CMAKE_SOURCE_DIR})
+set_tests_properties(portal_package_runs PROPERTIES TIMEOUT 120)
+
 # The web client and the game's portal client (tests/portal_client) run against an HTTPS server
 # of the test's own.
 # Debian builds cpp-httplib as a shared library with OpenSSL support; pkg-config says how to use it.
