@@ -2,6 +2,7 @@
 
 #include "frontend/ui_controller.h"
 #include "platform/engine.h"
+#include "platform/ui.h"
 #include "run/game_manager.h"
 
 namespace game {
@@ -12,6 +13,10 @@ void DesktopKeys::OnFrame() {
     GameManager* run = GameManager::Instance;
     if (!run) return;
     const engine::Input& input = engine().input();
+    // The arrow keys steer the hero while the run is played, and move the focus between buttons
+    // whenever a panel is up (tutorial, pause, challenge, final death).
+    if (auto* ui = engine().module<engine::Interface>())
+        ui->navigationEnabled = !(run->isGameStarted && !run->IsDead && engine().time().TimeScale() > 0.0f);
 
     if (input.KeyWentDown(Key::kEscape)) {
         // The buttons on screen say which of the two is possible now.

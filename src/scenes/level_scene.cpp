@@ -220,9 +220,11 @@ void BuildLevelScene(engine::Engine& e, int level) {
     // Start panel: tap anywhere to start.
     SceneObject& start = Layer(canvas, "StartPanel");
     start.Add<engine::Image>().color = Color{0, 0, 0, 0.001f};
-    start.Add<engine::Button>().AddPressAction([] {
+    auto& startButton = start.Add<engine::Button>();
+    startButton.AddPressAction([] {
         if (UIController* ui = UIController::instance.get()) ui->StartTheGame();
     });
+    startButton.defaultFocus = true;
     engine::FadeOptions startFade;
     startFade.startShown = true;
     Animator& menuAnim = AddAnimator(start, engine::MakeFade(startFade));
@@ -309,9 +311,13 @@ void BuildLevelScene(engine::Engine& e, int level) {
         &ui::MakeButton(tutorialCard, "Prev", {0, 0}, {30, 30}, {200, 76}, "tutorial.prev", pal::kBlue, {}).owner();
     tutorialPager.nextButton =
         &ui::MakeButton(tutorialCard, "Next", {1, 0}, {-30, 30}, {200, 76}, "tutorial.next", pal::kBlue, {}).owner();
+    // "Go" closes the tutorial and starts the run at once: no second tap on the start panel.
     ui::MakeButton(tutorialCard, "Go", kBottom, {0, 30}, {300, 76}, "tutorial.go", pal::kGreen, [] {
-        if (UIController* ui = UIController::instance.get()) ui->HideTutorial();
-    });
+        if (UIController* ui = UIController::instance.get()) {
+            ui->HideTutorial();
+            ui->StartTheGame();
+        }
+    }).defaultFocus = true;
     Animator& tutorialAnim = AddAnimator(tutorialRoot, InRunPanel(-800.0f));
 
     // Revival overlay with the 3-2-1 countdown.
