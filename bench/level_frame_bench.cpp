@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "app/demo_player.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
-#include "run/demo_player.h"
 #include "run/game_manager.h"
 #include "scenes/scenes.h"
 #include "shared/report_figures.h"

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/demo_player.h"
 #include "app/report.h"
 #include "platform/engine.h"
 #include "platform/audio.h"
 #include "platform/ui.h"
 #include "platform/render.h"
 #include "platform/window.h"
-#include "run/demo_player.h"
 #include "run/game_manager.h"
 #include "scenes/scenes.h"
 

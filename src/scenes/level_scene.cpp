@@ -18,7 +18,7 @@
 #include "run/mobile_input.h"
 #include "run/player_motor.h"
 #include "scenes/common.h"
-#include "scenes/level_world.h"
+#include "world/level/level_builder.h"
 #include "world/level_generator.h"
 #include "world/scenery.h"
 #include "scenes/ui_kit.h"

@@ -17,7 +17,7 @@
 #include "platform/render.h"
 #include "platform/window.h"
 #include "run/hero_model.h"
-#include "scenes/level_world.h"
+#include "world/level/level_builder.h"
 #include "world/level_generator.h"
 
 namespace {

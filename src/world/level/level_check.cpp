@@ -28,8 +28,11 @@
 #include <sstream>
 #include <tuple>
 
+#include "world/level/level_check.h"
+
 #include "platform/mesh.h"
-#include "scenes/level_world.h"
+#include "world/level/level_builder.h"
+#include "world/level/level_reader.h"
 #include "world/level_generator.h"
 
 namespace game::level {

@@ -6,7 +6,7 @@
 // it. A template's look-only parts (and its props without movers) are merged into one shared
 // mesh; every part with a collider role gets an object of its own with the collider alone. The
 // copies the generator makes share those meshes.
-#include "scenes/level_world.h"
+#include "world/level/level_builder.h"
 
 #include <cmath>
 #include <functional>
@@ -20,6 +20,8 @@
 #include "platform/render.h"
 #include "run/player_motor.h"
 #include "world/coins.h"
+#include "world/level/level_check.h"
+#include "world/level/level_reader.h"
 #include "world/level_generator.h"
 #include "world/scenery.h"
 

@@ -1,4 +1,4 @@
-#include "run/demo_player.h"
+#include "app/demo_player.h"
 
 #include <algorithm>
 
