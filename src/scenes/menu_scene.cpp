@@ -43,11 +43,22 @@ engine::Animator& SlidingLayer(SceneObject& stage, const std::string& name, bool
     return layer->Add<engine::Animator>(engine::MakePanelSlide(slide));
 }
 
+// Button labels shrink to fit instead of breaking a long word ("Leaderboard", "Einstellungen").
+void NoWrapButtonLabels(SceneObject& root) {
+    root.world().ForEachObject([&root](SceneObject& o) {
+        if (!o.Get<engine::Button>()) return;
+        for (const SceneObject* p = &o; p; p = p->Parent())
+            if (p == &root)
+                if (SceneObject* text = o.FindChild("Label/Text")) text->Get<engine::Label>()->wrap = false;
+    });
+}
+
 // A card of a sliding panel, with its title and a back button.
 SceneObject& PanelCard(SceneObject& layer, const std::string& titleKey, Vec2 size, std::function<void()> back) {
     ui::Shade(layer, "Shade");
     SceneObject& card = ui::Panel(layer, "Card", kCentre, {0, 0}, size, pal::kPaper, 40);
-    ui::Text(ui::Box(card, "Title", kTop, {0, -18}, {size.x - 60, 56}), "Text", "", {40, pal::kInk, true}, titleKey);
+    ui::Text(ui::Box(card, "Title", {0, 1}, {30, -18}, {size.x - 220, 56}), "Text", "",
+             {40, pal::kInk, true, engine::Alignment::kLeft}, titleKey);
     ui::MakeButton(card, "BackButton", {1, 1}, {-18, -18}, {150, 56}, "menu.back", pal::kBlue, std::move(back), 26);
     return card;
 }
@@ -57,9 +68,9 @@ engine::Toggle& MakeToggle(SceneObject& parent, const std::string& name, Vec2 po
     SceneObject& o = ui::Panel(parent, name, kTop, position, size, Color::Hex(0xe6edf3), 30);
     auto& toggle = o.Add<engine::Toggle>();
     SceneObject& box = ui::Panel(o, "Box", {0, 0.5f}, {16, 0}, {44, 44}, pal::kInk, 12);
-    box.Get<engine::Image>()->raycastTarget = false;
+    box.Get<engine::VectorImage>()->raycastTarget = false;
     SceneObject& mark = ui::Panel(box, "Checkmark", kCentre, {0, 0}, {28, 28}, pal::kGreen, 8);
-    mark.Get<engine::Image>()->raycastTarget = false;
+    mark.Get<engine::VectorImage>()->raycastTarget = false;
     toggle.checkmark = &mark;
     ui::Text(ui::Box(o, "Label", {0, 0.5f}, {74, 0}, {size.x - 90, size.y - 8}), "Text", "",
              {28, pal::kInk, true, engine::Alignment::kLeft}, labelKey);
@@ -95,7 +106,7 @@ void BuildMenuScene(engine::Engine& e) {
     fit.Place(logo, {20, -10}, {300, 117}, {110, -10}, {420, 164});
 
     SceneObject& greetingBox = ui::Box(stage, "Greeting", kTop, {0, -136}, {900, 48});
-    fit.Place(greetingBox, {0, -136}, {900, 48}, {0, -340}, {600, 48});
+    fit.Place(greetingBox, {0, -136}, {900, 48}, {0, -330}, {600, 44});
     engine::Label& greeting = ui::Text(greetingBox, "GreetingMessage", "", {32, pal::kPaper, true});
 
     struct TopButton {
@@ -143,9 +154,11 @@ void BuildMenuScene(engine::Engine& e) {
     // ---- level select ----
     SceneObject* levelLayer = nullptr;
     engine::Animator& levelAnim = SlidingLayer(stage, "LevelSelect", true, levelLayer);
-    SceneObject& levelCard = ui::Panel(*levelLayer, "Card", kBottom, {0, 14}, {1090, 428}, pal::kShade, 40);
-    fit.Place(levelCard, {0, 14}, {1090, 428}, {0, 14}, {620, 740});
+    SceneObject& levelCard =
+        ui::Panel(*levelLayer, "Card", kBottom, {0, 14}, {1090, 428}, Color::Hex(0x3b5670), 40);
+    fit.Place(levelCard, {0, 14}, {1090, 428}, {0, 14}, {620, 720});
     SceneObject& levelTitle = ui::Box(levelCard, "Title", kTop, {0, -10}, {700, 50});
+    fit.Place(levelTitle, {0, -10}, {700, 50}, {-80, -10}, {420, 50});
     ui::Text(levelTitle, "Text", "", {34, pal::kPaper, true}, "menu.levels.title");
     ui::MakeButton(levelCard, "BackButton", {1, 1}, {-14, -10}, {150, 50}, "menu.back", pal::kBlue,
                    bind(&MenuController::OnLevelBackButton), 24);
@@ -160,10 +173,10 @@ void BuildMenuScene(engine::Engine& e) {
         const int i = level - 1;
         const std::string n = std::to_string(level);
         const Vec2 landscapePos{-408.0f + 272.0f * static_cast<float>(i), 18};
-        const Vec2 portraitPos{i % 2 == 0 ? -152.0f : 152.0f, i < 2 ? 370.0f : 22.0f};
+        const Vec2 portraitPos{i % 2 == 0 ? -152.0f : 152.0f, i < 2 ? 340.0f : 20.0f};
         SceneObject& card = ui::Panel(levelCard, "Level" + n, kBottom, landscapePos, {255, 336}, colours[i], 30);
-        fit.Place(card, landscapePos, {255, 336}, portraitPos, {290, 330});
-        card.Get<engine::Image>()->raycastTarget = false;
+        fit.Place(card, landscapePos, {255, 336}, portraitPos, {290, 300});
+        card.Get<engine::VectorImage>()->raycastTarget = false;
         ui::Text(ui::Box(card, "Name", kTop, {0, -14}, {230, 48}), "Text", "", {36, pal::kPaper, true},
                  "menu.level" + n + ".name");
         ui::Text(ui::Box(card, "About", kTop, {0, -64}, {230, 80}), "Text", "", {22, pal::kPaper, false},
@@ -210,18 +223,18 @@ void BuildMenuScene(engine::Engine& e) {
                    bind(&MenuController::RefreshSettings), 24);
     ui::MakeButton(settings, "ClearSoundButton", kTop, {148, -176}, {276, 64}, "menu.settings.clearsound",
                    pal::kBlue, bind(&MenuController::ClearSoundSettings), 24);
-    SceneObject& confirm = ui::Box(settings, "ScratchConfirm", kCentre, {0, 0}, {620, 470});
-    ui::MakeButton(settings, "ScratchButton", kTop, {0, -256}, {572, 64}, "menu.settings.scratch", pal::kOrange,
-                   [c = engine::Ref<SceneObject>(&confirm)] {
-                       if (c) c->SetActive(true);
-                   },
-                   26);
+    auto& scratch = ui::MakeButton(settings, "ScratchButton", kTop, {0, -256}, {572, 64}, "menu.settings.scratch",
+                                   pal::kOrange, {}, 26);
     ui::Text(ui::Box(settings, "ScratchHint", kTop, {0, -326}, {572, 34}), "Text", "", {22, pal::kInk, false},
              "menu.settings.scratch.hint");
     ui::MakeButton(settings, "LogoutButton", kBottom, {0, 24}, {300, 64}, "menu.settings.logout", pal::kRed,
                    [scenes] { scenes->OnLogoutButton(); }, 26);
-    // Start from scratch wipes every tutorial, so it asks first.
+    // Start from scratch wipes every tutorial, so it asks first (drawn over the whole card).
+    SceneObject& confirm = ui::Box(settings, "ScratchConfirm", kCentre, {0, 0}, {620, 470});
     confirm.Get<engine::RectTransform>()->Stretch();
+    scratch.AddPressAction([c = engine::Ref<SceneObject>(&confirm)] {
+        if (c) c->SetActive(true);
+    });
     ui::Panel(confirm, "Card", kCentre, {0, 0}, {620, 470}, pal::kPaper, 40);
     ui::Text(ui::Box(confirm, "Question", kTop, {0, -70}, {540, 180}), "Text", "", {32, pal::kInk, true},
              "menu.settings.scratch.confirm");
@@ -288,6 +301,7 @@ void BuildMenuScene(engine::Engine& e) {
     controller.CreditsAnim = &creditsAnim;
     controller.MusicToggle = &music;
     controller.SoundToggle = &sound;
+    NoWrapButtonLabels(canvas);
     fit.Apply();
 }
 

@@ -28,6 +28,7 @@ struct TestEngineOptions {
     bool memoryPreferences = false;
     std::uint64_t seed = 1234;
     float fixedStep = 0.02f;
+    std::filesystem::path dataDir = {};  // empty: a temporary folder of its own (relaunch tests)
     std::filesystem::path contentDir;  // empty: the game's content folder
 };
 
@@ -40,7 +41,9 @@ public:
     engine::Log& log() { return engine_->log(); }
     engine::LogCapture& captured() { return *capture_; }
     engine::PreferenceStore& prefs() { return engine_->prefs(); }
-    const std::filesystem::path& dataDir() const { return dir_.path(); }
+    const std::filesystem::path& dataDir() const {
+        return options_.dataDir.empty() ? dir_.path() : options_.dataDir;
+    }
 
     // Registers a scene made by `build` and loads it now.
     void LoadScene(const std::string& name, const std::function<void(engine::Engine&)>& build);
