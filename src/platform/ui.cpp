@@ -1087,6 +1087,7 @@ void Interface::Navigate() {
             const float along = d.x * dir.x + d.y * dir.y;
             if (along <= 1.0f) continue;
             const float across = std::fabs(d.x * dir.y - d.y * dir.x);
+            if (across > along) continue;  // only within 45 degrees of the way pressed
             // Straight ahead beats nearer but far to the side.
             const float score = along + 2.0f * across;
             if (next == current || score < best) {

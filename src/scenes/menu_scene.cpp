@@ -217,6 +217,7 @@ void BuildMenuScene(engine::Engine& e) {
         PanelCard(*settingsLayer, "menu.settings.title", {620, 470}, bind(&MenuController::OnSettingsBackButton));
     engine::Toggle& music = MakeToggle(settings, "MusicToggle", {-148, -96}, {276, 64}, "menu.settings.music");
     engine::Toggle& sound = MakeToggle(settings, "SoundToggle", {148, -96}, {276, 64}, "menu.settings.sound");
+    music.defaultFocus = true;
     music.AddChangeAction([f = bind(&MenuController::MusicFXToggle)](bool) { f(); });
     sound.AddChangeAction([f = bind(&MenuController::SoundFXToggle)](bool) { f(); });
     ui::MakeButton(settings, "RefreshButton", kTop, {-148, -176}, {276, 64}, "menu.settings.refresh", pal::kBlue,

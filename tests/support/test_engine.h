@@ -29,7 +29,7 @@ struct TestEngineOptions {
     std::uint64_t seed = 1234;
     float fixedStep = 0.02f;
     std::filesystem::path dataDir = {};  // empty: a temporary folder of its own (relaunch tests)
-    std::filesystem::path contentDir;  // empty: the game's content folder
+    std::filesystem::path contentDir = {};  // empty: the game's content folder
 };
 
 class TestEngine {
