@@ -662,6 +662,7 @@ struct Interface::State {
     Ref<InputField> focused;
     Ref<Selectable> navFocus;
     bool ringShown = false;
+    bool fieldHadFocus = false;  // a text field took this frame's keys
     std::vector<Canvas*> order;  // scratch of ApplyLayouts, kept to spare an allocation a frame
 };
 
@@ -972,6 +973,7 @@ void Interface::ProcessInput() {
     }
     for (std::int64_t id : lost) up(id, find(id)->last, true);
 
+    state_->fieldHadFocus = state_->focused.get() != nullptr;
     if (InputField* f = state_->focused.get()) {
         if (!f->IsLive()) {
             state_->focused = nullptr;
@@ -1046,7 +1048,7 @@ void Interface::Navigate() {
     const Input& input = engine_.input();
     if (input.PointerWentDown() || !input.Touches().empty()) state_->ringShown = false;
     if (!navigationEnabled) return;
-    const bool fieldTyping = state_->focused.get() != nullptr;
+    const bool fieldTyping = state_->fieldHadFocus || state_->focused.get() != nullptr;
     const bool left = input.KeyWentDown(Key::kLeft), right = input.KeyWentDown(Key::kRight);
     const bool upKey = input.KeyWentDown(Key::kUp), downKey = input.KeyWentDown(Key::kDown);
     const bool tab = input.KeyWentDown(Key::kTab);
