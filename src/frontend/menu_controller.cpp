@@ -148,14 +148,14 @@ void MenuController::LockLevel(Button* levelbutton, Label* locktext) {
 }
 
 void MenuController::MusicFXToggle() {
-    VornSoundManager* sound = VornSoundManager::instance.get();
+    VornSoundManager* sound = VornSoundManager::instance(engine());
     const bool on = MusicToggle && MusicToggle->IsOn();
     engine().prefs().SetInt(prefkeys::kMusic, on ? prefkeys::kSwitchOn : prefkeys::kSwitchOff);
     if (sound) sound->musicFX = on;
 }
 
 void MenuController::SoundFXToggle() {
-    VornSoundManager* sound = VornSoundManager::instance.get();
+    VornSoundManager* sound = VornSoundManager::instance(engine());
     const bool on = SoundToggle && SoundToggle->IsOn();
     engine().prefs().SetInt(prefkeys::kSound, on ? prefkeys::kSwitchOn : prefkeys::kSwitchOff);
     if (sound) sound->soundFX = on;

@@ -6,9 +6,14 @@ namespace engine {
 
 // ---- PhysicsWorld -----------------------------------------------------------------------------
 
-PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
     if (PhysicsWorld* existing = engine.module<PhysicsWorld>()) return *existing;
     return engine.SetModule(std::make_unique<PhysicsWorld>(engine));
+}
+
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+    if (PhysicsWorld* world = engine.module<PhysicsWorld>()) return *world;
+    Engine::MissingModule("PhysicsWorld");
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {

@@ -22,18 +22,8 @@ using game::MenuController;
 class MenuControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Reset();
-        engine::AudioSettings audio;
-        audio.silent = true;
-        engine::AudioManager::Install(t.engine(), audio);
-        engine::Interface::Install(t.engine());
         t.engine().input().SetScreenSize({1280, 720});
         game::RegisterScenes(t.engine().scenes());
-    }
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        game::localisationManager::instance = nullptr;
-        game::VornSoundManager::instance = nullptr;
     }
     MenuController& Open() {
         EXPECT_TRUE(t.engine().Start("menu"));
@@ -65,8 +55,6 @@ TEST_F(MenuControllerTest, EntryByLoginType) {
     };
     for (const Case& c : cases) {
         testing_support::TestEngine e;
-        Reset();
-        engine::Interface::Install(e.engine());
         game::RegisterScenes(e.engine().scenes());
         if (c.logintype) e.prefs().SetString("logintype", c.logintype);
         ASSERT_TRUE(e.engine().Start("menu"));
@@ -102,8 +90,6 @@ TEST_F(MenuControllerTest, GuestsUnlockByTheHighScoreOfTheLevelBefore) {
     };
     for (const Case& c : cases) {
         testing_support::TestEngine e;
-        Reset();
-        engine::Interface::Install(e.engine());
         game::RegisterScenes(e.engine().scenes());
         e.prefs().SetString("logintype", "guest");
         e.prefs().SetString("language", "gc_DE");
@@ -142,8 +128,6 @@ TEST_F(MenuControllerTest, AFailedDownloadReappliesTheStoredLocks) {
     };
     for (const Case& c : cases) {
         testing_support::TestEngine e;
-        Reset();
-        engine::Interface::Install(e.engine());
         game::RegisterScenes(e.engine().scenes());
         e.prefs().SetString("logintype", "user");
         if (c.settings) e.prefs().SetString("settings", c.settings);
@@ -171,8 +155,6 @@ TEST_F(MenuControllerTest, TogglesShowOnOnlyForAStoredOnAndStoreWhatThePlayerSet
                           {1, 2, false, true},  {2, 2, true, true},   {3, 0, true, false}};
     for (const Case& c : cases) {
         testing_support::TestEngine e;
-        Reset();
-        engine::Interface::Install(e.engine());
         game::RegisterScenes(e.engine().scenes());
         e.prefs().SetString("logintype", "guest");
         e.prefs().SetInt("music", c.music);
@@ -189,7 +171,7 @@ TEST_F(MenuControllerTest, TogglesShowOnOnlyForAStoredOnAndStoreWhatThePlayerSet
     MenuController& m = Open();
     m.OnSettingsSelectButton();
     t.Step(30);
-    game::VornSoundManager* sound = game::VornSoundManager::instance.get();
+    game::VornSoundManager* sound = game::VornSoundManager::instance(t.engine());
     ASSERT_NE(sound, nullptr);
     m.MusicToggle->Press();  // off -> on
     EXPECT_EQ(t.prefs().GetInt("music"), 2);
@@ -260,8 +242,6 @@ TEST_F(MenuControllerTest, ARecordedRunOffersContinueOnItsLevelOnly) {
     const Case cases[] = {{0, 3, 0}, {2, 3, 3}, {1, 1, 1}, {2, 0, 0}};
     for (const Case& c : cases) {
         testing_support::TestEngine e;
-        Reset();
-        engine::Interface::Install(e.engine());
         game::RegisterScenes(e.engine().scenes());
         e.prefs().SetString("logintype", "user");
         e.prefs().SetInt("Revival", c.revival);

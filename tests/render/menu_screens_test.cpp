@@ -31,20 +31,10 @@ struct Size {
 class MenuScreens : public ::testing::TestWithParam<Size> {
 protected:
     void SetUp() override {
-        Reset();
-        std::string error;
-        renderer = MakeRenderer(t.engine(), GetParam().width, GetParam().height, error);
-        ASSERT_NE(renderer, nullptr) << error;
-        engine::AudioSettings audio;
-        audio.silent = true;
-        engine::AudioManager::Install(t.engine(), audio);
-        engine::AnimationSystem::Install(t.engine());
+        ASSERT_TRUE(t.error().empty()) << t.error();
+        renderer = t.engine().module<engine::Renderer>();
+        ASSERT_NE(renderer, nullptr);
         game::RegisterScenes(t.engine().scenes());
-    }
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        game::localisationManager::instance = nullptr;
-        game::VornSoundManager::instance = nullptr;
     }
     std::string Tag() const { return std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height); }
     void Step(int frames = 1) { t.Step(frames, 1.0f / 60.0f); }
@@ -81,7 +71,7 @@ protected:
                (f.width() * f.height());
     }
 
-    testing_support::TestEngine t;
+    testing_support::TestEngine t{WindowOptions(GetParam().width, GetParam().height)};
     engine::Renderer* renderer = nullptr;
 };
 

@@ -25,21 +25,8 @@ namespace {
 
 using engine::SceneObject;
 
-void ResetInstances() {
-    game::localisationManager::instance = nullptr;
-    game::VornSoundManager::instance = nullptr;
-    game::UIController::instance = nullptr;
-    game::GameManager::Instance = nullptr;
-}
-
-// A headless game as a player meets it: the modules, every scene, a 1280 x 720 screen.
+// A headless game as a player meets it: every scene, a 1280 x 720 screen.
 void Boot(testing_support::TestEngine& t) {
-    ResetInstances();
-    engine::AudioSettings audio;
-    audio.silent = true;
-    engine::AudioManager::Install(t.engine(), audio);
-    engine::Interface::Install(t.engine());
-    engine::AnimationSystem::Install(t.engine());
     t.engine().input().SetScreenSize({1280, 720});
     game::RegisterScenes(t.engine().scenes());
 }
@@ -64,7 +51,6 @@ TEST(MenuTest, LoginPassesKnownDevicesOnAndTheGuestButtonLeadsToTheMenu) {
     t.Step();
     EXPECT_EQ(t.engine().scenes().Current(), "menu");
     EXPECT_EQ(t.prefs().GetString("logintype"), "guest");
-    ResetInstances();
 }
 
 // One press of the player's: `target` names what a mouse player aims at; keyboard and controller
@@ -126,14 +112,13 @@ TEST(FirstLaunchTest, ANewPlayerReachesARunningLevelInFourPresses) {
         Settle(t);  // the tutorial slides in
         pressOn("arctic-level", t.world().FindByName("Go"));
         Settle(t, 10);
-        game::GameManager* run = game::GameManager::Instance;
+        game::GameManager* run = game::GameManager::Instance(t.engine());
         ASSERT_NE(run, nullptr) << c.device;
         EXPECT_TRUE(run->isGameStarted) << c.device;
         EXPECT_EQ(presses, 4) << c.device;
         EXPECT_EQ(t.prefs().GetString("language"), "gc_EN") << c.device;
         EXPECT_EQ(t.prefs().GetInt("tutorial1"), 1) << c.device;
-        ResetInstances();
-    }
+        }
 }
 
 TEST(FirstLaunchTest, KeyboardFocusMovesWithTheArrowsAndTabAndEscapeGoesBackOnePanel) {
@@ -198,7 +183,6 @@ TEST(FirstLaunchTest, KeyboardFocusMovesWithTheArrowsAndTabAndEscapeGoesBackOneP
     t.engine().input().InjectPointerUp({5, 5});
     Settle(t, 1);
     EXPECT_FALSE(ui.FocusRingShown());
-    ResetInstances();
 }
 
 TEST(FirstLaunchTest, AControllerSteersTheRunAndStartPausesIt) {
@@ -215,7 +199,7 @@ TEST(FirstLaunchTest, AControllerSteersTheRunAndStartPausesIt) {
     Settle(t, 1);
     input.InjectPadButtonUp(engine::PadButton::kA);
     Settle(t, 5);
-    game::GameManager* run = game::GameManager::Instance;
+    game::GameManager* run = game::GameManager::Instance(t.engine());
     ASSERT_NE(run, nullptr);
     ASSERT_TRUE(run->isGameStarted) << "A taps the start panel";
     ASSERT_NE(run->motor, nullptr);
@@ -244,7 +228,6 @@ TEST(FirstLaunchTest, AControllerSteersTheRunAndStartPausesIt) {
     input.InjectKeyDown(engine::Key::kEscape);
     Settle(t, 2);
     EXPECT_EQ(t.engine().time().TimeScale(), 1.0f) << "Escape resumes";
-    ResetInstances();
 }
 
 TEST(RelaunchTest, TheSameDataFolderKeepsLanguageLoginTypeSwitchesAndUnlocks) {
@@ -267,8 +250,7 @@ TEST(RelaunchTest, TheSameDataFolderKeepsLanguageLoginTypeSwitchesAndUnlocks) {
         menu->MusicToggle->Press();  // on, then off (1)
         menu->MusicToggle->Press();
         t.prefs().SetInt("HighScore1", 640);  // as a finished arctic run stores it
-        ResetInstances();
-    }
+        }
     testing_support::TestEngine t({.dataDir = data.path()});
     Boot(t);
     ASSERT_TRUE(t.engine().Start("languageSelect"));
@@ -280,12 +262,11 @@ TEST(RelaunchTest, TheSameDataFolderKeepsLanguageLoginTypeSwitchesAndUnlocks) {
     EXPECT_EQ(menu->greetingMessage->text, "Ready to Save the World!");
     EXPECT_FALSE(menu->MusicToggle->IsOn());
     EXPECT_TRUE(menu->SoundToggle->IsOn());
-    EXPECT_FALSE(game::VornSoundManager::instance->musicFX) << "music stays off";
+    EXPECT_FALSE(game::VornSoundManager::instance(t.engine())->musicFX) << "music stays off";
     EXPECT_TRUE(menu->level2btn->interactable);
     EXPECT_FALSE(menu->level3btn->interactable);
     EXPECT_NE(menu->level3unlocktext->text.find("600"), std::string::npos);
     EXPECT_NE(menu->level3unlocktext->text.find("plaži"), std::string::npos) << "in Croatian";
-    ResetInstances();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/core.h"
 #include "run/player_motor.h"
 #include "world/level/level_data.h"
+#include "world/level_generator.h"
 
 namespace engine {
 class Engine;
@@ -21,6 +22,17 @@ class LevelManager;
 class GlacierSpawner;
 
 namespace level {
+
+// Ground height of a lane at z, in world units: the span that covers z; at a span border the span
+// that begins there.
+float GroundAt(const SegmentTemplate& segment, int lane, float z);
+// The same just before z: at a span border the span that ends there.
+float GroundBefore(const SegmentTemplate& segment, int lane, float z);
+// Where the builder puts a placeholder, in segment coordinates: on the ground where it stands; a
+// ramp stands on the ground before the rise it leads onto.
+engine::Vec3 PlaceholderPosition(const SegmentTemplate& segment, const Placeholder& placeholder);
+// A segment's lane heights (begin or end) as the generator compares them.
+track_rules::LaneHeights LaneHeightsOf(const std::array<float, kLaneCount>& heights);
 
 // The colliders the builder makes for a segment's lane ground: solid spans and the obstacle
 // faces at the front of raised ground that no ramp leads onto. Shared by builder and check.

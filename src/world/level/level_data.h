@@ -20,10 +20,11 @@
 
 #include "platform/graphics_types.h"
 #include "platform/math.h"
+#include "run/hero_figures.h"
 
 namespace game::level {
 
-inline constexpr float kLaneDistance = 2.5f;
+inline constexpr float kLaneDistance = HeroFigures::LANE_DISTANCE;
 inline constexpr float kHeightUnit = 1.5f;
 inline constexpr int kLaneCount = 3;
 inline constexpr int kPieceKinds = 9;  // ramp ... coin, the PieceType values 0 to 8
@@ -33,19 +34,6 @@ inline constexpr float kChargeTravel = 10.0f;
 constexpr float LaneX(float lane) {
     return (lane - 1.0f) * kLaneDistance;
 }
-
-// The hero as the run moves it: the figures the playability check works with.
-struct HeroFigures {
-    float radius = 0.4f;
-    float height = 2.0f;
-    float startSpeed = 7.0f;
-    float jumpForce = 5.0f;  // also the downward speed of a fast fall
-    float gravity = 12.0f;
-    float slideSeconds = 1.0f;
-    float slideHeightFactor = 1.0f / 3.0f;
-    // The speed after about ten minutes; the checks that get harder with speed use it as the top.
-    float topSpeed = 32.0f;
-};
 
 enum class Shape { kBox, kWedge, kCylinder, kCone, kCapsule, kSphere };
 enum class Role { kNone, kSolid, kObstacle, kTrigger };
