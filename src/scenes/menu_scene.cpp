@@ -195,7 +195,7 @@ void BuildMenuScene(engine::Engine& e) {
         lock.Get<engine::RectTransform>()->Stretch();
         const std::string lockKey =
             guest && level > 1 ? "menu.level" + n + ".locked" : std::string("menu.locked.teacher");
-        auto& lockText = lock.Add<engine::Label>(LocalisedValue(e, lockKey), 26.0f);
+        auto& lockText = lock.Add<engine::Label>(LocalisedValue(e, lockKey), 24.0f);
         lockText.color = pal::kPaper;
         lockText.bold = true;
         lockText.autoShrink = true;

@@ -157,3 +157,56 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MenuScreens,
 
 }  // namespace
 }  // namespace render_test
+
+namespace render_test {
+namespace {
+
+// The keyboard's focus ring on the way in: the language choice, the login, the menu and the
+// level's tutorial, each with the ring around the control a press of Enter would press.
+TEST(FocusRingScreens, TheFocusIsVisibleOnEveryScreenOfTheWayIn) {
+    testing_support::TestEngine t{WindowOptions(1280, 720)};
+    ASSERT_TRUE(t.error().empty()) << t.error();
+    engine::Renderer* renderer = t.engine().module<engine::Renderer>();
+    engine::Interface* ui = t.engine().module<engine::Interface>();
+    ASSERT_NE(renderer, nullptr);
+    game::RegisterScenes(t.engine().scenes());
+    auto key = [&](engine::Key k) {
+        t.engine().input().InjectKeyDown(k);
+        t.Step(1, 1.0f / 60.0f);
+        t.engine().input().InjectKeyUp(k);
+        t.Step(1, 1.0f / 60.0f);
+    };
+    const Rgb gold{0xff, 0xc9, 0x3d};
+    struct Stop {
+        const char* scene;
+        const char* focused;
+    };
+    const Stop stops[] = {
+        {"languageSelect", "Language_gc_EN"}, {"login", "GuestButton"}, {"menu", "NewRun"}, {"arctic-level", "Go"}};
+    ASSERT_TRUE(t.engine().Start("languageSelect"));
+    t.Step(40, 1.0f / 60.0f);
+    for (const Stop& s : stops) {
+        ASSERT_EQ(t.engine().scenes().Current(), s.scene);
+        key(engine::Key::kDown);  // shows the focus where it lands
+        t.Step(20, 1.0f / 60.0f);
+        ASSERT_NE(ui->NavigationFocus(), nullptr) << s.scene;
+        EXPECT_EQ(ui->NavigationFocus()->owner().name, s.focused) << s.scene;
+        renderer->Render();
+        Frame f;
+        ASSERT_TRUE(renderer->ReadFrame(f.bitmap));
+        const engine::Rect r = ui->NavigationFocus()->owner().Get<engine::RectTransform>()->ScreenRect();
+        // The ring runs along the control's top edge.
+        const int ring = f.CountNear(static_cast<int>(r.x), static_cast<int>(r.y + r.h), static_cast<int>(r.w), 3,
+                                     gold, 40);
+        EXPECT_GT(ring, static_cast<int>(r.w) / 2) << s.scene;
+        if (const char* dir = std::getenv("RENDER_TEST_OUTPUT")) {
+            std::filesystem::create_directories(dir);
+            renderer->SaveScreenshot(std::filesystem::path(dir) / (std::string("focus-") + s.scene + ".png"));
+        }
+        key(engine::Key::kEnter);
+        t.Step(60, 1.0f / 60.0f);
+    }
+}
+
+}  // namespace
+}  // namespace render_test
