@@ -17,34 +17,46 @@ bool ReadUserSettings(const std::string& body, UserSettings& out) {
     const engine::JsonDocument doc = engine::JsonDocument::Parse(body);
     if (!doc.ok()) return false;
     const engine::Json root = doc.root();
-    if (!root.IsObject() || !root["username"].IsString() || !root["avatar"].IsString()) return false;
+    if (!root.IsObject() || !root["username"].IsString() || !root["avatar"].IsString())
+        return false;
     const engine::JsonRecordReader r(root);
     r.Field("status", out.status);
     r.Field("id", out.id);
     r.Field("username", out.username);
     r.Field("name", out.name);
     r.Field("avatar", out.avatar);
-    for (int i = 0; i < prefkeys::kPupilLevelCount; ++i) r.Field("level" + std::to_string(i + 1), out.level[i]);
+    for (int i = 0; i < prefkeys::kPupilLevelCount; ++i)
+        r.Field("level" + std::to_string(i + 1), out.level[i]);
     return true;
 }
 
 Button* MenuController::LevelButton(int level) const {
     switch (level) {
-        case 1: return level1btn.get();
-        case 2: return level2btn.get();
-        case 3: return level3btn.get();
-        case 4: return level4btn.get();
-        default: return nullptr;
+        case 1:
+            return level1btn.get();
+        case 2:
+            return level2btn.get();
+        case 3:
+            return level3btn.get();
+        case 4:
+            return level4btn.get();
+        default:
+            return nullptr;
     }
 }
 
 Label* MenuController::LockText(int level) const {
     switch (level) {
-        case 1: return level1unlocktext.get();
-        case 2: return level2unlocktext.get();
-        case 3: return level3unlocktext.get();
-        case 4: return level4unlocktext.get();
-        default: return nullptr;
+        case 1:
+            return level1unlocktext.get();
+        case 2:
+            return level2unlocktext.get();
+        case 3:
+            return level3unlocktext.get();
+        case 4:
+            return level4unlocktext.get();
+        default:
+            return nullptr;
     }
 }
 
@@ -76,8 +88,10 @@ void MenuController::OnCreate() {
         LoadGuestLevels();
     }
     // Never chosen (0) shows off here although the sound manager plays: only 2 reads as on.
-    if (SoundToggle) SoundToggle->SetIsOnWithoutNotify(prefs.GetInt(prefkeys::kSound) > prefkeys::kSwitchOff);
-    if (MusicToggle) MusicToggle->SetIsOnWithoutNotify(prefs.GetInt(prefkeys::kMusic) > prefkeys::kSwitchOff);
+    if (SoundToggle)
+        SoundToggle->SetIsOnWithoutNotify(prefs.GetInt(prefkeys::kSound) > prefkeys::kSwitchOff);
+    if (MusicToggle)
+        MusicToggle->SetIsOnWithoutNotify(prefs.GetInt(prefkeys::kMusic) > prefkeys::kSwitchOff);
 }
 
 engine::Routine MenuController::GetUserData() {
@@ -91,7 +105,8 @@ engine::Routine MenuController::GetUserData() {
     auto& prefs = engine().prefs();
     if (request->isNetworkError() || request->isHttpError()) {
         engine().log().Warning(request->error());
-        SetGreeting(request->error().find("401") != std::string::npos ? kLoginAgainText : kNoInternetText);
+        SetGreeting(request->error().find("401") != std::string::npos ? kLoginAgainText
+                                                                      : kNoInternetText);
         LoadPreferences();
         co_return;
     }
@@ -111,7 +126,9 @@ engine::Routine MenuController::GetUserData() {
     LoadPreferences();
 }
 
-void MenuController::RefreshSettings() { StartRoutine(GetUserData()); }
+void MenuController::RefreshSettings() {
+    StartRoutine(GetUserData());
+}
 
 void MenuController::LoadPreferences() {
     const auto& prefs = engine().prefs();
@@ -134,7 +151,8 @@ void MenuController::LoadGuestLevels() {
     };
     static constexpr Rule kRules[] = {{1, 500, 2}, {2, 600, 3}, {3, 800, 4}};
     for (const Rule& r : kRules)
-        if (prefs.GetInt(prefkeys::HighScore(r.scoreLevel)) > r.above) UnlockLevel(LevelButton(r.unlocks), LockText(r.unlocks));
+        if (prefs.GetInt(prefkeys::HighScore(r.scoreLevel)) > r.above)
+            UnlockLevel(LevelButton(r.unlocks), LockText(r.unlocks));
 }
 
 void MenuController::UnlockLevel(Button* levelbutton, Label* locktext) {
@@ -167,7 +185,8 @@ void MenuController::ClearSoundSettings() {
 }
 
 bool MenuController::BackOnePanel() {
-    for (const engine::Ref<engine::Animator>* anim : {&SettingsAnim, &LanguageAnim, &CreditsAnim, &LevelAnim}) {
+    for (const engine::Ref<engine::Animator>* anim :
+         {&SettingsAnim, &LanguageAnim, &CreditsAnim, &LevelAnim}) {
         engine::Animator* a = anim->get();
         if (a && a->IsInState("shown") && !a->IsTriggerSet("Hide")) {
             a->SetTrigger("Hide");

@@ -38,7 +38,8 @@ public:
     engine::Ref<engine::SceneObject> settingsBtn;
     engine::Ref<engine::SceneObject> buffer1, buffer2;
     engine::Ref<engine::Button> level1btn, level2btn, level3btn, level4btn;
-    engine::Ref<engine::Label> level1unlocktext, level2unlocktext, level3unlocktext, level4unlocktext;
+    engine::Ref<engine::Label> level1unlocktext, level2unlocktext, level3unlocktext,
+        level4unlocktext;
     engine::Ref<engine::Label> greetingMessage;
     engine::Ref<engine::Animator> LevelAnim, LanguageAnim, SettingsAnim, CreditsAnim;
     engine::Ref<engine::Toggle> MusicToggle, SoundToggle;
@@ -74,9 +75,10 @@ public:
     void OnCreate() override;
     void OnFrame() override;
     void VisitRefs(engine::RefVisitor& visit) override {
-        visit(leaderboardBtn, settingsBtn, buffer1, buffer2, level1btn, level2btn, level3btn, level4btn,
-              level1unlocktext, level2unlocktext, level3unlocktext, level4unlocktext, greetingMessage, LevelAnim,
-              LanguageAnim, SettingsAnim, CreditsAnim, MusicToggle, SoundToggle);
+        visit(leaderboardBtn, settingsBtn, buffer1, buffer2, level1btn, level2btn, level3btn,
+              level4btn, level1unlocktext, level2unlocktext, level3unlocktext, level4unlocktext,
+              greetingMessage, LevelAnim, LanguageAnim, SettingsAnim, CreditsAnim, MusicToggle,
+              SoundToggle);
     }
 
 private:

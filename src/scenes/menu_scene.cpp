@@ -32,7 +32,8 @@ constexpr Vec2 kLandscape{1120.0f, 630.0f};
 constexpr Vec2 kPortrait{640.0f, 1120.0f};
 
 // A layer filling the stage that slides in from below on "Show" and out on "Hide".
-engine::Animator& SlidingLayer(SceneObject& stage, const std::string& name, bool startShown, SceneObject*& layer) {
+engine::Animator& SlidingLayer(SceneObject& stage, const std::string& name, bool startShown,
+                               SceneObject*& layer) {
     layer = &ui::Box(stage, name, kCentre, {0, 0}, {0, 0});
     layer->Get<engine::RectTransform>()->Stretch();
     engine::PanelSlideOptions slide;
@@ -49,17 +50,20 @@ void NoWrapButtonLabels(SceneObject& root) {
         if (!o.Get<engine::Button>()) return;
         for (const SceneObject* p = &o; p; p = p->Parent())
             if (p == &root)
-                if (SceneObject* text = o.FindChild("Label/Text")) text->Get<engine::Label>()->wrap = false;
+                if (SceneObject* text = o.FindChild("Label/Text"))
+                    text->Get<engine::Label>()->wrap = false;
     });
 }
 
 // A card of a sliding panel, with its title and a back button.
-SceneObject& PanelCard(SceneObject& layer, const std::string& titleKey, Vec2 size, std::function<void()> back) {
+SceneObject& PanelCard(SceneObject& layer, const std::string& titleKey, Vec2 size,
+                       std::function<void()> back) {
     ui::Shade(layer, "Shade");
     SceneObject& card = ui::Panel(layer, "Card", kCentre, {0, 0}, size, pal::kPaper, 40);
     ui::Text(ui::Box(card, "Title", {0, 1}, {30, -18}, {size.x - 220, 56}), "Text", "",
              {40, pal::kInk, true, engine::Alignment::kLeft}, titleKey);
-    ui::MakeButton(card, "BackButton", {1, 1}, {-18, -18}, {150, 56}, "menu.back", pal::kBlue, std::move(back), 26);
+    ui::MakeButton(card, "BackButton", {1, 1}, {-18, -18}, {150, 56}, "menu.back", pal::kBlue,
+                   std::move(back), 26);
     return card;
 }
 
@@ -118,26 +122,43 @@ void BuildMenuScene(engine::Engine& e) {
     };
     const Vec2 topSize{180, 62};
     const TopButton topButtons[] = {
-        {"LeaderboardButton", "menu.leaderboard", pal::kOrange, [scenes] { scenes->OnLeaderboardButton(); },
-         {-590, -24}, {-155, -186}},
-        {"SettingsButton", "menu.settings", pal::kBlue, bind(&MenuController::OnSettingsSelectButton),
-         {-400, -24}, {155, -186}},
-        {"LanguageButton", "menu.language", pal::kBlue, bind(&MenuController::OnLanguageSelectButton),
-         {-210, -24}, {-155, -258}},
-        {"CreditsButton", "menu.credits", pal::kBlue, bind(&MenuController::OnCreditsSelectButton),
-         {-20, -24}, {155, -258}},
+        {"LeaderboardButton",
+         "menu.leaderboard",
+         pal::kOrange,
+         [scenes] { scenes->OnLeaderboardButton(); },
+         {-590, -24},
+         {-155, -186}},
+        {"SettingsButton",
+         "menu.settings",
+         pal::kBlue,
+         bind(&MenuController::OnSettingsSelectButton),
+         {-400, -24},
+         {155, -186}},
+        {"LanguageButton",
+         "menu.language",
+         pal::kBlue,
+         bind(&MenuController::OnLanguageSelectButton),
+         {-210, -24},
+         {-155, -258}},
+        {"CreditsButton",
+         "menu.credits",
+         pal::kBlue,
+         bind(&MenuController::OnCreditsSelectButton),
+         {-20, -24},
+         {155, -258}},
     };
     SceneObject* topObjects[4] = {};
     for (int i = 0; i < 4; ++i) {
         const TopButton& b = topButtons[i];
-        auto& button = ui::MakeButton(stage, b.name, {1, 1}, b.landscape, topSize, b.key, b.colour, b.press, 26);
+        auto& button = ui::MakeButton(stage, b.name, {1, 1}, b.landscape, topSize, b.key, b.colour,
+                                      b.press, 26);
         SceneObject& o = button.owner();
         topObjects[i] = &o;
         // Portrait: a 2 x 2 block under the logo, anchored at the top centre.
         o.Get<engine::RectTransform>()->SetAnchors(kTop, kTop);
         o.Get<engine::RectTransform>()->pivot = kCentre;
-        fit.Place(o, {b.landscape.x + 560.0f - topSize.x * 0.5f, b.landscape.y - topSize.y * 0.5f}, topSize,
-                  {b.portrait.x, b.portrait.y - topSize.y * 0.5f}, {290, 62});
+        fit.Place(o, {b.landscape.x + 560.0f - topSize.x * 0.5f, b.landscape.y - topSize.y * 0.5f},
+                  topSize, {b.portrait.x, b.portrait.y - topSize.y * 0.5f}, {290, 62});
     }
     // A guest has no leaderboard; the spacer keeps the row's look.
     SceneObject& buffer1 = ui::Box(stage, "Buffer1", kTop, {0, 0}, topSize);
@@ -147,8 +168,8 @@ void BuildMenuScene(engine::Engine& e) {
     topObjects[0]->SetActive(false);  // shown for a pupil by the controller
 
     // The way back to the level select once it has been closed.
-    auto& play = ui::MakeButton(stage, "PlayButton", kBottom, {0, 180}, {360, 110}, "menu.play", pal::kGreen,
-                                bind(&MenuController::OnLevelSelectButton), 44);
+    auto& play = ui::MakeButton(stage, "PlayButton", kBottom, {0, 180}, {360, 110}, "menu.play",
+                                pal::kGreen, bind(&MenuController::OnLevelSelectButton), 44);
     fit.Place(play.owner(), {0, 180}, {360, 110}, {0, 400}, {360, 110});
 
     // ---- level select ----
@@ -174,24 +195,28 @@ void BuildMenuScene(engine::Engine& e) {
         const std::string n = std::to_string(level);
         const Vec2 landscapePos{-408.0f + 272.0f * static_cast<float>(i), 18};
         const Vec2 portraitPos{i % 2 == 0 ? -152.0f : 152.0f, i < 2 ? 340.0f : 20.0f};
-        SceneObject& card = ui::Panel(levelCard, "Level" + n, kBottom, landscapePos, {255, 336}, colours[i], 30);
+        SceneObject& card =
+            ui::Panel(levelCard, "Level" + n, kBottom, landscapePos, {255, 336}, colours[i], 30);
         fit.Place(card, landscapePos, {255, 336}, portraitPos, {290, 300});
         card.Get<engine::VectorImage>()->raycastTarget = false;
-        ui::Text(ui::Box(card, "Name", kTop, {0, -14}, {230, 48}), "Text", "", {36, pal::kPaper, true},
-                 "menu.level" + n + ".name");
-        ui::Text(ui::Box(card, "About", kTop, {0, -64}, {230, 80}), "Text", "", {22, pal::kPaper, false},
-                 "menu.level" + n + ".about");
+        ui::Text(ui::Box(card, "Name", kTop, {0, -14}, {230, 48}), "Text", "",
+                 {36, pal::kPaper, true}, "menu.level" + n + ".name");
+        ui::Text(ui::Box(card, "About", kTop, {0, -64}, {230, 80}), "Text", "",
+                 {22, pal::kPaper, false}, "menu.level" + n + ".about");
         // "New run" is the level's button; a recorded run of this level adds "Continue" above it.
-        levelButtons[i] = &ui::MakeButton(card, "NewRun", kBottom, {0, 16}, {225, 60}, "menu.newrun", pal::kGreen,
-                                          [scenes, level] { scenes->LoadLevel(level, true); }, 26);
+        levelButtons[i] = &ui::MakeButton(
+            card, "NewRun", kBottom, {0, 16}, {225, 60}, "menu.newrun", pal::kGreen,
+            [scenes, level] { scenes->LoadLevel(level, true); }, 26);
         if (revival > 0 && revivalLevel == level) {
-            auto& cont = ui::MakeButton(card, "Continue", kBottom, {0, 86}, {225, 60}, "menu.continue", pal::kOrange,
-                                        [scenes, level] { scenes->LoadLevel(level, false); }, 26);
+            auto& cont = ui::MakeButton(
+                card, "Continue", kBottom, {0, 86}, {225, 60}, "menu.continue", pal::kOrange,
+                [scenes, level] { scenes->LoadLevel(level, false); }, 26);
             cont.defaultFocus = true;
         }
         // The lock label covers the card, so neither of its buttons can be pressed or focused while
         // it shows; it says what unlocks the level.
-        SceneObject& lock = ui::Panel(card, "Lock", kCentre, {0, 0}, {255, 336}, Color{0.05f, 0.08f, 0.12f, 0.78f}, 30);
+        SceneObject& lock = ui::Panel(card, "Lock", kCentre, {0, 0}, {255, 336},
+                                      Color{0.05f, 0.08f, 0.12f, 0.78f}, 30);
         lock.Get<engine::RectTransform>()->Stretch();
         const std::string lockKey =
             guest && level > 1 ? "menu.level" + n + ".locked" : std::string("menu.locked.teacher");
@@ -213,23 +238,27 @@ void BuildMenuScene(engine::Engine& e) {
     // ---- settings ----
     SceneObject* settingsLayer = nullptr;
     engine::Animator& settingsAnim = SlidingLayer(stage, "Settings", false, settingsLayer);
-    SceneObject& settings =
-        PanelCard(*settingsLayer, "menu.settings.title", {620, 470}, bind(&MenuController::OnSettingsBackButton));
-    engine::Toggle& music = MakeToggle(settings, "MusicToggle", {-148, -96}, {276, 64}, "menu.settings.music");
-    engine::Toggle& sound = MakeToggle(settings, "SoundToggle", {148, -96}, {276, 64}, "menu.settings.sound");
+    SceneObject& settings = PanelCard(*settingsLayer, "menu.settings.title", {620, 470},
+                                      bind(&MenuController::OnSettingsBackButton));
+    engine::Toggle& music =
+        MakeToggle(settings, "MusicToggle", {-148, -96}, {276, 64}, "menu.settings.music");
+    engine::Toggle& sound =
+        MakeToggle(settings, "SoundToggle", {148, -96}, {276, 64}, "menu.settings.sound");
     music.defaultFocus = true;
     music.AddChangeAction([f = bind(&MenuController::MusicFXToggle)](bool) { f(); });
     sound.AddChangeAction([f = bind(&MenuController::SoundFXToggle)](bool) { f(); });
-    ui::MakeButton(settings, "RefreshButton", kTop, {-148, -176}, {276, 64}, "menu.settings.refresh", pal::kBlue,
-                   bind(&MenuController::RefreshSettings), 24);
-    ui::MakeButton(settings, "ClearSoundButton", kTop, {148, -176}, {276, 64}, "menu.settings.clearsound",
-                   pal::kBlue, bind(&MenuController::ClearSoundSettings), 24);
-    auto& scratch = ui::MakeButton(settings, "ScratchButton", kTop, {0, -256}, {572, 64}, "menu.settings.scratch",
-                                   pal::kOrange, {}, 26);
-    ui::Text(ui::Box(settings, "ScratchHint", kTop, {0, -326}, {572, 34}), "Text", "", {22, pal::kInk, false},
-             "menu.settings.scratch.hint");
-    ui::MakeButton(settings, "LogoutButton", kBottom, {0, 24}, {300, 64}, "menu.settings.logout", pal::kRed,
-                   [scenes] { scenes->OnLogoutButton(); }, 26);
+    ui::MakeButton(settings, "RefreshButton", kTop, {-148, -176}, {276, 64},
+                   "menu.settings.refresh", pal::kBlue, bind(&MenuController::RefreshSettings), 24);
+    ui::MakeButton(settings, "ClearSoundButton", kTop, {148, -176}, {276, 64},
+                   "menu.settings.clearsound", pal::kBlue,
+                   bind(&MenuController::ClearSoundSettings), 24);
+    auto& scratch = ui::MakeButton(settings, "ScratchButton", kTop, {0, -256}, {572, 64},
+                                   "menu.settings.scratch", pal::kOrange, {}, 26);
+    ui::Text(ui::Box(settings, "ScratchHint", kTop, {0, -326}, {572, 34}), "Text", "",
+             {22, pal::kInk, false}, "menu.settings.scratch.hint");
+    ui::MakeButton(
+        settings, "LogoutButton", kBottom, {0, 24}, {300, 64}, "menu.settings.logout", pal::kRed,
+        [scenes] { scenes->OnLogoutButton(); }, 26);
     // Start from scratch wipes every tutorial, so it asks first (drawn over the whole card).
     SceneObject& confirm = ui::Box(settings, "ScratchConfirm", kCentre, {0, 0}, {620, 470});
     confirm.Get<engine::RectTransform>()->Stretch();
@@ -237,47 +266,52 @@ void BuildMenuScene(engine::Engine& e) {
         if (c) c->SetActive(true);
     });
     ui::Panel(confirm, "Card", kCentre, {0, 0}, {620, 470}, pal::kPaper, 40);
-    ui::Text(ui::Box(confirm, "Question", kTop, {0, -70}, {540, 180}), "Text", "", {32, pal::kInk, true},
-             "menu.settings.scratch.confirm");
-    ui::MakeButton(confirm, "Yes", kBottom, {-140, 60}, {250, 76}, "menu.settings.scratch.yes", pal::kRed,
-                   [scenes] { scenes->StartFromScratch(); }, 28);
-    auto& no = ui::MakeButton(confirm, "No", kBottom, {140, 60}, {250, 76}, "menu.settings.scratch.no", pal::kGreen,
-                              [c = engine::Ref<SceneObject>(&confirm)] {
-                                  if (c) c->SetActive(false);
-                              },
-                              28);
+    ui::Text(ui::Box(confirm, "Question", kTop, {0, -70}, {540, 180}), "Text", "",
+             {32, pal::kInk, true}, "menu.settings.scratch.confirm");
+    ui::MakeButton(
+        confirm, "Yes", kBottom, {-140, 60}, {250, 76}, "menu.settings.scratch.yes", pal::kRed,
+        [scenes] { scenes->StartFromScratch(); }, 28);
+    auto& no = ui::MakeButton(
+        confirm, "No", kBottom, {140, 60}, {250, 76}, "menu.settings.scratch.no", pal::kGreen,
+        [c = engine::Ref<SceneObject>(&confirm)] {
+            if (c) c->SetActive(false);
+        },
+        28);
     no.defaultFocus = true;
     confirm.SetActive(false);
 
     // ---- language ----
     SceneObject* languageLayer = nullptr;
     engine::Animator& languageAnim = SlidingLayer(stage, "Language", false, languageLayer);
-    SceneObject& language =
-        PanelCard(*languageLayer, "menu.language.title", {620, 380}, bind(&MenuController::OnLanguageBackButton));
-    ui::Text(ui::Box(language, "Hint", kTop, {0, -100}, {560, 100}), "Text", "", {30, pal::kInk, false},
-             "menu.language.hint");
-    ui::MakeButton(language, "ChangeLanguage", kBottom, {0, 40}, {400, 84}, "menu.language.change", pal::kGreen,
-                   [scenes] { scenes->OnLanguageButton(); }, 30);
+    SceneObject& language = PanelCard(*languageLayer, "menu.language.title", {620, 380},
+                                      bind(&MenuController::OnLanguageBackButton));
+    ui::Text(ui::Box(language, "Hint", kTop, {0, -100}, {560, 100}), "Text", "",
+             {30, pal::kInk, false}, "menu.language.hint");
+    ui::MakeButton(
+        language, "ChangeLanguage", kBottom, {0, 40}, {400, 84}, "menu.language.change",
+        pal::kGreen, [scenes] { scenes->OnLanguageButton(); }, 30);
 
     // ---- credits: the makers and every bundled asset with its licence ----
     SceneObject* creditsLayer = nullptr;
     engine::Animator& creditsAnim = SlidingLayer(stage, "Credits", false, creditsLayer);
-    SceneObject& credits =
-        PanelCard(*creditsLayer, "menu.credits.title", {620, 600}, bind(&MenuController::OnCreditsBackButton));
+    SceneObject& credits = PanelCard(*creditsLayer, "menu.credits.title", {620, 600},
+                                     bind(&MenuController::OnCreditsBackButton));
     struct Line {
         const char* key;
         float size;
         bool bold;
     };
     static const Line kLines[] = {
-        {"menu.credits.line1", 24, false}, {"menu.credits.line2", 24, true}, {"menu.credits.assets", 24, true},
-        {"menu.credits.font", 20, false},  {"menu.credits.audio", 20, false}, {"menu.credits.art", 20, false},
+        {"menu.credits.line1", 24, false}, {"menu.credits.line2", 24, true},
+        {"menu.credits.assets", 24, true}, {"menu.credits.font", 20, false},
+        {"menu.credits.audio", 20, false}, {"menu.credits.art", 20, false},
         {"menu.credits.line3", 20, false}, {"menu.credits.line4", 24, true},
     };
     float y = -86;
     for (const Line& l : kLines) {
         const float h = l.size < 22 ? 62.0f : 52.0f;
-        ui::Text(ui::Box(credits, l.key, kTop, {0, y}, {570, h}), "Text", "", {l.size, pal::kInk, l.bold}, l.key);
+        ui::Text(ui::Box(credits, l.key, kTop, {0, y}, {570, h}), "Text", "",
+                 {l.size, pal::kInk, l.bold}, l.key);
         y -= h + 4;
     }
 

@@ -131,7 +131,8 @@ TEST_F(MenuControllerTest, AFailedDownloadReappliesTheStoredLocks) {
         game::RegisterScenes(e.engine().scenes());
         e.prefs().SetString("logintype", "user");
         if (c.settings) e.prefs().SetString("settings", c.settings);
-        for (int i = 0; i < 8; ++i) e.prefs().SetInt("pplevel" + std::to_string(i + 1), c.pplevel[i]);
+        for (int i = 0; i < 8; ++i)
+            e.prefs().SetInt("pplevel" + std::to_string(i + 1), c.pplevel[i]);
         ASSERT_TRUE(e.engine().Start("menu"));
         e.Step();
         const MenuController* m = e.world().FindOfType<MenuController>();
@@ -202,10 +203,14 @@ TEST_F(MenuControllerTest, PanelsSlideOnShowAndHideAndEscapeClosesTheTopOne) {
         engine::Ref<engine::Animator> MenuController::*anim;
     };
     const Case cases[] = {
-        {&MenuController::OnSettingsSelectButton, &MenuController::OnSettingsBackButton, &MenuController::SettingsAnim},
-        {&MenuController::OnLanguageSelectButton, &MenuController::OnLanguageBackButton, &MenuController::LanguageAnim},
-        {&MenuController::OnCreditsSelectButton, &MenuController::OnCreditsBackButton, &MenuController::CreditsAnim},
-        {&MenuController::OnLevelSelectButton, &MenuController::OnLevelBackButton, &MenuController::LevelAnim},
+        {&MenuController::OnSettingsSelectButton, &MenuController::OnSettingsBackButton,
+         &MenuController::SettingsAnim},
+        {&MenuController::OnLanguageSelectButton, &MenuController::OnLanguageBackButton,
+         &MenuController::LanguageAnim},
+        {&MenuController::OnCreditsSelectButton, &MenuController::OnCreditsBackButton,
+         &MenuController::CreditsAnim},
+        {&MenuController::OnLevelSelectButton, &MenuController::OnLevelBackButton,
+         &MenuController::LevelAnim},
     };
     for (const Case& c : cases) {
         engine::Animator& anim = *(m.*c.anim);
@@ -284,7 +289,8 @@ TEST(UserSettingsTest, ABodyIsReadOnlyWhenItIsAnObjectWithUsernameAndAvatar) {
         bool read;
     };
     const Case cases[] = {
-        {R"({"status":1,"id":7,"username":"ana","name":"Ana","avatar":"fox","level1":true,"level3":false})", true},
+        {R"({"status":1,"id":7,"username":"ana","name":"Ana","avatar":"fox","level1":true,"level3":false})",
+         true},
         {R"({"username":"ana","avatar":""})", true},
         {R"([{"username":"ana","avatar":"fox"}])", false},
         {R"("ana")", false},
@@ -301,7 +307,8 @@ TEST(UserSettingsTest, ABodyIsReadOnlyWhenItIsAnObjectWithUsernameAndAvatar) {
     }
     game::UserSettings s;
     ASSERT_TRUE(game::ReadUserSettings(
-        R"({"username":"ana","avatar":"fox","level1":true,"level2":false,"level3":true,"level8":true})", s));
+        R"({"username":"ana","avatar":"fox","level1":true,"level2":false,"level3":true,"level8":true})",
+        s));
     EXPECT_EQ(s.username, "ana");
     EXPECT_EQ(s.avatar, "fox");
     EXPECT_TRUE(s.level[0]);

@@ -19,9 +19,11 @@ TEST(PadInputTest, ButtonsStandForTheKeysAKeyboardPlayerWouldPress) {
         Key key;  // kCount: none
     };
     const Case cases[] = {
-        {PadButton::kDpadUp, Key::kUp},       {PadButton::kDpadDown, Key::kDown}, {PadButton::kDpadLeft, Key::kLeft},
-        {PadButton::kDpadRight, Key::kRight}, {PadButton::kA, Key::kEnter},       {PadButton::kB, Key::kEscape},
-        {PadButton::kStart, Key::kEscape},    {PadButton::kY, Key::kCount},       {PadButton::kBack, Key::kCount},
+        {PadButton::kDpadUp, Key::kUp},     {PadButton::kDpadDown, Key::kDown},
+        {PadButton::kDpadLeft, Key::kLeft}, {PadButton::kDpadRight, Key::kRight},
+        {PadButton::kA, Key::kEnter},       {PadButton::kB, Key::kEscape},
+        {PadButton::kStart, Key::kEscape},  {PadButton::kY, Key::kCount},
+        {PadButton::kBack, Key::kCount},
     };
     for (const Case& c : cases) {
         Input input;
@@ -52,14 +54,11 @@ TEST(PadInputTest, TheStickPressesOnceWhenPushedAndAgainOnlyAfterComingBack) {
         {PadAxis::kLeftX, 0.6f, Key::kRight},   // pushed
         {PadAxis::kLeftX, 0.9f, Key::kCount},   // still pushed: no second press
         {PadAxis::kLeftX, 0.35f, Key::kCount},  // back a little, not let go
-        {PadAxis::kLeftX, 0.8f, Key::kCount},
-        {PadAxis::kLeftX, 0.1f, Key::kCount},   // let go
-        {PadAxis::kLeftX, -0.7f, Key::kLeft},
-        {PadAxis::kLeftX, 0.0f, Key::kCount},
-        {PadAxis::kLeftY, -0.9f, Key::kUp},     // up is negative, as controllers report it
-        {PadAxis::kLeftY, 0.0f, Key::kCount},
-        {PadAxis::kLeftY, 0.9f, Key::kDown},
-        {PadAxis::kLeftY, 2.0f, Key::kCount},   // out of range is clamped
+        {PadAxis::kLeftX, 0.8f, Key::kCount},  {PadAxis::kLeftX, 0.1f, Key::kCount},  // let go
+        {PadAxis::kLeftX, -0.7f, Key::kLeft},  {PadAxis::kLeftX, 0.0f, Key::kCount},
+        {PadAxis::kLeftY, -0.9f, Key::kUp},  // up is negative, as controllers report it
+        {PadAxis::kLeftY, 0.0f, Key::kCount},  {PadAxis::kLeftY, 0.9f, Key::kDown},
+        {PadAxis::kLeftY, 2.0f, Key::kCount},  // out of range is clamped
     };
     Input input;
     input.InjectPadConnected(true);
@@ -67,7 +66,8 @@ TEST(PadInputTest, TheStickPressesOnceWhenPushedAndAgainOnlyAfterComingBack) {
         input.InjectPadAxis(s.axis, s.value);
         input.BeginFrame();
         for (const Key k : {Key::kLeft, Key::kRight, Key::kUp, Key::kDown})
-            EXPECT_EQ(input.KeyWentDown(k), k == s.pressed) << "axis " << static_cast<int>(s.axis) << " at " << s.value;
+            EXPECT_EQ(input.KeyWentDown(k), k == s.pressed)
+                << "axis " << static_cast<int>(s.axis) << " at " << s.value;
     }
     EXPECT_EQ(input.PadAxisValue(PadAxis::kLeftY), 1.0f);
 }

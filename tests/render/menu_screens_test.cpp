@@ -36,7 +36,9 @@ protected:
         ASSERT_NE(renderer, nullptr);
         game::RegisterScenes(t.engine().scenes());
     }
-    std::string Tag() const { return std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height); }
+    std::string Tag() const {
+        return std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+    }
     void Step(int frames = 1) { t.Step(frames, 1.0f / 60.0f); }
 
     // Every active rectangle under `root` lies inside the window (a pixel of slack for rounding).
@@ -51,9 +53,10 @@ protected:
             if (!rt) return;
             const engine::Rect r = rt->ScreenRect();
             if (r.w <= 0.0f || r.h <= 0.0f) return;
-            EXPECT_TRUE(r.x >= -1.0f && r.y >= -1.0f && r.x + r.w <= screen.x + 1.0f && r.y + r.h <= screen.y + 1.0f)
-                << what << " at " << Tag() << ": " << o.name << " spills out (" << r.x << ", " << r.y << ", " << r.w
-                << " x " << r.h << ")";
+            EXPECT_TRUE(r.x >= -1.0f && r.y >= -1.0f && r.x + r.w <= screen.x + 1.0f &&
+                        r.y + r.h <= screen.y + 1.0f)
+                << what << " at " << Tag() << ": " << o.name << " spills out (" << r.x << ", "
+                << r.y << ", " << r.w << " x " << r.h << ")";
         });
     }
     Frame Shot(const std::string& name) {
@@ -62,7 +65,8 @@ protected:
         EXPECT_TRUE(renderer->ReadFrame(f.bitmap));
         if (const char* dir = std::getenv("RENDER_TEST_OUTPUT")) {
             std::filesystem::create_directories(dir);
-            renderer->SaveScreenshot(std::filesystem::path(dir) / ("menu-" + Tag() + "-" + name + ".png"));
+            renderer->SaveScreenshot(std::filesystem::path(dir) /
+                                     ("menu-" + Tag() + "-" + name + ".png"));
         }
         return f;
     }
@@ -98,9 +102,12 @@ TEST_P(MenuScreens, EveryPanelIsWholeAndDrawn) {
         double paperShare;
     };
     const Panel panels[] = {
-        {"Settings", &game::MenuController::OnSettingsSelectButton, &game::MenuController::OnSettingsBackButton, 0.1},
-        {"Language", &game::MenuController::OnLanguageSelectButton, &game::MenuController::OnLanguageBackButton, 0.08},
-        {"Credits", &game::MenuController::OnCreditsSelectButton, &game::MenuController::OnCreditsBackButton, 0.1},
+        {"Settings", &game::MenuController::OnSettingsSelectButton,
+         &game::MenuController::OnSettingsBackButton, 0.1},
+        {"Language", &game::MenuController::OnLanguageSelectButton,
+         &game::MenuController::OnLanguageBackButton, 0.08},
+        {"Credits", &game::MenuController::OnCreditsSelectButton,
+         &game::MenuController::OnCreditsBackButton, 0.1},
     };
     for (const Panel& p : panels) {
         (menu->*p.open)();
@@ -136,7 +143,8 @@ TEST_P(MenuScreens, APupilsMenuWithARecordedRunIsWhole) {
     t.prefs().SetString("language", "gc_ES");
     t.prefs().SetString("logintype", "user");
     t.prefs().SetString("settings", "true");
-    for (int level = 1; level <= 8; ++level) t.prefs().SetInt("pplevel" + std::to_string(level), level != 4);
+    for (int level = 1; level <= 8; ++level)
+        t.prefs().SetInt("pplevel" + std::to_string(level), level != 4);
     t.prefs().SetInt("Revival", 1);
     t.prefs().SetInt("RevivalLevel", 2);
     ASSERT_TRUE(t.engine().Start("menu"));
@@ -149,10 +157,11 @@ TEST_P(MenuScreens, APupilsMenuWithARecordedRunIsWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuScreens,
-                         ::testing::Values(Size{800, 600}, Size{1280, 720}, Size{2560, 1080}, Size{720, 1280},
-                                           Size{720, 1680}),
+                         ::testing::Values(Size{800, 600}, Size{1280, 720}, Size{2560, 1080},
+                                           Size{720, 1280}, Size{720, 1680}),
                          [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 }  // namespace
@@ -181,8 +190,10 @@ TEST(FocusRingScreens, TheFocusIsVisibleOnEveryScreenOfTheWayIn) {
         const char* scene;
         const char* focused;
     };
-    const Stop stops[] = {
-        {"languageSelect", "Language_gc_EN"}, {"login", "GuestButton"}, {"menu", "NewRun"}, {"arctic-level", "Go"}};
+    const Stop stops[] = {{"languageSelect", "Language_gc_EN"},
+                          {"login", "GuestButton"},
+                          {"menu", "NewRun"},
+                          {"arctic-level", "Go"}};
     ASSERT_TRUE(t.engine().Start("languageSelect"));
     t.Step(40, 1.0f / 60.0f);
     for (const Stop& s : stops) {
@@ -194,14 +205,16 @@ TEST(FocusRingScreens, TheFocusIsVisibleOnEveryScreenOfTheWayIn) {
         renderer->Render();
         Frame f;
         ASSERT_TRUE(renderer->ReadFrame(f.bitmap));
-        const engine::Rect r = ui->NavigationFocus()->owner().Get<engine::RectTransform>()->ScreenRect();
+        const engine::Rect r =
+            ui->NavigationFocus()->owner().Get<engine::RectTransform>()->ScreenRect();
         // The ring runs along the control's top edge.
-        const int ring = f.CountNear(static_cast<int>(r.x), static_cast<int>(r.y + r.h), static_cast<int>(r.w), 3,
-                                     gold, 40);
+        const int ring = f.CountNear(static_cast<int>(r.x), static_cast<int>(r.y + r.h),
+                                     static_cast<int>(r.w), 3, gold, 40);
         EXPECT_GT(ring, static_cast<int>(r.w) / 2) << s.scene;
         if (const char* dir = std::getenv("RENDER_TEST_OUTPUT")) {
             std::filesystem::create_directories(dir);
-            renderer->SaveScreenshot(std::filesystem::path(dir) / (std::string("focus-") + s.scene + ".png"));
+            renderer->SaveScreenshot(std::filesystem::path(dir) /
+                                     (std::string("focus-") + s.scene + ".png"));
         }
         key(engine::Key::kEnter);
         t.Step(60, 1.0f / 60.0f);

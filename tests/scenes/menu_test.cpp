@@ -57,7 +57,9 @@ TEST(MenuTest, LoginPassesKnownDevicesOnAndTheGuestButtonLeadsToTheMenu) {
 // players press on whatever has the focus.
 using Press = std::function<void(testing_support::TestEngine&, SceneObject& target)>;
 
-void Settle(testing_support::TestEngine& t, int frames = 40) { t.Step(frames, 1.0f / 60.0f); }
+void Settle(testing_support::TestEngine& t, int frames = 40) {
+    t.Step(frames, 1.0f / 60.0f);
+}
 
 void MouseClick(testing_support::TestEngine& t, SceneObject& target) {
     const engine::Vec2 at = target.Get<engine::RectTransform>()->ScreenRect().Center();
@@ -88,8 +90,9 @@ TEST(FirstLaunchTest, ANewPlayerReachesARunningLevelInFourPresses) {
         Press press;
         bool controller;
     };
-    const Case cases[] = {
-        {"mouse", MouseClick, false}, {"keyboard", EnterKey, false}, {"game controller", PadA, true}};
+    const Case cases[] = {{"mouse", MouseClick, false},
+                          {"keyboard", EnterKey, false},
+                          {"game controller", PadA, true}};
     for (const Case& c : cases) {
         testing_support::TestEngine t;  // an empty data folder
         Boot(t);
@@ -99,7 +102,8 @@ TEST(FirstLaunchTest, ANewPlayerReachesARunningLevelInFourPresses) {
         EXPECT_EQ(t.engine().input().ConnectedPads(), c.controller ? 1 : 0);
         int presses = 0;
         auto pressOn = [&](const char* scene, SceneObject* target) {
-            ASSERT_EQ(t.engine().scenes().Current(), scene) << c.device << " after " << presses << " presses";
+            ASSERT_EQ(t.engine().scenes().Current(), scene)
+                << c.device << " after " << presses << " presses";
             ASSERT_NE(target, nullptr) << c.device << " in " << scene;
             c.press(t, *target);
             ++presses;
@@ -118,7 +122,7 @@ TEST(FirstLaunchTest, ANewPlayerReachesARunningLevelInFourPresses) {
         EXPECT_EQ(presses, 4) << c.device;
         EXPECT_EQ(t.prefs().GetString("language"), "gc_EN") << c.device;
         EXPECT_EQ(t.prefs().GetInt("tutorial1"), 1) << c.device;
-        }
+    }
 }
 
 TEST(FirstLaunchTest, KeyboardFocusMovesWithTheArrowsAndTabAndEscapeGoesBackOnePanel) {
@@ -163,7 +167,8 @@ TEST(FirstLaunchTest, KeyboardFocusMovesWithTheArrowsAndTabAndEscapeGoesBackOneP
     key(engine::Key::kTab, true);
     EXPECT_EQ(focused(), order[reachable - 2]);
     // Settings, with the keyboard alone.
-    for (size_t i = 0; i < reachable && focused() != "Stage/SettingsButton"; ++i) key(engine::Key::kTab);
+    for (size_t i = 0; i < reachable && focused() != "Stage/SettingsButton"; ++i)
+        key(engine::Key::kTab);
     ASSERT_EQ(focused(), "Stage/SettingsButton");
     key(engine::Key::kSpace);
     Settle(t);
@@ -250,12 +255,13 @@ TEST(RelaunchTest, TheSameDataFolderKeepsLanguageLoginTypeSwitchesAndUnlocks) {
         menu->MusicToggle->Press();  // on, then off (1)
         menu->MusicToggle->Press();
         t.prefs().SetInt("HighScore1", 640);  // as a finished arctic run stores it
-        }
+    }
     testing_support::TestEngine t({.dataDir = data.path()});
     Boot(t);
     ASSERT_TRUE(t.engine().Start("languageSelect"));
     Settle(t, 5);
-    ASSERT_EQ(t.engine().scenes().Current(), "menu") << "language and login type known: straight on";
+    ASSERT_EQ(t.engine().scenes().Current(), "menu")
+        << "language and login type known: straight on";
     game::MenuController* menu = t.world().FindOfType<game::MenuController>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(t.prefs().GetString("language"), "gc_HR");
