@@ -72,14 +72,21 @@ namespace {
 // The key a controller button stands for; kCount for none.
 Key KeyOfPad(PadButton b) {
     switch (b) {
-        case PadButton::kDpadUp: return Key::kUp;
-        case PadButton::kDpadDown: return Key::kDown;
-        case PadButton::kDpadLeft: return Key::kLeft;
-        case PadButton::kDpadRight: return Key::kRight;
-        case PadButton::kA: return Key::kEnter;
+        case PadButton::kDpadUp:
+            return Key::kUp;
+        case PadButton::kDpadDown:
+            return Key::kDown;
+        case PadButton::kDpadLeft:
+            return Key::kLeft;
+        case PadButton::kDpadRight:
+            return Key::kRight;
+        case PadButton::kA:
+            return Key::kEnter;
         case PadButton::kB:
-        case PadButton::kStart: return Key::kEscape;
-        default: return Key::kCount;
+        case PadButton::kStart:
+            return Key::kEscape;
+        default:
+            return Key::kCount;
     }
 }
 }  // namespace
@@ -153,7 +160,9 @@ void Input::BeginFrame() {
                 padHeld_[PadIndex(e.pad)] = true;
                 if (const Key k = KeyOfPad(e.pad); k != Key::kCount) PressKey(k);
                 break;
-            case Event::Kind::kPadUp: padHeld_[PadIndex(e.pad)] = false; break;
+            case Event::Kind::kPadUp:
+                padHeld_[PadIndex(e.pad)] = false;
+                break;
             case Event::Kind::kPadAxis:
                 axis_[static_cast<int>(e.axis)] = e.value;
                 StickToKeys();

@@ -1,6 +1,6 @@
-// Pointer, touch, keyboard and game controller input. The window feeds it from SDL events; tests and the demo
-// player feed the very same path through the Inject calls. Events are queued and take effect when
-// the next frame begins, so every behaviour of a frame sees the same state.
+// Pointer, touch, keyboard and game controller input. The window feeds it from SDL events; tests
+// and the demo player feed the very same path through the Inject calls. Events are queued and take
+// effect when the next frame begins, so every behaviour of a frame sees the same state.
 //
 // Positions are screen pixels with the origin in the bottom-left corner and y growing upwards.
 #pragma once
@@ -22,14 +22,42 @@ struct Touch {
 };
 
 enum class Key {
-    kLeft, kRight, kUp, kDown, kA, kD, kW, kS, kSpace, kEnter, kEscape, kBackspace, kTab,
-    kF11, kDelete, kHome, kEnd, kShift, kCount
+    kLeft,
+    kRight,
+    kUp,
+    kDown,
+    kA,
+    kD,
+    kW,
+    kS,
+    kSpace,
+    kEnter,
+    kEscape,
+    kBackspace,
+    kTab,
+    kF11,
+    kDelete,
+    kHome,
+    kEnd,
+    kShift,
+    kCount
 };
 
 // Game controller buttons and sticks (the usual controller layout: A at the bottom of the four).
 enum class PadButton {
-    kA, kB, kX, kY, kBack, kStart, kLeftShoulder, kRightShoulder,
-    kDpadUp, kDpadDown, kDpadLeft, kDpadRight, kCount
+    kA,
+    kB,
+    kX,
+    kY,
+    kBack,
+    kStart,
+    kLeftShoulder,
+    kRightShoulder,
+    kDpadUp,
+    kDpadDown,
+    kDpadLeft,
+    kDpadRight,
+    kCount
 };
 enum class PadAxis { kLeftX, kLeftY, kCount };
 
@@ -79,8 +107,17 @@ public:
 
     struct Event {
         enum class Kind {
-            kPointerDown, kPointerMove, kPointerUp, kTouch, kKeyDown, kKeyUp, kText,
-            kPadDown, kPadUp, kPadAxis, kPadConnected
+            kPointerDown,
+            kPointerMove,
+            kPointerUp,
+            kTouch,
+            kKeyDown,
+            kKeyUp,
+            kText,
+            kPadDown,
+            kPadUp,
+            kPadAxis,
+            kPadConnected
         };
         Kind kind = Kind::kPointerMove;
         Vec2 position;

@@ -989,9 +989,15 @@ void Interface::ProcessInput() {
 
 // ---- keyboard and controller navigation -----------------------------------------------------
 
-Selectable* Interface::NavigationFocus() const { return state_->navFocus.get(); }
-void Interface::SetNavigationFocus(Selectable* selectable) { state_->navFocus = selectable; }
-bool Interface::FocusRingShown() const { return state_->ringShown && state_->navFocus; }
+Selectable* Interface::NavigationFocus() const {
+    return state_->navFocus.get();
+}
+void Interface::SetNavigationFocus(Selectable* selectable) {
+    state_->navFocus = selectable;
+}
+bool Interface::FocusRingShown() const {
+    return state_->ringShown && state_->navFocus;
+}
 
 namespace {
 
@@ -1000,7 +1006,9 @@ Rect SelectableRect(const Selectable& s) {
     return rt ? rt->ScreenRect() : Rect{};
 }
 
-Vec2 Centre(const Rect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
+Vec2 Centre(const Rect& r) {
+    return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
 
 }  // namespace
 
@@ -1053,16 +1061,18 @@ void Interface::Navigate() {
     const bool upKey = input.KeyWentDown(Key::kUp), downKey = input.KeyWentDown(Key::kDown);
     const bool tab = input.KeyWentDown(Key::kTab);
     // While a text field takes typing, Space is a character and Enter submits the field.
-    const bool press = !fieldTyping && (input.KeyWentDown(Key::kEnter) || input.KeyWentDown(Key::kSpace));
+    const bool press =
+        !fieldTyping && (input.KeyWentDown(Key::kEnter) || input.KeyWentDown(Key::kSpace));
     const bool any = left || right || upKey || downKey || tab || press;
     if (!any && !state_->ringShown) return;
 
     std::vector<Selectable*> targets = NavigationTargets();
     Selectable* current = state_->navFocus.get();
-    if (current && std::find(targets.begin(), targets.end(), current) == targets.end()) current = nullptr;
+    if (current && std::find(targets.begin(), targets.end(), current) == targets.end())
+        current = nullptr;
     if (!current && !targets.empty()) {
-        const auto preferred =
-            std::find_if(targets.begin(), targets.end(), [](const Selectable* s) { return s->defaultFocus; });
+        const auto preferred = std::find_if(targets.begin(), targets.end(),
+                                            [](const Selectable* s) { return s->defaultFocus; });
         current = preferred != targets.end() ? *preferred : targets.front();
         // The first key only shows where the focus is (unless it presses).
         state_->navFocus = current;
@@ -1099,7 +1109,8 @@ void Interface::Navigate() {
         }
     }
     if (next != current) {
-        if (InputField* f = state_->focused.get(); f && f != next) engine_.world().Guard([&] { f->Unfocus(); });
+        if (InputField* f = state_->focused.get(); f && f != next)
+            engine_.world().Guard([&] { f->Unfocus(); });
         state_->navFocus = next;
     }
     if (press) {
@@ -1117,10 +1128,10 @@ void Interface::AppendFocusRing() {
     const float t = std::max(2.0f, kFocusRingPixels * std::min(screen.x, screen.y) / 720.0f);
     const Color gold{1.0f, 0.79f, 0.24f, 1.0f};
     const Rect sides[] = {
-        {r.x - t, r.y - t, r.w + 2 * t, t},  // bottom
+        {r.x - t, r.y - t, r.w + 2 * t, t},    // bottom
         {r.x - t, r.y + r.h, r.w + 2 * t, t},  // top
-        {r.x - t, r.y, t, r.h},  // left
-        {r.x + r.w, r.y, t, r.h},  // right
+        {r.x - t, r.y, t, r.h},                // left
+        {r.x + r.w, r.y, t, r.h},              // right
     };
     for (const Rect& side : sides) {
         UiDrawItem item;

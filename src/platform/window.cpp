@@ -40,19 +40,32 @@ using ControllerHandle = std::unique_ptr<SDL_GameController, ControllerDeleter>;
 
 std::optional<PadButton> PadButtonFor(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return PadButton::kA;
-        case SDL_CONTROLLER_BUTTON_B: return PadButton::kB;
-        case SDL_CONTROLLER_BUTTON_X: return PadButton::kX;
-        case SDL_CONTROLLER_BUTTON_Y: return PadButton::kY;
-        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::kBack;
-        case SDL_CONTROLLER_BUTTON_START: return PadButton::kStart;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::kLeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::kRightShoulder;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::kDpadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::kDpadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::kDpadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::kDpadRight;
-        default: return std::nullopt;
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::kA;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::kB;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::kX;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::kY;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::kBack;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::kStart;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::kLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::kRightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::kDpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::kDpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::kDpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::kDpadRight;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -220,7 +233,8 @@ void Window::Impl::Handle(const SDL_Event& e, Input& input) {
         case SDL_CONTROLLERDEVICEADDED: {
             ControllerHandle c(SDL_GameControllerOpen(e.cdevice.which));
             if (!c) break;
-            const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c.get()));
+            const SDL_JoystickID id =
+                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c.get()));
             for (const auto& [known, handle] : controllers)
                 if (known == id) return;  // already open (found at start and announced again)
             controllers.emplace_back(id, std::move(c));

@@ -16,7 +16,8 @@ void DesktopKeys::OnFrame() {
     // The arrow keys steer the hero while the run is played, and move the focus between buttons
     // whenever a panel is up (tutorial, pause, challenge, final death).
     if (auto* ui = engine().module<engine::Interface>())
-        ui->navigationEnabled = !(run->isGameStarted && !run->IsDead && engine().time().TimeScale() > 0.0f);
+        ui->navigationEnabled =
+            !(run->isGameStarted && !run->IsDead && engine().time().TimeScale() > 0.0f);
 
     if (input.KeyWentDown(Key::kEscape)) {
         // The buttons on screen say which of the two is possible now.

@@ -313,12 +313,14 @@ void BuildLevelScene(engine::Engine& e, int level) {
     tutorialPager.nextButton =
         &ui::MakeButton(tutorialCard, "Next", {1, 0}, {-30, 30}, {200, 76}, "tutorial.next", pal::kBlue, {}).owner();
     // "Go" closes the tutorial and starts the run at once: no second tap on the start panel.
-    ui::MakeButton(tutorialCard, "Go", kBottom, {0, 30}, {300, 76}, "tutorial.go", pal::kGreen, [&e] {
-        if (UIController* ui = UIController::instance(e)) {
-            ui->HideTutorial();
-            ui->StartTheGame();
-        }
-    }).defaultFocus = true;
+    ui::MakeButton(tutorialCard, "Go", kBottom, {0, 30}, {300, 76}, "tutorial.go", pal::kGreen,
+                   [&e] {
+                       if (UIController* ui = UIController::instance(e)) {
+                           ui->HideTutorial();
+                           ui->StartTheGame();
+                       }
+                   })
+        .defaultFocus = true;
     Animator& tutorialAnim = AddAnimator(tutorialRoot, InRunPanel(-800.0f));
 
     // Revival overlay with the 3-2-1 countdown.

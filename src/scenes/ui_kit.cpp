@@ -154,10 +154,10 @@ engine::Button& IconButton(SceneObject& parent, const std::string& name, Vec2 an
 
 namespace game::ui {
 
-void FitStage::Place(SceneObject& o, Vec2 landscapePosition, Vec2 landscapeSize, Vec2 portraitPosition,
-                     Vec2 portraitSize) {
-    placements.push_back({o.Get<engine::RectTransform>(), landscapePosition, landscapeSize, portraitPosition,
-                          portraitSize});
+void FitStage::Place(SceneObject& o, Vec2 landscapePosition, Vec2 landscapeSize,
+                     Vec2 portraitPosition, Vec2 portraitSize) {
+    placements.push_back({o.Get<engine::RectTransform>(), landscapePosition, landscapeSize,
+                          portraitPosition, portraitSize});
 }
 
 void FitStage::Apply() {

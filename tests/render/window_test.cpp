@@ -213,8 +213,8 @@ namespace {
 TEST_F(WindowInputTest, AControllerCanBePluggedInAndOutWhileTheGameRunsAndArrivesAsKeys) {
     // The test's window is hidden and so never has the focus; SDL drops controller events then.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(index, 0) << SDL_GetError();
     Frame();
     ASSERT_EQ(input_.ConnectedPads(), 1) << "plugged in while running";
@@ -242,8 +242,8 @@ TEST_F(WindowInputTest, AControllerCanBePluggedInAndOutWhileTheGameRunsAndArrive
     EXPECT_FALSE(input_.PadButtonHeld(engine::PadButton::kStart));
 
     // And in again.
-    const int again = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int again = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(again, 0);
     Frame();
     EXPECT_EQ(input_.ConnectedPads(), 1);
