@@ -19,16 +19,19 @@ namespace {
 using engine::SceneObject;
 using game::MenuController;
 
+// Opens the menu scene on `e` as the login scene would, after the test has set the preferences.
+MenuController* OpenMenu(testing_support::TestEngine& e) {
+    e.engine().input().SetScreenSize({1280, 720});
+    game::RegisterScenes(e.engine().scenes());
+    if (!e.engine().Start("menu")) return nullptr;
+    e.Step();
+    return e.world().FindOfType<MenuController>();
+}
+
 class MenuControllerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        t.engine().input().SetScreenSize({1280, 720});
-        game::RegisterScenes(t.engine().scenes());
-    }
     MenuController& Open() {
-        EXPECT_TRUE(t.engine().Start("menu"));
-        t.Step();
-        MenuController* menu = t.world().FindOfType<MenuController>();
+        MenuController* menu = OpenMenu(t);
         EXPECT_NE(menu, nullptr);
         return *menu;
     }
@@ -55,11 +58,8 @@ TEST_F(MenuControllerTest, EntryByLoginType) {
     };
     for (const Case& c : cases) {
         testing_support::TestEngine e;
-        game::RegisterScenes(e.engine().scenes());
         if (c.logintype) e.prefs().SetString("logintype", c.logintype);
-        ASSERT_TRUE(e.engine().Start("menu"));
-        e.Step();
-        const MenuController* m = e.world().FindOfType<MenuController>();
+        const MenuController* m = OpenMenu(e);
         ASSERT_NE(m, nullptr);
         const char* name = c.logintype ? c.logintype : "(missing)";
         EXPECT_EQ(m->leaderboardBtn->ActiveSelf(), c.pupil) << name;
@@ -90,15 +90,12 @@ TEST_F(MenuControllerTest, GuestsUnlockByTheHighScoreOfTheLevelBefore) {
     };
     for (const Case& c : cases) {
         testing_support::TestEngine e;
-        game::RegisterScenes(e.engine().scenes());
         e.prefs().SetString("logintype", "guest");
         e.prefs().SetString("language", "gc_DE");
         e.prefs().SetInt("HighScore1", c.arctic);
         e.prefs().SetInt("HighScore2", c.beach);
         e.prefs().SetInt("HighScore3", c.city);
-        ASSERT_TRUE(e.engine().Start("menu"));
-        e.Step();
-        const MenuController* m = e.world().FindOfType<MenuController>();
+        const MenuController* m = OpenMenu(e);
         ASSERT_NE(m, nullptr);
         for (int level = 1; level <= 4; ++level)
             EXPECT_EQ(Unlocked(*m, level), c.unlocked[level - 1])
@@ -128,14 +125,11 @@ TEST_F(MenuControllerTest, AFailedDownloadReappliesTheStoredLocks) {
     };
     for (const Case& c : cases) {
         testing_support::TestEngine e;
-        game::RegisterScenes(e.engine().scenes());
         e.prefs().SetString("logintype", "user");
         if (c.settings) e.prefs().SetString("settings", c.settings);
         for (int i = 0; i < 8; ++i)
             e.prefs().SetInt("pplevel" + std::to_string(i + 1), c.pplevel[i]);
-        ASSERT_TRUE(e.engine().Start("menu"));
-        e.Step();
-        const MenuController* m = e.world().FindOfType<MenuController>();
+        const MenuController* m = OpenMenu(e);
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->greetingMessage->text, "No Internet Connection!") << c.name;
         for (int level = 1; level <= 4; ++level)
@@ -156,13 +150,10 @@ TEST_F(MenuControllerTest, TogglesShowOnOnlyForAStoredOnAndStoreWhatThePlayerSet
                           {1, 2, false, true},  {2, 2, true, true},   {3, 0, true, false}};
     for (const Case& c : cases) {
         testing_support::TestEngine e;
-        game::RegisterScenes(e.engine().scenes());
         e.prefs().SetString("logintype", "guest");
         e.prefs().SetInt("music", c.music);
         e.prefs().SetInt("sound", c.sound);
-        ASSERT_TRUE(e.engine().Start("menu"));
-        e.Step();
-        const MenuController* m = e.world().FindOfType<MenuController>();
+        const MenuController* m = OpenMenu(e);
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->MusicToggle->IsOn(), c.musicOn) << c.music;
         EXPECT_EQ(m->SoundToggle->IsOn(), c.soundOn) << c.sound;
@@ -247,12 +238,10 @@ TEST_F(MenuControllerTest, ARecordedRunOffersContinueOnItsLevelOnly) {
     const Case cases[] = {{0, 3, 0}, {2, 3, 3}, {1, 1, 1}, {2, 0, 0}};
     for (const Case& c : cases) {
         testing_support::TestEngine e;
-        game::RegisterScenes(e.engine().scenes());
         e.prefs().SetString("logintype", "user");
         e.prefs().SetInt("Revival", c.revival);
         e.prefs().SetInt("RevivalLevel", c.revivalLevel);
-        ASSERT_TRUE(e.engine().Start("menu"));
-        e.Step();
+        ASSERT_NE(OpenMenu(e), nullptr);
         for (int level = 1; level <= 4; ++level) {
             SceneObject* card = e.world().FindByName("Level" + std::to_string(level));
             ASSERT_NE(card, nullptr);
