@@ -265,6 +265,10 @@ void BuildMenuScene(engine::Engine& e) {
     scratch.AddPressAction([c = engine::Ref<SceneObject>(&confirm)] {
         if (c) c->SetActive(true);
     });
+    // Settings closed with Escape while asking open again without the question.
+    topObjects[1]->Get<engine::Button>()->AddPressAction([c = engine::Ref<SceneObject>(&confirm)] {
+        if (c) c->SetActive(false);
+    });
     ui::Panel(confirm, "Card", kCentre, {0, 0}, {620, 470}, pal::kPaper, 40);
     ui::Text(ui::Box(confirm, "Question", kTop, {0, -70}, {540, 180}), "Text", "",
              {32, pal::kInk, true}, "menu.settings.scratch.confirm");
