@@ -58,7 +58,8 @@ void NoWrapButtonLabels(SceneObject& root) {
 // A card of a sliding panel, with its title and a back button.
 SceneObject& PanelCard(SceneObject& layer, const std::string& titleKey, Vec2 size,
                        std::function<void()> back) {
-    ui::Shade(layer, "Shade");
+    // The shade dims the whole screen, beyond the stage's edges on any window shape.
+    ui::Shade(layer, "Shade").Get<engine::RectTransform>()->Stretch(-4000.0f);
     SceneObject& card = ui::Panel(layer, "Card", kCentre, {0, 0}, size, pal::kPaper, 40);
     ui::Text(ui::Box(card, "Title", {0, 1}, {30, -18}, {size.x - 220, 56}), "Text", "",
              {40, pal::kInk, true, engine::Alignment::kLeft}, titleKey);

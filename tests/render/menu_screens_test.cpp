@@ -1,8 +1,9 @@
 // The menu drawn for real at the window shapes players have, from 4:3 to 21:9 and in portrait
 // 9:16 and 9:21: the level select (a guest's locks, a pupil's "Continue"), settings with the
 // start-from-scratch question, language and credits. Every panel must be whole on screen (each of
-// its visible rectangles inside the window) and drawn (its card colour covers a fair part). With
-// RENDER_TEST_OUTPUT=<folder> the frames are saved for a person to look at.
+// its visible rectangles inside the window, but the dimming behind it) and drawn (its card colour
+// covers a fair part). With RENDER_TEST_OUTPUT=<folder> the frames are saved for a person to look
+// at.
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ protected:
             for (const SceneObject* p = &o; p; p = p->Parent()) inside = inside || p == &root;
             if (!inside) return;
             const engine::RectTransform* rt = o.Get<engine::RectTransform>();
-            if (!rt) return;
+            if (!rt || o.name == "Shade") return;  // the dimming reaches past every edge
             const engine::Rect r = rt->ScreenRect();
             if (r.w <= 0.0f || r.h <= 0.0f) return;
             EXPECT_TRUE(r.x >= -1.0f && r.y >= -1.0f && r.x + r.w <= screen.x + 1.0f &&
