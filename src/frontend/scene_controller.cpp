@@ -53,7 +53,6 @@ void SceneController::StartFromScratch() {
 
 void SceneController::OnLogoutButton() {
     prefkeys::DeleteKeys(prefkeys::LogoutKeys(), engine().prefs(), engine().credentials());
-    // The client's own cookies would otherwise carry the old session into the next login.
     engine::HttpClient::Of(engine()).ClearCookies();
     engine().scenes().Load(scenes::kLogin);
 }
