@@ -1073,6 +1073,11 @@ void Interface::Navigate() {
     if (!current && !targets.empty()) {
         const auto preferred = std::find_if(targets.begin(), targets.end(),
                                             [](const Selectable* s) { return s->defaultFocus; });
+        // Without a key, wait for the marked control (a panel may still be sliding in).
+        if (preferred == targets.end() && !any) {
+            state_->navFocus = nullptr;
+            return;
+        }
         current = preferred != targets.end() ? *preferred : targets.front();
         // The first key only shows where the focus is (unless it presses).
         state_->navFocus = current;
