@@ -96,7 +96,8 @@ void BuildMenuScene(engine::Engine& e) {
     SceneObject& stage = fit.owner();
     const bool guest = prefs.GetString(prefkeys::kLoginType) == prefkeys::kLoginTypeGuest;
 
-    // The builder's `menu` goes when the builder returns: buttons hold the controller's object.
+    // The controller is added last, once its fields are set; the buttons reach it through its
+    // object.
     engine::Ref<SceneObject> menuRef(&menuObject);
     auto bind = [menuRef](void (MenuController::*op)()) {
         return [menuRef, op] {
@@ -234,7 +235,8 @@ void BuildMenuScene(engine::Engine& e) {
         levelButtons[i]->interactable = !locked;
         lock.SetActive(locked);
     }
-    levelButtons[0]->defaultFocus = revival == 0 || revivalLevel != 1;
+    // The focus lands on "Continue" where a run waits, else on the arctic's "New run".
+    levelButtons[0]->defaultFocus = revival == 0 || revivalLevel < 1 || revivalLevel > 4;
 
     // ---- settings ----
     SceneObject* settingsLayer = nullptr;
