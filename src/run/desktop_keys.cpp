@@ -38,4 +38,8 @@ void DesktopKeys::OnFrame() {
     }
 }
 
+void DesktopKeys::OnDestroy() {
+    if (auto* ui = engine().module<engine::Interface>()) ui->navigationEnabled = true;
+}
+
 }  // namespace game

@@ -9,6 +9,8 @@ namespace game {
 class DesktopKeys final : public engine::BehaviourOf<DesktopKeys> {
 public:
     void OnFrame() override;
+    // The next scene's buttons take the arrow keys again.
+    void OnDestroy() override;
 };
 
 }  // namespace game

@@ -235,6 +235,12 @@ TEST(FirstLaunchTest, AControllerSteersTheRunAndStartPausesIt) {
     input.InjectKeyDown(engine::Key::kEscape);
     Settle(t, 2);
     EXPECT_EQ(t.engine().time().TimeScale(), 1.0f) << "Escape resumes";
+    Settle(t, 2);
+    engine::Interface& ui = *t.engine().module<engine::Interface>();
+    EXPECT_FALSE(ui.navigationEnabled) << "the arrows steer while the run is played";
+    t.engine().scenes().Load("menu");
+    Settle(t, 2);
+    EXPECT_TRUE(ui.navigationEnabled) << "and move the focus again once the level is left";
 }
 
 TEST(RelaunchTest, TheSameDataFolderKeepsLanguageLoginTypeSwitchesAndUnlocks) {
