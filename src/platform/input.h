@@ -104,6 +104,10 @@ public:
     // ---- the engine's loop ----
     // Applies the queued events: flags of the previous frame are lowered, new ones raised.
     void BeginFrame();
+    // The scene changed: presses, touches and keys made before the next frame (during the change)
+    // or still held from the scene that is gone are dropped, up to their release, so they cannot
+    // act in the new scene.
+    void DropPressesInProgress() { dropQueued_ = true; }
 
     struct Event {
         enum class Kind {
@@ -135,6 +139,8 @@ private:
     static int PadIndex(PadButton b) { return static_cast<int>(b); }
     void PressKey(Key k);
     void StickToKeys();
+    bool IsStale(std::int64_t finger) const;
+    void DropQueued();
 
     std::vector<Event> queue_;
     bool pointerDown_ = false;
@@ -151,6 +157,9 @@ private:
     float axis_[static_cast<int>(PadAxis::kCount)] = {};
     int stick_[static_cast<int>(PadAxis::kCount)] = {};  // -1, 0, 1 once past the press threshold
     int pads_ = 0;
+    bool dropQueued_ = false;
+    bool pointerStale_ = false;             // the pointer went down before the scene change
+    std::vector<std::int64_t> staleFingers_;  // fingers that touched before the scene change
 };
 
 }  // namespace engine
