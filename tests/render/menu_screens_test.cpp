@@ -61,15 +61,7 @@ protected:
         });
     }
     Frame Shot(const std::string& name) {
-        renderer->Render();
-        Frame f;
-        EXPECT_TRUE(renderer->ReadFrame(f.bitmap));
-        if (const char* dir = std::getenv("RENDER_TEST_OUTPUT")) {
-            std::filesystem::create_directories(dir);
-            renderer->SaveScreenshot(std::filesystem::path(dir) /
-                                     ("menu-" + Tag() + "-" + name + ".png"));
-        }
-        return f;
+        return DrawAndKeep(*renderer, "menu-" + Tag() + "-" + name);
     }
     static double Share(const Frame& f, Rgb colour, int tolerance = 14) {
         return static_cast<double>(f.CountNear(0, 0, f.width(), f.height(), colour, tolerance)) /
@@ -203,20 +195,13 @@ TEST(FocusRingScreens, TheFocusIsVisibleOnEveryScreenOfTheWayIn) {
         t.Step(20, 1.0f / 60.0f);
         ASSERT_NE(ui->NavigationFocus(), nullptr) << s.scene;
         EXPECT_EQ(ui->NavigationFocus()->owner().name, s.focused) << s.scene;
-        renderer->Render();
-        Frame f;
-        ASSERT_TRUE(renderer->ReadFrame(f.bitmap));
+        const Frame f = DrawAndKeep(*renderer, std::string("focus-") + s.scene);
         const engine::Rect r =
             ui->NavigationFocus()->owner().Get<engine::RectTransform>()->ScreenRect();
         // The ring runs along the control's top edge.
         const int ring = f.CountNear(static_cast<int>(r.x), static_cast<int>(r.y + r.h),
                                      static_cast<int>(r.w), 3, gold, 40);
         EXPECT_GT(ring, static_cast<int>(r.w) / 2) << s.scene;
-        if (const char* dir = std::getenv("RENDER_TEST_OUTPUT")) {
-            std::filesystem::create_directories(dir);
-            renderer->SaveScreenshot(std::filesystem::path(dir) /
-                                     (std::string("focus-") + s.scene + ".png"));
-        }
         key(engine::Key::kEnter);
         t.Step(60, 1.0f / 60.0f);
     }
