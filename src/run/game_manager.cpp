@@ -239,8 +239,8 @@ void GameManager::AbsoluteDeath() {
         SetActive(newBestBadge, true);
         engine().log().Info("Posting Score");
         if (ScoreController* scores = ScoreController::Instance(engine()))
-            StartRoutine(scores->PostNewScore(levelID, portal::TruncateScore(score),
-                                              portal::TruncateScore(coinScore), postScoreText));
+            StartRoutine(scores->PostNewScore(levelID, finalScore, portal::TruncateScore(coinScore),
+                                              postScoreText));
         engine().log().Info("Posting Score Complete");
     }
 }
