@@ -36,6 +36,9 @@ add_test(NAME challenge_content_checker_refuses_broken_fixture
 add_test(NAME challenge_slides_up_to_date
     COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/slides/make_slides.py --check
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+add_test(NAME challenge_slides_selftest
+    COMMAND ${PYTHON3} -m unittest discover -s tools/slides -p "test_*.py"
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 
 # Seeded whole runs: each level's demo-player run pinned to its score, coins, segments and
 # crashes (tests/fixtures/seeded_runs.json; tools/seeded_runs.py --print shows new figures).
