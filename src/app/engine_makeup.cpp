@@ -5,6 +5,7 @@
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "shared/report_figures.h"
+#include "world/level/level_check.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ bool AssembleEngine(engine::Engine& engine, EngineMakeup makeup) {
 
     engine::HttpClient::Install(engine, std::move(makeup.http));
     engine.SetModule(std::make_unique<ReportFigures>());
+    engine.SetModule(std::make_unique<level::CheckedLevels>());
     return true;
 }
 

@@ -42,7 +42,7 @@ Engine::~Engine() {
 }
 
 void Engine::SyncRoutineClock() {
-    SetRoutineClock({time_.NowPrecise(), time_.UnscaledNowPrecise(), time_.FrameCount()});
+    routines_->SetClock({time_.NowPrecise(), time_.UnscaledNowPrecise(), time_.FrameCount()});
 }
 
 void Engine::MissingModule(const char* name) {

@@ -30,6 +30,7 @@
 
 #include "world/level/level_check.h"
 
+#include "platform/engine.h"
 #include "platform/mesh.h"
 #include "world/level/level_builder.h"
 #include "world/level/level_reader.h"
@@ -1395,6 +1396,19 @@ private:
 };
 
 }  // namespace
+
+CheckedLevels& CheckedLevels::Of(engine::Engine& engine) {
+    if (CheckedLevels* checked = engine.module<CheckedLevels>()) return *checked;
+    engine::Engine::MissingModule("CheckedLevels");
+}
+
+const std::vector<std::string>& CheckedLevels::Verdict(const std::string& text,
+                                                       const LevelData& data) {
+    const std::size_t key = std::hash<std::string>{}(text);
+    auto found = verdicts_.find(key);
+    if (found == verdicts_.end()) found = verdicts_.emplace(key, CheckLevelData(data)).first;
+    return found->second;
+}
 
 std::vector<std::string> CheckLevelData(const LevelData& data) {
     return Checker(data).Run();
