@@ -72,9 +72,14 @@ int main(int argc, char** argv) {
 
     engine::EngineConfig config;
     config.dataDir = cl.dataDir;
-    config.contentDir = cl.contentDir.empty()
-                            ? engine::Resources::DefaultRoot(std::filesystem::absolute(argv[0]))
-                            : std::filesystem::path(cl.contentDir);
+    config.contentDir =
+        cl.contentDir.empty() ? engine::Resources::DefaultRoot() : std::filesystem::path(cl.contentDir);
+    if (config.contentDir.empty()) {
+        std::fprintf(stderr,
+                     "game: no content folder found beside the executable (installed, it is "
+                     "<prefix>/share/planet-runner/content); --content-dir names one\n");
+        return 1;
+    }
     config.seed = cl.seed;
     engine::Engine engine(config);
     game::RegisterScenes(engine.scenes());

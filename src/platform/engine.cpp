@@ -19,8 +19,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     log_.SetEcho(config_.echoLog);
     if (config_.seed) random_.Seed(*config_.seed);
     time_.SetFixedStep(config_.fixedStep);
-    resources_.SetRoot(config_.contentDir.empty() ? fs::path(GAME_SOURCE_CONTENT_DIR)
-                                                  : config_.contentDir);
+    resources_.SetRoot(config_.contentDir.empty() ? Resources::DefaultRoot() : config_.contentDir);
     if (config_.memoryPreferences) {
         prefs_ = PreferenceStore::InMemory(log_);
     } else {
