@@ -78,6 +78,7 @@ public:
     void OnCreate() override;
     void OnFrame() override;
     void VisitRefs(engine::RefVisitor& visit) override;
+    void RequireRefs(engine::RequiredRefs& need) override;
 
 private:
     void StartRun();

@@ -47,6 +47,8 @@ struct TestEngineOptions {
     // A hidden window of this size for a real renderer; none: the null renderer.
     std::optional<engine::WindowSettings> window{};
     engine::RenderSettings render{};
+    // The engine's wiring check (EngineConfig::checkWiring) in any build.
+    bool checkWiring = false;
 };
 
 class TestEngine {
