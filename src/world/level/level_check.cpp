@@ -15,9 +15,12 @@
 //      the hero can enter to the end: running on in a lane through anything but hard cells,
 //      changing lanes only over clear cells and never up onto higher ground, with the lane
 //      change as long as the hero's height makes it.
-//   4. A search over every sequence the generator can lay (transitions first, then each regular
-//      segment that passes the lane test, transitions in between on levels 1 to 3) carries the
-//      set of lanes the hero can be in from segment to segment; it fails where that set empties.
+//   4. A search over every sequence the generator can lay, by the generator's own track rules
+//      (track_rules in level_generator.h: transitions first, then each regular segment that
+//      continues the track, transitions in between on levels 1 to 3) carries the set of lanes the
+//      hero can be in from segment to segment; it fails where that set empties.
+// The hero's figures are the game's own (run/hero_figures.h), and placeholders stand where the
+// builder puts them (PlaceholderPosition).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
