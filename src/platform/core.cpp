@@ -246,9 +246,8 @@ void World::CheckWiring(Behaviour& b) {
 }
 
 void World::FlushCreations() {
-    static thread_local int flushing = 0;
-    if (flushing) return;
-    ++flushing;
+    if (flushing_) return;  // a creation callback that creates more: the loop below takes them
+    flushing_ = true;
     while (!pending_.empty()) {
         std::vector<Behaviour*> batch;
         batch.swap(pending_);
@@ -258,7 +257,7 @@ void World::FlushCreations() {
             if (b->owner_->ActiveInHierarchy()) CreateBehaviour(*b);
         }
     }
-    --flushing;
+    flushing_ = false;
 }
 
 void World::EndBuild() {

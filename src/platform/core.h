@@ -399,6 +399,7 @@ private:
     std::vector<std::unique_ptr<Behaviour>> graveyard_;
     std::uint64_t nextOrder_ = 1;
     int building_ = 0;
+    bool flushing_ = false;  // FlushCreations is running
     int callbackDepth_ = 0;
     int liveObjects_ = 0;
     bool needsCollect_ = false;
