@@ -24,8 +24,9 @@ bool AssembleEngine(engine::Engine& engine, EngineMakeup makeup) {
     }
     engine::Renderer& renderer = engine.SetModule(std::move(made));
     engine::Interface& interface = engine::Interface::Install(engine);
-    renderer.SetInterfaceSource(
-        [&interface](engine::Vec2) -> const engine::UiDrawList& { return interface.BuildDrawList(); });
+    renderer.SetInterfaceSource([&interface](engine::Vec2) -> const engine::UiDrawList& {
+        return interface.BuildDrawList();
+    });
 
     engine::HttpClient::Install(engine, std::move(makeup.http));
     engine.SetModule(std::make_unique<ReportFigures>());

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/demo_player.h"
+#include "frontend/ui_controller.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
-#include "frontend/ui_controller.h"
 #include "platform/ui.h"
 #include "run/game_manager.h"
 #include "scenes/scenes.h"
@@ -70,7 +70,9 @@ TEST(WiringCheck, ASceneWithoutItsHudSaysSoOnceNamingTheBehaviourAndTheFields) {
 
 TEST(WiringCheck, IsOffUnlessAskedForOrADebugBuild) {
     TestEngine t;
-    t.LoadScene("no-hud", [](engine::Engine& e) { e.world().Create("GameManager").Add<game::GameManager>(); });
+    t.LoadScene("no-hud", [](engine::Engine& e) {
+        e.world().Create("GameManager").Add<game::GameManager>();
+    });
     t.Step(2);
 #ifdef NDEBUG
     EXPECT_TRUE(WiringLines(t).empty());
@@ -85,7 +87,8 @@ TEST(WiringCheck, IsOffUnlessAskedForOrADebugBuild) {
 struct SeededRun {
     explicit SeededRun(const char* scene) {
         game::RegisterScenes(t.engine().scenes());
-        for (const char* key : {"tutorial1", "tutorial2", "tutorial3", "tutorial4"}) t.prefs().SetInt(key, 1);
+        for (const char* key : {"tutorial1", "tutorial2", "tutorial3", "tutorial4"})
+            t.prefs().SetInt(key, 1);
         engine::SceneObject& demo = t.world().Create("DemoPlayer");
         demo.Add<game::DemoPlayer>();
         t.world().KeepAcrossScenes(demo);
@@ -130,7 +133,8 @@ TEST(TwoEngines, OneAfterTheOtherAndSideBySideRunTheSameSeededRun) {
     EXPECT_EQ(a.Figures(), first);
     EXPECT_EQ(b.Figures(), first);
     EXPECT_NE(game::GameManager::Instance(a.t.engine()), game::GameManager::Instance(b.t.engine()));
-    EXPECT_NE(game::LevelManager::Instance(a.t.engine()), game::LevelManager::Instance(b.t.engine()));
+    EXPECT_NE(game::LevelManager::Instance(a.t.engine()),
+              game::LevelManager::Instance(b.t.engine()));
 }
 
 // Waits one second of game time, then counts.
@@ -146,7 +150,8 @@ public:
 TEST(TwoEngines, SideBySideTheyKeepTheirOwnClocksModulesAndPictures) {
     TestEngine a, b;
     OneSecond* waiting = nullptr;
-    a.LoadScene("a", [&](engine::Engine& e) { waiting = &e.world().Create("Waiter").Add<OneSecond>(); });
+    a.LoadScene("a",
+                [&](engine::Engine& e) { waiting = &e.world().Create("Waiter").Add<OneSecond>(); });
     b.LoadScene("b", [](engine::Engine&) {});
     a.Step();
     // The routine starts in `a` after `b` has run for two seconds: it waits for `a`'s clock.
@@ -160,8 +165,10 @@ TEST(TwoEngines, SideBySideTheyKeepTheirOwnClocksModulesAndPictures) {
     EXPECT_NE(a.engine().module<engine::PhysicsWorld>(), b.engine().module<engine::PhysicsWorld>());
     EXPECT_NE(a.engine().module<engine::Interface>(), b.engine().module<engine::Interface>());
     const auto picture = engine::Picture::Load(a.engine(), "Images/logo/logo_EN");
-    EXPECT_EQ(engine::Picture::Load(a.engine(), "Images/logo/logo_EN"), picture) << "shared within one engine";
-    EXPECT_NE(engine::Picture::Load(b.engine(), "Images/logo/logo_EN"), picture) << "not between two";
+    EXPECT_EQ(engine::Picture::Load(a.engine(), "Images/logo/logo_EN"), picture)
+        << "shared within one engine";
+    EXPECT_NE(engine::Picture::Load(b.engine(), "Images/logo/logo_EN"), picture)
+        << "not between two";
 }
 
 }  // namespace
