@@ -11,6 +11,10 @@ Spanish. Running it rewrites
 so all five tables always carry the same keys in the same order. Edit a row
 here, run the script, then run check_tables.py.
 
+The captions under the challenge slide pictures are translated texts too; they
+live in slide_captions.py next to this file (tools/slides/make_slides.py draws
+them under the pictures).
+
 Usage: python3 tools/localisation/make_tables.py [--out DIR]
 
 Key scheme: <screen>.<item>[.<detail>], ASCII lower case, digits allowed,
