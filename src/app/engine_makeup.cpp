@@ -3,6 +3,7 @@
 #include "platform/anim.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/step_blend.h"
 #include "platform/ui.h"
 #include "shared/report_figures.h"
 #include "world/level/level_check.h"
@@ -11,6 +12,7 @@ namespace game {
 
 bool AssembleEngine(engine::Engine& engine, EngineMakeup makeup) {
     engine::PhysicsWorld::Install(engine);
+    engine::StepBlends::Install(engine);
     engine::AnimationSystem::Install(engine);
     engine::AudioManager::Install(engine, makeup.audio);
 

@@ -2,6 +2,7 @@
 // before any scene, in this order (a later one may use an earlier one):
 //
 //   PhysicsWorld     colliders, trigger volumes, ray casts, the capsule mover
+//   StepBlends       placements drawn blended between the last two physics steps
 //   AnimationSystem  animation controllers and their tweens
 //   AudioManager     music and sounds; silent when asked or without a sound device
 //   Renderer         the window's renderer, or the null renderer when there is no window
