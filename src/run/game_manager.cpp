@@ -238,6 +238,7 @@ void GameManager::setLives(int count) {
         default: engine().log().Info("Default case"); return;
     }
     engine().prefs().SetInt(prefkeys::kRevival, count);
+    engine().prefs().SetInt(prefkeys::kRevivalLevel, levelID);
 }
 
 void GameManager::AbsoluteDeath() {

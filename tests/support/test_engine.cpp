@@ -28,7 +28,7 @@ TempDir::~TempDir() {
 
 TestEngine::TestEngine(TestEngineOptions options) : options_(std::move(options)) {
     engine::EngineConfig config;
-    config.dataDir = dir_.path();
+    config.dataDir = options_.dataDir.empty() ? dir_.path() : options_.dataDir;
     config.contentDir = options_.contentDir;
     config.seed = options_.seed;
     config.fixedStep = options_.fixedStep;
