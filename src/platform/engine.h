@@ -47,6 +47,13 @@ struct EngineConfig {
     // Keep the scene-wide log of fired animation triggers (AnimationSystem::FiredTriggers) that
     // scene tests read. The game turns it off: each entry copies two names.
     bool logFiredTriggers = true;
+    // The wiring check: a behaviour created with a required reference empty (RequireRefs) says so
+    // in one warning line. On in debug builds; tests turn it on in any build.
+#ifdef NDEBUG
+    bool checkWiring = false;
+#else
+    bool checkWiring = true;
+#endif
 };
 
 // Points of the frame where platform modules (physics, interface, animation, audio) plug in.
