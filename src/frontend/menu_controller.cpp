@@ -1,10 +1,12 @@
 #include "frontend/menu_controller.h"
 
 #include "audio/sound_manager.h"
+#include "localisation/localised_label.h"
 #include "platform/engine.h"
 #include "platform/http.h"
 #include "platform/json.h"
 #include "platform/routine.h"
+#include "shared/graphics_quality.h"
 #include "shared/pref_keys.h"
 
 namespace game {
@@ -92,6 +94,7 @@ void MenuController::OnCreate() {
         SoundToggle->SetIsOnWithoutNotify(prefs.GetInt(prefkeys::kSound) > prefkeys::kSwitchOff);
     if (MusicToggle)
         MusicToggle->SetIsOnWithoutNotify(prefs.GetInt(prefkeys::kMusic) > prefkeys::kSwitchOff);
+    ShowQuality();
 }
 
 engine::Routine MenuController::GetUserData() {
@@ -182,6 +185,27 @@ void MenuController::SoundFXToggle() {
 void MenuController::ClearSoundSettings() {
     engine().prefs().SetInt(prefkeys::kMusic, prefkeys::kSwitchNeverChosen);
     engine().prefs().SetInt(prefkeys::kSound, prefkeys::kSwitchNeverChosen);
+}
+
+void MenuController::ShowQuality() {
+    if (!QualityButton) return;
+    engine::SceneObject* text = QualityButton->owner().FindChild("Label/Text");
+    if (!text) return;
+    const std::string key =
+        std::string("menu.settings.quality.") + engine::QualityName(CurrentQuality(engine()));
+    // Before the label's first frame its own lookup would still show the level it was built with.
+    if (localisedText* l = text->Get<localisedText>()) l->key = key;
+    if (Label* label = text->Get<Label>()) label->text = LocalisedValue(engine(), key);
+}
+
+void MenuController::OnQualityButton() {
+    using engine::GraphicsQuality;
+    const GraphicsQuality now = CurrentQuality(engine());
+    const GraphicsQuality next = now == GraphicsQuality::kLow      ? GraphicsQuality::kMedium
+                                 : now == GraphicsQuality::kMedium ? GraphicsQuality::kHigh
+                                                                   : GraphicsQuality::kLow;
+    ChooseQuality(engine(), next);
+    ShowQuality();
 }
 
 bool MenuController::BackOnePanel() {

@@ -1,7 +1,7 @@
 // MenuController, the behaviour of the "menu" scene: greets the player, decides which levels can
 // be started (the teacher's locks from the pupil's settings download, or a guest's unlocks by the
 // device's high scores), opens and closes the menu's four sliding panels and holds the music and
-// sound toggles. Scene changes are the SceneController's buttons.
+// sound toggles and the graphics quality button. Scene changes are the SceneController's buttons.
 #pragma once
 
 #include <string>
@@ -43,6 +43,8 @@ public:
     engine::Ref<engine::Label> greetingMessage;
     engine::Ref<engine::Animator> LevelAnim, LanguageAnim, SettingsAnim, CreditsAnim;
     engine::Ref<engine::Toggle> MusicToggle, SoundToggle;
+    // Its label names the graphics quality in use.
+    engine::Ref<engine::Button> QualityButton;
 
     engine::Routine GetUserData();
     void RefreshSettings();
@@ -63,6 +65,8 @@ public:
     void MusicFXToggle();
     void SoundFXToggle();
     void ClearSoundSettings();
+    // Moves to the next graphics quality (low, medium, high, then low again) and keeps it.
+    void OnQualityButton();
 
     // Escape or a controller's back button: hides the panel on top (settings, language or
     // credits before the level select); false when none is open.
@@ -78,12 +82,13 @@ public:
         visit(leaderboardBtn, settingsBtn, buffer1, buffer2, level1btn, level2btn, level3btn,
               level4btn, level1unlocktext, level2unlocktext, level3unlocktext, level4unlocktext,
               greetingMessage, LevelAnim, LanguageAnim, SettingsAnim, CreditsAnim, MusicToggle,
-              SoundToggle);
+              SoundToggle, QualityButton);
     }
 
 private:
     static void Fire(const engine::Ref<engine::Animator>& anim, const char* trigger);
     void SetGreeting(const std::string& text);
+    void ShowQuality();
 };
 
 // Reads a settings download's body; false when it is not an object or lacks "username" or "avatar".

@@ -241,7 +241,7 @@ void BuildMenuScene(engine::Engine& e) {
     // ---- settings ----
     SceneObject* settingsLayer = nullptr;
     engine::Animator& settingsAnim = SlidingLayer(stage, "Settings", false, settingsLayer);
-    SceneObject& settings = PanelCard(*settingsLayer, "menu.settings.title", {620, 470},
+    SceneObject& settings = PanelCard(*settingsLayer, "menu.settings.title", {620, 550},
                                       bind(&MenuController::OnSettingsBackButton));
     engine::Toggle& music =
         MakeToggle(settings, "MusicToggle", {-148, -96}, {276, 64}, "menu.settings.music");
@@ -255,15 +255,19 @@ void BuildMenuScene(engine::Engine& e) {
     ui::MakeButton(settings, "ClearSoundButton", kTop, {148, -176}, {276, 64},
                    "menu.settings.clearsound", pal::kBlue,
                    bind(&MenuController::ClearSoundSettings), 24);
-    auto& scratch = ui::MakeButton(settings, "ScratchButton", kTop, {0, -256}, {572, 64},
+    // Labelled with the level in use (the controller sets it); each press moves to the next.
+    engine::Button& quality = ui::MakeButton(settings, "QualityButton", kTop, {0, -256}, {572, 64},
+                                             "menu.settings.quality.high", pal::kBlue,
+                                             bind(&MenuController::OnQualityButton), 26);
+    auto& scratch = ui::MakeButton(settings, "ScratchButton", kTop, {0, -336}, {572, 64},
                                    "menu.settings.scratch", pal::kOrange, {}, 26);
-    ui::Text(ui::Box(settings, "ScratchHint", kTop, {0, -326}, {572, 34}), "Text", "",
+    ui::Text(ui::Box(settings, "ScratchHint", kTop, {0, -406}, {572, 34}), "Text", "",
              {22, pal::kInk, false}, "menu.settings.scratch.hint");
     ui::MakeButton(
         settings, "LogoutButton", kBottom, {0, 24}, {300, 64}, "menu.settings.logout", pal::kRed,
         [scenes] { scenes->OnLogoutButton(); }, 26);
     // Start from scratch wipes every tutorial, so it asks first (drawn over the whole card).
-    SceneObject& confirm = ui::Box(settings, "ScratchConfirm", kCentre, {0, 0}, {620, 470});
+    SceneObject& confirm = ui::Box(settings, "ScratchConfirm", kCentre, {0, 0}, {620, 550});
     confirm.Get<engine::RectTransform>()->Stretch();
     scratch.AddPressAction([c = engine::Ref<SceneObject>(&confirm)] {
         if (c) c->SetActive(true);
@@ -272,7 +276,7 @@ void BuildMenuScene(engine::Engine& e) {
     topObjects[1]->Get<engine::Button>()->AddPressAction([c = engine::Ref<SceneObject>(&confirm)] {
         if (c) c->SetActive(false);
     });
-    ui::Panel(confirm, "Card", kCentre, {0, 0}, {620, 470}, pal::kPaper, 40);
+    ui::Panel(confirm, "Card", kCentre, {0, 0}, {620, 550}, pal::kPaper, 40);
     ui::Text(ui::Box(confirm, "Question", kTop, {0, -70}, {540, 180}), "Text", "",
              {32, pal::kInk, true}, "menu.settings.scratch.confirm");
     ui::MakeButton(
@@ -343,6 +347,7 @@ void BuildMenuScene(engine::Engine& e) {
     controller.CreditsAnim = &creditsAnim;
     controller.MusicToggle = &music;
     controller.SoundToggle = &sound;
+    controller.QualityButton = &quality;
     NoWrapButtonLabels(canvas);
     fit.Apply();
 }

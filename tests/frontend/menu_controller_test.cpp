@@ -1,10 +1,13 @@
 // The main menu's behaviour through the real "menu" scene: the entry by login type, the guests'
 // unlocks by high score, the teacher's stored locks when the settings download fails, the sound
-// toggles, the panels, "Continue" for a recorded run, and reading a settings download's body.
+// toggles, the graphics quality button, the panels, "Continue" for a recorded run, and reading a
+// settings download's body.
 
 #include "frontend/menu_controller.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "audio/sound_manager.h"
 #include "localisation/localisation_manager.h"
@@ -12,6 +15,8 @@
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "scenes/scenes.h"
+#include "shared/graphics_quality.h"
+#include "support/game_run.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -181,6 +186,51 @@ TEST_F(MenuControllerTest, TogglesShowOnOnlyForAStoredOnAndStoreWhatThePlayerSet
     EXPECT_EQ(t.prefs().GetInt("sound"), 0);
     EXPECT_FALSE(sound->soundFX) << "the switches stay as they are until the next start";
     EXPECT_FALSE(m.SoundToggle->IsOn());
+}
+
+TEST(MenuQualityTest, TheButtonCyclesTheLevelAndTheNextLaunchStartsAtIt) {
+    using engine::GraphicsQuality;
+    testing_support::TempDir data;
+    {
+        testing_support::TestEngine e{{.dataDir = data.path()}};
+        e.prefs().SetString("logintype", "guest");
+        e.prefs().SetString("language", "gc_DE");
+        game::ChooseQuality(e.engine(), GraphicsQuality::kHigh);
+        MenuController* m = OpenMenu(e);
+        ASSERT_NE(m, nullptr);
+        m->OnSettingsSelectButton();
+        e.Step(30);
+        engine::Button& button = *m->QualityButton;
+        const auto targets = e.engine().module<engine::Interface>()->NavigationTargets();
+        EXPECT_NE(std::find(targets.begin(), targets.end(), &button), targets.end())
+            << "the keys reach the button";
+        const engine::Label& label = *button.owner().FindChild("Label/Text")->Get<engine::Label>();
+        EXPECT_EQ(label.text, "Grafik: Hoch") << "the stored level, in the chosen language";
+        struct Press {
+            GraphicsQuality after;
+            const char* stored;
+            const char* label;
+        };
+        const Press presses[] = {{GraphicsQuality::kLow, "low", "Grafik: Niedrig"},
+                                 {GraphicsQuality::kMedium, "medium", "Grafik: Mittel"},
+                                 {GraphicsQuality::kHigh, "high", "Grafik: Hoch"},
+                                 {GraphicsQuality::kLow, "low", "Grafik: Niedrig"},
+                                 {GraphicsQuality::kMedium, "medium", "Grafik: Mittel"}};
+        for (const Press& p : presses) {
+            button.Press();
+            e.Step();
+            EXPECT_EQ(e.prefs().GetString("graphicsQuality"), p.stored);
+            EXPECT_EQ(game::CurrentQuality(e.engine()), p.after) << p.stored;
+            EXPECT_EQ(label.text, p.label);
+        }
+    }
+    // The game on the same data folder starts at medium, where its software renderer alone would
+    // pick low.
+    const testing_support::GameRun run = testing_support::RunGame(
+        "--scene menu --size 320x240 --frames 2 --fixed-dt 0.02 --data-dir " +
+        data.path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Graphics quality: medium"), std::string::npos) << run.output;
 }
 
 TEST_F(MenuControllerTest, PanelsSlideOnShowAndHideAndEscapeClosesTheTopOne) {
