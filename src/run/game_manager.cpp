@@ -32,6 +32,12 @@ void Fire(engine::Ref<engine::Animator>& anim, std::string_view trigger) {
 void SetActive(engine::Ref<engine::SceneObject>& object, bool active) {
     if (object) object->SetActive(active);
 }
+// "x2.0": built by appending, because GCC 12 at -O3 reads `"x" + s + ".0"` as an overlapping copy.
+std::string ModifierText(std::string_view number) {
+    std::string text = "x";
+    text.append(number).append(".0");
+    return text;
+}
 
 }  // namespace
 
@@ -73,7 +79,7 @@ void GameManager::ReadyToPlay() {
     deathCount = 0;
     SetText(scoreText, numbers::Whole(score));
     SetText(coinText, numbers::Whole(coinScore));
-    SetText(modifierText, "x" + numbers::General(modifierScore) + ".0");
+    SetText(modifierText, ModifierText(numbers::General(modifierScore)));
     SetText(highScoreText, std::to_string(prefs.GetInt(prefkeys::HighScore(levelID))));
     // The school's high score arrives with the portal's score service.
     StartRoutine(StartDanceCountdown(8.0f));
@@ -142,7 +148,7 @@ void GameManager::GetCoin() {
 
 void GameManager::UpdateModifier(float modifierAmount) {
     modifierScore = modifierAmount + 1.0f;
-    SetText(modifierText, "x" + numbers::Whole(modifierScore) + ".0");
+    SetText(modifierText, ModifierText(numbers::Whole(modifierScore)));
 }
 
 void GameManager::OnPauseButton() {
@@ -255,7 +261,7 @@ void GameManager::ContinueRun() {
     modifierScore = 1.0f;
     SetText(scoreText, numbers::Whole(score));
     SetText(coinText, numbers::Whole(coinScore));
-    SetText(modifierText, "x" + numbers::General(modifierScore) + ".0");
+    SetText(modifierText, ModifierText(numbers::General(modifierScore)));
     deathCount = prefs.GetInt(prefkeys::kRevival);
     setLives(deathCount);
 }

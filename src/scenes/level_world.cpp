@@ -180,7 +180,7 @@ using level::Role;
 class Builder {
 public:
     Builder(engine::Engine& engine, const level::LevelData& d)
-        : engine_(engine), world_(engine.world()), d_(d) {}
+        : world_(engine.world()), d_(d) {}
 
     LevelWorld Build(engine::Ref<PlayerMotor> motor) {
         LevelWorld out;
@@ -591,7 +591,6 @@ private:
 
     static constexpr float kSceneryBehind = 20.0f;  // the strip begins this far behind the start
 
-    engine::Engine& engine_;
     engine::World& world_;
     const level::LevelData& d_;
     std::map<std::string, SharedMesh> propMeshes_;

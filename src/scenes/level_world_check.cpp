@@ -1077,9 +1077,9 @@ private:
                 for (int dir = 0; dir < 2; ++dir) {
                     const int span = m.change[static_cast<size_t>(l)][static_cast<size_t>(dir)]
                                              [static_cast<size_t>(c)];
-                    if (span > 0 && c + span <= to)
-                        reach[static_cast<size_t>(dir == 0 ? l - 1 : l + 1)]
-                             [static_cast<size_t>(c + span)] = 1;
+                    const int target = dir == 0 ? l - 1 : l + 1;
+                    if (span > 0 && c + span <= to && target >= 0 && target < 3)
+                        reach[static_cast<size_t>(target)][static_cast<size_t>(c + span)] = 1;
                 }
             }
         std::uint8_t out = 0;
