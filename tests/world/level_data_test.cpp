@@ -163,6 +163,7 @@ TEST(LevelData, BrokenFixturesAreRefusedWithTheRightMessage) {
         {"scenery-too-short",
          "scenery: the tiles are 50.0 long together; they must cover the view"},
         {"not-json", "not readable as JSON"},
+        {"huge-visual-index", "jump 'hurdle_b': field 'visualIndex' is out of range"},
     };
     for (const Case& c : cases) {
         const std::string display = std::string("tests/fixtures/levels/") + c.fixture + ".json";
