@@ -30,9 +30,10 @@ protected:
         });
     }
     testing_support::TestEngine t{{.contentDir = TEST_FIXTURES_DIR "/localisation"}};
-    localisationManager* manager = nullptr;
-    engine::SceneObject* panel = nullptr;
-    engine::SceneObject* loading = nullptr;
+    // Safe references: the panel and the loading screen go with the scene change to login.
+    engine::Ref<localisationManager> manager;
+    engine::Ref<engine::SceneObject> panel;
+    engine::Ref<engine::SceneObject> loading;
 };
 
 TEST_F(StartupTest, FirstLaunchShowsTheChoiceAndTheChoiceOpensLogin) {
@@ -54,7 +55,7 @@ TEST_F(StartupTest, AStoredLanguagePassesStraightOnInTheFirstFrame) {
     Boot();
     t.Step();
     EXPECT_EQ(t.engine().scenes().Current(), "login");
-    EXPECT_FALSE(panel->IsAlive() && panel->ActiveSelf());
+    EXPECT_TRUE(panel.IsGone()) << "the choice went with the scene it belongs to";
 }
 
 TEST_F(StartupTest, AStoredLanguageThatCannotLoadOffersTheChoiceAgain) {
