@@ -33,17 +33,6 @@ void OnSignal(int) {
 // The loop keeps to about this rate unless frames have a fixed length.
 constexpr double kPacedFrameSeconds = 1.0 / 60.0;
 
-double Median(std::vector<float> v) {
-    if (v.empty()) return 0.0;
-    const size_t mid = v.size() / 2;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(mid), v.end());
-    return v[mid];
-}
-
-double Slowest(const std::vector<float>& v) {
-    return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,7 +114,7 @@ int main(int argc, char** argv) {
     const double started = engine::Window::ClockSeconds();
     engine.Start(scene);
 
-    std::vector<float> updateMs, frameMs;
+    game::FrameTimes updateMs, frameMs;
     long long frames = 0;
     double last = engine::Window::ClockSeconds();
     while (!g_stop && !engine.QuitRequested() && (!cl.frames || frames < *cl.frames)) {
@@ -142,8 +131,8 @@ int main(int argc, char** argv) {
         renderer.Render();
         const double shown = engine::Window::ClockSeconds();
         ++frames;
-        updateMs.push_back(static_cast<float>((updated - frameStart) * 1000.0));
-        frameMs.push_back(static_cast<float>((shown - frameStart) * 1000.0));
+        updateMs.Add((updated - frameStart) * 1000.0);
+        frameMs.Add((shown - frameStart) * 1000.0);
         // A fixed frame time runs as fast as it can (benchmarks, soak runs). Otherwise sleep
         // out the rest of a 60th of a second: with vsync the swap has already waited that long,
         // and without it (or where vsync is claimed but does not wait) the loop stays at 60.
@@ -164,8 +153,8 @@ int main(int argc, char** argv) {
         report.frames = frames;
         report.gameSeconds = engine.time().NowPrecise();
         report.wallSeconds = engine::Window::ClockSeconds() - started;
-        report.slowestFrameMs = Slowest(updateMs);
-        report.medianFrameMs = Median(updateMs);
+        report.slowestFrameMs = updateMs.SlowestMs();
+        report.medianFrameMs = updateMs.MedianMs();
         report.peakMemoryKb = game::PeakMemoryKb();
         report.warnings = engine.log().WarningCount();
         report.scene = engine.scenes().Current();
@@ -175,8 +164,8 @@ int main(int argc, char** argv) {
             report.figures["runCoins"] = run->coinScore;
         }
         // The figures above time the game's frame step; these include drawing and showing it.
-        report.figures["slowestFrameWithRenderMs"] = Slowest(frameMs);
-        report.figures["medianFrameWithRenderMs"] = Median(frameMs);
+        report.figures["slowestFrameWithRenderMs"] = frameMs.SlowestMs();
+        report.figures["medianFrameWithRenderMs"] = frameMs.MedianMs();
         std::string error;
         if (!game::WriteReport(cl.report, report, error)) {
             std::fprintf(stderr, "game: %s\n", error.c_str());
