@@ -49,6 +49,8 @@ enum class FrameHook { kFrameBegin, kPhysicsStep, kInterface, kFrameEnd, kCount 
 class Engine {
 public:
     static constexpr const char* kApplicationId = "planet-runner";
+    // In the data folder: names of secret-service items still to be removed (never values).
+    static constexpr const char* kPendingCredentialsFile = "credentials-pending";
 
     explicit Engine(EngineConfig config = {});
     ~Engine();

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -150,6 +151,28 @@ TEST(CredentialStoreTest, WithoutASessionBusOneWarningAndMemory) {
     if (saved) setenv("DBUS_SESSION_BUS_ADDRESS", keep.c_str(), 1);
 }
 
+TEST(CredentialStoreTest, WithoutAServiceTheOldItemIsMarkedForRemovalNeverTheValueWritten) {
+    const char* saved = getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string keep = saved ? saved : "";
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    testing_support::TempDir dir;
+    const fs::path pending = dir.path() / "credentials-pending";
+    engine::Log log;
+    log.SetEcho(false);
+    {
+        auto store = engine::CredentialStore::Open(log, "planet-runner-test", pending);
+        store->Delete("sessioncookie");
+        EXPECT_EQ(ReadAll(pending), "sessioncookie\n");
+        store->Set("sessioncookie", "sid=memory-only-value");
+        EXPECT_EQ(store->Get("sessioncookie"), "sid=memory-only-value");
+    }
+    // Still no service at the next start: the mark stays until a service can act on it.
+    auto next = engine::CredentialStore::Open(log, "planet-runner-test", pending);
+    EXPECT_EQ(next->Get("sessioncookie"), "");
+    EXPECT_EQ(ReadAll(pending), "sessioncookie\n");
+    if (saved) setenv("DBUS_SESSION_BUS_ADDRESS", keep.c_str(), 1);
+}
+
 // Runs only under tests/run_with_keyring.sh, which starts a private session bus and keyring.
 TEST(CredentialServiceTest, RealSecretServiceStoresAndTheSqliteFileNeverHoldsTheCookie) {
     if (!getenv("PLANET_RUNNER_TEST_KEYRING")) GTEST_SKIP() << "needs tests/run_with_keyring.sh";
@@ -175,6 +198,49 @@ TEST(CredentialServiceTest, RealSecretServiceStoresAndTheSqliteFileNeverHoldsThe
     again->Delete("sessioncookie");
     EXPECT_EQ(secrets->Get("sessioncookie"), "");
     EXPECT_EQ(log.WarningCount(), 0);
+}
+
+// A logout or a new login made while the service does not answer (its daemon stopped) leaves the
+// old cookie on the service; the next start removes it before anything can read it.
+TEST(CredentialServiceTest, WhatTheServiceMissedIsRemovedAtTheNextStart) {
+    if (!getenv("PLANET_RUNNER_TEST_KEYRING")) GTEST_SKIP() << "needs tests/run_with_keyring.sh";
+    const char* daemonText = getenv("PLANET_RUNNER_TEST_KEYRING_PID");
+    ASSERT_NE(daemonText, nullptr);
+    const pid_t daemon = static_cast<pid_t>(std::atoi(daemonText));
+    struct Case {
+        const char* name;
+        void (*whileStopped)(engine::CredentialStore&);
+    };
+    const Case cases[] = {
+        {"a logout", [](engine::CredentialStore& s) { s.Delete("sessioncookie"); }},
+        {"a new login", [](engine::CredentialStore& s) { s.Set("sessioncookie", "sid=new"); }},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        const fs::path pending = dir.path() / "credentials-pending";
+        engine::Log log;
+        log.SetEcho(false);
+        auto before = engine::CredentialStore::Open(log, "planet-runner-test", pending);
+        ASSERT_TRUE(before->IsProtected()) << c.name;
+        before->Set("sessioncookie", "sid=old");
+        ASSERT_EQ(kill(daemon, SIGSTOP), 0);
+        c.whileStopped(*before);
+        ASSERT_EQ(kill(daemon, SIGCONT), 0);
+        EXPECT_EQ(ReadAll(pending), "sessioncookie\n") << c.name;
+        // The service may still carry out the late request once it runs again; put the stale
+        // item back as if it never had.
+        {
+            auto service = engine::CredentialStore::Open(log, "planet-runner-test");
+            ASSERT_TRUE(service->IsProtected()) << c.name;
+            service->Set("sessioncookie", "sid=old");
+        }
+        auto next = engine::CredentialStore::Open(log, "planet-runner-test", pending);
+        EXPECT_TRUE(next->IsProtected()) << c.name;
+        EXPECT_EQ(next->Get("sessioncookie"), "") << c.name;
+        EXPECT_FALSE(fs::exists(pending)) << c.name;
+        auto after = engine::CredentialStore::Open(log, "planet-runner-test");
+        EXPECT_EQ(after->Get("sessioncookie"), "") << c.name << ": the item is gone from the service";
+    }
 }
 
 }  // namespace
