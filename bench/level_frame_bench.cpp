@@ -18,10 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "app/demo_player.h"
+#include "app/engine_makeup.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
-#include "run/demo_player.h"
 #include "run/game_manager.h"
 #include "scenes/scenes.h"
 #include "shared/report_figures.h"
@@ -60,11 +61,9 @@ int main(int argc, char** argv) {
     config.echoLog = false;
     config.memoryPreferences = true;
     engine::Engine e(config);
-    e.SetModule(std::make_unique<game::ReportFigures>());
-    engine::AudioSettings audio;
-    audio.silent = true;
-    engine::AudioManager::Install(e, audio);
-    engine::Interface::Install(e);
+    game::EngineMakeup makeup;
+    makeup.audio.silent = true;
+    game::AssembleEngine(e, std::move(makeup));
     game::RegisterScenes(e.scenes());
     e.prefs().SetInt("tutorial1", 1);
     e.prefs().SetInt("tutorial2", 1);
@@ -91,10 +90,10 @@ int main(int argc, char** argv) {
     int runningFramesWithAllocations = 0;
     using Clock = std::chrono::steady_clock;
     for (int i = 0; i < measured; ++i) {
-        const game::GameManager* before = game::GameManager::Instance;
+        const game::GameManager* before = game::GameManager::Instance(e);
         const bool wasRunning = before && before->isGameStarted && !before->IsDead;
         const int loads = e.scenes().LoadCount();
-        const game::LevelManager* lm = game::LevelManager::Instance;
+        const game::LevelManager* lm = game::LevelManager::Instance(e);
         const size_t copies = lm ? lm->segments.size() + lm->pieces.size() : 0;
         const long long at = g_allocations.load();
         const auto start = Clock::now();
@@ -103,8 +102,8 @@ int main(int argc, char** argv) {
         g_watchAllocations = false;
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         const long long made = g_allocations.load() - at;
-        const game::GameManager* after = game::GameManager::Instance;
-        const game::LevelManager* lmAfter = game::LevelManager::Instance;
+        const game::GameManager* after = game::GameManager::Instance(e);
+        const game::LevelManager* lmAfter = game::LevelManager::Instance(e);
         const bool warm = lmAfter == lm && lm && lm->segments.size() + lm->pieces.size() == copies;
         if (wasRunning && after == before && !after->IsDead && e.scenes().LoadCount() == loads && warm) {
             ++runningFrames;
@@ -121,7 +120,7 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto* figures = e.module<game::ReportFigures>();
-    const int active = game::LevelManager::Instance ? game::LevelManager::Instance->amountOfActiveSegments : 0;
+    const int active = game::LevelManager::Instance(e) ? game::LevelManager::Instance(e)->amountOfActiveSegments : 0;
     std::printf("scene %s: %d measured frames after %d warm-up frames of %.4f s\n", scene.c_str(), measured,
                 warmUp, kFrame);
     std::printf("frame (update + physics steps): median %.3f ms, 99th percentile %.3f ms, slowest %.3f ms\n",

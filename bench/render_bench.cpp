@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/engine_makeup.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/window.h"
@@ -37,13 +38,16 @@ struct Rig {
         ws.hidden = true;
         ws.vsync = false;
         std::string error;
-        auto window = engine::Window::Open(ws, error);
-        if (!window) {
+        game::EngineMakeup makeup;
+        makeup.audio.silent = true;
+        makeup.window = engine::Window::Open(ws, error);
+        makeup.render = settings;
+        if (!makeup.window) {
             std::fprintf(stderr, "render_bench: %s\n", error.c_str());
             return;
         }
-        renderer =
-            &engine->SetModule(engine::Renderer::Create(*engine, std::move(window), settings));
+        if (game::AssembleEngine(*engine, std::move(makeup)))
+            renderer = engine->module<engine::Renderer>();
     }
 };
 

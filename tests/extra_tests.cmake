@@ -36,3 +36,20 @@ add_test(NAME challenge_content_checker_refuses_broken_fixture
 add_test(NAME challenge_slides_up_to_date
     COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/slides/make_slides.py --check
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+
+# Seeded whole runs: each level's demo-player run pinned to its score, coins, segments and
+# crashes (tests/fixtures/seeded_runs.json; tools/seeded_runs.py --print shows new figures).
+foreach(level arctic-level beach-level city-level home-level)
+    add_test(NAME seeded_run_${level}
+        COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/seeded_runs.py --game $<TARGET_FILE:game>
+                --check --level ${level}
+        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+    set_tests_properties(seeded_run_${level} PROPERTIES TIMEOUT 120)
+endforeach()
+
+# The .deb unpacked into a temporary root: dependencies, files, the installed game started
+# headless from another folder with its own content, and the desktop validators.
+add_test(NAME installed_package_runs
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/installed_package_test.sh ${CMAKE_BINARY_DIR}
+            ${CMAKE_SOURCE_DIR})
+set_tests_properties(installed_package_runs PROPERTIES TIMEOUT 240)

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/demo_player.h"
+#include "app/engine_makeup.h"
 #include "app/report.h"
 #include "platform/engine.h"
 #include "platform/audio.h"
 #include "platform/ui.h"
 #include "platform/render.h"
 #include "platform/window.h"
-#include "run/demo_player.h"
 #include "run/game_manager.h"
 #include "scenes/scenes.h"
 
@@ -60,46 +61,42 @@ int main(int argc, char** argv) {
 
     engine::EngineConfig config;
     config.dataDir = cl.dataDir;
-    config.contentDir = cl.contentDir.empty()
-                            ? engine::Resources::DefaultRoot(std::filesystem::absolute(argv[0]))
-                            : std::filesystem::path(cl.contentDir);
+    config.contentDir =
+        cl.contentDir.empty() ? engine::Resources::DefaultRoot() : std::filesystem::path(cl.contentDir);
+    if (config.contentDir.empty()) {
+        std::fprintf(stderr,
+                     "game: no content folder found beside the executable (installed, it is "
+                     "<prefix>/share/planet-runner/content); --content-dir names one\n");
+        return 1;
+    }
     config.seed = cl.seed;
     engine::Engine engine(config);
-    engine.SetModule(std::make_unique<game::ReportFigures>());
     game::RegisterScenes(engine.scenes());
 
-    std::unique_ptr<engine::Renderer> made;
-    if (cl.headless) {
-        made = engine::Renderer::CreateHeadless(engine);
-    } else {
+    game::EngineMakeup makeup;
+    // Sound: silent when headless, and silent (with one line in the log) without a sound device.
+    makeup.audio.silent = cl.headless;
+    makeup.http.baseUrl = cl.portal;
+    makeup.http.extraCaFile = cl.portalCa;
+    if (!cl.headless) {
         engine::WindowSettings settings;
         settings.width = cl.width;
         settings.height = cl.height;
         settings.fullscreen = cl.fullscreen;
         std::string error;
-        std::unique_ptr<engine::Window> window = engine::Window::Open(settings, error);
-        if (!window) {
+        makeup.window = engine::Window::Open(settings, error);
+        if (!makeup.window) {
             std::fprintf(stderr, "game: %s (--headless runs without a window)\n", error.c_str());
             return 1;
         }
-        engine.input().SetScreenSize(window->DrawableSize());
-        engine.log().Info("Graphics: " + window->GraphicsDescription());
-        made = engine::Renderer::Create(engine, std::move(window));
-        if (!made) {
-            std::fprintf(stderr, "game: the renderer cannot start (the log says why)\n");
-            return 1;
-        }
+        engine.log().Info("Graphics: " + makeup.window->GraphicsDescription());
     }
-    engine::Renderer& renderer = engine.SetModule(std::move(made));
+    if (!game::AssembleEngine(engine, std::move(makeup))) {
+        std::fprintf(stderr, "game: the renderer cannot start (the log says why)\n");
+        return 1;
+    }
+    engine::Renderer& renderer = *engine.module<engine::Renderer>();
     engine::Window* const window = renderer.window();
-    // Sound: silent when headless, and silent (with one line in the log) without a sound device.
-    engine::AudioSettings audio;
-    audio.silent = cl.headless;
-    engine::AudioManager::Install(engine, audio);
-    // The interface draws on top of the scene.
-    engine::Interface& interface = engine::Interface::Install(engine);
-    renderer.SetInterfaceSource(
-        [&interface](engine::Vec2) -> const engine::UiDrawList& { return interface.BuildDrawList(); });
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -159,7 +156,7 @@ int main(int argc, char** argv) {
         report.warnings = engine.log().WarningCount();
         report.scene = engine.scenes().Current();
         if (auto* figures = engine.module<game::ReportFigures>()) report.figures = figures->All();
-        if (const game::GameManager* run = game::GameManager::Instance) {
+        if (const game::GameManager* run = game::GameManager::Instance(engine)) {
             report.figures["score"] = run->score;
             report.figures["runCoins"] = run->coinScore;
         }

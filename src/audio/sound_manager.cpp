@@ -6,14 +6,18 @@
 
 namespace game {
 
+VornSoundManager* VornSoundManager::instance(engine::Engine& engine) {
+    return engine.instance<VornSoundManager>();
+}
+
 void VornSoundManager::OnCreate() {
-    if (instance && instance.get() != this) {
+    if (VornSoundManager* registered = instance(engine()); registered && registered != this) {
         // The registered manager plays on; this duplicate goes without touching the music.
         duplicate_ = true;
         world().Destroy(owner());
         return;
     }
-    instance = this;
+    engine().SetInstance(*this);
     world().KeepAcrossScenes(owner());
 
     if (engine().prefs().GetInt(prefkeys::kMusic) == prefkeys::kSwitchOff) {

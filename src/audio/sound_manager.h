@@ -17,7 +17,8 @@ namespace game {
 
 class VornSoundManager final : public engine::BehaviourOf<VornSoundManager> {
 public:
-    static inline engine::Ref<VornSoundManager> instance;
+    // The one of the engine (Engine::instance); null when there is none.
+    static VornSoundManager* instance(engine::Engine& engine);
 
     std::vector<engine::Ref<engine::AudioSource>> SoundAudioSources;
     std::vector<engine::Ref<engine::AudioSource>> MusicAudioSources;

@@ -58,7 +58,7 @@ std::string AnswerController::LanguageSuffix(const std::string& code) {
 }
 
 int AnswerController::LevelId() const {
-    return ContentLevel(GameManager::Instance ? GameManager::Instance->levelID : 1);
+    return ContentLevel(GameManager::Instance(engine()) ? GameManager::Instance(engine())->levelID : 1);
 }
 
 std::string AnswerController::Suffix() const {

@@ -204,7 +204,7 @@ void ScrollSnapRect::ShowQuestion() {
 }
 
 void ScrollSnapRect::ReadyToPlay() {
-    if (UIController* ui = UIController::instance.get()) ui->HideTutorial();
+    if (UIController* ui = UIController::instance(engine())) ui->HideTutorial();
 }
 
 }  // namespace game

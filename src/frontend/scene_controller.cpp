@@ -37,7 +37,7 @@ void SceneController::OnGuestButton() {
 }
 
 void SceneController::OnLanguageButton() {
-    if (localisationManager* manager = localisationManager::instance.get()) {
+    if (localisationManager* manager = localisationManager::instance(engine())) {
         manager->isReady = false;
         world().Destroy(manager->owner());
     }

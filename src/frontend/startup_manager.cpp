@@ -15,7 +15,7 @@ void StartupManager::OfferChoice() {
 engine::Routine StartupManager::Startup() {
     const std::string stored =
         engine().prefs().GetString(prefkeys::kLanguage, prefkeys::kLanguageNotChosen);
-    localisationManager* manager = localisationManager::instance.get();
+    localisationManager* manager = localisationManager::instance(engine());
     if (stored != prefkeys::kLanguageNotChosen && manager) {
         manager->LoadLocalizedText(stored);
         // A stored language whose table cannot be loaded would leave the player waiting for
@@ -25,7 +25,7 @@ engine::Routine StartupManager::Startup() {
         OfferChoice();
     }
     for (;;) {
-        manager = localisationManager::instance.get();
+        manager = localisationManager::instance(engine());
         if (manager && manager->GetIsReady()) {
             engine().scenes().Load(scenes::kLogin);
             co_return;

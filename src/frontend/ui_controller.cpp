@@ -7,6 +7,10 @@
 
 namespace game {
 
+UIController* UIController::instance(engine::Engine& engine) {
+    return engine.instance<UIController>();
+}
+
 namespace {
 void Fire(engine::Ref<engine::Animator>& anim, std::string_view trigger) {
     if (anim) anim->SetTrigger(trigger);
@@ -22,7 +26,7 @@ void UIController::VisitRefs(engine::RefVisitor& visit) {
 }
 
 void UIController::OnCreate() {
-    if (!instance) instance = this;
+    if (!instance(engine())) engine().SetInstance(*this);
 }
 
 void UIController::ShowPause() { Fire(pauseMenu, "show"); }
@@ -30,7 +34,7 @@ void UIController::HidePause() { Fire(pauseMenu, "hide"); }
 
 void UIController::StartTheGame() {
     engine().log().Info("Click Splash Panel");
-    if (GameManager::Instance) GameManager::Instance->StartButton = true;
+    if (GameManager::Instance(engine())) GameManager::Instance(engine())->StartButton = true;
 }
 
 void UIController::SetRevivalTrue() {
@@ -45,7 +49,7 @@ void UIController::ShowTutorial() { Fire(tutorialAnimator, "show"); }
 
 void UIController::HideTutorial() {
     Fire(tutorialAnimator, "hide");
-    if (GameManager::Instance) GameManager::Instance->ReadyToPlay();
+    if (GameManager::Instance(engine())) GameManager::Instance(engine())->ReadyToPlay();
 }
 
 void UIController::ShowChallengePanel() {

@@ -15,7 +15,8 @@ namespace game {
 class UIController final : public engine::BehaviourOf<UIController> {
 public:
     // The registered controller; a new one registers only when no live one is registered.
-    static inline engine::Ref<UIController> instance;
+    // The one of the engine (Engine::instance); null when there is none.
+    static UIController* instance(engine::Engine& engine);
 
     engine::Ref<engine::Animator> tutorialAnimator;   // "show", "hide"
     engine::Ref<engine::Animator> pauseMenu;          // "show", "hide"

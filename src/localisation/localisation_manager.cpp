@@ -8,13 +8,17 @@
 
 namespace game {
 
+localisationManager* localisationManager::instance(engine::Engine& engine) {
+    return engine.instance<localisationManager>();
+}
+
 void localisationManager::OnCreate() {
-    if (instance && instance.get() != this) {
+    if (localisationManager* registered = instance(engine()); registered && registered != this) {
         // A manager survives from an earlier scene: this duplicate goes.
         world().Destroy(owner());
         return;
     }
-    instance = this;
+    engine().SetInstance(*this);
     world().KeepAcrossScenes(owner());
 }
 

@@ -12,7 +12,8 @@ namespace game {
 
 class localisationManager final : public engine::BehaviourOf<localisationManager> {
 public:
-    static inline engine::Ref<localisationManager> instance;
+    // The one of the engine (Engine::instance); null when there is none.
+    static localisationManager* instance(engine::Engine& engine);
     static constexpr const char* kTablePrefix = "Localisation/";
 
     std::unordered_map<std::string, std::string> localizedText;

@@ -7,18 +7,18 @@
 
 namespace game {
 
-std::string LocalisedValue(const std::string& key) {
-    if (const localisationManager* manager = localisationManager::instance.get())
+std::string LocalisedValue(engine::Engine& engine, const std::string& key) {
+    if (const localisationManager* manager = localisationManager::instance(engine))
         return manager->GetLocalizedValue(key);
     return "Localized text not found";
 }
 
 void localisedText::OnFirstFrame() {
-    if (engine::Label* label = owner().Get<engine::Label>()) label->text = LocalisedValue(key);
+    if (engine::Label* label = owner().Get<engine::Label>()) label->text = LocalisedValue(engine(), key);
 }
 
 void localisedTMP::OnFirstFrame() {
-    if (engine::RichLabel* label = owner().Get<engine::RichLabel>()) label->text = LocalisedValue(key);
+    if (engine::RichLabel* label = owner().Get<engine::RichLabel>()) label->text = LocalisedValue(engine(), key);
 }
 
 void localisedLogo::OnCreate() {

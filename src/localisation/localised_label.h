@@ -36,6 +36,6 @@ public:
 };
 
 // The value for `key` from the registered manager; the missing-text string without one.
-std::string LocalisedValue(const std::string& key);
+std::string LocalisedValue(engine::Engine& engine, const std::string& key);
 
 }  // namespace game

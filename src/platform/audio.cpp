@@ -247,9 +247,7 @@ AudioManager& AudioManager::Install(Engine& engine, AudioSettings settings) {
 
 AudioManager& AudioManager::Of(Engine& engine) {
     if (AudioManager* existing = engine.module<AudioManager>()) return *existing;
-    AudioSettings settings;
-    settings.silent = true;
-    return Install(engine, settings);
+    Engine::MissingModule("AudioManager");
 }
 
 AudioManager::AudioManager(PassKey, Engine& engine, AudioSettings settings)

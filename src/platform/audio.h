@@ -137,7 +137,7 @@ public:
     // Creates the manager as an engine module and hooks its fades into the frame. A second call
     // returns the manager already installed.
     static AudioManager& Install(Engine& engine, AudioSettings settings = {});
-    // The installed manager; installs a silent one when the app set none up (tests of behaviours).
+    // The installed manager (Engine::module); an engine without one is a wiring fault.
     static AudioManager& Of(Engine& engine);
 
     AudioManager(PassKey, Engine& engine, AudioSettings settings);

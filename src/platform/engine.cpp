@@ -1,5 +1,6 @@
 #include "platform/engine.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace engine {
@@ -18,8 +19,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     log_.SetEcho(config_.echoLog);
     if (config_.seed) random_.Seed(*config_.seed);
     time_.SetFixedStep(config_.fixedStep);
-    resources_.SetRoot(config_.contentDir.empty() ? fs::path(GAME_SOURCE_CONTENT_DIR)
-                                                  : config_.contentDir);
+    resources_.SetRoot(config_.contentDir.empty() ? Resources::DefaultRoot() : config_.contentDir);
     const fs::path dir = config_.dataDir.empty() ? DefaultDataDir() : config_.dataDir;
     if (config_.memoryPreferences) {
         prefs_ = PreferenceStore::InMemory(log_);
@@ -43,6 +43,14 @@ Engine::~Engine() {
 
 void Engine::SyncRoutineClock() {
     SetRoutineClock({time_.NowPrecise(), time_.UnscaledNowPrecise(), time_.FrameCount()});
+}
+
+void Engine::MissingModule(const char* name) {
+    std::fprintf(stderr,
+                 "engine: the %s module is missing; make the engine with its modules "
+                 "(game::AssembleEngine)\n",
+                 name);
+    std::abort();
 }
 
 bool Engine::Start(std::string_view scene) {

@@ -13,6 +13,8 @@
 #pragma once
 
 #include <cstdint>
+#include <typeindex>
+#include <utility>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -80,11 +82,25 @@ public:
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
-    // Optional platform modules, owned here so they live as long as the world they serve.
+    // The engine's modules (physics, animation, audio, renderer, interface, web client, ...),
+    // owned here so they live as long as the world they serve. The game's make-up
+    // (app/engine_makeup.h) creates every one of them once, right after the engine; module<T>()
+    // is how everything finds them (null only in an engine made without them).
     template <class T>
     T* module() const;
     template <class T>
     T& SetModule(std::unique_ptr<T> m);
+    // A module the engine lacks where one is needed is a wiring fault: this says which and stops.
+    [[noreturn]] static void MissingModule(const char* name);
+
+    // The game's single-instance behaviours (the run manager, the track generator, the touch
+    // input, ...), one per class: a behaviour registers itself when it is created and the entry
+    // empties by itself once its object is gone (it is a safe reference). Each such class reaches
+    // its instance through a static Instance(engine) that asks this.
+    template <class T>
+    T* instance() const;
+    template <class T>
+    void SetInstance(T& behaviour);
 
     static std::filesystem::path DefaultDataDir();
 
@@ -112,6 +128,7 @@ private:
     SceneRegistry scenes_;
     std::vector<std::function<void()>> hooks_[static_cast<int>(FrameHook::kCount)];
     std::vector<std::unique_ptr<ModuleBase>> modules_;  // destroyed after the world
+    std::vector<std::pair<std::type_index, Ref<Behaviour>>> instances_;
     std::unique_ptr<World> world_;
     bool quitRequested_ = false;
 };
@@ -121,6 +138,23 @@ T* Engine::module() const {
     for (const auto& m : modules_)
         if (auto* h = dynamic_cast<ModuleHolder<T>*>(m.get())) return h->value.get();
     return nullptr;
+}
+
+template <class T>
+T* Engine::instance() const {
+    for (const auto& [type, ref] : instances_)
+        if (type == std::type_index(typeid(T))) return static_cast<T*>(ref.get());
+    return nullptr;
+}
+
+template <class T>
+void Engine::SetInstance(T& behaviour) {
+    for (auto& [type, ref] : instances_)
+        if (type == std::type_index(typeid(T))) {
+            ref = &behaviour;
+            return;
+        }
+    instances_.emplace_back(std::type_index(typeid(T)), Ref<Behaviour>(&behaviour));
 }
 
 template <class T>

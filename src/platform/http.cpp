@@ -105,7 +105,7 @@ HttpClient& HttpClient::Install(Engine& engine, HttpSettings settings) {
 
 HttpClient& HttpClient::Of(Engine& engine) {
     if (HttpClient* existing = engine.module<HttpClient>()) return *existing;
-    return Install(engine, {});
+    Engine::MissingModule("HttpClient");
 }
 
 }  // namespace engine

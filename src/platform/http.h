@@ -79,7 +79,7 @@ class HttpClient {
 public:
     // Makes the client the engine's module and hooks it into the frame.
     static HttpClient& Install(Engine& engine, HttpSettings settings);
-    // The installed client; installs one with no portal set if there is none.
+    // The installed client (Engine::module); an engine without one is a wiring fault.
     static HttpClient& Of(Engine& engine);
 
     virtual ~HttpClient() = default;

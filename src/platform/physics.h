@@ -215,15 +215,17 @@ struct RayHit {
     float distance = 0.0f;
 };
 
-// The engine module holding the collision world. Colliders create it on first use; the game can
-// also create it up front with Of(). Its hook runs after the behaviours' physics step.
+// The engine module holding the collision world, made with the engine (Install). Its hook runs
+// after the behaviours' physics step.
 class PhysicsWorld {
 public:
-    // The engine's physics world, created and hooked into the frame on first use.
+    // Makes the module and hooks it into the frame (once; later calls return it).
+    static PhysicsWorld& Install(Engine& engine);
+    // The engine's physics world (Engine::module); an engine without one is a wiring fault.
     static PhysicsWorld& Of(Engine& engine);
 
     // Hooks itself into the engine's frame, so it must live as long as the engine: make it with
-    // Of(), which keeps it as an engine module.
+    // Install(), which keeps it as an engine module.
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;

@@ -88,24 +88,54 @@ std::string Timestamp() {
     return buf;
 }
 
-// Moves the store file (and its write-ahead log) aside; returns where it went.
+constexpr const char* kSideSuffixes[] = {"-wal", "-shm"};
+constexpr const char* kKeptSuffix = ".kept";
+
+fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
+    fs::path p = file;
+    p += suffix;
+    return p;
+}
+
+// SQLite removes or rewrites the write-ahead log and shared-memory index of a store it cannot read
+// when the connection closes, and the log may hold the latest writes. So before a store is opened
+// copies of its side files are kept under another name until the store has proved healthy (a copy,
+// not a hard link: SQLite writes into the index in place). They exist only after a crash: a clean
+// close folds the log into the store and removes both.
+void KeepSideFiles(const fs::path& file) {
+    std::error_code ec;
+    for (const char* suffix : kSideSuffixes) {
+        const fs::path side = WithSuffix(file, suffix);
+        const fs::path kept = WithSuffix(side, kKeptSuffix);
+        fs::remove(kept, ec);
+        if (!fs::exists(side, ec)) continue;
+        fs::copy_file(side, kept, ec);
+    }
+}
+
+void DropKeptSideFiles(const fs::path& file) {
+    std::error_code ec;
+    for (const char* suffix : kSideSuffixes)
+        fs::remove(WithSuffix(WithSuffix(file, suffix), kKeptSuffix), ec);
+}
+
+// Moves the store file, its write-ahead log and its shared-memory index aside; returns where the
+// store file went. Nothing of the old store is left where the fresh one starts.
 fs::path MoveAside(const fs::path& file) {
     std::error_code ec;
-    fs::path aside = file;
-    aside += ".unreadable-" + Timestamp();
-    for (int n = 1; fs::exists(aside, ec); ++n) {
-        aside = file;
-        aside += ".unreadable-" + Timestamp() + "-" + std::to_string(n);
-    }
+    fs::path aside = WithSuffix(file, ".unreadable-" + Timestamp());
+    for (int n = 1; fs::exists(aside, ec); ++n)
+        aside = WithSuffix(file, ".unreadable-" + Timestamp() + "-" + std::to_string(n));
     fs::rename(file, aside, ec);
     if (ec) return {};
-    for (const char* suffix : {"-wal", "-shm"}) {
-        fs::path side = file;
-        side += suffix;
-        if (fs::exists(side, ec)) {
-            fs::path sideAside = aside;
-            sideAside += suffix;
-            fs::rename(side, sideAside, ec);
+    for (const char* suffix : kSideSuffixes) {
+        const fs::path side = WithSuffix(file, suffix);
+        const fs::path kept = WithSuffix(side, kKeptSuffix);
+        if (fs::exists(kept, ec)) {
+            fs::rename(kept, WithSuffix(aside, suffix), ec);
+            fs::remove(side, ec);
+        } else if (fs::exists(side, ec)) {
+            fs::rename(side, WithSuffix(aside, suffix), ec);
         }
     }
     return aside;
@@ -192,7 +222,9 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file, Log
     if (!file.parent_path().empty()) fs::create_directories(file.parent_path(), ec);
 
     std::string error;
+    KeepSideFiles(file);
     Db db = OpenChecked(file.string(), error);
+    if (db) DropKeptSideFiles(file);
     if (!db) {
         const fs::path aside = fs::exists(file, ec) ? MoveAside(file) : fs::path{};
         if (!aside.empty()) {
@@ -200,6 +232,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file, Log
                         "); it was kept as " + aside.string() + " and a fresh store was started");
             db = OpenChecked(file.string(), error);
         }
+        DropKeptSideFiles(file);
         if (!db) {
             log.Warning("The preference store " + file.string() + " cannot be used (" + error +
                         "); preferences last for this run only");

@@ -47,13 +47,26 @@ std::optional<PictureResource> Resources::FindPicture(std::string_view path) con
 
 fs::path Resources::DefaultRoot(const fs::path& executable) {
     std::error_code ec;
+    const auto isContent = [&ec](const fs::path& dir) {
+        return fs::is_directory(dir / "Localisation", ec) || fs::is_directory(dir / "levels", ec);
+    };
     const fs::path dir = executable.parent_path();
     for (const fs::path& candidate :
-         {dir / "content", dir / ".." / "content", dir / ".." / "share" / "planet-runner" / "content"}) {
-        if (fs::is_directory(candidate / "Localisation", ec) || fs::is_directory(candidate / "levels", ec))
-            return fs::weakly_canonical(candidate, ec);
+         {dir / ".." / "share" / "planet-runner" / "content", dir / "content", dir / ".." / "content"}) {
+        if (isContent(candidate)) return fs::weakly_canonical(candidate, ec);
     }
-    return fs::path(GAME_SOURCE_CONTENT_DIR);
+    for (const fs::path& marker : {dir / kBuildTreeMarker, dir / ".." / kBuildTreeMarker}) {
+        std::ifstream in(marker);
+        std::string named;
+        if (in && std::getline(in, named) && isContent(named)) return fs::path(named);
+    }
+    return {};
+}
+
+fs::path Resources::DefaultRoot() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path{} : DefaultRoot(self);
 }
 
 }  // namespace engine

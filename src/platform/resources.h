@@ -31,9 +31,16 @@ public:
     // A file under the content folder by its full relative name, e.g. "audio/effect0.ogg".
     std::optional<std::filesystem::path> FindFile(std::string_view relative) const;
 
-    // The content folder to use: the one given, else the one beside the executable, else the
-    // source tree's.
+    // The content folder for `executable`, found relative to it, so an installed game works from
+    // any prefix: <prefix>/share/planet-runner/content for <prefix>/bin/<game> (installed), a
+    // content/ folder beside it or one level up (an unpacked folder); in a build tree, the folder
+    // named in the marker file the build writes beside its executables (kBuildTreeMarker, here
+    // or one level up), so no path of the build machine is compiled into the game. Empty when
+    // none is found. `--content-dir` overrides all of this.
     static std::filesystem::path DefaultRoot(const std::filesystem::path& executable);
+    // The same for the running program (/proc/self/exe).
+    static std::filesystem::path DefaultRoot();
+    static constexpr const char* kBuildTreeMarker = "planet-runner-content-dir.txt";
 
 private:
     std::optional<std::filesystem::path> Resolve(std::string_view relative) const;

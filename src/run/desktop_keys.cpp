@@ -9,7 +9,7 @@ namespace game {
 using engine::Key;
 
 void DesktopKeys::OnFrame() {
-    GameManager* run = GameManager::Instance;
+    GameManager* run = GameManager::Instance(engine());
     if (!run) return;
     const engine::Input& input = engine().input();
 
@@ -26,7 +26,7 @@ void DesktopKeys::OnFrame() {
     for (const Key k : {Key::kLeft, Key::kRight, Key::kUp, Key::kDown, Key::kA, Key::kD, Key::kW, Key::kS,
                         Key::kSpace, Key::kEnter}) {
         if (input.KeyWentDown(k)) {
-            if (UIController* ui = UIController::instance.get()) ui->StartTheGame();
+            if (UIController* ui = UIController::instance(engine())) ui->StartTheGame();
             return;
         }
     }

@@ -15,6 +15,10 @@
 
 namespace game {
 
+GameManager* GameManager::Instance(engine::Engine& engine) {
+    return engine.instance<GameManager>();
+}
+
 using engine::Routine;
 using engine::Seconds;
 
@@ -47,14 +51,10 @@ void GameManager::VisitRefs(engine::RefVisitor& visit) {
           resumeButton, scoreText, coinText, modifierText, heart1, heart2, heart3, newBestBadge, motor);
 }
 
-void GameManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 // ---- level start ------------------------------------------------------------------------------
 
 void GameManager::OnCreate() {
-    Instance = this;
+    engine().SetInstance(*this);
     if (engine::SceneObject* hero = world().FindWithTag("Player")) motor = hero->Get<PlayerMotor>();
 
     auto& prefs = engine().prefs();
@@ -87,7 +87,7 @@ void GameManager::ReadyToPlay() {
 
 void GameManager::ShowTutorial() {
     hadTutorial = false;
-    if (UIController* ui = UIController::instance.get()) ui->ShowTutorial();
+    if (UIController* ui = UIController::instance(engine())) ui->ShowTutorial();
 }
 
 Routine GameManager::StartDanceCountdown(float countdownValue) {
@@ -133,7 +133,7 @@ void GameManager::SetCameraMoving(bool moving) {
 }
 
 void GameManager::PlaySound(int index) {
-    if (VornSoundManager* sound = VornSoundManager::instance.get()) sound->PlaySound(index);
+    if (VornSoundManager* sound = VornSoundManager::instance(engine())) sound->PlaySound(index);
 }
 
 // ---- coins, multiplier, pause -----------------------------------------------------------------

@@ -19,7 +19,8 @@ namespace game {
 
 class GameManager final : public engine::BehaviourOf<GameManager> {
 public:
-    static inline GameManager* Instance = nullptr;
+    // The one of the engine (Engine::instance); null when there is none.
+    static GameManager* Instance(engine::Engine& engine);
 
     // ---- set by the level's scene builder ----
     int levelID = 1;
@@ -76,7 +77,6 @@ public:
 
     void OnCreate() override;
     void OnFrame() override;
-    void OnDestroy() override;
     void VisitRefs(engine::RefVisitor& visit) override;
 
 private:

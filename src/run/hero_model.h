@@ -13,13 +13,6 @@ struct AnimatorDefinition;
 
 namespace game::hero {
 
-// The capsule the hero's body moves with.
-inline constexpr float kCapsuleHeight = 2.0f;
-inline constexpr float kCapsuleRadius = 0.4f;
-// The gap the capsule keeps to what it stands on. The ground test's ray reaches 0.1 below the
-// capsule, so after the first step of a jump (0.1 up) the hero must be clear of it.
-inline constexpr float kSkinWidth = 0.08f;
-
 // Adds the hero's visible body (child objects with meshes) under `hero`.
 void BuildBody(engine::SceneObject& hero);
 // The state machine of the hero's poses (shared by every hero).

@@ -6,16 +6,16 @@
 
 namespace game {
 
+MobileInput* MobileInput::Instance(engine::Engine& engine) {
+    return engine.instance<MobileInput>();
+}
+
 using engine::Input;
 using engine::Key;
 using engine::TouchPhase;
 using engine::Vec2;
 
-void MobileInput::OnCreate() { Instance = this; }
-
-void MobileInput::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void MobileInput::OnCreate() { engine().SetInstance(*this); }
 
 void MobileInput::OnFrame() {
     const Input& input = engine().input();

@@ -10,7 +10,8 @@ namespace game {
 class MobileInput final : public engine::BehaviourOf<MobileInput> {
 public:
     static constexpr float DEADZONE = 75.0f;
-    static inline MobileInput* Instance = nullptr;
+    // The one of the engine (Engine::instance); null when there is none.
+    static MobileInput* Instance(engine::Engine& engine);
 
     bool swipeLeft = false;
     bool swipeRight = false;
@@ -26,7 +27,6 @@ public:
 
     void OnCreate() override;
     void OnFrame() override;
-    void OnDestroy() override;
 
 private:
     void ReadKeys();

@@ -30,7 +30,7 @@ void PlayerMotor::Dance() {
 }
 
 void PlayerMotor::OnFrame() {
-    const MobileInput* input = MobileInput::Instance;
+    const MobileInput* input = MobileInput::Instance(engine());
     if (!input) return;
     if (input->SwipeLeft()) swipeLeft = true;
     if (input->SwipeRight()) swipeRight = true;
@@ -49,7 +49,7 @@ void PlayerMotor::OnPhysicsStep() {
     if (clock - speedIncreaseLastTick > speedIncreaseTime) {
         speedIncreaseLastTick = clock;
         speed += speedIncreaseAmount;
-        if (GameManager::Instance) GameManager::Instance->UpdateModifier(speed - originalSpeed);
+        if (GameManager::Instance(engine())) GameManager::Instance(engine())->UpdateModifier(speed - originalSpeed);
     }
 
     // Lane change: left before right.
@@ -71,12 +71,12 @@ void PlayerMotor::OnPhysicsStep() {
         if (swipeUp) {
             if (anim) anim->SetTrigger("Jump");
             verticalVelocity = jumpForce;
-            if (VornSoundManager* sound = VornSoundManager::instance.get()) sound->JumpSound();
+            if (VornSoundManager* sound = VornSoundManager::instance(engine())) sound->JumpSound();
             swipeUp = false;
         } else if (swipeDown) {
             StartSlide();
-            CallAfter(1.0f, [this] { EndSlide(); });
-            if (VornSoundManager* sound = VornSoundManager::instance.get()) sound->SlideSound();
+            CallAfter(kHero.slideSeconds, [this] { EndSlide(); });
+            if (VornSoundManager* sound = VornSoundManager::instance(engine())) sound->SlideSound();
             swipeDown = false;
         }
     } else {
@@ -95,22 +95,22 @@ void PlayerMotor::OnPhysicsStep() {
 
 void PlayerMotor::StartSlide() {
     if (anim) anim->SetBool("Sliding", true);
-    controller->height /= 3.0f;
-    controller->centre.y /= 3.0f;
+    controller->height /= kHero.slideDivisor;
+    controller->centre.y /= kHero.slideDivisor;
 }
 
 void PlayerMotor::EndSlide() {
     if (anim) anim->SetBool("Sliding", false);
     if (!controller) return;
-    controller->height *= 3.0f;
-    controller->centre.y *= 3.0f;
+    controller->height *= kHero.slideDivisor;
+    controller->centre.y *= kHero.slideDivisor;
 }
 
 void PlayerMotor::OnMoverHit(const engine::MoverHit& hit) {
     if (!isRunning || !hit.collider || !hit.collider->owner().CompareTag("Obstacle")) return;
     if (anim) anim->SetTrigger("Death");
     isRunning = false;
-    if (GameManager::Instance) GameManager::Instance->OnDeath();
+    if (GameManager::Instance(engine())) GameManager::Instance(engine())->OnDeath();
 }
 
 }  // namespace game

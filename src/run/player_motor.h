@@ -6,27 +6,27 @@
 #include "platform/core.h"
 #include "platform/anim.h"
 #include "platform/physics.h"
-
+#include "run/hero_figures.h"
 
 namespace game {
 
 class PlayerMotor final : public engine::BehaviourOf<PlayerMotor> {
 public:
-    static constexpr float LANE_DISTANCE = 2.5f;
-    static constexpr float TURN_SPEED = 0.05f;
+    static constexpr float LANE_DISTANCE = HeroFigures::LANE_DISTANCE;
+    static constexpr float TURN_SPEED = HeroFigures::TURN_SPEED;
 
     bool isRunning = false;
     bool swipeLeft = false, swipeRight = false, swipeUp = false, swipeDown = false;
     engine::Ref<engine::Animator> anim;
     engine::Ref<engine::CapsuleMover> controller;
-    float jumpForce = 5.0f;
-    float gravity = 12.0f;
+    float jumpForce = kHero.jumpForce;
+    float gravity = kHero.gravity;
     float verticalVelocity = 0.0f;
-    float originalSpeed = 7.0f;
-    float speed = 7.0f;
+    float originalSpeed = kHero.startSpeed;
+    float speed = kHero.startSpeed;
     float speedIncreaseLastTick = 0.0f;
-    float speedIncreaseTime = 2.5f;
-    float speedIncreaseAmount = 0.1f;
+    float speedIncreaseTime = kHero.speedIncreaseTime;
+    float speedIncreaseAmount = kHero.speedIncreaseAmount;
     int desiredLane = 1;
 
     void StartRunning();

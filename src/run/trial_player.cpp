@@ -18,13 +18,13 @@ void TrialPlayer::OnFirstFrame() {
 void TrialPlayer::OnFrame() {
     if (!isRunning || !controller) return;
     const float dt = engine().time().FrameTime();
-    const MobileInput* input = MobileInput::Instance;
+    const MobileInput* input = MobileInput::Instance(engine());
 
     const float clock = engine().time().Now();
     if (clock - speedIncreaseLastTick > speedIncreaseTime) {
         speedIncreaseLastTick = clock;
         speed += speedIncreaseAmount;
-        if (GameManager::Instance) GameManager::Instance->UpdateModifier(speed - originalSpeed);
+        if (GameManager::Instance(engine())) GameManager::Instance(engine())->UpdateModifier(speed - originalSpeed);
     }
 
     if (input && input->SwipeLeft()) desiredLane = engine::Clamp(desiredLane - 1, 0, 2);
@@ -39,7 +39,7 @@ void TrialPlayer::OnFrame() {
         } else if (input && input->SwipeDown()) {
             controller->height /= 2.0f;
             controller->centre.y /= 2.0f;
-            CallAfter(1.0f, [this] {
+            CallAfter(kHero.slideSeconds, [this] {
                 if (!controller) return;
                 controller->height *= 2.0f;
                 controller->centre.y *= 2.0f;
@@ -58,7 +58,7 @@ void TrialPlayer::OnFrame() {
 void TrialPlayer::OnMoverHit(const engine::MoverHit& hit) {
     if (!isRunning || !hit.collider || !hit.collider->owner().CompareTag("Obstacle")) return;
     isRunning = false;
-    if (GameManager::Instance) GameManager::Instance->OnDeath();
+    if (GameManager::Instance(engine())) GameManager::Instance(engine())->OnDeath();
 }
 
 }  // namespace game

@@ -15,13 +15,6 @@ namespace game {
 
 using engine::SceneObject;
 
-void InstallSceneServices(engine::Engine& engine) {
-    engine::Interface::Install(engine);
-    engine::AnimationSystem::Install(engine);
-    engine::PhysicsWorld::Of(engine);
-    engine::AudioManager::Of(engine);
-}
-
 void AddSoundManager(engine::Engine& engine) {
     engine::World& world = engine.world();
     engine::SceneObject& root = world.Create("SoundManager");
@@ -46,11 +39,11 @@ void AddSoundManager(engine::Engine& engine) {
 }
 
 void EnsureLocalisation(engine::Engine& engine) {
-    if (localisationManager::instance) return;
+    if (localisationManager::instance(engine)) return;
     engine::SceneObject& o = engine.world().Create("LocalisationManager");
     auto& manager = o.Add<localisationManager>();
     // Registered at once so that the labels built next find their text.
-    localisationManager::instance = &manager;
+    engine.SetInstance(manager);
     const std::string stored = engine.prefs().GetString(prefkeys::kLanguage);
     if (!stored.empty()) {
         manager.LoadLocalizedText(stored);
@@ -60,7 +53,6 @@ void EnsureLocalisation(engine::Engine& engine) {
 }
 
 void BeginScene(engine::Engine& engine) {
-    InstallSceneServices(engine);
     AddSoundManager(engine);
     EnsureLocalisation(engine);
 }

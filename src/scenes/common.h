@@ -9,8 +9,6 @@ class SceneObject;
 
 namespace game {
 
-// Installs the interface, animation and physics modules (once per engine).
-void InstallSceneServices(engine::Engine& engine);
 // A sound manager with the five effects and five music tracks of content/audio/.
 void AddSoundManager(engine::Engine& engine);
 // Makes sure a language table is loaded: the stored language's, or English when none is stored

@@ -18,7 +18,7 @@
 #include "run/mobile_input.h"
 #include "run/player_motor.h"
 #include "scenes/common.h"
-#include "scenes/level_world.h"
+#include "world/level/level_builder.h"
 #include "world/level_generator.h"
 #include "world/scenery.h"
 #include "scenes/ui_kit.h"
@@ -103,6 +103,7 @@ struct Hud {
 };
 
 Hud BuildHud(SceneObject& canvas) {
+    engine::Engine& e = canvas.engine();
     Hud hud;
     SceneObject& root = Layer(canvas, "GameCanvas");
     engine::PanelSlideOptions slide;
@@ -134,8 +135,8 @@ Hud BuildHud(SceneObject& canvas) {
     }
 
     hud.pause = &ui::IconButton(root, "PauseButton", {1, 1}, {-24, -20}, 88, ui::PauseIcon(), pal::kBlue,
-                                [] {
-                                    if (GameManager::Instance) GameManager::Instance->OnPauseButton();
+                                [&e] {
+                                    if (GameManager::Instance(e)) GameManager::Instance(e)->OnPauseButton();
                                 })
                      .owner();
     hud.pause->SetActive(false);
@@ -178,10 +179,10 @@ void BuildLevelScene(engine::Engine& e, int level) {
     hero.tag = "Player";
     hero.transform.localPosition = {0.0f, 0.1f, 4.0f};
     auto& capsule = hero.Add<engine::CapsuleMover>();
-    capsule.height = hero::kCapsuleHeight;
-    capsule.radius = hero::kCapsuleRadius;
-    capsule.skinWidth = hero::kSkinWidth;
-    capsule.centre = {0.0f, hero::kCapsuleHeight * 0.5f, 0.0f};
+    capsule.height = kHero.height;
+    capsule.radius = kHero.radius;
+    capsule.skinWidth = kHero.skinWidth;
+    capsule.centre = {0.0f, kHero.height * 0.5f, 0.0f};
     hero.Add<Animator>(hero::PoseDefinition());
     hero::BuildBody(hero);
     auto& motor = hero.Add<PlayerMotor>();
@@ -220,8 +221,8 @@ void BuildLevelScene(engine::Engine& e, int level) {
     // Start panel: tap anywhere to start.
     SceneObject& start = Layer(canvas, "StartPanel");
     start.Add<engine::Image>().color = Color{0, 0, 0, 0.001f};
-    start.Add<engine::Button>().AddPressAction([] {
-        if (UIController* ui = UIController::instance.get()) ui->StartTheGame();
+    start.Add<engine::Button>().AddPressAction([&e] {
+        if (UIController* ui = UIController::instance(e)) ui->StartTheGame();
     });
     engine::FadeOptions startFade;
     startFade.startShown = true;
@@ -259,8 +260,8 @@ void BuildLevelScene(engine::Engine& e, int level) {
     SceneObject& pauseCard = ui::Panel(pauseRoot, "Card", kCentre, {0, 0}, {520, 420}, pal::kPaper, 40);
     ui::Text(ui::Box(pauseCard, "Title", kTop, {0, -36}, {440, 70}), "Text", "", {52, pal::kInk, true}, "pause.title");
     SceneObject& resume = ui::MakeButton(pauseCard, "ResumeButton", kCentre, {0, 0}, {360, 92}, "pause.resume",
-                                         pal::kGreen, [] {
-                                             if (GameManager::Instance) GameManager::Instance->OnResume();
+                                         pal::kGreen, [&e] {
+                                             if (GameManager::Instance(e)) GameManager::Instance(e)->OnResume();
                                          })
                               .owner();
     ui::MakeButton(pauseCard, "MenuButton", kBottom, {0, 46}, {360, 84}, "pause.menu", pal::kBlue,
@@ -309,8 +310,8 @@ void BuildLevelScene(engine::Engine& e, int level) {
         &ui::MakeButton(tutorialCard, "Prev", {0, 0}, {30, 30}, {200, 76}, "tutorial.prev", pal::kBlue, {}).owner();
     tutorialPager.nextButton =
         &ui::MakeButton(tutorialCard, "Next", {1, 0}, {-30, 30}, {200, 76}, "tutorial.next", pal::kBlue, {}).owner();
-    ui::MakeButton(tutorialCard, "Go", kBottom, {0, 30}, {300, 76}, "tutorial.go", pal::kGreen, [] {
-        if (UIController* ui = UIController::instance.get()) ui->HideTutorial();
+    ui::MakeButton(tutorialCard, "Go", kBottom, {0, 30}, {300, 76}, "tutorial.go", pal::kGreen, [&e] {
+        if (UIController* ui = UIController::instance(e)) ui->HideTutorial();
     });
     Animator& tutorialAnim = AddAnimator(tutorialRoot, InRunPanel(-800.0f));
 
@@ -397,9 +398,9 @@ void BuildLevelScene(engine::Engine& e, int level) {
     auto& revive = ui::MakeButton(resultView, "ReviveButton", kBottom, {0, 80}, {420, 96}, "challenge.revive",
                                   pal::kGreen, [scenes, level] { scenes->LoadLevel(level, false); });
     auto& calcScore = ui::MakeButton(resultView, "CalcScoreButton", kBottom, {0, 80}, {420, 96}, "challenge.seescore",
-                                     pal::kOrange, [] {
-                                         if (UIController* ui = UIController::instance.get()) ui->HideChallengePanel();
-                                         if (GameManager::Instance) GameManager::Instance->AbsoluteDeath();
+                                     pal::kOrange, [&e] {
+                                         if (UIController* ui = UIController::instance(e)) ui->HideChallengePanel();
+                                         if (GameManager::Instance(e)) GameManager::Instance(e)->AbsoluteDeath();
                                      });
     // The heading rides on the button that shows, so exactly one of the two is seen.
     ui::Text(ui::Box(revive.owner(), "Heading", kCentre, {0, 412}, {960, 64}), "Text", "", {46, pal::kGreen, true},

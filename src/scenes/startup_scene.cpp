@@ -18,7 +18,6 @@ namespace pal = ui::palette;
 
 void BuildStartupScene(engine::Engine& e) {
     engine::World& world = e.world();
-    InstallSceneServices(e);
     AddSoundManager(e);
 
     // The localisation manager lives in this scene and survives the later ones.
@@ -53,8 +52,8 @@ void BuildStartupScene(engine::Engine& e) {
         const float x = -440.0f + 220.0f * static_cast<float>(i);
         SceneObject& b = ui::Panel(choose, std::string("Language_") + c.code, {0.5f, 0.5f}, {x, -30}, {200, 150},
                                    c.colour, 36);
-        b.Add<engine::Button>().AddPressAction([code = std::string(c.code)] {
-            if (localisationManager* manager = localisationManager::instance.get()) manager->LoadLocalizedText(code);
+        b.Add<engine::Button>().AddPressAction([&e, code = std::string(c.code)] {
+            if (localisationManager* manager = localisationManager::instance(e)) manager->LoadLocalizedText(code);
         });
         ui::Text(ui::Box(b, "Name", {0.5f, 0.5f}, {0, 0}, {190, 70}), "Text", c.name, {34, pal::kPaper, true});
     }

@@ -17,7 +17,6 @@ namespace pal = ui::palette;
 
 void BuildTestbedPanel(engine::Engine& e) {
     engine::World& world = e.world();
-    engine::Interface::Install(e);
     SceneObject& canvas = engine::CreateCanvas(world, "TestbedCanvas");
     SceneObject& panel = ui::Panel(canvas, "WidgetPanel", {1, 0.5f}, {-24, 0}, {520, 680},
                                    Color{0.99f, 0.98f, 0.95f, 0.92f}, 32);

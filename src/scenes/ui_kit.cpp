@@ -120,7 +120,7 @@ engine::Label& Text(SceneObject& parent, const std::string& name, const std::str
     engine::Label& label = AddText<engine::Label>(parent, name, text, style);
     if (!key.empty()) {
         label.owner().Add<localisedText>().key = key;
-        label.text = LocalisedValue(key);
+        label.text = LocalisedValue(label.engine(), key);
     }
     return label;
 }

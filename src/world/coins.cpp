@@ -38,7 +38,7 @@ void Coin::OnEnable() {
 void Coin::OnTriggerEntered(engine::Collider& other) {
     if (!other.owner().CompareTag("Player")) return;
     if (anim) anim->SetTrigger("Collected");
-    if (GameManager::Instance) GameManager::Instance->GetCoin();
+    if (GameManager::Instance(engine())) GameManager::Instance(engine())->GetCoin();
 }
 
 void CoinAnimation::OnFrame() { transform().Rotate(engine::Vec3::Up(), speed * engine().time().FrameTime(), true); }

@@ -8,10 +8,14 @@
 
 namespace game {
 
+LevelManager* LevelManager::Instance(engine::Engine& engine) {
+    return engine.instance<LevelManager>();
+}
+
 // ---- placeholders -----------------------------------------------------------------------------
 
 void PieceSpawner::Spawn() {
-    LevelManager* level = LevelManager::Instance;
+    LevelManager* level = LevelManager::Instance(engine());
     if (!level) return;
     const int n = static_cast<int>(level->TemplatesOf(type).size());
     const int v = engine().random().Range(0, n);
@@ -31,7 +35,7 @@ void Segment::OnCreate() {
     pieces.clear();
     for (PieceSpawner* spawner : owner().GetAllInChildren<PieceSpawner>(false)) pieces.emplace_back(spawner);
     // Placeholder meshes help while designing; the level decides whether they show at run time.
-    const bool show = LevelManager::Instance ? LevelManager::Instance->SHOW_COLLIDER : true;
+    const bool show = LevelManager::Instance(engine()) ? LevelManager::Instance(engine())->SHOW_COLLIDER : true;
     for (auto& spawner : pieces)
         for (engine::MeshRenderer* mesh : spawner->owner().GetAllInChildren<engine::MeshRenderer>(false))
             mesh->visible = show;
@@ -74,16 +78,14 @@ std::vector<engine::Ref<Piece>>& LevelManager::TemplatesOf(PieceType pt) {
 }
 
 void LevelManager::OnCreate() {
-    Instance = this;
+    engine().SetInstance(*this);
     if (!cameraContainer) cameraContainer = world().FindWithTag("MainCamera");
     currentSpawnZ = 0;
 }
 
-void LevelManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+int LevelManager::LevelId() const { return GameManager::Instance(engine()) ? GameManager::Instance(engine())->levelID : 0; }
 
-int LevelManager::LevelId() const { return GameManager::Instance ? GameManager::Instance->levelID : 0; }
+bool LevelManager::OnHomeLevel() const { return LevelId() == 4; }
 
 void LevelManager::OnFirstFrame() {
     for (int i = 0; i < INITIAL_SEGMENTS; ++i) {
@@ -108,10 +110,10 @@ void LevelManager::GenerateSegment() {
     const float f = engine().random().Value();
     if (f < static_cast<float>(continuousSegments) * 0.25f) {
         continuousSegments = 0;
-        if (LevelId() == 4) {
-            continuousSegments = 1;
-        } else {
+        if (track_rules::TransitionsBetweenSegments(OnHomeLevel())) {
             SpawnTransition();
+        } else {
+            continuousSegments = 1;
         }
     } else {
         ++continuousSegments;
@@ -122,16 +124,18 @@ void LevelManager::SpawnSegment() {
     std::vector<int> candidates;
     for (size_t i = 0; i < availableSegments.size(); ++i) {
         const Segment* t = availableSegments[i].get();
-        if (t && (t->beginY1 == y1 || t->beginY2 == y2 || t->beginY3 == y3)) candidates.push_back(static_cast<int>(i));
+        if (t && track_rules::Continues({y1, y2, y3}, t->Begin())) candidates.push_back(static_cast<int>(i));
     }
-    int id = 0;
+    int id = track_rules::kFallbackSegment;
     if (!candidates.empty())
         id = candidates[static_cast<size_t>(engine().random().Range(0, static_cast<int>(candidates.size())))];
     if (Segment* s = GetSegment(id, false)) Place(*s);
 }
 
 void LevelManager::SpawnTransition() {
-    const int id = (LevelId() == 4 && engine().prefs().GetInt(prefkeys::kRevival) > 0) ? 1 : 0;
+    const bool home = OnHomeLevel();
+    const bool revival = home && engine().prefs().GetInt(prefkeys::kRevival) > 0;
+    const int id = track_rules::TransitionTemplate(home, revival);
     if (Segment* s = GetSegment(id, true)) Place(*s);
 }
 

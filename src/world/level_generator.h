@@ -5,6 +5,7 @@
 // their kind, drawn among the designed variants, every time the segment is placed.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/core.h"
@@ -23,6 +24,33 @@ enum class PieceType : int {
     charger = 7,
     coin = 8,
 };
+
+// What may follow what on the track. The generator lays segments by these rules and the level
+// check walks every sequence they allow, so that the check proves the tracks the game lays.
+namespace track_rules {
+
+// Lane heights in height units, lanes 1 to 3.
+using LaneHeights = std::array<int, 3>;
+
+// A scene visit opens with this many transitions, all of the same template.
+inline constexpr int kInitialTransitions = 2;
+// The regular segment laid when none continues the track.
+inline constexpr int kFallbackSegment = 0;
+
+// A regular segment may follow where at least one lane goes on at the height the track ends with.
+constexpr bool Continues(const LaneHeights& trackEnd, const LaneHeights& begin) {
+    return begin[0] == trackEnd[0] || begin[1] == trackEnd[1] || begin[2] == trackEnd[2];
+}
+// The transition template laid: 1 on the home level when the run is a revival, else 0.
+constexpr int TransitionTemplate(bool homeLevel, bool revival) {
+    return homeLevel && revival ? 1 : 0;
+}
+// Transitions are mixed in between regular segments on every level but the home level.
+constexpr bool TransitionsBetweenSegments(bool homeLevel) {
+    return !homeLevel;
+}
+
+}  // namespace track_rules
 
 class Piece final : public engine::BehaviourOf<Piece> {
 public:
@@ -49,6 +77,9 @@ public:
     int endY1 = 0, endY2 = 0, endY3 = 0;
     std::vector<engine::Ref<PieceSpawner>> pieces;
 
+    track_rules::LaneHeights Begin() const { return {beginY1, beginY2, beginY3}; }
+    track_rules::LaneHeights End() const { return {endY1, endY2, endY3}; }
+
     void Spawn();
     void DeSpawn();
 
@@ -59,11 +90,12 @@ public:
 
 class LevelManager final : public engine::BehaviourOf<LevelManager> {
 public:
-    static inline LevelManager* Instance = nullptr;
+    // The one of the engine (Engine::instance); null when there is none.
+    static LevelManager* Instance(engine::Engine& engine);
     static constexpr float DISTANCE_BEFORE_SPAWN = 100.0f;
     static constexpr int INITIAL_SEGMENTS = 10;
     static constexpr int MAX_SEGMENTS_ON_SCREEN = 15;
-    const int INITIAL_TRANITION_SEGMENTS = 2;
+    const int INITIAL_TRANITION_SEGMENTS = track_rules::kInitialTransitions;
     bool SHOW_COLLIDER = true;
 
     engine::Ref<engine::SceneObject> cameraContainer;
@@ -93,12 +125,12 @@ public:
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnFrame() override;
-    void OnDestroy() override;
     void VisitRefs(engine::RefVisitor& visit) override;
 
 private:
     void Place(Segment& s);
     int LevelId() const;
+    bool OnHomeLevel() const;
     std::vector<engine::Ref<Piece>> none_;
     int segmentsPlaced_ = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "platform/json.h"
+#include "platform/scoped_env.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -71,6 +72,23 @@ TEST(GameExecutableTest, CorruptPreferenceStoreDoesNotStopTheGame) {
     for (const auto& e : fs::directory_iterator(dir.path()))
         kept += e.path().filename().string().find(".unreadable-") != std::string::npos;
     EXPECT_EQ(kept, 1);
+}
+
+TEST(GameExecutableTest, AFirstLaunchMakesTheDataFolderAndTheNextLaunchRemembers) {
+    // The player's data folder does not exist yet, nor does the folder above it.
+    testing_support::TempDir dir;
+    const fs::path xdg = dir.path() / "fresh" / "share";
+    engine::ScopedEnv env("XDG_DATA_HOME", xdg.string());
+    const std::string play = "--headless --autoplay --scene arctic-level --fixed-dt 0.02 --frames 300";
+    const GameRun first = RunGame(play);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_NE(first.output.find("Show Tutorial"), std::string::npos) << first.output;
+    EXPECT_EQ(first.output.find("preferences last for this run only"), std::string::npos) << first.output;
+    EXPECT_TRUE(fs::exists(xdg / "planet-runner" / "preferences.sqlite"));
+
+    const GameRun second = RunGame(play);
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(second.output.find("Show Tutorial"), std::string::npos) << "the tutorial was seen once";
 }
 
 TEST(CommandLineTest, ParsesEveryOption) {

@@ -62,10 +62,9 @@ public:
         driver_.emplace("SDL_AUDIODRIVER", mode == Mode::kNoDriver ? "no-such-driver" : "dummy");
         testing_support::TestEngineOptions options;
         options.memoryPreferences = true;
+        options.audio.silent = mode == Mode::kHeadless;
         engine_ = std::make_unique<TestEngine>(options);
-        AudioSettings settings;
-        settings.silent = mode == Mode::kHeadless;
-        audio_ = &AudioManager::Install(engine(), settings);
+        audio_ = engine().module<AudioManager>();
         toneA = audio_->LoadClipFile(WriteToneWav(clips_.path(), "a.wav", {440.0, 1.0}));
         toneB = audio_->LoadClipFile(WriteToneWav(clips_.path(), "b.wav", {660.0, 1.0}));
         toneC = audio_->LoadClipFile(WriteToneWav(clips_.path(), "c.wav", {550.0, 1.0}));
@@ -614,9 +613,8 @@ TEST(AudioClips, TheGamesOwnSoundsLoadWhenTheyArePresent) {
 
 // ---- the module ----
 
-TEST(AudioManagerModule, BehavioursGetASilentManagerWhenTheAppSetNoneUp) {
-    TestEngine te;
-    EXPECT_EQ(te.engine().module<AudioManager>(), nullptr);
+TEST(AudioManagerModule, TheEnginesMakeUpInstallsTheManagerOnce) {
+    TestEngine te;  // silent, as headless runs are
     AudioSource* source = nullptr;
     te.LoadScene("s", [&](Engine& e) {
         source = &e.world().Create("S").Add<AudioSource>();
@@ -630,6 +628,15 @@ TEST(AudioManagerModule, BehavioursGetASilentManagerWhenTheAppSetNoneUp) {
     EXPECT_EQ(&AudioManager::Install(te.engine()), m) << "installed once";
     EXPECT_EQ(source->PlayCount(), 1);
     EXPECT_EQ(InfoLinesContaining(te.captured(), "Sound is off"), 1);
+}
+
+TEST(AudioManagerModuleDeathTest, AnEngineMadeWithoutItStopsWithTheModulesName) {
+    EXPECT_DEATH(
+        {
+            TestEngine bare{{.assemble = false}};
+            AudioClip::Load(bare.engine(), "audio/not-there.ogg");
+        },
+        "the AudioManager module is missing");
 }
 
 TEST(AudioManagerModule, CopiesOfATemplateCarryTheDesignerFieldsOnly) {

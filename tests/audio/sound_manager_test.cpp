@@ -35,13 +35,11 @@ VornSoundManager& MakeManager(engine::Engine& e, const std::string& name = "Soun
 
 class SoundManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { VornSoundManager::instance = nullptr; }
-    void TearDown() override { VornSoundManager::instance = nullptr; }
-
+        
     VornSoundManager& Start(int musicPref, int soundPref) {
         if (musicPref >= 0) t.prefs().SetInt("music", musicPref);
         if (soundPref >= 0) t.prefs().SetInt("sound", soundPref);
-        audio = &AudioManager::Install(t.engine());
+        audio = t.engine().module<AudioManager>();
         VornSoundManager* made = nullptr;
         t.LoadScene("level", [&](engine::Engine& e) { made = &MakeManager(e); });
         t.Step(60);  // fades settle
@@ -61,9 +59,8 @@ TEST_F(SoundManagerTest, MusicSwitchAtNeverChosenOffAndOn) {
     };
     for (const Case c : {Case{-1, true}, Case{0, true}, Case{1, false}, Case{2, true}}) {
         testing_support::TestEngine fresh;
-        VornSoundManager::instance = nullptr;
         if (c.pref >= 0) fresh.prefs().SetInt("music", c.pref);
-        AudioManager& a = AudioManager::Install(fresh.engine());
+        AudioManager& a = *fresh.engine().module<AudioManager>();
         VornSoundManager* m = nullptr;
         fresh.LoadScene("s", [&](engine::Engine& e) { m = &MakeManager(e); });
         fresh.Step(60);
@@ -75,7 +72,6 @@ TEST_F(SoundManagerTest, MusicSwitchAtNeverChosenOffAndOn) {
         m->Level2Music();
         fresh.Step(60);
         EXPECT_EQ(a.PlayingMusic() != nullptr, c.plays) << "PlayMusic does nothing while music is off";
-        VornSoundManager::instance = nullptr;
     }
 }
 
@@ -136,7 +132,7 @@ TEST_F(SoundManagerTest, OneManagerAcrossSceneChanges) {
         t.engine().scenes().Load("next");
         t.Step(30);
     }
-    EXPECT_EQ(VornSoundManager::instance.get(), &m);
+    EXPECT_EQ(VornSoundManager::instance(t.engine()), &m);
     EXPECT_EQ(t.world().FindByName("Duplicate"), nullptr);
     EXPECT_EQ(Playing(), track) << "the duplicate does not restart the music";
     EXPECT_EQ(audio->AudibleMusicCount(), 1);

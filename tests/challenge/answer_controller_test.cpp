@@ -22,11 +22,9 @@ using game::AnswerPanel;
 class AnswerTest : public ::testing::Test {
 protected:
     void Build(int level, const char* language) {
-        game::GameManager::Instance = nullptr;
         if (language) t.prefs().SetString("language", language);
         t.LoadScene("level", [&](engine::Engine& e) {
             engine::World& w = e.world();
-            engine::Interface::Install(e);
             SceneObject& canvas = engine::CreateCanvas(w, "Canvas");
             SceneObject& buttonTemplate = engine::CreateUiObject(w, "AnswerTemplate", canvas);
             buttonTemplate.SetActive(false);

@@ -35,7 +35,6 @@ protected:
     Pager& Make(int pages, const std::function<void(Pager&, PagerScene&)>& configure = {}) {
         Pager* pager = nullptr;
         t.LoadScene("s", [&](engine::Engine& e) {
-            engine::Interface::Install(e);
             SceneObject& canvas = engine::CreateCanvas(e.world(), "Canvas");
             s.view = &engine::CreateUiObject(e.world(), "View", canvas);
             s.view->Get<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {300.7f, 200});
@@ -140,6 +139,44 @@ TEST_F(PagerTest, StepsCountFromTheLastTargetAndClampAtTheEnds) {
     p.PreviousScreen();
     p.PreviousScreen();
     EXPECT_EQ(p._currentPage, 0);
+}
+
+TEST_F(PagerTest, EasingTakesAShareOfTheWayEachFrameAndSnapsOnlyWhenClose) {
+    auto& p = Make<TutorialSnapRect>(3);  // page 0 at x = 300, page 1 at x = 0
+    p.LerpToPage(1);
+    t.Step(1, 0.02f);
+    EXPECT_NEAR(X(), 240.0f, 1e-3f) << "a fifth of the way at a rate of 10 and frames of 0.02 s";
+    t.Step(1, 0.02f);
+    EXPECT_NEAR(X(), 192.0f, 1e-3f) << "a fifth of what is left";
+    float before = X();
+    for (int i = 0; i < 200 && p._lerp; ++i) {
+        before = X();
+        t.Step(1, 0.02f);
+        if (p._lerp) {
+            ASSERT_GE(std::fabs(X()), 0.5f) << "still easing means still more than half a unit away";
+        }
+    }
+    EXPECT_FALSE(p._lerp);
+    EXPECT_EQ(X(), 0.0f);
+    EXPECT_LT(std::fabs(before), 1.0f) << "the snap comes only at the very end";
+
+    // A long frame takes the whole way at most, never beyond it.
+    p.LerpToPage(0);
+    t.Step(1, 0.25f);
+    EXPECT_EQ(X(), 300.0f);
+    EXPECT_FALSE(p._lerp);
+}
+
+TEST_F(PagerTest, StartingADragStopsTheEasing) {
+    auto& p = Make<TutorialSnapRect>(3);
+    p.LerpToPage(2);
+    t.Step(2, 0.02f);
+    ASSERT_TRUE(p._lerp);
+    p.OnDragBegun({});
+    const float held = X();
+    t.Step(20, 0.02f);
+    EXPECT_FALSE(p._lerp);
+    EXPECT_EQ(X(), held) << "the finger holds the slides where they are";
 }
 
 TEST_F(PagerTest, NearestPageTiesGoToTheLowerPage) {

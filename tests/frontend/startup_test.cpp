@@ -15,9 +15,7 @@ using game::StartupManager;
 
 class StartupTest : public ::testing::Test {
 protected:
-    void SetUp() override { localisationManager::instance = nullptr; }
-    void TearDown() override { localisationManager::instance = nullptr; }
-    void Boot() {
+            void Boot() {
         t.engine().scenes().Register("login", [](engine::Engine& e) { e.world().Create("LoginScreen"); });
         t.LoadScene("languageSelect", [this](engine::Engine& e) {
             manager = &e.world().Create("L").Add<localisationManager>();
@@ -47,7 +45,7 @@ TEST_F(StartupTest, FirstLaunchShowsTheChoiceAndTheChoiceOpensLogin) {
     t.Step();
     EXPECT_EQ(t.engine().scenes().Current(), "login");
     EXPECT_EQ(t.prefs().GetString("language"), "gc_DE");
-    EXPECT_TRUE(localisationManager::instance) << "the manager survives the scene change";
+    EXPECT_TRUE(localisationManager::instance(t.engine())) << "the manager survives the scene change";
 }
 
 TEST_F(StartupTest, AStoredLanguagePassesStraightOnInTheFirstFrame) {

@@ -13,11 +13,9 @@ using game::localisationManager;
 class LocalisationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        localisationManager::instance = nullptr;
         t.LoadScene("s", [this](engine::Engine& e) { manager = &e.world().Create("L").Add<localisationManager>(); });
     }
-    void TearDown() override { localisationManager::instance = nullptr; }
-    testing_support::TestEngine t{{.contentDir = TEST_FIXTURES_DIR "/localisation"}};
+        testing_support::TestEngine t{{.contentDir = TEST_FIXTURES_DIR "/localisation"}};
     localisationManager* manager = nullptr;
 };
 
@@ -67,20 +65,20 @@ TEST_F(LocalisationTest, UnusableTablesAreRefusedWithOneLineAndChangeNothing) {
 }
 
 TEST_F(LocalisationTest, TheFirstManagerStaysAndLaterOnesRemoveThemselves) {
-    EXPECT_EQ(localisationManager::instance.get(), manager);
+    EXPECT_EQ(localisationManager::instance(t.engine()), manager);
     EXPECT_TRUE(manager->owner().IsKeptAcrossScenes());
     t.engine().scenes().Register("next", [](engine::Engine& e) { e.world().Create("L2").Add<localisationManager>(); });
     t.engine().scenes().Load("next");
     t.Step();
-    EXPECT_EQ(localisationManager::instance.get(), manager);
+    EXPECT_EQ(localisationManager::instance(t.engine()), manager);
     EXPECT_EQ(t.world().FindByName("L2"), nullptr);
     EXPECT_NE(t.world().FindByName("L"), nullptr);
     // Once discarded, the next scene's manager takes its place.
     t.world().Destroy(manager->owner());
     t.engine().scenes().Load("next");
     t.Step();
-    ASSERT_TRUE(localisationManager::instance);
-    EXPECT_EQ(localisationManager::instance->owner().name, "L2");
+    ASSERT_TRUE(localisationManager::instance(t.engine()));
+    EXPECT_EQ(localisationManager::instance(t.engine())->owner().name, "L2");
 }
 
 }  // namespace

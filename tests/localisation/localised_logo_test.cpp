@@ -44,7 +44,6 @@ TEST(LocalisedLogoTest, EachCodePicksItsLogoAndOthersLeaveTheDesign) {
 }
 
 TEST(LocalisedTextTest, LabelsTakeTheirTextOnceWhenTheyStart) {
-    game::localisationManager::instance = nullptr;
     testing_support::TestEngine t{{.contentDir = TEST_FIXTURES_DIR "/localisation"}};
     engine::Label* known = nullptr;
     engine::Label* unknown = nullptr;
@@ -60,10 +59,9 @@ TEST(LocalisedTextTest, LabelsTakeTheirTextOnceWhenTheyStart) {
     t.Step();
     EXPECT_EQ(known->text, "Play");
     EXPECT_EQ(unknown->text, "Localized text not found");
-    game::localisationManager::instance->LoadLocalizedText("gc_DE");
+    game::localisationManager::instance(t.engine())->LoadLocalizedText("gc_DE");
     t.Step();
     EXPECT_EQ(known->text, "Play") << "set once; a later table does not change it";
-    game::localisationManager::instance = nullptr;
 }
 
 }  // namespace

@@ -27,22 +27,11 @@ using engine::SceneObject;
 class LevelScreens : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        game::localisationManager::instance = nullptr;
-        game::VornSoundManager::instance = nullptr;
-        game::UIController::instance = nullptr;
-        std::string error;
-        renderer = MakeRenderer(t.engine(), 1280, 720, error);
-        ASSERT_NE(renderer, nullptr) << error;
-        engine::AudioSettings audio;
-        audio.silent = true;
-        engine::AudioManager::Install(t.engine(), audio);
-        engine::AnimationSystem::Install(t.engine());
+        ASSERT_TRUE(t.error().empty()) << t.error();
+        renderer = t.engine().module<engine::Renderer>();
         game::RegisterScenes(t.engine().scenes());
     }
     void TearDown() override {
-        game::localisationManager::instance = nullptr;
-        game::VornSoundManager::instance = nullptr;
-        game::UIController::instance = nullptr;
     }
     void Step(int frames = 1) { t.Step(frames, 1.0f / 60.0f); }
     SceneObject* Find(const std::string& name) { return t.world().FindByName(name); }
@@ -71,7 +60,7 @@ protected:
                (f.width() * f.height());
     }
 
-    testing_support::TestEngine t;
+    testing_support::TestEngine t{WindowOptions(1280, 720)};
     engine::Renderer* renderer = nullptr;
 };
 
@@ -87,7 +76,7 @@ TEST_P(LevelScreens, EveryPanelOfARunShowsWhenItShould) {
     Tap(Find("TapToStart"));
     Step(90);
     Shot("running");
-    game::GameManager* gm = game::GameManager::Instance;
+    game::GameManager* gm = game::GameManager::Instance(t.engine());
     for (int i = 0; i < 60 * 30 && !gm->IsDead; ++i) Step();
     ASSERT_TRUE(gm->IsDead);
     Step(150);

@@ -56,29 +56,19 @@ public:
     }
 };
 
-// A hidden window of `width` x `height` with a renderer (no multisampling, so pixel counts are
-// exact) set as a module of `engine`, the interface installed and drawn on top. Null when no
-// window can be opened (the test then fails with the reason in `error`).
-inline engine::Renderer* MakeRenderer(engine::Engine& engine, int width, int height, std::string& error) {
+// A test engine whose renderer draws into a hidden window of `width` x `height` (no
+// multisampling, so pixel counts are exact), the interface drawn on top. When no window can be
+// opened the engine's error() says why.
+inline testing_support::TestEngineOptions WindowOptions(int width, int height) {
+    testing_support::TestEngineOptions options;
     engine::WindowSettings ws;
     ws.width = width;
     ws.height = height;
     ws.hidden = true;
     ws.vsync = false;
-    auto window = engine::Window::Open(ws, error);
-    if (!window) return nullptr;
-    engine.input().SetScreenSize(window->DrawableSize());
-    engine::RenderSettings rs;
-    rs.msaaSamples = 0;
-    auto made = engine::Renderer::Create(engine, std::move(window), rs);
-    if (!made) {
-        error = "the renderer did not start";
-        return nullptr;
-    }
-    engine::Renderer& renderer = engine.SetModule(std::move(made));
-    engine::Interface& ui = engine::Interface::Install(engine);
-    renderer.SetInterfaceSource([&ui](engine::Vec2) -> const engine::UiDrawList& { return ui.BuildDrawList(); });
-    return &renderer;
+    options.window = ws;
+    options.render.msaaSamples = 0;
+    return options;
 }
 
 class RenderTest : public ::testing::Test {
@@ -87,19 +77,9 @@ protected:
     static constexpr int kHeight = 240;
 
     void SetUp() override {
-        engine::WindowSettings ws;
-        ws.width = kWidth;
-        ws.height = kHeight;
-        ws.hidden = true;
-        ws.vsync = false;
-        std::string error;
-        auto window = engine::Window::Open(ws, error);
-        ASSERT_TRUE(window) << error;
-        engine::RenderSettings rs;
-        rs.msaaSamples = 0;  // exact edges for pixel counts
-        auto renderer = engine::Renderer::Create(engine(), std::move(window), rs);
-        ASSERT_TRUE(renderer);
-        renderer_ = &engine().SetModule(std::move(renderer));
+        ASSERT_TRUE(test_.error().empty()) << test_.error();
+        renderer_ = engine().module<engine::Renderer>();
+        ASSERT_FALSE(renderer_->IsHeadless());
     }
 
     engine::Engine& engine() { return test_.engine(); }
@@ -127,7 +107,7 @@ protected:
         }
     }
 
-    testing_support::TestEngine test_;
+    testing_support::TestEngine test_{WindowOptions(kWidth, kHeight)};
     engine::Renderer* renderer_ = nullptr;
 };
 

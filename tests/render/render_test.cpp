@@ -234,7 +234,8 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
 }
 
 TEST(RendererStartTest, BehavioursLiveBeforeTheRendererAreDrawn) {
-    testing_support::TestEngine test;
+    // The renderer made by hand, after the scene: it finds what is already there.
+    testing_support::TestEngine test{{.assemble = false}};
     test.LoadScene("early", [](engine::Engine& e) {
         AddCamera(e.world(), {0, 0, -5});
         AddBox(e.world(), {0, 0, 0}, {2, 2, 2}, Color::Hex(0xff2020));
@@ -257,7 +258,8 @@ TEST(RendererStartTest, BehavioursLiveBeforeTheRendererAreDrawn) {
 
 TEST(HeadlessRendererTest, DrawsNothingAndSavesNothing) {
     testing_support::TestEngine test;
-    engine::Renderer& r = test.engine().SetModule(engine::Renderer::CreateHeadless(test.engine()));
+    engine::Renderer& r = *test.engine().module<engine::Renderer>();
+    ASSERT_TRUE(r.IsHeadless()) << "the make-up's renderer without a window";
     test.LoadScene("headless", [](engine::Engine& e) {
         AddCamera(e.world(), {0, 0, -5});
         AddBox(e.world(), {0, 0, 0}, {2, 2, 2}, Color::Hex(0xff2020));

@@ -13,9 +13,8 @@ namespace {
 class TestbedScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        renderer = MakeRenderer(t.engine(), 1280, 720, error);
-        ASSERT_NE(renderer, nullptr) << error;
+        ASSERT_TRUE(t.error().empty()) << t.error();
+        renderer = t.engine().module<engine::Renderer>();
         t.LoadScene("testbed", game::BuildTestbed);
     }
     Frame Draw() {
@@ -32,7 +31,7 @@ protected:
         EXPECT_NE(child, nullptr) << path;
         return child ? child->Get<engine::RectTransform>()->ScreenRect() : engine::Rect{};
     }
-    testing_support::TestEngine t;
+    testing_support::TestEngine t{WindowOptions(1280, 720)};
     engine::Renderer* renderer = nullptr;
 };
 

@@ -122,7 +122,7 @@ TEST_F(MobileInputTest, KeysRaiseTheSameOneFrameFlags) {
 TEST_F(MobileInputTest, NothingHeldNothingRaised) {
     t.Step(5);
     EXPECT_EQ(Flags(), "");
-    EXPECT_EQ(MobileInput::Instance, input);
+    EXPECT_EQ(MobileInput::Instance(t.engine()), input);
 }
 
 }  // namespace

@@ -76,14 +76,11 @@ protected:
 
     // Builds the level; `extra` adds obstacles or changes fields before creation.
     void Build(const std::function<void(Engine&, RunScene&)>& extra = {}) {
-        GameManager::Instance = nullptr;
-        UIController::instance = nullptr;
         t.LoadScene("level", [&](Engine& e) { MakeLevel(e, extra); });
     }
     // Reloads the same level, as a revival does.
     void Reload(const std::function<void(Engine&, RunScene&)>& extra = {}) {
         t.engine().scenes().Register("level", [this, extra](Engine& e) {
-            UIController::instance = nullptr;
             MakeLevel(e, extra);
         });
         t.engine().scenes().Load("level");
@@ -121,8 +118,6 @@ private:
     void MakeLevel(Engine& e, const std::function<void(Engine&, RunScene&)>& extra) {
         s = {};
         World& w = e.world();
-        AnimationSystem::Install(e);
-        PhysicsWorld::Of(e);
 
         SceneObject& floor = w.Create("Floor");
         floor.transform.localPosition = {0.0f, -0.5f, 500.0f};
@@ -132,9 +127,9 @@ private:
         hero.tag = "Player";
         hero.transform.localPosition = {0.0f, 0.1f, 0.0f};
         s.capsule = &hero.Add<CapsuleMover>();
-        s.capsule->skinWidth = game::hero::kSkinWidth;
-        s.capsule->height = game::hero::kCapsuleHeight;
-        s.capsule->radius = game::hero::kCapsuleRadius;
+        s.capsule->skinWidth = game::kHero.skinWidth;
+        s.capsule->height = game::kHero.height;
+        s.capsule->radius = game::kHero.radius;
         s.capsule->centre = {0.0f, 1.0f, 0.0f};
         s.heroAnim = &hero.Add<Animator>(game::hero::PoseDefinition());
         s.motor = &hero.Add<PlayerMotor>();

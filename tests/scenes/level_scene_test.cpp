@@ -30,22 +30,10 @@ using game::GameManager;
 class LevelSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::localisationManager::instance = nullptr;
-        game::VornSoundManager::instance = nullptr;
-        game::UIController::instance = nullptr;
-        GameManager::Instance = nullptr;
-        engine::AudioSettings audio;
-        audio.silent = true;
-        engine::AudioManager::Install(t.engine(), audio);
-        engine::Interface::Install(t.engine());
-        engine::AnimationSystem::Install(t.engine());
         t.engine().input().SetScreenSize({1280, 720});
         game::RegisterScenes(t.engine().scenes());
     }
     void TearDown() override {
-        game::localisationManager::instance = nullptr;
-        game::VornSoundManager::instance = nullptr;
-        game::UIController::instance = nullptr;
     }
     void Start(const char* scene) {
         ASSERT_TRUE(t.engine().Start(scene));
@@ -75,7 +63,7 @@ TEST_F(LevelSceneTest, AWholeChallengeLeadsToARevivalThatKeepsTheScore) {
     t.prefs().SetInt("tutorial2", 1);
     t.prefs().SetString("language", "gc_ES");
     Start("beach-level");
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = GameManager::Instance(t.engine());
     ASSERT_NE(gm, nullptr);
     EXPECT_EQ(gm->levelID, 2);
 
@@ -124,7 +112,7 @@ TEST_F(LevelSceneTest, AWholeChallengeLeadsToARevivalThatKeepsTheScore) {
     EXPECT_FALSE(Find("QuestionFeedback")->Get<engine::Label>()->text.empty());
 
     Tap("ReviveButton");
-    gm = GameManager::Instance;
+    gm = GameManager::Instance(t.engine());
     ASSERT_NE(gm, nullptr);
     EXPECT_TRUE(gm->isGameRevival) << "the reloaded level continues the run";
     EXPECT_EQ(gm->score, static_cast<float>(stored));
@@ -162,17 +150,13 @@ TEST_F(LevelSceneTest, ALevelStartedDirectlyReadsTheStoredLanguageOrEnglish) {
     EXPECT_EQ(Find("TutorialPanel")->FindChild("Card/Title/Text")->Get<engine::Label>()->text, "So wird gespielt")
         << "the German table is loaded";
 
-    game::localisationManager::instance = nullptr;
     testing_support::TestEngine fresh;
-    engine::Interface::Install(fresh.engine());
-    engine::AnimationSystem::Install(fresh.engine());
     game::RegisterScenes(fresh.engine().scenes());
     ASSERT_TRUE(fresh.engine().Start("city-level"));
     fresh.Step();
     EXPECT_EQ(fresh.world().FindByName("TutorialPanel")->FindChild("Card/Title/Text")->Get<engine::Label>()->text,
               "How to play");
     EXPECT_FALSE(fresh.prefs().HasKey("language")) << "English is shown, not chosen";
-    game::localisationManager::instance = nullptr;
 }
 
 }  // namespace

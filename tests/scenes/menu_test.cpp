@@ -37,7 +37,6 @@ TEST(MenuTest, GuestsUnlockLevelsByTheHighScoreOfTheLevelBefore) {
 TEST(MenuTest, LoginPassesKnownDevicesOnAndTheGuestButtonLeadsToTheMenu) {
     for (const char* type : {"user", "guest"}) {
         testing_support::TestEngine t;
-        engine::Interface::Install(t.engine());
         game::RegisterScenes(t.engine().scenes());
         t.prefs().SetString("logintype", type);
         ASSERT_TRUE(t.engine().Start("login"));
@@ -45,7 +44,6 @@ TEST(MenuTest, LoginPassesKnownDevicesOnAndTheGuestButtonLeadsToTheMenu) {
         EXPECT_EQ(t.engine().scenes().Current(), "menu") << type;
     }
     testing_support::TestEngine t;
-    engine::Interface::Install(t.engine());
     t.engine().input().SetScreenSize({1280, 720});
     game::RegisterScenes(t.engine().scenes());
     ASSERT_TRUE(t.engine().Start("login"));

@@ -1,5 +1,7 @@
 #include "support/test_engine.h"
 
+#include "app/engine_makeup.h"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -35,6 +37,17 @@ TestEngine::TestEngine(TestEngineOptions options) : options_(std::move(options))
     config.memoryPreferences = options_.memoryPreferences;
     engine_ = std::make_unique<engine::Engine>(config);
     capture_ = std::make_unique<engine::LogCapture>(engine_->log());
+    if (!options_.assemble) return;
+    game::EngineMakeup makeup;
+    makeup.audio = options_.audio;
+    makeup.render = options_.render;
+    // Without its window the engine still gets every module (the null renderer), and error()
+    // says what went wrong.
+    if (options_.window) makeup.window = engine::Window::Open(*options_.window, error_);
+    if (!game::AssembleEngine(*engine_, std::move(makeup))) {
+        error_ = "the renderer did not start";
+        game::AssembleEngine(*engine_, {});
+    }
 }
 
 void TestEngine::LoadScene(const std::string& name,

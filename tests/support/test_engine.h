@@ -1,13 +1,18 @@
 // Boots the engine headless for a test: a temporary data folder, preferences in a real SQLite
-// file there, no secret service, a log capture, and frames of a fixed length.
+// file there, no secret service, a log capture, frames of a fixed length, and every module of the
+// game's make-up (silent sound and the null renderer unless the options ask for more).
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/window.h"
 
 namespace testing_support {
 
@@ -24,11 +29,24 @@ private:
     std::filesystem::path path_;
 };
 
+inline engine::AudioSettings SilentAudio() {
+    engine::AudioSettings audio;
+    audio.silent = true;
+    return audio;
+}
+
 struct TestEngineOptions {
     bool memoryPreferences = false;
     std::uint64_t seed = 1234;
     float fixedStep = 0.02f;
-    std::filesystem::path contentDir;  // empty: the game's content folder
+    std::filesystem::path contentDir{};  // empty: the game's content folder
+    // The modules of the game's make-up (app/engine_makeup.h); off only for tests of one module
+    // that make it by hand.
+    bool assemble = true;
+    engine::AudioSettings audio = SilentAudio();
+    // A hidden window of this size for a real renderer; none: the null renderer.
+    std::optional<engine::WindowSettings> window{};
+    engine::RenderSettings render{};
 };
 
 class TestEngine {
@@ -41,6 +59,8 @@ public:
     engine::LogCapture& captured() { return *capture_; }
     engine::PreferenceStore& prefs() { return engine_->prefs(); }
     const std::filesystem::path& dataDir() const { return dir_.path(); }
+    // Why the make-up failed (no window, no renderer); empty when it did not.
+    const std::string& error() const { return error_; }
 
     // Registers a scene made by `build` and loads it now.
     void LoadScene(const std::string& name, const std::function<void(engine::Engine&)>& build);
@@ -54,6 +74,7 @@ private:
     TestEngineOptions options_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::LogCapture> capture_;
+    std::string error_;
 };
 
 }  // namespace testing_support

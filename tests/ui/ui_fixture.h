@@ -1,4 +1,4 @@
-// A headless engine with the interface and the animation controllers installed, and input helpers
+// A headless engine (with the interface and the animation controllers, as every engine has), and input helpers
 // that go through engine::Input the way the window feeds it.
 #pragma once
 
@@ -33,8 +33,8 @@ class UiTest : public ::testing::Test {
 protected:
     UiTest()
         : test_(Options()),
-          ui_(Interface::Install(test_.engine())),
-          anim_(AnimationSystem::Install(test_.engine())) {
+          ui_(*test_.engine().module<Interface>()),
+          anim_(*test_.engine().module<AnimationSystem>()) {
         input().SetScreenSize({1280.0f, 720.0f});
     }
 

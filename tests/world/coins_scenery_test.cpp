@@ -22,8 +22,7 @@ using game::CoinSpawner;
 
 class WorldTest : public ::testing::Test {
 protected:
-    void SetUp() override { game::GameManager::Instance = nullptr; }
-    testing_support::TestEngine t;
+        testing_support::TestEngine t;
 };
 
 // ---- coins ------------------------------------------------------------------------------------
@@ -33,8 +32,6 @@ protected:
     CoinSpawner& Group(int coins, float chance, bool all) {
         CoinSpawner* group = nullptr;
         t.LoadScene("coins", [&](engine::Engine& e) {
-            engine::PhysicsWorld::Of(e);
-            engine::AnimationSystem::Install(e);
             SceneObject& g = e.world().Create("Group");
             g.SetActive(false);
             for (int i = 0; i < coins; ++i) {
@@ -123,9 +120,9 @@ TEST_F(CoinTest, OnlyTheHeroCountsACoin) {
         t.Step();
     };
     walkThrough("Enemy");
-    EXPECT_EQ(game::GameManager::Instance->coinScore, 0.0f);
+    EXPECT_EQ(game::GameManager::Instance(t.engine())->coinScore, 0.0f);
     walkThrough("Player");
-    EXPECT_EQ(game::GameManager::Instance->coinScore, 1.0f);
+    EXPECT_EQ(game::GameManager::Instance(t.engine())->coinScore, 1.0f);
 }
 
 // ---- the scenery strip --------------------------------------------------------------------------
@@ -185,8 +182,6 @@ class ChargerTest : public WorldTest {
 protected:
     void SetUp() override {
         t.LoadScene("charger", [&](engine::Engine& e) {
-            engine::PhysicsWorld::Of(e);
-            engine::AnimationSystem::Install(e);
             auto d = std::make_shared<engine::AnimatorDefinition>();
             d->AddState("idle");
             d->AddState("run");

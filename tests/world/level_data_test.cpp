@@ -11,7 +11,9 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/render.h"
-#include "scenes/level_world.h"
+#include "world/level/level_builder.h"
+#include "world/level/level_check.h"
+#include "world/level/level_reader.h"
 #include "support/test_engine.h"
 #include "world/coins.h"
 #include "world/level_generator.h"
@@ -210,7 +212,6 @@ TEST(LevelData, GroundCollidersFollowTheLaneHeights) {
 class LevelWorldTest : public ::testing::Test {
 protected:
     void Load(const std::string& scene) {
-        LevelManager::Instance = nullptr;
         t.LoadScene(scene, [&](engine::Engine& e) {
             engine::SceneObject& cam = e.world().Create("Camera");
             cam.tag = "MainCamera";
@@ -219,7 +220,6 @@ protected:
         });
     }
     void LoadData(const level::LevelData& data) {
-        LevelManager::Instance = nullptr;
         t.LoadScene("data", [&](engine::Engine& e) {
             engine::SceneObject& cam = e.world().Create("Camera");
             cam.tag = "MainCamera";
@@ -241,7 +241,7 @@ TEST_F(LevelWorldTest, EveryTemplateIsInactiveAndListedByKindAndPosition) {
         ASSERT_TRUE(world.ok()) << world.error;
         const level::LevelData d = Parse(ContentLevel(name));
         LevelManager& m = *world.levelManager;
-        EXPECT_EQ(LevelManager::Instance, &m);
+        EXPECT_EQ(LevelManager::Instance(t.engine()), &m);
         EXPECT_FALSE(m.SHOW_COLLIDER);
         EXPECT_EQ(m.transform().Position(), Vec3{});
         EXPECT_FALSE(world.templates->ActiveSelf());
@@ -435,7 +435,7 @@ TEST_F(LevelWorldTest, ChargersCoinsAndMoversAreWiredInsideTheirCopies) {
 // slide, and records what it ran into.
 class Runner : public engine::BehaviourOf<Runner> {
 public:
-    float speed = 7.0f;
+    float speed = game::kHero.startSpeed;
     float jumpAt = 1e9f, slideAt = 1e9f;
     float vy = 0.0f;
     float slideEnds = -1.0f;
@@ -454,20 +454,20 @@ public:
         if (grounded) {
             vy = -0.1f;
             if (z >= jumpAt) {
-                vy = 5.0f;
+                vy = game::kHero.jumpForce;
                 jumpAt = 1e9f;
             } else if (z >= slideAt) {
-                mover->height /= 3.0f;
-                mover->centre.y /= 3.0f;
-                slideEnds = engine().time().Now() + 1.0f;
+                mover->height /= game::kHero.slideDivisor;
+                mover->centre.y /= game::kHero.slideDivisor;
+                slideEnds = engine().time().Now() + game::kHero.slideSeconds;
                 slideAt = 1e9f;
             }
         } else {
-            vy -= 12.0f * dt;
+            vy -= game::kHero.gravity * dt;
         }
         if (slideEnds > 0.0f && engine().time().Now() >= slideEnds) {
-            mover->height *= 3.0f;
-            mover->centre.y *= 3.0f;
+            mover->height *= game::kHero.slideDivisor;
+            mover->centre.y *= game::kHero.slideDivisor;
             slideEnds = -1.0f;
         }
         mover->Move(Vec3{0.0f, vy, speed} * dt);
@@ -497,7 +497,8 @@ protected:
         hero.transform.localPosition = {60.0f + level::LaneX(static_cast<float>(lane)), 0.05f,
                                         1.0f};
         engine::CapsuleMover& capsule = hero.Add<engine::CapsuleMover>();
-        capsule.radius = 0.4f;
+        capsule.radius = game::kHero.radius;
+        capsule.height = game::kHero.height;
         Runner& r = hero.Add<Runner>();
         r.mover = &capsule;
         r.speed = speed;

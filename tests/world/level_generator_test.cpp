@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 
 #include "platform/engine.h"
@@ -36,7 +37,6 @@ protected:
                int revival = 0) {
         t.prefs().SetInt("Revival", revival);
         t.prefs().SetInt("tutorial" + std::to_string(level), 1);
-        game::GameManager::Instance = nullptr;
         t.LoadScene("level", [&](engine::Engine& e) {
             engine::World& w = e.world();
             camera = &w.Create("Camera");
@@ -209,6 +209,40 @@ TEST_F(GeneratorTest, TransitionCounter) {
         if (lm->segments[i]->transition) {
             EXPECT_EQ(lm->segments[i]->SegId, 0);
         }
+}
+
+TEST_F(GeneratorTest, TransitionsComeAtAQuarterPerCountedSegment) {
+    // After a transition the counter starts again, and each generation step draws a transition
+    // with a chance of 0.25 per segment counted so far: so 2, 3, 4 or 5 regular segments come
+    // between two transitions, with these chances.
+    const std::array<double, 4> chance{0.25, 0.75 * 0.5, 0.75 * 0.5 * 0.75, 0.75 * 0.5 * 0.25};
+    Build({{10}}, {{10}}, 2);
+    camera->transform.localPosition = {0, 0, 1e6f};
+    t.Step();
+    std::array<int, 4> gaps{};
+    int regulars = -1;  // counting starts at the first transition
+    int cycles = 0;
+    for (int frame = 0; frame < 4000; ++frame) {
+        const int before = lm->SegmentsPlaced();
+        t.Step();
+        const int placed = lm->SegmentsPlaced() - before;
+        ASSERT_TRUE(placed == 1 || placed == 2) << "one regular segment a frame, and maybe a transition";
+        if (regulars >= 0) ++regulars;
+        if (placed == 2) {
+            if (regulars >= 0) {
+                ASSERT_GE(regulars, 2);
+                ASSERT_LE(regulars, 5);
+                ++gaps[static_cast<size_t>(regulars - 2)];
+                ++cycles;
+            }
+            regulars = 0;
+        }
+    }
+    // Chi-square against those chances (3 degrees of freedom; 16.3 is the 0.1% level).
+    double chi = 0.0;
+    for (size_t i = 0; i < gaps.size(); ++i)
+        chi += std::pow(gaps[i] - cycles * chance[i], 2) / (cycles * chance[i]);
+    EXPECT_LT(chi, 16.3) << gaps[0] << " " << gaps[1] << " " << gaps[2] << " " << gaps[3];
 }
 
 TEST_F(GeneratorTest, LaneTestTakesAnyMatchingLaneAndFallsBackToTemplateZero) {

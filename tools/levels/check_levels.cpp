@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scenes/level_world.h"
+#include "world/level/level_check.h"
 
 namespace fs = std::filesystem;
 

@@ -12,12 +12,13 @@
 #include <memory>
 #include <string>
 
+#include "app/engine_makeup.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/window.h"
 #include "run/hero_model.h"
-#include "scenes/level_world.h"
+#include "world/level/level_builder.h"
 #include "world/level_generator.h"
 
 namespace {
@@ -86,17 +87,18 @@ int main(int argc, char** argv) {
     ws.hidden = true;
     ws.vsync = false;
     std::string error;
-    std::unique_ptr<engine::Window> window = engine::Window::Open(ws, error);
-    if (!window) {
+    game::EngineMakeup makeup;
+    makeup.audio.silent = true;
+    makeup.window = engine::Window::Open(ws, error);
+    if (!makeup.window) {
         std::fprintf(stderr, "level_preview: %s\n", error.c_str());
         return 1;
     }
-    std::unique_ptr<engine::Renderer> made = engine::Renderer::Create(engine, std::move(window));
-    if (!made) {
+    if (!game::AssembleEngine(engine, std::move(makeup))) {
         std::fprintf(stderr, "level_preview: the renderer cannot start\n");
         return 1;
     }
-    engine::Renderer& renderer = engine.SetModule(std::move(made));
+    engine::Renderer& renderer = *engine.module<engine::Renderer>();
 
     std::string buildError;
     engine.scenes().Register("preview", [&](engine::Engine& e) {

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "platform/json.h"
-#include "scenes/level_world.h"
+#include "world/level/level_reader.h"
 
 namespace game::level {
 

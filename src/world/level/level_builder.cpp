@@ -6,7 +6,7 @@
 // it. A template's look-only parts (and its props without movers) are merged into one shared
 // mesh; every part with a collider role gets an object of its own with the collider alone. The
 // copies the generator makes share those meshes.
-#include "scenes/level_world.h"
+#include "world/level/level_builder.h"
 
 #include <cmath>
 #include <functional>
@@ -20,6 +20,8 @@
 #include "platform/render.h"
 #include "run/player_motor.h"
 #include "world/coins.h"
+#include "world/level/level_check.h"
+#include "world/level/level_reader.h"
 #include "world/level_generator.h"
 #include "world/scenery.h"
 
@@ -138,6 +140,33 @@ int SegmentTriangleBudget(const LevelData& d, const SegmentTemplate& s) {
         n += most;
     }
     return n;
+}
+
+float GroundAt(const SegmentTemplate& s, int lane, float z) {
+    const auto& spans = s.lanes[static_cast<size_t>(lane)];
+    float h = spans.empty() ? 0.0f : spans.front().height;
+    for (const GroundSpan& g : spans)
+        if (z >= g.from - 1e-3f) h = g.height;
+    return h * kHeightUnit;
+}
+
+float GroundBefore(const SegmentTemplate& s, int lane, float z) {
+    const auto& spans = s.lanes[static_cast<size_t>(lane)];
+    float h = spans.empty() ? 0.0f : spans.front().height;
+    for (const GroundSpan& g : spans)
+        if (z > g.from + 1e-3f) h = g.height;
+    return h * kHeightUnit;
+}
+
+Vec3 PlaceholderPosition(const SegmentTemplate& s, const Placeholder& p) {
+    const int lane = std::clamp(static_cast<int>(std::floor(p.lane + 1e-3f)), 0, 2);
+    const bool ramp = p.type == static_cast<int>(PieceType::ramp);
+    return {LaneX(p.lane), ramp ? GroundBefore(s, lane, p.z) : GroundAt(s, lane, p.z), p.z};
+}
+
+track_rules::LaneHeights LaneHeightsOf(const std::array<float, kLaneCount>& heights) {
+    return {static_cast<int>(heights[0]), static_cast<int>(heights[1]),
+            static_cast<int>(heights[2])};
 }
 
 std::vector<Part> GroundColliders(const SegmentTemplate& s, const GroundStyle& style) {
@@ -504,12 +533,14 @@ private:
         root.SetActive(false);
         Segment& seg = root.Add<Segment>();
         seg.length = static_cast<int>(s.length);
-        seg.beginY1 = static_cast<int>(s.begin[0]);
-        seg.beginY2 = static_cast<int>(s.begin[1]);
-        seg.beginY3 = static_cast<int>(s.begin[2]);
-        seg.endY1 = static_cast<int>(s.end[0]);
-        seg.endY2 = static_cast<int>(s.end[1]);
-        seg.endY3 = static_cast<int>(s.end[2]);
+        const track_rules::LaneHeights begin = level::LaneHeightsOf(s.begin);
+        const track_rules::LaneHeights end = level::LaneHeightsOf(s.end);
+        seg.beginY1 = begin[0];
+        seg.beginY2 = begin[1];
+        seg.beginY3 = begin[2];
+        seg.endY1 = end[0];
+        seg.endY2 = end[1];
+        seg.endY3 = end[2];
         seg.transition = transition;
 
         const std::vector<Part> ground = level::GroundColliders(s, d_.ground);
@@ -521,15 +552,8 @@ private:
 
         for (size_t i = 0; i < s.placeholders.size(); ++i) {
             const level::Placeholder& p = s.placeholders[i];
-            const int lane = std::clamp(static_cast<int>(std::floor(p.lane + 1e-3f)), 0, 2);
-            const auto& spans = s.lanes[static_cast<size_t>(lane)];
-            // On the ground where it stands; a ramp stands on the ground before the rise.
-            float height = spans.empty() ? 0.0f : spans.front().height;
-            for (const level::GroundSpan& g : spans)
-                if (p.typeName == "ramp" ? p.z > g.from + 1e-3f : p.z >= g.from - 1e-3f)
-                    height = g.height;
             SceneObject& o = Child(world_, "placeholder " + std::to_string(i) + " " + p.typeName,
-                                   root, {level::LaneX(p.lane), height * level::kHeightUnit, p.z});
+                                   root, level::PlaceholderPosition(s, p));
             o.Add<PieceSpawner>().type = static_cast<PieceType>(p.type);
             o.Add<engine::MeshRenderer>(MarkerMesh(p.type)).castsShade = false;
         }
@@ -603,8 +627,6 @@ private:
 
 LevelWorld BuildLevelWorld(engine::Engine& engine, const level::LevelData& data,
                            engine::Ref<PlayerMotor> motor) {
-    // Coins and chargers animate; installing is a no-op when the level scene has done it.
-    engine::AnimationSystem::Install(engine);
     return Builder(engine, data).Build(std::move(motor));
 }
 

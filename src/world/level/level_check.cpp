@@ -28,8 +28,11 @@
 #include <sstream>
 #include <tuple>
 
+#include "world/level/level_check.h"
+
 #include "platform/mesh.h"
-#include "scenes/level_world.h"
+#include "world/level/level_builder.h"
+#include "world/level/level_reader.h"
 #include "world/level_generator.h"
 
 namespace game::level {
@@ -98,6 +101,10 @@ Box VolumeBox(const Volume& v, Vec3 offset) {
     return {v.centre - v.size * 0.5f + offset, v.centre + v.size * 0.5f + offset};
 }
 
+bool Is(const Placeholder& p, PieceType type) {
+    return p.type == static_cast<int>(type);
+}
+
 bool IsZero(Vec3 v) {
     return std::fabs(v.x) < kEps && std::fabs(v.y) < kEps && std::fabs(v.z) < kEps;
 }
@@ -105,7 +112,7 @@ bool IsZero(Vec3 v) {
 // ---- the hero's motion ------------------------------------------------------------------------
 
 struct Kinematics {
-    HeroFigures hero;
+    HeroFigures hero = kHero;
 
     float JumpHeightAt(float t) const { return hero.jumpForce * t - 0.5f * hero.gravity * t * t; }
     float Airtime() const { return 2.0f * hero.jumpForce / hero.gravity; }
@@ -145,6 +152,15 @@ struct Kinematics {
 // ---- lane events -------------------------------------------------------------------------------
 
 enum class Kind { kJump, kSlide, kHard, kDrop };
+
+// What a cell of the lane search holds, per band (a lane or the gap between two).
+enum class Cell : std::uint8_t {
+    kClear,
+    kJump,   // a jump-over obstacle
+    kSlide,  // a slide-under obstacle
+    kHard,   // closed: only a lane change passes it
+    kBusy,   // the run-up to a jump: a lane change may not end there
+};
 
 const char* KindWord(Kind k) {
     switch (k) {
@@ -330,8 +346,9 @@ private:
     void CheckPiece(int k, const PieceTemplate& p, const PieceShape& s) {
         const std::string w = PieceName(k, p);
         const std::string kindName = KindNames()[static_cast<size_t>(k)];
-        const bool isCoin = kindName == "coin", isRamp = kindName == "ramp",
-                   isCharger = kindName == "charger";
+        const PieceType type = static_cast<PieceType>(k);
+        const bool isCoin = type == PieceType::coin, isRamp = type == PieceType::ramp,
+                   isCharger = type == PieceType::charger, wide = type == PieceType::wideblock;
         if (isCoin) {
             if (!p.coins.present) Error(w, "a coin template needs 'coins'");
             if (!s.obstacles.empty() || !s.solids.empty())
@@ -342,7 +359,7 @@ private:
             if (s.obstacles.empty()) Error(w, "has no obstacle part; nothing would stop the hero");
             CheckTops(w, p, s);
             const Box u = Union(s.obstacles);
-            const float halfWidth = kindName == "wideblock" ? kLaneDistance : kLaneDistance * 0.5f;
+            const float halfWidth = wide ? kLaneDistance : kLaneDistance * 0.5f;
             if (!s.obstacles.empty() && (u.min.x < -halfWidth - kEps || u.max.x > halfWidth + kEps))
                 Error(w, "its obstacles reach x " + Fmt(u.min.x) + " to " + Fmt(u.max.x) + "; a " +
                              kindName + " stays within x -" + Fmt(halfWidth) + " to " +
@@ -351,7 +368,6 @@ private:
                 Error(w, "its obstacles reach below the ground (y " + Fmt(u.min.y) + ")");
             // The hero runs along the lane's centre line: what blocks the lane crosses it, with
             // no gap there that the eye (or a look-ahead) could take for a way through.
-            const bool wide = kindName == "wideblock";
             for (const float cx :
                  wide ? std::vector<float>{-kLaneDistance * 0.5f, kLaneDistance * 0.5f}
                       : std::vector<float>{0.0f}) {
@@ -362,7 +378,7 @@ private:
                     Error(w, "no obstacle part crosses the centre line of the lane (x " + Fmt(cx) +
                                  "); a gap there looks like a way through");
             }
-            if (kindName == "jump") {
+            if (type == PieceType::jump) {
                 if (u.max.y < kJumpMinHeight - kEps)
                     Error(w, "a jump-over obstacle stands at least " + Fmt(kJumpMinHeight) +
                                  " high, so that it reads as one (it is " + Fmt(u.max.y) + ")");
@@ -373,7 +389,7 @@ private:
                     Error(w, "a jump-over obstacle may be at most " + Fmt(kJumpMaxDepth) +
                                  " deep (it is " + Fmt(u.Depth()) + ")");
             }
-            if (kindName == "slide") {
+            if (type == PieceType::slide) {
                 float lowest = 1e9f;
                 Box inLane{{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
                 for (const Box& b : s.obstacles)
@@ -527,43 +543,15 @@ private:
         bool transition = false;
         bool ok = false;
         int cells = 0;
-        // Per band (lanes 0,1,2 then gaps 01, 12) and cell: 0 clear, 1 jump, 2 slide, 3 hard,
-        // 4 busy (the run-up to a jump: no lane change may end there); ramps
-        // marked separately.
-        std::array<std::vector<std::uint8_t>, 5> cls;
-        std::array<std::vector<std::uint8_t>, 3> ramp;
+        // Per band (lanes 0,1,2 then gaps 01, 12) and cell; ramps marked separately.
+        std::array<std::vector<Cell>, 5> cls;
+        std::array<std::vector<std::uint8_t>, 3> ramp;  // 1 where a ramp lies
         std::array<std::vector<float>, 3> ground;  // world height per lane and cell
         std::array<LaneModel, 3> lanes;
         // Where a lane change may begin: [from lane][0 left, 1 right][cell] -> cells it takes
         // (0: not possible there).
         std::array<std::array<std::vector<int>, 2>, 3> change;
     };
-
-    // Ground height of a lane at z in world units (the span that covers z; at a span border the
-    // span that begins there).
-    static float GroundAt(const SegmentTemplate& s, int lane, float z) {
-        const auto& spans = s.lanes[static_cast<size_t>(lane)];
-        float h = spans.empty() ? 0.0f : spans.front().height;
-        for (const GroundSpan& g : spans)
-            if (z >= g.from - kEps) h = g.height;
-        return h * kHeightUnit;
-    }
-    // Just before z.
-    static float GroundBefore(const SegmentTemplate& s, int lane, float z) {
-        const auto& spans = s.lanes[static_cast<size_t>(lane)];
-        float h = spans.empty() ? 0.0f : spans.front().height;
-        for (const GroundSpan& g : spans)
-            if (z > g.from + kEps) h = g.height;
-        return h * kHeightUnit;
-    }
-
-    // Where the builder puts a placeholder, in segment coordinates.
-    static Vec3 PlaceholderPosition(const SegmentTemplate& s, const Placeholder& p) {
-        const int lane = std::clamp(static_cast<int>(std::floor(p.lane + kEps)), 0, 2);
-        const bool ramp = p.type == static_cast<int>(PieceType::ramp);
-        const float y = ramp ? GroundBefore(s, lane, p.z) : GroundAt(s, lane, p.z);
-        return {LaneX(p.lane), y, p.z};
-    }
 
     bool CheckProfile(const SegmentTemplate& s, const std::string& w, bool transition) {
         bool ok = true;
@@ -666,7 +654,7 @@ private:
                 ok = false;
                 continue;
             }
-            const bool wide = p.typeName == "wideblock";
+            const bool wide = Is(p, PieceType::wideblock);
             const bool laneOk = wide ? (p.lane == 0.5f || p.lane == 1.5f)
                                      : (p.lane == 0.0f || p.lane == 1.0f || p.lane == 2.0f);
             if (!laneOk) {
@@ -686,7 +674,7 @@ private:
                 if (!g.ramp) continue;
                 int found = 0;
                 for (const Placeholder& p : s.placeholders)
-                    found += p.typeName == "ramp" && p.lane == static_cast<float>(l) &&
+                    found += Is(p, PieceType::ramp) && p.lane == static_cast<float>(l) &&
                              std::fabs(p.z - g.from) < kEps;
                 if (found != 1)
                     Error(w + "lane " + std::to_string(l + 1) + ": ",
@@ -696,7 +684,7 @@ private:
             }
         for (size_t i = 0; i < s.placeholders.size() && ok; ++i) {
             const Placeholder& p = s.placeholders[i];
-            if (p.typeName != "ramp") continue;
+            if (!Is(p, PieceType::ramp)) continue;
             bool leads = false;
             for (const GroundSpan& g : s.lanes[static_cast<size_t>(p.lane)])
                 leads = leads || (g.ramp && std::fabs(p.z - g.from) < kEps);
@@ -742,7 +730,7 @@ private:
         m.seg = &s;
         m.transition = transition;
         m.cells = static_cast<int>(std::lround(s.length / kCell));
-        for (auto& c : m.cls) c.assign(static_cast<size_t>(m.cells) + 1, 0);
+        for (auto& c : m.cls) c.assign(static_cast<size_t>(m.cells) + 1, Cell::kClear);
         for (auto& r : m.ramp) r.assign(static_cast<size_t>(m.cells) + 1, 0);
         for (int l = 0; l < 3; ++l) {
             auto& g = m.ground[static_cast<size_t>(l)];
@@ -751,14 +739,14 @@ private:
                 g[static_cast<size_t>(c)] = GroundAt(s, l, static_cast<float>(c) * kCell);
         }
 
-        auto mark = [&](int band, float z0, float z1, std::uint8_t value) {
+        auto mark = [&](int band, float z0, float z1, Cell value) {
             const int c0 = std::max(0, static_cast<int>(std::floor((z0 - hero_.radius) / kCell)));
             const int c1 =
                 std::min(m.cells, static_cast<int>(std::ceil((z1 + hero_.radius) / kCell)));
             auto& cls = m.cls[static_cast<size_t>(band)];
             for (int c = c0; c <= c1; ++c) {
-                std::uint8_t& v = cls[static_cast<size_t>(c)];
-                v = (v == 0 || v == value) ? value : 3;
+                Cell& v = cls[static_cast<size_t>(c)];
+                v = (v == Cell::kClear || v == value) ? value : Cell::kHard;
             }
         };
         // Which bands a box touches and how it counts there.
@@ -777,8 +765,7 @@ private:
         std::vector<Obstacle> obstacles;
         for (size_t i = 0; i < s.placeholders.size(); ++i) {
             const Placeholder& p = s.placeholders[i];
-            const std::string kind = p.typeName;
-            if (kind == "ramp") {
+            if (Is(p, PieceType::ramp)) {
                 const int lane = static_cast<int>(p.lane);
                 float longest = 0.0f;
                 for (const PieceShape& shape : shapes_[static_cast<size_t>(p.type)])
@@ -790,9 +777,9 @@ private:
                     m.ramp[static_cast<size_t>(lane)][static_cast<size_t>(c)] = 1;
                 continue;
             }
-            if (kind == "coin") continue;
-            obstacles.push_back(
-                {VariantBoxes(s, p), "(placeholder " + std::to_string(i) + ", " + kind + ")"});
+            if (Is(p, PieceType::coin)) continue;
+            obstacles.push_back({VariantBoxes(s, p),
+                                 "(placeholder " + std::to_string(i) + ", " + p.typeName + ")"});
         }
         for (size_t i = 0; i < s.parts.size(); ++i)
             if (s.parts[i].role == Role::kObstacle)
@@ -826,9 +813,9 @@ private:
                 if (!any) continue;
                 const Kind k = mixed ? Kind::kHard : *kind;
                 mark(band, u.min.z, u.max.z,
-                     static_cast<std::uint8_t>(k == Kind::kJump    ? 1
-                                               : k == Kind::kSlide ? 2
-                                                                   : 3));
+                     k == Kind::kJump    ? Cell::kJump
+                     : k == Kind::kSlide ? Cell::kSlide
+                                         : Cell::kHard);
                 if (band < 3) {
                     // The lane's ground must be level under an obstacle.
                     const float g0 = GroundAt(s, band, u.min.z),
@@ -868,7 +855,8 @@ private:
                 const int c1 =
                     std::min(m.cells, static_cast<int>(std::floor((e.z0 - hero_.radius) / kCell)));
                 for (int c = c0; c <= c1; ++c)
-                    if (cls[static_cast<size_t>(c)] == 0) cls[static_cast<size_t>(c)] = 4;
+                    if (cls[static_cast<size_t>(c)] == Cell::kClear)
+                        cls[static_cast<size_t>(c)] = Cell::kBusy;
             }
         }
         return m;
@@ -999,7 +987,7 @@ private:
         for (int c = 0; c <= m.cells + 1; ++c) {
             bool closed = c <= m.cells;
             for (int l = 0; l < kLaneCount && closed; ++l)
-                closed = m.cls[static_cast<size_t>(l)][static_cast<size_t>(c)] == 3;
+                closed = m.cls[static_cast<size_t>(l)][static_cast<size_t>(c)] == Cell::kHard;
             if (closed && start < 0) start = c;
             if (!closed && start >= 0) {
                 Error(w, "at z " + Fmt(static_cast<float>(start) * kCell) + "-" +
@@ -1044,13 +1032,14 @@ private:
                     // Leaving a lane through the run-up to its jump is fine; arriving in one is
                     // not.
                     for (int k = c; k <= endC && clear; ++k)
-                        clear = (cls(l, k) == 0 || cls(l, k) == 4) && cls(gap, k) == 0 &&
+                        clear = (cls(l, k) == Cell::kClear || cls(l, k) == Cell::kBusy) &&
+                                cls(gap, k) == Cell::kClear &&
                                 m.ramp[static_cast<size_t>(l)][static_cast<size_t>(k)] == 0 &&
                                 m.ramp[static_cast<size_t>(to)][static_cast<size_t>(k)] == 0 &&
                                 std::fabs(ground(l, k) - y) < kEps &&
                                 std::fabs(ground(to, k) - yTo) < kEps;
                     for (int k = c; k <= std::min(n, endC + land) && clear; ++k)
-                        clear = cls(to, k) == 0;
+                        clear = cls(to, k) == Cell::kClear;
                     if (clear) out[static_cast<size_t>(c)] = span;
                 }
             }
@@ -1066,13 +1055,13 @@ private:
         for (int l = 0; l < 3; ++l)
             if ((entry >> l) & 1)
                 reach[static_cast<size_t>(l)][static_cast<size_t>(from)] =
-                    m.cls[static_cast<size_t>(l)][static_cast<size_t>(from)] != 3;
+                    m.cls[static_cast<size_t>(l)][static_cast<size_t>(from)] != Cell::kHard;
         int last = from;
         for (int c = from; c < to; ++c)
             for (int l = 0; l < 3; ++l) {
                 if (!reach[static_cast<size_t>(l)][static_cast<size_t>(c)]) continue;
                 last = c;
-                if (m.cls[static_cast<size_t>(l)][static_cast<size_t>(c + 1)] != 3)
+                if (m.cls[static_cast<size_t>(l)][static_cast<size_t>(c + 1)] != Cell::kHard)
                     reach[static_cast<size_t>(l)][static_cast<size_t>(c + 1)] = 1;
                 for (int dir = 0; dir < 2; ++dir) {
                     const int span = m.change[static_cast<size_t>(l)][static_cast<size_t>(dir)]
@@ -1136,7 +1125,7 @@ private:
     void CheckCoins(const SegmentTemplate& s, const std::string& w) {
         std::vector<Box> obstacles;
         for (const Placeholder& p : s.placeholders)
-            if (p.typeName != "coin" && p.typeName != "ramp")
+            if (!Is(p, PieceType::coin) && !Is(p, PieceType::ramp))
                 for (const auto& boxes : VariantBoxes(s, p))
                     for (Box b : boxes) {
                         obstacles.push_back(b);
@@ -1150,7 +1139,7 @@ private:
         };
         std::vector<RampAt> ramps[3];
         for (const Placeholder& p : s.placeholders)
-            if (p.typeName == "ramp") {
+            if (Is(p, PieceType::ramp)) {
                 float shortest = 1e9f, longest = 0.0f;
                 for (const PieceShape& shape : shapes_[static_cast<size_t>(p.type)]) {
                     shortest = std::min(shortest, shape.rampLength);
@@ -1183,7 +1172,7 @@ private:
                     lane = std::clamp(lane, 0, 2);
                     float high = std::max(GroundAt(s, lane, pos.z), GroundBefore(s, lane, pos.z));
                     float low = std::min(GroundAt(s, lane, pos.z), GroundBefore(s, lane, pos.z));
-                    if (p.typeName == "ramp" && lane == static_cast<int>(p.lane)) {
+                    if (Is(p, PieceType::ramp) && lane == static_cast<int>(p.lane)) {
                         // A ramp's own coins follow its own slope.
                         const float own = surface(
                             pos.z, p.z, at.y, shapes_[static_cast<size_t>(p.type)][v].rampLength);
@@ -1297,7 +1286,7 @@ private:
             }
             if (closed)
                 for (int c = std::max(0, tail - 1); c <= tail + 1; ++c)
-                    j.cls[static_cast<size_t>(l)][static_cast<size_t>(c)] = 3;
+                    j.cls[static_cast<size_t>(l)][static_cast<size_t>(c)] = Cell::kHard;
         }
         LaneChanges(j);
         return j;
@@ -1349,8 +1338,12 @@ private:
             const Node n{transition, index, exits};
             if (seen.insert(n).second) todo.push_back(n);
         };
-        const int starts = d_.IsHomeLevel() ? 2 : 1;
-        for (int t = 0; t < starts; ++t) {
+        // The transition templates the level lays (on the home level a revival lays another one);
+        // the run opens with one of them.
+        const bool home = d_.IsHomeLevel();
+        const std::set<int> laid = {track_rules::TransitionTemplate(home, false),
+                                    track_rules::TransitionTemplate(home, true)};
+        for (const int t : laid) {
             const SegmentModel& m = model(true, t);
             int last = 0;
             const std::uint8_t exits = Through(m, 0b010, 0, m.cells - tail, &last);
@@ -1368,30 +1361,31 @@ private:
             const Node node = todo.back();
             todo.pop_back();
             const SegmentTemplate& s = *model(node.transition, node.index).seg;
-            // The next regular segment: one that passes the lane test, else template 0.
+            // The next regular segment: one that continues the track, else the fallback.
             std::vector<int> candidates;
-            for (size_t i = 0; i < d_.segments.size(); ++i) {
-                const SegmentTemplate& c = d_.segments[i];
-                if (c.begin[0] == s.end[0] || c.begin[1] == s.end[1] || c.begin[2] == s.end[2])
+            for (size_t i = 0; i < d_.segments.size(); ++i)
+                if (track_rules::Continues(LaneHeightsOf(s.end), LaneHeightsOf(d_.segments[i].begin)))
                     candidates.push_back(static_cast<int>(i));
-            }
             if (candidates.empty()) {
                 report(name(node.transition, s) +
                        ": no regular segment begins with a lane at the height it ends with (" +
                        Fmt(s.end[0]) + ", " + Fmt(s.end[1]) + ", " + Fmt(s.end[2]) +
-                       "); the generator would fall back to segment 0");
-                candidates.push_back(0);
+                       "); the generator would fall back to segment " +
+                       std::to_string(track_rules::kFallbackSegment));
+                candidates.push_back(track_rules::kFallbackSegment);
             }
             for (int c : candidates) enter(node, false, c);
-            // A transition follows a regular segment on levels 1 to 3, and the first two placed
-            // are both transitions.
-            if (node.transition && node.index < starts) enter(node, true, node.index);
-            if (!node.transition && !d_.IsHomeLevel()) enter(node, true, 0);
+            // The opening transitions follow one another.
+            if (node.transition && track_rules::kInitialTransitions > 1 && laid.count(node.index))
+                enter(node, true, node.index);
+            // Transitions mixed in between regular segments.
+            if (!node.transition && track_rules::TransitionsBetweenSegments(home))
+                for (const int t : laid) enter(node, true, t);
         }
     }
 
     const LevelData& d_;
-    HeroFigures hero_;
+    const HeroFigures hero_ = kHero;
     Kinematics kin_{};
     std::vector<std::string> out_;
     bool structuralErrors_ = false;

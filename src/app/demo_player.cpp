@@ -1,4 +1,4 @@
-#include "run/demo_player.h"
+#include "app/demo_player.h"
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ void DemoPlayer::OnCreate() { world().KeepAcrossScenes(owner()); }
 
 DemoPlayer::LaneView DemoPlayer::Look(int lane, float back) const {
     LaneView view;
-    const GameManager* run = GameManager::Instance;
+    const GameManager* run = GameManager::Instance(engine());
     if (!run || !run->motor) return view;
     const PlayerMotor& motor = *run->motor;
     const Vec3 p = motor.transform().Position();
@@ -127,7 +127,7 @@ void DemoPlayer::OnFrame() {
         --cooldown_;
         return;
     }
-    GameManager* run = GameManager::Instance;
+    GameManager* run = GameManager::Instance(engine());
     if (!run) return;
 
     // The interface first: whatever panel is open asks for a tap.
@@ -175,7 +175,7 @@ void DemoPlayer::OnFrame() {
 }
 
 void DemoPlayer::Drive() {
-    GameManager* run = GameManager::Instance;
+    GameManager* run = GameManager::Instance(engine());
     if (!run->motor || !run->motor->isRunning) return;
     const PlayerMotor& motor = *run->motor;
     const int lane = motor.desiredLane;

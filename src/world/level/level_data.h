@@ -1,42 +1,30 @@
-// The level worlds: the data of a level (content/levels/<scene>.json, described in
-// content/levels/FORMAT.md), its check, and the scene objects built from it.
+// The data of a level (content/levels/<scene>.json, described in content/levels/FORMAT.md): the
+// model the reader fills, the check proves and the builder turns into scene objects.
 //
-//   ParseLevelData   reads a level file into LevelData, reporting what cannot be read
-//   CheckLevelData   what the track generator relies on, and that every track can be run
-//   BuildLevelWorld  lighting, the LevelManager with every template (inactive), the scenery
-//                    strip and the start apron; the level scene adds the hero, camera and panels
+//   level_reader.h   ParseLevelData reads a level file into LevelData, reporting what cannot be read
+//   level_check.h    CheckLevelData: what the track generator relies on, and that every track can
+//                    be run
+//   level_builder.h  BuildLevelWorld: lighting, the LevelManager with every template (inactive), the
+//                    scenery strip and the start apron; the level scene adds the hero, camera, panels
 //
 // World axes: x right, y up, z forward along the track. Lanes 0, 1, 2 sit at x = -2.5, 0, +2.5;
 // one lane height unit is 1.5 world units.
 #pragma once
 
 #include <array>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/core.h"
 #include "platform/graphics_types.h"
 #include "platform/math.h"
-#include "run/player_motor.h"
+#include "run/hero_figures.h"
 
-namespace engine {
-class Engine;
-class Mesh;
-}  // namespace engine
+namespace game::level {
 
-namespace game {
-
-enum class PieceType : int;
-class LevelManager;
-class GlacierSpawner;
-
-namespace level {
-
-inline constexpr float kLaneDistance = 2.5f;
+inline constexpr float kLaneDistance = HeroFigures::LANE_DISTANCE;
 inline constexpr float kHeightUnit = 1.5f;
 inline constexpr int kLaneCount = 3;
 inline constexpr int kPieceKinds = 9;  // ramp ... coin, the PieceType values 0 to 8
@@ -46,19 +34,6 @@ inline constexpr float kChargeTravel = 10.0f;
 constexpr float LaneX(float lane) {
     return (lane - 1.0f) * kLaneDistance;
 }
-
-// The hero as the run moves it: the figures the playability check works with.
-struct HeroFigures {
-    float radius = 0.4f;
-    float height = 2.0f;
-    float startSpeed = 7.0f;
-    float jumpForce = 5.0f;  // also the downward speed of a fast fall
-    float gravity = 12.0f;
-    float slideSeconds = 1.0f;
-    float slideHeightFactor = 1.0f / 3.0f;
-    // The speed after about ten minutes; the checks that get harder with speed use it as the top.
-    float topSpeed = 32.0f;
-};
 
 enum class Shape { kBox, kWedge, kCylinder, kCone, kCapsule, kSphere };
 enum class Role { kNone, kSolid, kObstacle, kTrigger };
@@ -221,54 +196,9 @@ struct LevelData {
     bool IsHomeLevel() const { return scene == "home-level"; }
 };
 
-struct ParsedLevel {
-    LevelData data;
-    std::vector<std::string> errors;  // each names the file, the template and the field
-};
-
 // Piece kind names as the files write them ("ramp" ... "coin"); index = PieceType value.
 const std::array<const char*, kPieceKinds>& KindNames();
 // -1 for "none" and for names that are no kind.
 int KindFromName(std::string_view name);
 
-ParsedLevel ParseLevelData(std::string_view text, const std::string& fileName);
-
-// What the generator relies on and what makes every track runnable; empty when all is well.
-std::vector<std::string> CheckLevelData(const LevelData& data);
-// Reads and checks one file; `displayName` is how messages name it.
-std::vector<std::string> CheckLevelFile(const std::filesystem::path& file,
-                                        const std::string& displayName);
-
-// The colliders the builder makes for a segment's lane ground: solid spans and the obstacle
-// faces at the front of raised ground that no ramp leads onto. Shared by builder and check.
-std::vector<Part> GroundColliders(const SegmentTemplate& segment, const GroundStyle& style);
-
-// The mesh of one part, in the part's own frame (centred, unturned).
-engine::Mesh PartMesh(const Part& part);
-// The disc every coin shows.
-engine::Mesh CoinDisc();
-// Triangles a segment draws with the largest variant of each of its pieces.
-int SegmentTriangleBudget(const LevelData& data, const SegmentTemplate& segment);
-
-}  // namespace level
-
-// What BuildLevelWorld made. On failure `error` says why and nothing was built.
-struct LevelWorld {
-    LevelManager* levelManager = nullptr;
-    GlacierSpawner* scenery = nullptr;
-    engine::SceneObject* templates = nullptr;  // the inactive root of every template
-    std::string error;
-
-    bool ok() const { return levelManager != nullptr; }
-};
-
-// Reads content/levels/<sceneName>.json and builds the level's world (see the top of this file).
-// The LevelManager finds the camera tagged "MainCamera" when it is created; the scenery strip
-// follows `motor`.
-LevelWorld BuildLevelWorld(engine::Engine& engine, const std::string& sceneName,
-                           engine::Ref<PlayerMotor> motor);
-// The same from level data already read (tests, previews).
-LevelWorld BuildLevelWorld(engine::Engine& engine, const level::LevelData& data,
-                           engine::Ref<PlayerMotor> motor);
-
-}  // namespace game
+}  // namespace game::level

@@ -1,0 +1,34 @@
+#include "app/engine_makeup.h"
+
+#include "platform/anim.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "shared/report_figures.h"
+
+namespace game {
+
+bool AssembleEngine(engine::Engine& engine, EngineMakeup makeup) {
+    engine::PhysicsWorld::Install(engine);
+    engine::AnimationSystem::Install(engine);
+    engine::AudioManager::Install(engine, makeup.audio);
+
+    std::unique_ptr<engine::Renderer> made;
+    if (makeup.window) {
+        engine.input().SetScreenSize(makeup.window->DrawableSize());
+        made = engine::Renderer::Create(engine, std::move(makeup.window), makeup.render);
+        if (!made) return false;
+    } else {
+        made = engine::Renderer::CreateHeadless(engine);
+    }
+    engine::Renderer& renderer = engine.SetModule(std::move(made));
+    engine::Interface& interface = engine::Interface::Install(engine);
+    renderer.SetInterfaceSource(
+        [&interface](engine::Vec2) -> const engine::UiDrawList& { return interface.BuildDrawList(); });
+
+    engine::HttpClient::Install(engine, std::move(makeup.http));
+    engine.SetModule(std::make_unique<ReportFigures>());
+    return true;
+}
+
+}  // namespace game
