@@ -24,7 +24,6 @@ using engine::Vec3;
 class CoinLifeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::GameManager::Instance = nullptr;
         engine::AudioSettings audio;
         audio.silent = true;
         engine::AudioManager::Install(t.engine(), audio);
@@ -61,7 +60,7 @@ TEST_F(CoinLifeTest, ACollectedCoinVanishesAndComesBackWholeWhenItsGroupShowsAga
     ASSERT_NE(hero, nullptr);
     hero->transform.SetPosition(coin->transform.Position() - Vec3{0.0f, 1.0f, 0.0f});
     Seconds(0.5f);
-    EXPECT_EQ(game::GameManager::Instance->coinScore, 1.0f);
+    EXPECT_EQ(game::GameManager::Instance(t.engine())->coinScore, 1.0f);
     EXPECT_FALSE(coin->ActiveSelf()) << "a collected coin vanishes";
     hero->transform.SetPosition({0.0f, 0.1f, -50.0f});
     Seconds(0.1f);
