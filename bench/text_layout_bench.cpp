@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/engine_makeup.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -39,7 +40,9 @@ void LabelLayout(benchmark::State& state) {
     config.echoLog = false;
     config.memoryPreferences = true;
     engine::Engine e(config);
-    engine::Interface::Install(e);
+    game::EngineMakeup makeup;
+    makeup.audio.silent = true;
+    game::AssembleEngine(e, std::move(makeup));
     engine::Label* label = nullptr;
     e.scenes().Register("text", [&](engine::Engine& en) {
         engine::World& w = en.world();

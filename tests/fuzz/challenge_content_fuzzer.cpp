@@ -13,10 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     content.Write("Content/WrittenContent/level1_content_EN.json", fuzzing::Text(data, size));
     testing_support::TestEngine t(fuzzing::Options(content.path()));
     game::AnswerController* controller = nullptr;
-    game::GameManager::Instance = nullptr;
     t.LoadScene("level", [&](engine::Engine& e) {
         engine::World& w = e.world();
-        engine::Interface::Install(e);
         SceneObject& canvas = engine::CreateCanvas(w, "Canvas");
         SceneObject& buttonTemplate = engine::CreateUiObject(w, "AnswerTemplate", canvas);
         buttonTemplate.SetActive(false);
@@ -56,6 +54,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     controller->PopulateQuestions();
     t.Step(2);
-    game::GameManager::Instance = nullptr;
     return 0;
 }

@@ -12,7 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::RichLabel* label = nullptr;
     t.LoadScene("table", [&](engine::Engine& e) {
         engine::World& w = e.world();
-        engine::Interface::Install(e);
         manager = &w.Create("Localisation").Add<game::localisationManager>();
         engine::SceneObject& o = engine::CreateUiObject(w, "Text", engine::CreateCanvas(w, "Canvas"));
         o.Get<engine::RectTransform>()->sizeDelta = {600, 120};
@@ -29,6 +28,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         label->text = value;
         label->Rendered();
     }
-    game::localisationManager::instance = nullptr;
     return 0;
 }

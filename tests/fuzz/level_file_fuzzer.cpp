@@ -1,6 +1,8 @@
 // Level files: read, then checked the way check_levels and the level scenes check them.
 #include "fuzz_support.h"
-#include "scenes/level_world.h"
+#include "world/level/level_builder.h"
+#include "world/level/level_check.h"
+#include "world/level/level_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const game::level::ParsedLevel parsed =
