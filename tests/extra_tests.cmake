@@ -53,3 +53,13 @@ add_test(NAME installed_package_runs
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/installed_package_test.sh ${CMAKE_BINARY_DIR}
             ${CMAKE_SOURCE_DIR})
 set_tests_properties(installed_package_runs PROPERTIES TIMEOUT 240)
+
+# The full suite's soak: the demo player through every level for ten game minutes each, in the
+# sanitizer build (scripts/test --full turns GAME_SOAK on).
+if(GAME_SOAK)
+    foreach(level arctic-level beach-level city-level home-level)
+        add_test(NAME soak_${level}
+            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sanitizers/soak.sh $<TARGET_FILE:game> ${level} 10)
+        set_tests_properties(soak_${level} PROPERTIES LABELS soak TIMEOUT 900)
+    endforeach()
+endif()
