@@ -124,6 +124,59 @@ TEST(PreferenceStoreTest, UnusableFolderFallsBackToMemory) {
     EXPECT_TRUE(store->file().empty());
 }
 
+// What a player who may read the store file but not write it sees; "" when all is as it should be.
+std::string ReadOnlyStoreProblems(const fs::path& file) {
+    engine::Log log;
+    log.SetEcho(false);
+    auto store = engine::PreferenceStore::Open(file, log);
+    std::string problems;
+    if (store->GetString("language") != "gc_DE") problems += "the language was not read; ";
+    if (store->GetInt("HighScore1") != 1200) problems += "the high score was not read; ";
+    store->SetInt("HighScore1", 1500);
+    if (store->GetInt("HighScore1") != 1500) problems += "a change does not last the run; ";
+    if (log.WarningCount() != 1) problems += "not one warning; ";
+    return problems;
+}
+
+TEST(PreferenceStoreTest, AFileThatCannotBeWrittenIsReadAndKeptUnchanged) {
+    testing_support::TempDir dir;
+    const fs::path folder = dir.path() / "data";
+    const fs::path file = folder / engine::PreferenceStore::kFileName;
+    {
+        engine::Log log;
+        log.SetEcho(false);
+        auto store = engine::PreferenceStore::Open(file, log);
+        store->SetString("language", "gc_DE");
+        store->SetInt("HighScore1", 1200);
+    }
+    const std::string before = ReadAll(file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    std::string problems;
+    if (geteuid() != 0) {
+        problems = ReadOnlyStoreProblems(file);
+    } else {
+        // Permissions do not stop root: the player is a child process that is nobody.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+            _exit(ReadOnlyStoreProblems(file).empty() ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            problems = "the read-only player's checks failed (status " + std::to_string(status) + ")";
+    }
+    EXPECT_EQ(problems, "");
+    EXPECT_EQ(ReadAll(file), before) << "the file must stay as it was";
+    int entries = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) entries += !entry.is_directory();
+    EXPECT_EQ(entries, 1) << "nothing moved aside or added";
+    fs::permissions(folder, fs::perms::owner_all);
+}
+
 TEST(CredentialStoreTest, MemoryFallbackKeepsValuesForTheRunOnly) {
     engine::Log log;
     log.SetEcho(false);
