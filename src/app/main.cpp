@@ -59,6 +59,22 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!cl.contentDir.empty()) {
+        const std::string problem = engine::Resources::RootProblem(cl.contentDir);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "game: --content-dir %s: %s\n", cl.contentDir.c_str(), problem.c_str());
+            return 2;
+        }
+    }
+    // The report is written at exit; a path it cannot go to is found now, not after the run.
+    if (!cl.report.empty()) {
+        const std::string problem = game::ReportPathProblem(cl.report);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "game: --report %s: %s\n", cl.report.c_str(), problem.c_str());
+            return 2;
+        }
+    }
+
     engine::EngineConfig config;
     config.dataDir = cl.dataDir;
     config.contentDir =

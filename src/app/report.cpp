@@ -3,6 +3,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -38,6 +40,18 @@ long PeakMemoryKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+std::string ReportPathProblem(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return "it is a folder";
+    const bool existed = std::filesystem::exists(file, ec);
+    {
+        std::ofstream probe(file, std::ios::app);
+        if (!probe) return std::string("it cannot be written (") + std::strerror(errno) + ")";
+    }
+    if (!existed) std::filesystem::remove(file, ec);
+    return {};
 }
 
 bool WriteReport(const std::filesystem::path& file, const RunReport& r, std::string& error) {

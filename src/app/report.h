@@ -46,6 +46,9 @@ private:
 
 // Peak resident memory of this process, in KiB.
 long PeakMemoryKb();
+// Why the report cannot be written to `file` (its folder missing, not writable, the file itself
+// not writable); empty when it can. Leaves no file behind.
+std::string ReportPathProblem(const std::filesystem::path& file);
 bool WriteReport(const std::filesystem::path& file, const RunReport& report, std::string& error);
 
 }  // namespace game

@@ -45,6 +45,16 @@ std::optional<PictureResource> Resources::FindPicture(std::string_view path) con
     return std::nullopt;
 }
 
+std::string Resources::RootProblem(const fs::path& dir) {
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) return "there is no such folder";
+    if (!fs::is_directory(dir, ec)) return "it is not a folder";
+    for (const char* part : {"Localisation", "levels"})
+        if (!fs::is_directory(dir / part, ec))
+            return std::string("it holds none of the game's content (no ") + part + " folder)";
+    return {};
+}
+
 fs::path Resources::DefaultRoot(const fs::path& executable) {
     std::error_code ec;
     const auto isContent = [&ec](const fs::path& dir) {

@@ -41,6 +41,9 @@ public:
     // The same for the running program (/proc/self/exe).
     static std::filesystem::path DefaultRoot();
     static constexpr const char* kBuildTreeMarker = "planet-runner-content-dir.txt";
+    // Why `dir` cannot be the content folder (missing, not a folder, none of the game's content
+    // in it); empty when it can.
+    static std::string RootProblem(const std::filesystem::path& dir);
 
 private:
     std::optional<std::filesystem::path> Resolve(std::string_view relative) const;

@@ -62,6 +62,31 @@ TEST(GameExecutableTest, BadCommandLinesAreRefusedInOneLineWithCodeTwo) {
     }
 }
 
+// Folders and files named on the command line are checked before the game starts.
+TEST(GameExecutableTest, ABadContentFolderOrReportPathIsRefusedAtStart) {
+    testing_support::TempDir dir;
+    const std::string d = dir.path().string();
+    std::ofstream(dir.path() / "a-file") << "not a folder";
+    fs::create_directories(dir.path() / "empty");
+    const struct {
+        std::string args;
+        const char* says;
+    } cases[] = {
+        {"--content-dir " + d + "/missing", "there is no such folder"},
+        {"--content-dir " + d + "/a-file", "it is not a folder"},
+        {"--content-dir " + d + "/empty", "none of the game's content"},
+        {"--report " + d + "/missing/r.json", "cannot be written"},
+        {"--report " + d, "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        const GameRun r = RunGame("--headless --frames 3 --data-dir " + d + "/data " + c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args << ": " << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << c.args << ": " << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << ": " << r.output;
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "data")) << "refused before anything was made";
+}
+
 TEST(GameExecutableTest, CorruptPreferenceStoreDoesNotStopTheGame) {
     testing_support::TempDir dir;
     std::ofstream(dir.path() / "preferences.sqlite") << "garbage garbage garbage";
