@@ -54,6 +54,13 @@ add_test(NAME installed_package_runs
             ${CMAKE_SOURCE_DIR})
 set_tests_properties(installed_package_runs PROPERTIES TIMEOUT 240)
 
+# The web client and the game's portal client (tests/portal_client) run against an HTTPS server
+# of the test's own.
+# Debian builds cpp-httplib as a shared library with OpenSSL support; pkg-config says how to use it.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+target_sources(portal_client_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/portal_client/test_portal.cpp)
+target_link_libraries(portal_client_tests PRIVATE PkgConfig::HTTPLIB)
+
 # The full suite's soak: the demo player through every level for ten game minutes each, in the
 # sanitizer build (scripts/test --full turns GAME_SOAK on).
 if(GAME_SOAK)

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/http.h"
+
 namespace game {
 
 namespace {
@@ -57,8 +59,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.contentDir)) return r;
         } else if (a == "--portal") {
             if (!value(o.portal)) return r;
-            if (o.portal.rfind("https://", 0) != 0) {
-                r.error = "--portal must be an https:// address, not '" + o.portal + "'";
+            std::string why;
+            if (!engine::CheckPortalAddress(o.portal, why)) {
+                r.error = "--portal '" + o.portal + "': " + why;
                 return r;
             }
         } else if (a == "--portal-ca") {

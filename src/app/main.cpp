@@ -21,6 +21,7 @@
 #include "platform/ui.h"
 #include "platform/render.h"
 #include "platform/window.h"
+#include "portal/portal_settings.h"
 #include "run/game_manager.h"
 #include "scenes/scenes.h"
 
@@ -92,8 +93,7 @@ int main(int argc, char** argv) {
     game::EngineMakeup makeup;
     // Sound: silent when headless, and silent (with one line in the log) without a sound device.
     makeup.audio.silent = cl.headless;
-    makeup.http.baseUrl = cl.portal;
-    makeup.http.extraCaFile = cl.portalCa;
+    makeup.http = game::PortalSettings(cl.portal, cl.portalCa, engine.prefs(), engine.log(), PORTAL_BASE_URL);
     if (!cl.headless) {
         engine::WindowSettings settings;
         settings.width = cl.width;

@@ -2,6 +2,7 @@
 
 #include "localisation/localisation_manager.h"
 #include "platform/engine.h"
+#include "platform/http.h"
 #include "shared/pref_keys.h"
 
 namespace game {
@@ -52,6 +53,7 @@ void SceneController::StartFromScratch() {
 
 void SceneController::OnLogoutButton() {
     prefkeys::DeleteKeys(prefkeys::LogoutKeys(), engine().prefs(), engine().credentials());
+    engine::HttpClient::Of(engine()).ClearCookies();
     engine().scenes().Load(scenes::kLogin);
 }
 

@@ -1,5 +1,5 @@
-// The parts of the web client that do not depend on the transport, and a placeholder transport
-// that fails every request at once until the real one lands.
+// The parts of the web client that do not depend on the transport (forms, headers, the portal
+// address check, installing the module); the transport itself is in http_curl.cpp.
 
 #include "platform/http.h"
 
@@ -8,6 +8,19 @@
 #include "platform/engine.h"
 
 namespace engine {
+
+namespace {
+
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
 
 void HttpForm::Add(std::string_view name, std::string_view value) {
     fields_.emplace_back(std::string(name), std::string(value));
@@ -41,64 +54,69 @@ std::string HttpForm::Encode() const {
 }
 
 std::optional<std::string> HttpRequest::Header(std::string_view name) const {
-    auto same = [](std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-                return false;
-        return true;
-    };
     for (const auto& [key, value] : responseHeaders())
-        if (same(key, name)) return value;
+        if (SameText(key, name)) return value;
     return std::nullopt;
 }
 
-namespace {
-
-class FailedRequest final : public HttpRequest {
-public:
-    explicit FailedRequest(std::string error) : error_(std::move(error)) {}
-    bool IsDone() const override { return true; }
-    bool isNetworkError() const override { return true; }
-    bool isHttpError() const override { return false; }
-    long responseCode() const override { return 0; }
-    const std::string& error() const override { return error_; }
-    const std::string& text() const override { return empty_; }
-    const HttpHeaders& responseHeaders() const override { return headers_; }
-    void Abort() override {}
-
-private:
-    std::string error_;
-    std::string empty_;
-    HttpHeaders headers_;
-};
-
-class PlaceholderClient final : public HttpClient {
-public:
-    explicit PlaceholderClient(HttpSettings settings) : settings_(std::move(settings)) {}
-    std::shared_ptr<HttpRequest> Get(std::string_view, const HttpHeaders&) override { return Fail(); }
-    std::shared_ptr<HttpRequest> Post(std::string_view, const HttpForm&, const HttpHeaders&) override {
-        return Fail();
+bool CheckPortalAddress(std::string_view url, std::string& why) {
+    auto starts = [&url](std::string_view prefix) {
+        return url.size() >= prefix.size() && SameText(url.substr(0, prefix.size()), prefix);
+    };
+    for (const unsigned char c : url) {
+        if (c <= ' ' || c >= 0x7F) {
+            why = "The portal address must not hold spaces or control characters";
+            return false;
+        }
     }
-    void ClearCookies() override {}
-    bool HasPortal() const override { return !settings_.baseUrl.empty(); }
-    const HttpSettings& settings() const override { return settings_; }
-    void Poll() override {}
-    int PendingCount() const override { return 0; }
-
-private:
-    std::shared_ptr<HttpRequest> Fail() const {
-        return std::make_shared<FailedRequest>(HasPortal() ? "Web requests are not available in this build"
-                                                           : "No portal address is set");
+    if (url.find_first_of("?#") != std::string_view::npos) {
+        why = "The portal address must not carry a query or a fragment";
+        return false;
     }
-    HttpSettings settings_;
-};
-
-}  // namespace
+    std::string_view rest;
+    if (starts("https://")) {
+        rest = url.substr(8);
+    } else if (starts("http://")) {
+        rest = url.substr(7);
+        const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+        if (authority.find('@') != std::string_view::npos) {
+            why = "The portal address must not carry a user name or password";
+            return false;
+        }
+        const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+        // The host without its port: "[::1]:8080" -> "[::1]", "localhost:8080" -> "localhost".
+        const std::string_view name = !host.empty() && host.front() == '['
+                                          ? host.substr(0, host.find(']') + 1)
+                                          : host.substr(0, host.find(':'));
+        if (!host.empty() &&
+            (SameText(name, "localhost") || name == "127.0.0.1" || name == "[::1]"))
+            return true;
+        why =
+            "The portal address must start with https:// (plain http:// only for 127.0.0.1 or "
+            "localhost)";
+        return false;
+    } else {
+        why = "The portal address must start with https://";
+        return false;
+    }
+    if (rest.substr(0, rest.find_first_of("/?#")).find('@') != std::string_view::npos) {
+        why = "The portal address must not carry a user name or password";
+        return false;
+    }
+    if (rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#') {
+        why = "The portal address has no host name";
+        return false;
+    }
+    return true;
+}
 
 HttpClient& HttpClient::Install(Engine& engine, HttpSettings settings) {
+    return Install(engine, MakeCurlClient(std::move(settings)));
+}
+
+HttpClient& HttpClient::Install(Engine& engine, std::unique_ptr<HttpClient> made) {
     if (HttpClient* existing = engine.module<HttpClient>()) return *existing;
-    HttpClient& client = engine.SetModule<HttpClient>(std::make_unique<PlaceholderClient>(std::move(settings)));
+    HttpClient& client = engine.SetModule<HttpClient>(std::move(made));
     engine.AddHook(FrameHook::kFrameBegin, [&client] { client.Poll(); });
     return client;
 }

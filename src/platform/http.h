@@ -1,4 +1,5 @@
-// Web requests to the teachers' portal: GET and POST with URL-encoded forms, never blocking a frame.
+// Web requests to the teachers' portal: GET and POST with URL-encoded forms, never blocking a
+// frame.
 //
 //   auto request = HttpClient::Of(engine()).Get("/api/user/settings", {{"Cookie", cookie}});
 //   co_await request;                       // resumes in the first resume pass after it completes
@@ -45,8 +46,8 @@ private:
 struct HttpSettings {
     std::string baseUrl;                 // "https://portal.school.example"; empty: no portal set
     std::filesystem::path extraCaFile;   // a school's own certificate authority (PEM), optional
-    long connectTimeoutMs = 10'000;      // ms, 1 000 .. 60 000
-    long totalTimeoutMs = 30'000;        // ms, whole request, 1 000 .. 120 000
+    long connectTimeoutMs = 10'000;      // ms, 1 000 .. 60 000 in play (tests use less)
+    long totalTimeoutMs = 30'000;        // ms, whole request, 1 000 .. 120 000 in play
     std::size_t maxBodyBytes = 1 << 20;  // bytes; a longer body fails the request
 };
 
@@ -75,18 +76,30 @@ public:
     virtual void Abort() = 0;
 };
 
+// Whether `url` may serve as the portal's base address: an https:// address, or plain http:// to
+// this machine only (127.0.0.1, [::1] or localhost, for development). On refusal `why` holds one
+// line saying so.
+bool CheckPortalAddress(std::string_view url, std::string& why);
+
+class HttpClient;
+// The client on libcurl (the engine's own transport).
+std::unique_ptr<HttpClient> MakeCurlClient(HttpSettings settings);
+
 class HttpClient {
 public:
     // Makes the client the engine's module and hooks it into the frame.
     static HttpClient& Install(Engine& engine, HttpSettings settings);
+    // Installs `client` instead of the libcurl one (tests that need a client of their own).
+    static HttpClient& Install(Engine& engine, std::unique_ptr<HttpClient> client);
     // The installed client (Engine::module); an engine without one is a wiring fault.
     static HttpClient& Of(Engine& engine);
 
     virtual ~HttpClient() = default;
 
-    // `path` is appended to the base address ("/app/login"). With no portal set the request
-    // completes at once as a network error.
-    virtual std::shared_ptr<HttpRequest> Get(std::string_view path, const HttpHeaders& headers = {}) = 0;
+    // `path` is appended to the base address ("/app/login"). With no portal set (or an address
+    // CheckPortalAddress refuses) the request completes at once as a network error.
+    virtual std::shared_ptr<HttpRequest> Get(std::string_view path,
+                                             const HttpHeaders& headers = {}) = 0;
     virtual std::shared_ptr<HttpRequest> Post(std::string_view path, const HttpForm& form,
                                               const HttpHeaders& headers = {}) = 0;
 

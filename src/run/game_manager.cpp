@@ -6,6 +6,8 @@
 #include "platform/anim.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
+#include "portal/portal_api.h"
+#include "portal/score_controller.h"
 #include "run/camera_rig.h"
 #include "run/player_motor.h"
 #include "shared/number_format.h"
@@ -81,7 +83,8 @@ void GameManager::ReadyToPlay() {
     SetText(coinText, numbers::Whole(coinScore));
     SetText(modifierText, ModifierText(numbers::General(modifierScore)));
     SetText(highScoreText, std::to_string(prefs.GetInt(prefkeys::HighScore(levelID))));
-    // The school's high score arrives with the portal's score service.
+    if (ScoreController* scores = ScoreController::Instance(engine()))
+        StartRoutine(scores->GetGlobalScore(globalHighScoreText, levelID));
     StartRoutine(StartDanceCountdown(8.0f));
 }
 
@@ -239,7 +242,9 @@ void GameManager::AbsoluteDeath() {
         prefs.SetInt(key, std::stoi(numbers::Whole(score)));
         SetActive(newBestBadge, true);
         engine().log().Info("Posting Score");
-        // The post to the school's portal arrives with the portal's score service.
+        if (ScoreController* scores = ScoreController::Instance(engine()))
+            StartRoutine(scores->PostNewScore(levelID, portal::TruncateScore(score),
+                                              portal::TruncateScore(coinScore), postScoreText));
         engine().log().Info("Posting Score Complete");
     }
 }

@@ -17,6 +17,7 @@
 #include "run/hero_model.h"
 #include "run/mobile_input.h"
 #include "run/player_motor.h"
+#include "portal/score_controller.h"
 #include "scenes/common.h"
 #include "world/level/level_builder.h"
 #include "world/level_generator.h"
@@ -460,6 +461,8 @@ void BuildLevelScene(engine::Engine& e, int level) {
     uic.educationalContent = &slides;
     uic.loadingImage = &loading;
 
+    // The score service registers before the run manager, which asks it for the school's best.
+    world.Create("ScoreController").Add<ScoreController>();
     auto& gm = world.Create("GameManager").Add<GameManager>();
     gm.levelID = level;
     gm.uicontroller = &uic;

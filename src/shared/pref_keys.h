@@ -44,6 +44,11 @@ inline constexpr int kSwitchNeverChosen = 0;
 inline constexpr int kSwitchOff = 1;
 inline constexpr int kSwitchOn = 2;
 
+// S: the teachers' portal's base address and the file of the school's own certificate authority,
+// kept once a classroom has given them with --portal / --portal-ca (never deleted by the game).
+inline constexpr std::string_view kPortal = "portal";
+inline constexpr std::string_view kPortalCa = "portalca";
+
 // Levels are numbered 1 (arctic), 2 (beach), 3 (city), 4 (home).
 inline constexpr int kLevelCount = 4;
 // The settings download stores eight level permissions; the game applies the first four.

@@ -10,28 +10,15 @@
 #include "app/command_line.h"
 #include "platform/json.h"
 #include "platform/scoped_env.h"
+#include "support/game_run.h"
 #include "support/test_engine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output;  // standard error and output together
-};
-
-GameRun RunGame(const std::string& args) {
-    GameRun r;
-    const std::string cmd = std::string(GAME_EXECUTABLE) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using testing_support::GameRun;
+using testing_support::RunGame;
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p);

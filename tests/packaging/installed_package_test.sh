@@ -66,4 +66,14 @@ desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop ent
 appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" || fail "metainfo"
 warnings=$(zcat "$usr/share/man/man6/planet-runner.6.gz" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
 [ -z "$warnings" ] || fail "man page: $warnings"
+# The metainfo shows the README's pictures, and every one of them is committed.
+python3 - "$usr/share/metainfo/$id.metainfo.xml" "$source" <<'PY' || fail "screenshots"
+import os, re, sys, xml.etree.ElementTree as ET
+listed = sorted(os.path.basename(i.text) for i in ET.parse(sys.argv[1]).iter("image"))
+readme = open(os.path.join(sys.argv[2], "README.md"), encoding="utf-8").read()
+shown = sorted(set(os.path.basename(p) for p in re.findall(r"\(docs/screenshots/([^)]+)\)", readme)))
+assert listed == shown, "metainfo %s, README %s" % (listed, shown)
+for name in listed:
+    assert os.path.isfile(os.path.join(sys.argv[2], "docs", "screenshots", name)), name
+PY
 echo "package, installed game and validators: all good"

@@ -39,6 +39,8 @@ TEST(MenuTest, LoginPassesKnownDevicesOnAndTheGuestButtonLeadsToTheMenu) {
         testing_support::TestEngine t;
         game::RegisterScenes(t.engine().scenes());
         t.prefs().SetString("logintype", type);
+        // A pupil passes on only while the session cookie is kept.
+        t.engine().credentials().Set("sessioncookie", "sid=1");
         ASSERT_TRUE(t.engine().Start("login"));
         t.Step();
         EXPECT_EQ(t.engine().scenes().Current(), "menu") << type;

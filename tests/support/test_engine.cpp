@@ -41,6 +41,7 @@ TestEngine::TestEngine(TestEngineOptions options) : options_(std::move(options))
     game::EngineMakeup makeup;
     makeup.audio = options_.audio;
     makeup.render = options_.render;
+    makeup.http = options_.http;
     // Without its window the engine still gets every module (the null renderer), and error()
     // says what went wrong.
     if (options_.window) makeup.window = engine::Window::Open(*options_.window, error_);

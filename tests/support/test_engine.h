@@ -11,6 +11,7 @@
 
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/http.h"
 #include "platform/render.h"
 #include "platform/window.h"
 
@@ -47,6 +48,8 @@ struct TestEngineOptions {
     // A hidden window of this size for a real renderer; none: the null renderer.
     std::optional<engine::WindowSettings> window{};
     engine::RenderSettings render{};
+    // The web client's settings; the default has no portal.
+    engine::HttpSettings http{};
 };
 
 class TestEngine {

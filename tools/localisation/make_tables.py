@@ -120,6 +120,12 @@ ROWS = [
      "Prijavi se školskim računom ili igraj kao gost.",
      "Sartu zure eskolako kontuarekin edo jokatu gonbidatu gisa.",
      "Entra con tu cuenta del colegio o juega como invitado."),
+    ("login.noportal", S_LOGIN,
+     "No school portal is set up on this device, so you can play as a guest.",
+     "Auf diesem Gerät ist kein Schulportal eingerichtet, du kannst als Gast spielen.",
+     "Na ovom uređaju nije postavljen školski portal pa možeš igrati kao gost.",
+     "Gailu honetan ez dago eskolako ataririk, beraz gonbidatu gisa joka dezakezu.",
+     "En este dispositivo no hay un portal del colegio, así que puedes jugar como invitado."),
 
     # Main menu: buttons on the main screen.
     ("menu.play", S_MENU,
@@ -715,6 +721,7 @@ NOTES = {
     "gameover.newbest": "shown when the run beat the device best",
     "gameover.sent": "postScoreText, shown when the portal took the score",
     "gameover.again": "fresh level button of this level",
+    "login.noportal": "LoginMessage when no portal address is set (the login fields are off)",
     "leaderboard.loading": "initial text of connectionText",
     "leaderboard.noscores": "noScoreText",
 }

@@ -1,0 +1,32 @@
+// portal-admin's commands, run against an open store. Generated passwords are written to `out`
+// once, for the person running the command to hand over; they are never stored in the clear,
+// never written to `err`, and no command takes a password on its command line.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "credentials.h"
+#include "store.h"
+
+namespace portal {
+
+inline constexpr const char* ADMIN_USAGE = R"(usage: portal-admin [--db ADDRESS] COMMAND ...
+  create-school SCHOOL TEACHER [TEACHER_NAME]   a school and its first teacher
+  add-class SCHOOL CLASS
+  add-pupil SCHOOL CLASS USERNAME [NAME]
+  import-pupils SCHOOL CLASS FILE.csv           columns: username[,name]; a header line is allowed
+  reset-password USERNAME                       a new one-time password; ends the user's sessions
+  lock LEVEL|all --pupil USERNAME | --class SCHOOL CLASS
+  unlock LEVEL|all --pupil USERNAME | --class SCHOOL CLASS
+  export-scores SCHOOL [FILE.csv]               every score of the school (standard output by default)
+  migrate                                       bring the database's schema up to date
+ADDRESS is an SQLite file (default portal.sqlite) or a postgresql:// address.
+)";
+
+// Returns the process exit code: 0 done, 1 refused (with a message on `err`), 2 bad usage.
+int run_admin(const std::vector<std::string>& args, Store& store, const Passwords& passwords,
+              std::ostream& out, std::ostream& err);
+
+}  // namespace portal

@@ -1,0 +1,44 @@
+// Passwords, session tokens and generated passwords.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+namespace portal {
+
+// How hard a new password hash is to compute. Production is argon2id at libsodium's moderate
+// limits (about 256 MiB and a good fraction of a second per hash). `ForTestsOnly` is the
+// library's minimum, so a test suite that creates hundreds of accounts stays quick; the
+// portal's executables only use it when started with --weak-password-hashing-for-tests.
+enum class HashCost { Moderate, ForTestsOnly };
+
+class Passwords {
+public:
+    explicit Passwords(HashCost cost);
+
+    std::string hash(const std::string& password) const;
+    // Checks against a stored hash, whatever cost it was made with.
+    bool verify(const std::string& password, const std::string& stored_hash) const;
+    // Spends the time a real check would, for a user name that does not exist, so that the
+    // answer's timing does not tell which names are taken.
+    void verify_nothing(const std::string& password) const;
+
+private:
+    unsigned long long opslimit_;
+    std::size_t memlimit_;
+    mutable std::once_flag dummy_made_;
+    mutable std::string dummy_hash_;
+};
+
+// A new session token: 256 random bits, URL-safe base64 (43 characters).
+std::string new_session_token();
+// True when `token` has the shape new_session_token() makes.
+bool looks_like_session_token(const std::string& token);
+// What the store keeps of a token: its SHA-256, in hex. The token itself is never stored.
+std::string token_hash(const std::string& token);
+
+// A password for a new or reset account, to be handed to the pupil once: 12 characters from an
+// alphabet without look-alikes (no 0/O, 1/l/I), about 70 bits.
+std::string new_password();
+
+}  // namespace portal

@@ -1,0 +1,152 @@
+// The schema, as numbered steps. A database records the steps it has taken in schema_version;
+// opening it applies the missing ones in order, each step in the same transaction as its record,
+// so a portal of any age is brought up to date and a step is never half applied. Steps are only
+// ever added at the end: a step that has shipped is never edited.
+#include <array>
+
+#include "database.h"
+
+namespace portal {
+namespace {
+
+struct Step {
+    int version;
+    const char* sql;  // statements separated by ";\n"; {ID} and {INT} differ per back end
+};
+
+constexpr std::array STEPS = {
+    Step{1, R"(
+CREATE TABLE schools (
+    id {ID},
+    name TEXT NOT NULL UNIQUE,
+    created_at {INT} NOT NULL
+);
+CREATE TABLE classes (
+    id {ID},
+    school_id {INT} NOT NULL REFERENCES schools(id),
+    name TEXT NOT NULL,
+    UNIQUE (school_id, name)
+);
+CREATE TABLE users (
+    id {ID},
+    school_id {INT} NOT NULL REFERENCES schools(id),
+    class_id {INT} REFERENCES classes(id),
+    role TEXT NOT NULL CHECK (role IN ('teacher', 'pupil')),
+    username TEXT NOT NULL,
+    display_name TEXT NOT NULL,
+    avatar TEXT NOT NULL DEFAULT '',
+    password_hash TEXT NOT NULL,
+    created_at {INT} NOT NULL
+);
+CREATE UNIQUE INDEX users_username ON users (lower(username));
+CREATE INDEX users_class ON users (class_id);
+CREATE TABLE level_permissions (
+    user_id {INT} NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    level {INT} NOT NULL CHECK (level BETWEEN 1 AND 8),
+    unlocked {INT} NOT NULL CHECK (unlocked IN (0, 1)),
+    PRIMARY KEY (user_id, level)
+);
+CREATE TABLE sessions (
+    token_hash TEXT PRIMARY KEY,
+    user_id {INT} NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    created_at {INT} NOT NULL,
+    expires_at {INT} NOT NULL
+);
+CREATE INDEX sessions_user ON sessions (user_id);
+CREATE TABLE login_failures (
+    id {ID},
+    subject TEXT NOT NULL,
+    at {INT} NOT NULL
+);
+CREATE INDEX login_failures_subject ON login_failures (subject, at);
+CREATE TABLE scores (
+    id {ID},
+    user_id {INT} NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    level {INT} NOT NULL CHECK (level BETWEEN 1 AND 4),
+    total_run {INT} NOT NULL CHECK (total_run >= 0),
+    total_collectibles {INT} NOT NULL CHECK (total_collectibles >= 0),
+    total_score {INT} NOT NULL CHECK (total_score = total_run + 10 * total_collectibles),
+    created_at {INT} NOT NULL
+);
+CREATE INDEX scores_level ON scores (level, total_score);
+CREATE INDEX scores_user ON scores (user_id, level);
+)"},
+    // Teachers' page sessions carry the token their forms must send back.
+    Step{2, R"(
+ALTER TABLE sessions ADD COLUMN csrf TEXT NOT NULL DEFAULT '';
+)"},
+};
+
+std::string for_dialect(std::string sql, Dialect dialect) {
+    const auto replace = [&](std::string_view from, std::string_view to) {
+        for (std::size_t at = sql.find(from); at != std::string::npos; at = sql.find(from, at)) {
+            sql.replace(at, from.size(), to);
+            at += to.size();
+        }
+    };
+    if (dialect == Dialect::SQLite) {
+        replace("{ID}", "INTEGER PRIMARY KEY");
+        replace("{INT}", "INTEGER");
+    } else {
+        replace("{ID}", "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
+        replace("{INT}", "BIGINT");
+    }
+    return sql;
+}
+
+void run_script(Connection& c, const std::string& script) {
+    std::size_t start = 0;
+    while (start < script.size()) {
+        std::size_t end = script.find(";\n", start);
+        if (end == std::string::npos) end = script.size();
+        const std::string statement = script.substr(start, end - start);
+        if (statement.find_first_not_of(" \n") != std::string::npos) c.query(statement);
+        start = end + 2;
+    }
+}
+
+int current_version(Connection& c) {
+    const Rows rows = c.query("SELECT COALESCE(MAX(version), 0) FROM schema_version");
+    return static_cast<int>(rows.at(0).integer(0));
+}
+
+}  // namespace
+
+int newest_schema_version() {
+    return STEPS.back().version;
+}
+
+int migrate(Database& db, int up_to) {
+    int version = 0;
+    db.with_connection([&](Connection& c) {
+        c.write_transaction([&] {
+            // Several servers may start at once against one PostgreSQL: one migrates, the others
+            // wait here and find nothing left to do.
+            if (c.dialect() == Dialect::PostgreSQL) c.query("SELECT pg_advisory_xact_lock(72616)");
+            c.query("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+            version = current_version(c);
+            for (const Step& step : STEPS) {
+                if (step.version <= version || step.version > up_to) continue;
+                run_script(c, for_dialect(step.sql, c.dialect()));
+                c.query("INSERT INTO schema_version (version) VALUES ($1)",
+                        {std::int64_t{step.version}});
+                version = step.version;
+            }
+        });
+    });
+    return version;
+}
+
+int schema_version(Database& db) {
+    int version = 0;
+    db.with_connection([&](Connection& c) {
+        const Rows exists =
+            c.dialect() == Dialect::SQLite
+                ? c.query("SELECT 1 FROM sqlite_master WHERE name = 'schema_version'")
+                : c.query("SELECT 1 FROM pg_tables WHERE tablename = 'schema_version'");
+        if (!exists.empty()) version = current_version(c);
+    });
+    return version;
+}
+
+}  // namespace portal

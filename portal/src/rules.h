@@ -1,0 +1,57 @@
+// What the portal accepts from outside: forms, numbers, names and scores. Everything here is a
+// pure function, so the rules are tested without a server.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "store.h"
+
+namespace portal {
+
+using Form = std::map<std::string, std::string>;
+
+// Parses an application/x-www-form-urlencoded body. Refuses (nullopt) a malformed escape, a
+// field given twice, or text that is not valid UTF-8 after decoding.
+std::optional<Form> parse_form(std::string_view body);
+
+// A non-negative decimal written as the game writes it: digits only, no sign, no spaces, at most
+// ten digits, no leading zeros (a lone "0" is fine).
+std::optional<std::int64_t> parse_count(std::string_view text);
+
+// The highest values a run can plausibly reach. The score grows by 10 x the multiplier per
+// second and the multiplier by 0.04 per second, so two hours of running in each of a run's four
+// lives makes about 42 million; coins come no faster than one every few metres.
+inline constexpr std::int64_t MAX_TOTAL_RUN = 50'000'000;
+inline constexpr std::int64_t MAX_TOTAL_COLLECTIBLES = 1'000'000;
+
+enum class ScoreFault {
+    None,
+    MissingField,
+    NotANumber,
+    LevelOutOfRange,
+    Implausible,
+    TotalMismatch,
+};
+
+// Reads "levelid", "total_run", "total_collectibles" and "total_score" of a new-score form.
+ScoreFault read_score(const Form& form, Score& out);
+const char* describe(ScoreFault fault);
+
+// User names: 1-64 characters of letters, digits, '.', '_' and '-'; never "none", which the
+// game takes for "no score yet".
+bool valid_username(std::string_view name);
+// Names of schools, classes and people: 1-100 characters of valid UTF-8, no control characters.
+bool valid_display_name(std::string_view name);
+bool valid_utf8(std::string_view text);
+
+// A Unix time as UTC text in a strftime format.
+std::string utc_text(Seconds t, const char* format);
+
+// The value of the cookie `name` in a Cookie header ("a=1; b=2").
+std::optional<std::string> cookie_value(std::string_view header, std::string_view name);
+
+}  // namespace portal

@@ -1,0 +1,135 @@
+// portal-server: the teachers' portal as the game reaches it, over HTTPS.
+//
+//   portal-server --cert FILE --key FILE [--db ADDRESS] [--host H] [--port N]
+//                 [--ready-file FILE] [--connections N] [--session-days N] [--access-log]
+//
+// ADDRESS is an SQLite file (the default, portal.sqlite) or a postgresql:// address shared by
+// several servers. Once the port is open the server prints "portal-server: listening on
+// https://HOST:PORT" and, with --ready-file, writes the port to FILE (for scripts and tests).
+#include <pthread.h>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "https_server.h"
+
+namespace {
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: portal-server --cert FILE --key FILE [--db ADDRESS] [--host H] "
+                 "[--port N] [--ready-file FILE] [--connections N] [--session-days N] "
+                 "[--access-log] [--weak-password-hashing-for-tests]\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string db_address = "portal.sqlite";
+    std::string ready_file;
+    int connections = 4;
+    int session_days = 30;
+    bool weak_hashing = false;
+    portal::ServerOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--db") {
+            db_address = value();
+        } else if (arg == "--cert") {
+            options.certificate = value();
+        } else if (arg == "--key") {
+            options.private_key = value();
+        } else if (arg == "--host") {
+            options.host = value();
+        } else if (arg == "--port") {
+            options.port = std::atoi(value().c_str());
+        } else if (arg == "--ready-file") {
+            ready_file = value();
+        } else if (arg == "--connections") {
+            connections = std::atoi(value().c_str());
+        } else if (arg == "--session-days") {
+            session_days = std::atoi(value().c_str());
+        } else if (arg == "--access-log") {
+            options.access_log = true;
+        } else if (arg == "--weak-password-hashing-for-tests") {
+            weak_hashing = true;
+        } else {
+            usage();
+            return 2;
+        }
+    }
+    if (options.certificate.empty() || options.private_key.empty() || session_days < 1 ||
+        options.port < 0 || options.port > 65535) {
+        usage();
+        return 2;
+    }
+
+    // SIGINT and SIGTERM stop the server cleanly; they are taken by one thread with sigwait, so
+    // the worker threads (which inherit the mask) never see them.
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGINT);
+    sigaddset(&stop_signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::unique_ptr<portal::Store> store;
+    try {
+        store = portal::open_store(db_address, connections);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "portal-server: cannot open the store: %s\n", e.what());
+        return 1;
+    }
+    if (weak_hashing) {
+        std::fprintf(stderr, "portal-server: WEAK password hashing, for tests only\n");
+    }
+    const portal::Passwords passwords(weak_hashing ? portal::HashCost::ForTestsOnly
+                                                   : portal::HashCost::Moderate);
+    portal::ServiceSettings settings;
+    settings.session_lifetime = static_cast<portal::Seconds>(session_days) * 24 * 3600;
+    portal::PortalService service(*store, passwords, settings);
+    std::mutex log_mutex;
+    service.set_fault_log([&](const std::string& fault) {
+        const std::lock_guard lock(log_mutex);
+        std::fprintf(stderr, "portal-server: fault: %s\n", fault.c_str());
+    });
+
+    portal::TeacherPages pages(service);
+    portal::HttpsServer server(service, options, &pages);
+    const int port = server.bind();
+    if (port < 0) {
+        std::fprintf(stderr, "portal-server: cannot listen on %s:%d with %s and %s\n",
+                     options.host.c_str(), options.port, options.certificate.c_str(),
+                     options.private_key.c_str());
+        return 1;
+    }
+    std::thread stopper([&] {
+        int signal = 0;
+        sigwait(&stop_signals, &signal);
+        server.stop();
+    });
+    stopper.detach();
+
+    if (!ready_file.empty()) {
+        const std::string partial = ready_file + ".partial";
+        std::ofstream(partial) << port << "\n";
+        std::rename(partial.c_str(), ready_file.c_str());
+    }
+    std::printf("portal-server: listening on https://%s:%d\n", options.host.c_str(), port);
+    std::fflush(stdout);
+    const bool served = server.serve();
+    return served ? 0 : 1;
+}

@@ -1,0 +1,250 @@
+#include "service.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+
+#include "rules.h"
+
+namespace portal {
+namespace {
+
+using nlohmann::json;
+
+Reply json_reply(const json& body) {
+    return Reply{200, body.dump(), {}};
+}
+
+std::optional<int> level_number(const std::string& text) {
+    const auto n = parse_count(text);
+    if (!n || *n < 1 || *n > PLAYABLE_LEVELS) return std::nullopt;
+    return static_cast<int>(*n);
+}
+
+bool is_form(const std::string& content_type) {
+    const std::string_view type = std::string_view(content_type).substr(0, content_type.find(';'));
+    return type == "application/x-www-form-urlencoded";
+}
+
+Reply not_logged_in() {
+    return error_reply(401, "not logged in");
+}
+Reply bad_level() {
+    return error_reply(400, "the level is 1 to 4");
+}
+
+}  // namespace
+
+Reply error_reply(int http_status, const std::string& message) {
+    return Reply{http_status, json{{"status", http_status}, {"error", message}}.dump(), {}};
+}
+
+PortalService::PortalService(Store& store, const Passwords& passwords, ServiceSettings settings,
+                             Clock clock)
+    : store_(store), passwords_(passwords), settings_(settings), clock_(std::move(clock)) {}
+
+Reply PortalService::guarded(const std::function<Reply()>& work) {
+    try {
+        return work();
+    } catch (const std::exception& e) {
+        if (fault_log_) fault_log_(e.what());
+    } catch (...) {
+        if (fault_log_) fault_log_("unknown fault");
+    }
+    return error_reply(500, "the portal could not answer; try again later");
+}
+
+std::optional<std::pair<User, Session>> PortalService::session_of(const std::string& cookie_header,
+                                                                  const char* cookie_name,
+                                                                  Role role) {
+    const auto token = cookie_value(cookie_header, cookie_name);
+    if (!token || !looks_like_session_token(*token)) return std::nullopt;
+    const auto session = store_.session(token_hash(*token), clock_());
+    if (!session) return std::nullopt;
+    auto user = store_.user(session->user_id);
+    if (!user || user->role != role) return std::nullopt;
+    return std::make_pair(std::move(*user), *session);
+}
+
+void PortalService::close_session(const std::string& cookie_header, const char* cookie_name) {
+    const auto token = cookie_value(cookie_header, cookie_name);
+    if (token && looks_like_session_token(*token)) store_.end_session(token_hash(*token));
+}
+
+std::string PortalService::open_session(Id user_id, Seconds lifetime, const std::string& csrf) {
+    const std::string token = new_session_token();
+    const Seconds now = clock_();
+    store_.create_session(token_hash(token), user_id, now, now + lifetime, csrf);
+    return token;
+}
+
+std::optional<User> PortalService::pupil_of(const Call& call) {
+    auto found = session_of(call.cookie, SESSION_COOKIE, Role::Pupil);
+    if (!found) return std::nullopt;
+    return std::move(found->first);
+}
+
+bool PortalService::check_password(const std::string& password, const std::optional<User>& user) {
+    hashing_.acquire();
+    bool ok = false;
+    try {
+        if (user) {
+            ok = passwords_.verify(password, user->password_hash);
+        } else {
+            passwords_.verify_nothing(password);
+        }
+    } catch (...) {
+        hashing_.release();
+        throw;
+    }
+    hashing_.release();
+    return ok;
+}
+
+Reply PortalService::login(const Call& call) {
+    return guarded([&] {
+        if (!is_form(call.content_type)) return error_reply(415, "send a form");
+        const auto form = parse_form(call.body);
+        if (!form) return error_reply(400, "the form cannot be read");
+        const auto username = form->find("username");
+        const auto password = form->find("password");
+        if (username == form->end() || password == form->end()) {
+            return error_reply(400, "a login needs username and password");
+        }
+
+        const LoginResult result =
+            authenticate(username->second, password->second, call.address, Role::Pupil);
+        if (result.outcome == LoginOutcome::Throttled) {
+            Reply refused = error_reply(429, "too many failed logins; try again later");
+            refused.headers.emplace_back("Retry-After", std::to_string(settings_.failure_window));
+            return refused;
+        }
+        // Wrong credentials are an answer, not an HTTP error: the game reads the status.
+        if (result.outcome == LoginOutcome::Refused) return json_reply(json{{"status", 401}});
+
+        const std::string token = open_session(result.user->id, settings_.session_lifetime);
+        Reply reply = json_reply(json{{"status", 200}, {"username", result.user->username}});
+        reply.headers.emplace_back(
+            "Set-Cookie",
+            std::string(SESSION_COOKIE) + "=" + token +
+                "; Path=/; Max-Age=" + std::to_string(settings_.session_lifetime) + "; Expires=" +
+                utc_text(clock_() + settings_.session_lifetime, "%a, %d %b %Y %H:%M:%S GMT") +
+                "; Secure; HttpOnly; SameSite=Strict");
+        return reply;
+    });
+}
+
+LoginResult PortalService::authenticate(const std::string& username, const std::string& password,
+                                        const std::string& address_text, Role role) {
+    const Seconds now = clock_();
+    const Seconds since = now - settings_.failure_window + 1;
+    const std::string address = "address:" + address_text;
+    const bool named = valid_username(username);
+    // One account whatever the case it is typed in, so a guesser gains nothing by varying it.
+    std::string account = "account:" + username;
+    for (char& ch : account) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (store_.count_failures(address, since) >= settings_.failures_per_address ||
+        (named && store_.count_failures(account, since) >= settings_.failures_per_account)) {
+        return {LoginOutcome::Throttled, std::nullopt};
+    }
+    std::optional<User> user;
+    if (named) user = store_.find_user(username);
+    if (user && user->role != role) user.reset();
+    if (!check_password(password, user)) {
+        store_.record_failure(address, now, settings_.failure_window);
+        if (named) store_.record_failure(account, now, settings_.failure_window);
+        return {LoginOutcome::Refused, std::nullopt};
+    }
+    store_.clear_failures(account);
+    return {LoginOutcome::Accepted, std::move(user)};
+}
+
+Reply PortalService::logout(const Call& call) {
+    return guarded([&] {
+        close_session(call.cookie, SESSION_COOKIE);
+        Reply reply = json_reply(json{{"status", 200}});
+        reply.headers.emplace_back("Set-Cookie",
+                                   std::string(SESSION_COOKIE) +
+                                       "=; Path=/; Max-Age=0; Secure; HttpOnly; SameSite=Strict");
+        return reply;
+    });
+}
+
+Reply PortalService::settings(const Call& call) {
+    return guarded([&] {
+        const auto pupil = pupil_of(call);
+        if (!pupil) return not_logged_in();
+        json body{{"status", 200},
+                  {"id", pupil->id},
+                  {"name", pupil->display_name},
+                  {"username", pupil->username},
+                  {"avatar", pupil->avatar}};
+        const auto levels = store_.levels(pupil->id);
+        for (int level = 1; level <= LEVEL_PERMISSIONS; ++level) {
+            body["level" + std::to_string(level)] = levels[level - 1];
+        }
+        return json_reply(body);
+    });
+}
+
+Reply PortalService::school_highscore(const Call& call, const std::string& level_text) {
+    return guarded([&] {
+        const auto pupil = pupil_of(call);
+        if (!pupil) return not_logged_in();
+        const auto level = level_number(level_text);
+        if (!level) return bad_level();
+        const auto best = store_.school_best(pupil->school_id, *level);
+        if (!best) return json_reply(json::array({{{"username", "none"}, {"total_score", 0}}}));
+        return json_reply(
+            json::array({{{"username", best->username}, {"total_score", best->total_score}}}));
+    });
+}
+
+Reply PortalService::own_score(const Call& call) {
+    return guarded([&] {
+        const auto pupil = pupil_of(call);
+        if (!pupil) return not_logged_in();
+        json rows = json::array();
+        for (const BestScore& best : store_.bests_of(pupil->id)) {
+            rows.push_back({{"username", best.username},
+                            {"score", best.total_score},
+                            {"levelid", best.level}});
+        }
+        if (rows.empty()) rows.push_back({{"username", "none"}, {"score", 0}});
+        return json_reply(rows);
+    });
+}
+
+Reply PortalService::leaderboard(const Call& call, const std::string& level_text) {
+    return guarded([&] {
+        const auto pupil = pupil_of(call);
+        if (!pupil) return not_logged_in();
+        const auto level = level_number(level_text);
+        if (!level) return bad_level();
+        json rows = json::array();
+        for (const RankedScore& row :
+             store_.leaderboard(pupil->school_id, *level, settings_.leaderboard_rows)) {
+            rows.push_back(
+                {{"rank", row.rank}, {"username", row.username}, {"total_score", row.total_score}});
+        }
+        return json_reply(json{{"status", 200}, {"result", rows}});
+    });
+}
+
+Reply PortalService::new_score(const Call& call) {
+    return guarded([&] {
+        const auto pupil = pupil_of(call);
+        if (!pupil) return not_logged_in();
+        if (!is_form(call.content_type)) return error_reply(415, "send a form");
+        const auto form = parse_form(call.body);
+        if (!form) return error_reply(400, "the form cannot be read");
+        Score score;
+        const ScoreFault fault = read_score(*form, score);
+        if (fault != ScoreFault::None) return error_reply(400, describe(fault));
+        score.user_id = pupil->id;
+        const Id id = store_.add_score(score, clock_());
+        return json_reply(json{{"status", 200}, {"id", id}});
+    });
+}
+
+}  // namespace portal

@@ -1,0 +1,103 @@
+// The game's six operations and the pupil's logout, without the web server around them: each
+// takes what the request carried and gives the answer to send. A fault in the store becomes a
+// plain 500 here; its detail goes to the server's log and never into the answer.
+#pragma once
+
+#include <functional>
+#include <semaphore>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "credentials.h"
+#include "store.h"
+
+namespace portal {
+
+inline constexpr const char* SESSION_COOKIE = "portal_session";
+
+struct Reply {
+    int http_status = 200;
+    std::string body;  // JSON, unless content_type says otherwise
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string content_type = "application/json; charset=utf-8";
+};
+
+struct ServiceSettings {
+    Seconds session_lifetime = 30 * 24 * 3600;
+    // Failed logins counted over `failure_window`; at the limit, further attempts for that
+    // account (or from that address) are refused until old failures leave the window.
+    Seconds failure_window = 15 * 60;
+    int failures_per_account = 5;
+    int failures_per_address = 50;  // a classroom usually shares one address
+    int leaderboard_rows = 100;
+};
+
+using Clock = std::function<Seconds()>;
+
+// What the web layer hands in; `cookie` is the whole Cookie header.
+struct Call {
+    std::string cookie;
+    std::string content_type;
+    std::string body;
+    std::string address;
+};
+
+enum class LoginOutcome { Accepted, Refused, Throttled };
+
+struct LoginResult {
+    LoginOutcome outcome = LoginOutcome::Refused;
+    std::optional<User> user;  // when accepted
+};
+
+class PortalService {
+public:
+    PortalService(Store& store, const Passwords& passwords, ServiceSettings settings = {},
+                  Clock clock = system_clock_now);
+
+    Reply login(const Call& call);
+    Reply logout(const Call& call);
+    Reply settings(const Call& call);
+    Reply school_highscore(const Call& call, const std::string& level);
+    Reply own_score(const Call& call);
+    Reply leaderboard(const Call& call, const std::string& level);
+    Reply new_score(const Call& call);
+
+    // Checks a password for an account of `role`, counting failures per account and per
+    // address and refusing to check at all once either is over its limit.
+    LoginResult authenticate(const std::string& username, const std::string& password,
+                             const std::string& address, Role role);
+    // A new session for the user; returns the token for the cookie (only its hash is kept).
+    std::string open_session(Id user_id, Seconds lifetime, const std::string& csrf = "");
+    // The user and session of a cookie, when it is valid and the user has `role`.
+    std::optional<std::pair<User, Session>> session_of(const std::string& cookie_header,
+                                                       const char* cookie_name, Role role);
+    void close_session(const std::string& cookie_header, const char* cookie_name);
+
+    Store& store() { return store_; }
+    const Passwords& passwords() const { return passwords_; }
+    Seconds now() const { return clock_(); }
+    Reply guarded(const std::function<Reply()>& work);
+
+    // The logger for faults (the store's messages); the server prints them on stderr.
+    void set_fault_log(std::function<void(const std::string&)> log) { fault_log_ = std::move(log); }
+
+private:
+    // The pupil a Cookie header belongs to, when its session is valid.
+    std::optional<User> pupil_of(const Call& call);
+    bool check_password(const std::string& password, const std::optional<User>& user);
+
+    Store& store_;
+    const Passwords& passwords_;
+    const ServiceSettings settings_;
+    const Clock clock_;
+    std::function<void(const std::string&)> fault_log_;
+    // Each argon2id check takes 256 MiB at the moderate limits: two at a time keeps a burst of
+    // logins from exhausting the machine's memory.
+    std::counting_semaphore<2> hashing_{2};
+};
+
+// An answer with only {"status": status, "error": message}.
+Reply error_reply(int http_status, const std::string& message);
+
+}  // namespace portal

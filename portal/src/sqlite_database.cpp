@@ -1,0 +1,122 @@
+// The SQLite back end: one file, WAL journal, every commit synced to disk before it returns (a
+// score answered as stored survives a crash of the server or the machine).
+#include <sqlite3.h>
+
+#include <mutex>
+
+#include "database.h"
+
+namespace portal {
+namespace {
+
+// Rewrites the common "$N" parameters to SQLite's "?N", which binds by number exactly (SQLite
+// would read "$1" as a name and number names in order of appearance).
+std::string sqlite_parameters(std::string_view sql) {
+    std::string out;
+    out.reserve(sql.size());
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        const bool number_follows = i + 1 < sql.size() && sql[i + 1] >= '0' && sql[i + 1] <= '9';
+        out += (sql[i] == '$' && number_follows) ? '?' : sql[i];
+    }
+    return out;
+}
+
+class SqliteConnection final : public Connection {
+public:
+    explicit SqliteConnection(const std::string& path) {
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+            const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw StoreError("cannot open " + path + ": " + message);
+        }
+        sqlite3_busy_timeout(db_, 5000);
+        query("PRAGMA journal_mode=WAL");
+        query("PRAGMA synchronous=FULL");
+        query("PRAGMA foreign_keys=ON");
+    }
+    ~SqliteConnection() override { sqlite3_close(db_); }
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    Rows execute(std::string_view sql, const Params& params) override {
+        const std::string text = sqlite_parameters(sql);
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db_, text.c_str(), -1, &raw, nullptr) != SQLITE_OK) fail(text);
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const int index = static_cast<int>(i + 1);
+            int rc = SQLITE_OK;
+            if (const auto* n = std::get_if<std::int64_t>(&params[i])) {
+                rc = sqlite3_bind_int64(raw, index, *n);
+            } else if (const auto* s = std::get_if<std::string>(&params[i])) {
+                rc = sqlite3_bind_text(raw, index, s->data(), static_cast<int>(s->size()),
+                                       SQLITE_TRANSIENT);
+            } else {
+                rc = sqlite3_bind_null(raw, index);
+            }
+            if (rc != SQLITE_OK) fail(text);
+        }
+        Rows rows;
+        for (;;) {
+            const int rc = sqlite3_step(raw);
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) fail(text);
+            Row row;
+            const int n = sqlite3_column_count(raw);
+            for (int c = 0; c < n; ++c) {
+                if (sqlite3_column_type(raw, c) == SQLITE_NULL) {
+                    row.columns.emplace_back(std::nullopt);
+                } else {
+                    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(raw, c));
+                    row.columns.emplace_back(std::string(t, sqlite3_column_bytes(raw, c)));
+                }
+            }
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+
+    Dialect dialect() const override { return Dialect::SQLite; }
+
+protected:
+    void begin(bool for_writing) override { query(for_writing ? "BEGIN IMMEDIATE" : "BEGIN"); }
+
+private:
+    [[noreturn]] void fail(const std::string& sql) {
+        const int code = sqlite3_extended_errcode(db_);
+        const std::string message = std::string(sqlite3_errmsg(db_)) + " in: " + sql;
+        if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
+            throw ConflictError(message);
+        }
+        throw StoreError(message);
+    }
+
+    sqlite3* db_ = nullptr;
+};
+
+// One connection shared by the server's threads in turn: SQLite writes one at a time anyway,
+// and a single connection keeps every reader on the newest commit.
+class SqliteDatabase final : public Database {
+public:
+    explicit SqliteDatabase(const std::string& path) : connection_(path) {}
+
+    void with_connection(const std::function<void(Connection&)>& work) override {
+        const std::lock_guard lock(mutex_);
+        work(connection_);
+    }
+    Dialect dialect() const override { return Dialect::SQLite; }
+
+private:
+    std::mutex mutex_;
+    SqliteConnection connection_;
+};
+
+}  // namespace
+
+std::unique_ptr<Database> open_sqlite(const std::string& path) {
+    return std::make_unique<SqliteDatabase>(path);
+}
+
+}  // namespace portal

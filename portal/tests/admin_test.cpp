@@ -1,0 +1,226 @@
+// portal-admin's commands, on both back ends, and the executable itself.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "admin.h"
+#include "portal_test_support.h"
+#include "service.h"
+
+namespace portal {
+namespace {
+
+using test::Backend;
+
+class AdminTest : public testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        std::string skip;
+        const auto address = test::database_address(GetParam(), dir_, skip);
+        if (!address) GTEST_SKIP() << skip;
+        store_ = open_store(*address);
+    }
+
+    // Runs one command; returns its exit code, with its output in out_ and err_.
+    int admin(const std::vector<std::string>& args) {
+        std::ostringstream out, err;
+        const int code = run_admin(args, *store_, passwords_, out, err);
+        out_ = out.str();
+        err_ = err.str();
+        return code;
+    }
+
+    // The password printed for `username` in a "username,password" listing.
+    std::string printed_password(const std::string& username) {
+        std::istringstream lines(out_);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with(username + ",")) return line.substr(username.size() + 1);
+        }
+        ADD_FAILURE() << "no password for " << username << " in:\n" << out_;
+        return "";
+    }
+
+    bool can_log_in(const std::string& username, const std::string& password) {
+        const auto user = store_->find_user(username);
+        return user && passwords_.verify(password, user->password_hash);
+    }
+
+    void school_with_class() {
+        ASSERT_EQ(admin({"create-school", "Hillside", "mrs.k", "Mrs K"}), 0) << err_;
+        ASSERT_EQ(admin({"add-class", "Hillside", "5B"}), 0) << err_;
+    }
+
+    test::TempDir dir_;
+    std::unique_ptr<Store> store_;
+    const Passwords passwords_{HashCost::ForTestsOnly};
+    std::string out_, err_;
+};
+
+TEST_P(AdminTest, CreatesASchoolWithItsFirstTeacher) {
+    ASSERT_EQ(admin({"create-school", "Hillside", "mrs.k", "Mrs K"}), 0) << err_;
+    const std::string password = printed_password("mrs.k");
+    EXPECT_EQ(password.size(), 12u);
+    EXPECT_TRUE(can_log_in("mrs.k", password));
+    EXPECT_EQ(store_->find_user("mrs.k")->role, Role::Teacher);
+    EXPECT_EQ(err_, "");
+
+    EXPECT_EQ(admin({"create-school", "Hillside", "mr.b"}), 1);
+    EXPECT_NE(err_.find("exists"), std::string::npos);
+    EXPECT_FALSE(store_->find_user("mr.b"));
+    EXPECT_EQ(admin({"create-school", "Riverside", "MRS.K"}), 1);
+    EXPECT_FALSE(store_->find_school("Riverside"));
+}
+
+TEST_P(AdminTest, AddsPupilsOneByOneAndFromCsv) {
+    school_with_class();
+    ASSERT_EQ(admin({"add-pupil", "Hillside", "5B", "ana", "Ana Kovač"}), 0) << err_;
+    EXPECT_TRUE(can_log_in("ana", printed_password("ana")));
+    EXPECT_EQ(store_->find_user("ana")->display_name, "Ana Kovač");
+
+    const std::string csv = dir_.file("pupils.csv");
+    std::ofstream(csv) << "username,name\r\nben,\"Ben, the Second\"\r\ncat\r\n";
+    ASSERT_EQ(admin({"import-pupils", "Hillside", "5B", csv}), 0) << err_;
+    EXPECT_TRUE(can_log_in("ben", printed_password("ben")));
+    EXPECT_TRUE(can_log_in("cat", printed_password("cat")));
+    EXPECT_EQ(store_->find_user("ben")->display_name, "Ben, the Second");
+    EXPECT_EQ(store_->find_user("cat")->display_name, "cat");
+    const Id klass = *store_->find_class(*store_->find_school("Hillside"), "5B");
+    EXPECT_EQ(store_->pupils_of_class(klass).size(), 3u);
+}
+
+TEST_P(AdminTest, RefusesABadCsvBeforeCreatingAnyone) {
+    school_with_class();
+    ASSERT_EQ(admin({"add-pupil", "Hillside", "5B", "ana"}), 0);
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"dan\nana\n", "taken"},
+        {"dan\nDAN\n", "twice"},
+        {"dan\n<script>\n", "cannot be a user name"},
+        {"dan\nnone\n", "cannot be a user name"},
+        {"dan,\"open\n", "not closed"},
+        {"dan,Dan,extra\n", "expected username[,name]"},
+        {"", "no pupils"},
+    };
+    const std::string csv = dir_.file("bad.csv");
+    for (const Case& c : cases) {
+        std::ofstream(csv, std::ios::trunc) << c.text;
+        EXPECT_EQ(admin({"import-pupils", "Hillside", "5B", csv}), 1) << c.text;
+        EXPECT_NE(err_.find(c.message), std::string::npos) << c.text << ": " << err_;
+        EXPECT_FALSE(store_->find_user("dan")) << c.text;
+    }
+    EXPECT_EQ(admin({"import-pupils", "Hillside", "6A", csv}), 1);
+    EXPECT_EQ(admin({"import-pupils", "Nowhere", "5B", csv}), 1);
+}
+
+TEST_P(AdminTest, ResetsAPasswordAndEndsItsSessions) {
+    school_with_class();
+    ASSERT_EQ(admin({"add-pupil", "Hillside", "5B", "ana"}), 0);
+    const std::string old_password = printed_password("ana");
+    const Id ana = store_->find_user("ana")->id;
+    store_->create_session("hash", ana, 0, system_clock_now() + 1000);
+
+    ASSERT_EQ(admin({"reset-password", "ana"}), 0) << err_;
+    const std::string fresh = printed_password("ana");
+    EXPECT_NE(fresh, old_password);
+    EXPECT_TRUE(can_log_in("ana", fresh));
+    EXPECT_FALSE(can_log_in("ana", old_password));
+    EXPECT_EQ(store_->count_sessions_of(ana), 0);
+    EXPECT_EQ(err_.find(fresh), std::string::npos);
+    EXPECT_EQ(admin({"reset-password", "nobody"}), 1);
+}
+
+TEST_P(AdminTest, LocksAndUnlocksLevelsForAPupilOrAClass) {
+    school_with_class();
+    ASSERT_EQ(admin({"add-pupil", "Hillside", "5B", "ana"}), 0);
+    ASSERT_EQ(admin({"add-pupil", "Hillside", "5B", "ben"}), 0);
+    const Id ana = store_->find_user("ana")->id;
+    const Id ben = store_->find_user("ben")->id;
+
+    ASSERT_EQ(admin({"lock", "3", "--pupil", "ana"}), 0) << err_;
+    EXPECT_FALSE(store_->levels(ana)[2]);
+    EXPECT_TRUE(store_->levels(ben)[2]);
+
+    ASSERT_EQ(admin({"lock", "all", "--class", "Hillside", "5B"}), 0) << err_;
+    EXPECT_NE(out_.find("2 pupils"), std::string::npos) << out_;
+    for (const bool open : store_->levels(ben)) EXPECT_FALSE(open);
+    ASSERT_EQ(admin({"unlock", "1", "--class", "Hillside", "5B"}), 0);
+    EXPECT_TRUE(store_->levels(ana)[0]);
+    EXPECT_FALSE(store_->levels(ana)[1]);
+
+    EXPECT_EQ(admin({"unlock", "9", "--pupil", "ana"}), 1);
+    EXPECT_EQ(admin({"unlock", "1", "--pupil", "mrs.k"}), 1);  // a teacher has no levels
+    EXPECT_EQ(admin({"unlock", "1", "--class", "Hillside"}), 2);
+    EXPECT_EQ(admin({"unlock", "1"}), 2);
+}
+
+TEST_P(AdminTest, ExportsTheSchoolsScoresAsCsv) {
+    school_with_class();
+    ASSERT_EQ(admin({"add-pupil", "Hillside", "5B", "ana", "=cmd|' /C calc'!A0"}), 0);
+    const Id ana = store_->find_user("ana")->id;
+    store_->add_score(Score{ana, 2, 340, 12, 460}, 1'766'534'400);  // 2025-12-24 00:00:00 UTC
+
+    ASSERT_EQ(admin({"export-scores", "Hillside"}), 0) << err_;
+    EXPECT_EQ(out_,
+              "class,username,name,level,total_run,total_collectibles,total_score,posted_at\r\n"
+              "5B,ana,'=cmd|' /C calc'!A0,2,340,12,460,2025-12-24T00:00:00Z\r\n");
+    const std::string file = dir_.file("scores.csv");
+    ASSERT_EQ(admin({"export-scores", "Hillside", file}), 0);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("460"), std::string::npos);
+    EXPECT_EQ(admin({"export-scores", "Nowhere"}), 1);
+}
+
+TEST_P(AdminTest, UnknownCommandsShowTheUsage) {
+    EXPECT_EQ(admin({}), 2);
+    EXPECT_NE(err_.find("usage: portal-admin"), std::string::npos);
+    EXPECT_EQ(admin({"drop-everything"}), 2);
+    EXPECT_EQ(admin({"migrate"}), 0);
+    EXPECT_EQ(out_, "schema version " + std::to_string(newest_schema_version()) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, AdminTest, testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         [](const auto& info) { return test::backend_name(info.param); });
+
+// The executable: a password goes to standard output once and nowhere else.
+TEST(AdminExecutableTest, PrintsGeneratedPasswordsOnlyOnStandardOutput) {
+    test::TempDir dir;
+    const std::string db = dir.file("portal.sqlite");
+    const auto run = [&](const std::string& args, std::string& out, std::string& err) {
+        const std::string command = std::string(PORTAL_ADMIN_BIN) +
+                                    " --weak-password-hashing-for-tests --db " + db + " " + args +
+                                    " >" + dir.file("out") + " 2>" + dir.file("err");
+        const int status = std::system(command.c_str());
+        std::ifstream o(dir.file("out")), e(dir.file("err"));
+        std::stringstream os, es;
+        os << o.rdbuf();
+        es << e.rdbuf();
+        out = os.str();
+        err = es.str();
+        return WEXITSTATUS(status);
+    };
+    std::string out, err;
+    ASSERT_EQ(run("create-school Hillside mrs.k", out, err), 0) << err;
+    const std::string password = out.substr(out.rfind(',') + 1, 12);
+    EXPECT_EQ(err, "");
+    ASSERT_EQ(run("add-class Hillside 5B", out, err), 0) << err;
+    ASSERT_EQ(run("add-pupil Hillside 5B ana", out, err), 0) << err;
+    EXPECT_EQ(out.find(password), std::string::npos);
+    EXPECT_EQ(run("add-pupil Hillside 5B ana", out, err), 1);
+    EXPECT_NE(err.find("taken"), std::string::npos);
+    EXPECT_EQ(run("frobnicate", out, err), 2);
+    // The store holds only the hash.
+    std::ifstream file(db, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    EXPECT_EQ(bytes.str().find(password), std::string::npos);
+}
+
+}  // namespace
+}  // namespace portal

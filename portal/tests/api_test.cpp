@@ -1,0 +1,628 @@
+// The game's operations over real HTTPS, on both back ends: the answers' shapes, the session
+// cookie, throttled logins, and a table of bad requests that must each get the right 4xx, say
+// nothing of the portal's insides and change nothing.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <thread>
+
+#include "https_server.h"
+#include "portal_test_support.h"
+#include "rules.h"
+
+namespace portal {
+namespace {
+
+using nlohmann::json;
+using test::Backend;
+
+constexpr Seconds DAY = 24 * 3600;
+
+const test::Certificate& certificate() {
+    static const test::TempDir dir;
+    static const test::Certificate cert = test::make_certificate(dir);
+    return cert;
+}
+
+// One portal (store, service, HTTPS server) on a database address, with a clock of the test's.
+class Portal {
+public:
+    Portal(const std::string& address, std::atomic<Seconds>& clock)
+        : store_(open_store(address)),
+          passwords_(HashCost::ForTestsOnly),
+          service_(*store_, passwords_, ServiceSettings{}, [&clock] { return clock.load(); }),
+          pages_(service_),
+          server_(service_, ServerOptions{"127.0.0.1", 0, certificate().cert, certificate().key},
+                  &pages_) {
+        service_.set_fault_log([this](const std::string& fault) { faults_.push_back(fault); });
+        port_ = server_.bind();
+        if (port_ > 0) thread_ = std::thread([this] { server_.serve(); });
+    }
+    ~Portal() {
+        server_.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    int port() const { return port_; }
+    Store& store() { return *store_; }
+    PortalService& service() { return service_; }
+    const std::vector<std::string>& faults() const { return faults_; }
+
+    std::unique_ptr<httplib::SSLClient> client() const {
+        auto c = std::make_unique<httplib::SSLClient>("127.0.0.1", port_);
+        c->set_ca_cert_path(certificate().cert.c_str());
+        c->enable_server_certificate_verification(true);
+        return c;
+    }
+
+private:
+    std::unique_ptr<Store> store_;
+    Passwords passwords_;
+    PortalService service_;
+    TeacherPages pages_;
+    HttpsServer server_;
+    std::vector<std::string> faults_;
+    int port_ = -1;
+    std::thread thread_;
+};
+
+struct Answer {
+    int http = 0;
+    json body;
+    std::string text;
+    std::string set_cookie;
+};
+
+class ApiTest : public testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        std::string skip;
+        address_ = test::database_address(GetParam(), dir_, skip);
+        if (!address_) GTEST_SKIP() << skip;
+        portal_ = std::make_unique<Portal>(*address_, clock_);
+        ASSERT_GT(portal_->port(), 0);
+        Store& s = portal_->store();
+        const Passwords hashing(HashCost::ForTestsOnly);
+        school_ = s.create_school("Hillside", 0);
+        const Id klass = s.create_class(school_, "5B");
+        class_ = klass;
+        const Id riverside = s.create_school("Riverside", 0);
+        riverside_class_ = s.create_class(riverside, "9Z");
+        const auto pupil = [&](Id school, std::optional<Id> k, const std::string& name) {
+            return s.create_user(
+                NewUser{school, k, Role::Pupil, name, name + " Name", hashing.hash(name + "-pass")},
+                0);
+        };
+        ana_ = pupil(school_, klass, "ana");
+        ben_ = pupil(school_, klass, "ben");
+        carl_ = pupil(riverside, riverside_class_, "carl");
+        s.create_user(NewUser{school_, std::nullopt, Role::Teacher, "teacher", "T",
+                              hashing.hash("teacher-pass")},
+                      0);
+    }
+
+    Answer answer(const httplib::Result& r) {
+        Answer a;
+        if (!r) {
+            ADD_FAILURE() << "no answer: " << httplib::to_string(r.error());
+            return a;
+        }
+        a.http = r->status;
+        a.text = r->body;
+        a.body = json::parse(r->body, nullptr, false);
+        a.set_cookie = r->get_header_value("Set-Cookie");
+        return a;
+    }
+
+    Answer get(const std::string& path, const std::string& cookie = "") {
+        httplib::Headers headers;
+        if (!cookie.empty()) headers.emplace("Cookie", cookie);
+        return answer(portal_->client()->Get(path.c_str(), headers));
+    }
+
+    Answer post(const std::string& path, const std::string& body, const std::string& cookie = "",
+                const std::string& type = "application/x-www-form-urlencoded") {
+        httplib::Headers headers;
+        if (!cookie.empty()) headers.emplace("Cookie", cookie);
+        return answer(portal_->client()->Post(path.c_str(), headers, body, type.c_str()));
+    }
+
+    // Logs in as the game does and returns the cookie it would keep (Set-Cookie up to ";").
+    std::string login(const std::string& name, const std::string& password) {
+        const Answer a = post("/app/login", "username=" + name + "&password=" + password);
+        EXPECT_EQ(a.http, 200);
+        EXPECT_EQ(a.body.value("status", 0), 200) << a.text;
+        return a.set_cookie.substr(0, a.set_cookie.find(';'));
+    }
+
+    std::string score_form(int level, int run, int coins) {
+        return "levelid=" + std::to_string(level) + "&total_run=" + std::to_string(run) +
+               "&total_collectibles=" + std::to_string(coins) +
+               "&total_score=" + std::to_string(run + 10 * coins);
+    }
+
+    // Everything a bad request must leave as it was.
+    std::string fingerprint() {
+        std::string all;
+        portal_->store().database().with_connection([&](Connection& c) {
+            for (const char* sql :
+                 {"SELECT id, user_id, level, total_score FROM scores ORDER BY id",
+                  "SELECT id, username, password_hash, role FROM users ORDER BY id",
+                  "SELECT user_id, level, unlocked FROM level_permissions ORDER BY user_id, level",
+                  "SELECT id, name FROM schools ORDER BY id",
+                  "SELECT id, school_id, name FROM classes ORDER BY id",
+                  "SELECT COUNT(*) FROM sessions"}) {
+                for (const Row& row : c.query(sql)) {
+                    for (const auto& col : row.columns) all += col.value_or("NULL") + "|";
+                    all += "\n";
+                }
+            }
+        });
+        return all;
+    }
+
+    test::TempDir dir_;
+    std::optional<std::string> address_;
+    std::atomic<Seconds> clock_{1'000'000};
+    std::unique_ptr<Portal> portal_;
+    Id school_ = 0, ana_ = 0, ben_ = 0, carl_ = 0, class_ = 0, riverside_class_ = 0;
+};
+
+TEST_P(ApiTest, APupilLogsInAndUsesEveryOperationAsTheGameDoes) {
+    const Answer refused = post("/app/login", "username=ana&password=wrong");
+    EXPECT_EQ(refused.http, 200);
+    EXPECT_EQ(refused.body["status"], 401);
+    EXPECT_EQ(refused.set_cookie, "");
+
+    const Answer accepted = post("/app/login", "username=ana&password=ana-pass");
+    EXPECT_EQ(accepted.http, 200);
+    EXPECT_EQ(accepted.body["status"], 200);
+    EXPECT_EQ(accepted.body["username"], "ana");
+    const std::string& set_cookie = accepted.set_cookie;
+    for (const char* attribute : {"; Path=/", "; Max-Age=2592000", "; Expires=", "; Secure",
+                                  "; HttpOnly", "; SameSite=Strict"}) {
+        EXPECT_NE(set_cookie.find(attribute), std::string::npos)
+            << attribute << " in " << set_cookie;
+    }
+    const std::string cookie = set_cookie.substr(0, set_cookie.find(';'));
+    const std::string token = cookie.substr(cookie.find('=') + 1);
+    EXPECT_EQ(cookie.substr(0, cookie.find('=')), SESSION_COOKIE);
+    EXPECT_EQ(token.size(), 43u);  // 256 bits
+    EXPECT_EQ(fingerprint().find(token), std::string::npos);
+    // The store keeps the token's hash, never the token.
+    portal_->store().database().with_connection([&](Connection& c) {
+        const char* count = "SELECT COUNT(*) FROM sessions WHERE token_hash = $1";
+        EXPECT_EQ(c.query(count, {token_hash(token)}).at(0).integer(0), 1);
+        EXPECT_EQ(c.query(count, {token}).at(0).integer(0), 0);
+    });
+
+    portal_->store().set_level(ana_, 2, false);
+    const Answer settings = get("/api/user/settings", cookie);
+    EXPECT_EQ(settings.http, 200);
+    EXPECT_EQ(settings.body["username"], "ana");
+    EXPECT_EQ(settings.body["name"], "ana Name");
+    EXPECT_EQ(settings.body["avatar"], "");
+    EXPECT_EQ(settings.body["id"], ana_);
+    EXPECT_EQ(settings.body["status"], 200);
+    const bool expected[] = {true, false, true, true, false, false, false, false};
+    for (int level = 1; level <= 8; ++level) {
+        EXPECT_EQ(settings.body["level" + std::to_string(level)], expected[level - 1]) << level;
+    }
+
+    const Answer empty_best = get("/api/users/school/highscore/level/1", cookie);
+    EXPECT_EQ(empty_best.body, json::parse(R"([{"username":"none","total_score":0}])"));
+    EXPECT_EQ(get("/api/users/scores/simple", cookie).body,
+              json::parse(R"([{"username":"none","score":0}])"));
+    EXPECT_EQ(get("/api/users/leaderboards/levels/1", cookie).body["result"], json::array());
+
+    const Answer stored = post("/api/users/newscore", score_form(1, 340, 12), cookie);
+    EXPECT_EQ(stored.http, 200);
+    EXPECT_EQ(stored.body["status"], 200);
+    const std::string ben = login("ben", "ben-pass");
+    post("/api/users/newscore", score_form(1, 500, 0), ben);
+    post("/api/users/newscore", score_form(2, 87, 0), cookie);
+    const std::string carl = login("carl", "carl-pass");
+    post("/api/users/newscore", score_form(1, 99999, 0), carl);  // another school
+
+    EXPECT_EQ(get("/api/users/school/highscore/level/1", cookie).body,
+              json::parse(R"([{"username":"ben","total_score":500}])"));
+    EXPECT_EQ(get("/api/users/scores/simple", cookie).body,
+              json::parse(R"([{"username":"ana","score":460,"levelid":1},
+                              {"username":"ana","score":87,"levelid":2}])"));
+    EXPECT_EQ(get("/api/users/leaderboards/levels/1", cookie).body,
+              json::parse(R"({"status":200,"result":[
+                  {"rank":1,"username":"ben","total_score":500},
+                  {"rank":2,"username":"ana","total_score":460}]})"));
+
+    const auto scores = portal_->store().scores_of(ana_);
+    ASSERT_EQ(scores.size(), 2u);
+    EXPECT_EQ(scores[0].total_run, 340);
+    EXPECT_EQ(scores[0].total_collectibles, 12);
+    EXPECT_EQ(scores[0].total_score, 460);
+}
+
+TEST_P(ApiTest, TeachersCannotLogInAsPupils) {
+    const Answer a = post("/app/login", "username=teacher&password=teacher-pass");
+    EXPECT_EQ(a.http, 200);
+    EXPECT_EQ(a.body["status"], 401);
+}
+
+TEST_P(ApiTest, AScoreBelongsToTheCookiesPupilWhateverTheFormSays) {
+    const std::string ana = login("ana", "ana-pass");
+    const Answer a =
+        post("/api/users/newscore",
+             score_form(1, 10, 0) + "&username=ben&userid=" + std::to_string(ben_), ana);
+    EXPECT_EQ(a.http, 200);
+    EXPECT_EQ(portal_->store().scores_of(ana_).size(), 1u);
+    EXPECT_TRUE(portal_->store().scores_of(ben_).empty());
+}
+
+TEST_P(ApiTest, LogoutAndPasswordResetEndSessions) {
+    const std::string first = login("ana", "ana-pass");
+    const std::string second = login("ana", "ana-pass");
+    EXPECT_NE(first, second);
+
+    const Answer out = post("/app/logout", "", first);
+    EXPECT_EQ(out.http, 200);
+    EXPECT_NE(out.set_cookie.find("Max-Age=0"), std::string::npos);
+    EXPECT_EQ(get("/api/user/settings", first).http, 401);
+    EXPECT_EQ(get("/api/user/settings", second).http, 200);
+
+    portal_->store().set_password(ana_, Passwords(HashCost::ForTestsOnly).hash("fresh"));
+    EXPECT_EQ(get("/api/user/settings", second).http, 401);
+    EXPECT_EQ(post("/app/login", "username=ana&password=ana-pass").body["status"], 401);
+    login("ana", "fresh");
+}
+
+TEST_P(ApiTest, SessionsExpire) {
+    const std::string cookie = login("ana", "ana-pass");
+    clock_ += 30 * DAY - 1;
+    EXPECT_EQ(get("/api/user/settings", cookie).http, 200);
+    clock_ += 1;
+    const Answer expired = get("/api/user/settings", cookie);
+    EXPECT_EQ(expired.http, 401);
+    EXPECT_EQ(expired.body["status"], 401);
+}
+
+TEST_P(ApiTest, LoginsAreThrottledPerAccount) {
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(post("/app/login", "username=ana&password=guess").body["status"], 401);
+    }
+    // Another spelling of the name is the same account, and even the right password waits now.
+    EXPECT_EQ(post("/app/login", "username=ANA&password=guess").http, 429);
+    const Answer locked = post("/app/login", "username=ana&password=ana-pass");
+    EXPECT_EQ(locked.http, 429);
+    EXPECT_EQ(locked.set_cookie, "");
+    login("ben", "ben-pass");  // another account is not affected
+
+    clock_ += 15 * 60;
+    login("ana", "ana-pass");
+}
+
+TEST_P(ApiTest, LoginsAreThrottledPerAddress) {
+    PortalService& service = portal_->service();
+    const auto attempt = [&](const std::string& name, const std::string& address) {
+        return service.login(Call{"", "application/x-www-form-urlencoded",
+                                  "username=" + name + "&password=guess", address});
+    };
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(attempt("name" + std::to_string(i), "10.0.0.7").http_status, 200);
+    }
+    EXPECT_EQ(attempt("ana", "10.0.0.7").http_status, 429);
+    EXPECT_EQ(attempt("ana", "10.0.0.8").http_status, 200);
+}
+
+TEST_P(ApiTest, BadRequestsGetTheRight4xxSayNothingInsideAndChangeNothing) {
+    const std::string expired_cookie = login("ana", "ana-pass");
+    clock_ += 31 * DAY;
+    const std::string replayed = login("ana", "ana-pass");
+    ASSERT_EQ(post("/app/logout", "", replayed).http, 200);
+    const std::string own = login("ana", "ana-pass");
+    const std::string forged = std::string(SESSION_COOKIE) + "=" + std::string(43, 'A');
+    const std::string teacher_style = std::string(SESSION_COOKIE) + "=' OR 1=1 --";
+
+    const std::string ok = score_form(1, 340, 12);
+    const std::string sql = "1%27%20OR%20%271%27%3D%271";
+    const std::string drop = "1%3B%20DROP%20TABLE%20scores";
+    const std::string html = "%3Cscript%3Ealert(1)%3C%2Fscript%3E";
+    const std::string html_in_path = "%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E";
+    const auto with = [&](const std::string& field, const std::string& value) {
+        Form f{{"levelid", "1"},
+               {"total_run", "340"},
+               {"total_collectibles", "12"},
+               {"total_score", "460"}};
+        f[field] = value;
+        std::string body;
+        for (const auto& [k, v] : f) body += (body.empty() ? "" : "&") + k + "=" + v;
+        return body;
+    };
+    const auto without = [&](const std::string& field) {
+        Form f{{"levelid", "1"},
+               {"total_run", "340"},
+               {"total_collectibles", "12"},
+               {"total_score", "460"}};
+        f.erase(field);
+        std::string body;
+        for (const auto& [k, v] : f) body += (body.empty() ? "" : "&") + k + "=" + v;
+        return body;
+    };
+
+    struct Case {
+        std::string name;
+        bool is_post;
+        std::string path;
+        std::string body;
+        std::string cookie;
+        int http;
+        int status;  // the "status" of the JSON answer
+        std::string type = "application/x-www-form-urlencoded";
+    };
+    std::vector<Case> cases = {
+        {"login without password", true, "/app/login", "username=ana", "", 400, 400},
+        {"login without username", true, "/app/login", "password=x", "", 400, 400},
+        {"login as JSON", true, "/app/login", R"({"username":"ana"})", "", 415, 415,
+         "application/json"},
+        {"login with SQL for a name", true, "/app/login", "username=" + sql + "&password=x", "",
+         200, 401},
+        {"login with SQL for a password", true, "/app/login", "username=ben&password=" + sql, "",
+         200, 401},
+        {"login with HTML for a name", true, "/app/login", "username=" + html + "&password=x", "",
+         200, 401},
+        {"login with a huge name", true, "/app/login",
+         "username=" + std::string(4000, 'a') + "&password=x", "", 200, 401},
+        {"login over the size limit", true, "/app/login",
+         "username=ana&password=" + std::string(9000, 'a'), "", 413, 413},
+        {"login with a broken escape", true, "/app/login", "username=%zz&password=x", "", 400, 400},
+        {"score without a cookie", true, "/api/users/newscore", ok, "", 401, 401},
+        {"score with a forged cookie", true, "/api/users/newscore", ok, forged, 401, 401},
+        {"score with SQL for a cookie", true, "/api/users/newscore", ok, teacher_style, 401, 401},
+        {"score with an expired cookie", true, "/api/users/newscore", ok, expired_cookie, 401, 401},
+        {"score replayed after logout", true, "/api/users/newscore", ok, replayed, 401, 401},
+        {"score as JSON", true, "/api/users/newscore", R"({"levelid":1})", own, 415, 415,
+         "application/json"},
+        {"score over the size limit", true, "/api/users/newscore",
+         ok + "&x=" + std::string(9000, 'a'), own, 413, 413},
+        {"score with a field twice", true, "/api/users/newscore", ok + "&levelid=2", own, 400, 400},
+        {"score total that does not add up", true, "/api/users/newscore",
+         with("total_score", "461"), own, 400, 400},
+        {"score for level 0", true, "/api/users/newscore", with("levelid", "0"), own, 400, 400},
+        {"score for level 5", true, "/api/users/newscore", with("levelid", "5"), own, 400, 400},
+        {"score with a negative run", true, "/api/users/newscore", with("total_run", "-340"), own,
+         400, 400},
+        {"score with a fraction", true, "/api/users/newscore", with("total_run", "340.5"), own, 400,
+         400},
+        {"score beyond any run", true, "/api/users/newscore",
+         "levelid=1&total_run=50000001&total_collectibles=0&total_score=50000001", own, 400, 400},
+        {"score with a huge number", true, "/api/users/newscore",
+         with("total_collectibles", "99999999999999999999"), own, 400, 400},
+        {"settings without a cookie", false, "/api/user/settings", "", "", 401, 401},
+        {"settings with a forged cookie", false, "/api/user/settings", "", forged, 401, 401},
+        {"settings with an expired cookie", false, "/api/user/settings", "", expired_cookie, 401,
+         401},
+        {"settings replayed after logout", false, "/api/user/settings", "", replayed, 401, 401},
+        {"school best for level 0", false, "/api/users/school/highscore/level/0", "", own, 400,
+         400},
+        {"school best for level 9", false, "/api/users/school/highscore/level/9", "", own, 400,
+         400},
+        {"school best for SQL", false, "/api/users/school/highscore/level/" + sql, "", own, 400,
+         400},
+        {"school best for HTML", false, "/api/users/school/highscore/level/" + html_in_path, "",
+         own, 400, 400},
+        {"school best without a cookie", false, "/api/users/school/highscore/level/1", "", "", 401,
+         401},
+        {"leaderboard for a word", false, "/api/users/leaderboards/levels/one", "", own, 400, 400},
+        {"leaderboard for SQL", false, "/api/users/leaderboards/levels/" + drop, "", own, 400, 400},
+        {"leaderboard with a forged cookie", false, "/api/users/leaderboards/levels/1", "", forged,
+         401, 401},
+        {"own score without a cookie", false, "/api/users/scores/simple", "", "", 401, 401},
+        {"own score after logout", false, "/api/users/scores/simple", "", replayed, 401, 401},
+        {"school best for a longer path", false, "/api/users/school/highscore/level/" + html, "",
+         own, 404, 404},
+        {"an unknown operation", false, "/api/users/everything", "", own, 404, 404},
+        {"a path outside the portal", false, "/../../etc/passwd", "", own, 404, 404},
+    };
+    for (const std::string field : {"levelid", "total_run", "total_collectibles", "total_score"}) {
+        cases.push_back(
+            {"score without " + field, true, "/api/users/newscore", without(field), own, 400, 400});
+        cases.push_back({"score with a word for " + field, true, "/api/users/newscore",
+                         with(field, "abc"), own, 400, 400});
+        cases.push_back({"score with an empty " + field, true, "/api/users/newscore",
+                         with(field, ""), own, 400, 400});
+        cases.push_back({"score with SQL for " + field, true, "/api/users/newscore",
+                         with(field, sql), own, 400, 400});
+        cases.push_back({"score with a DROP for " + field, true, "/api/users/newscore",
+                         with(field, drop), own, 400, 400});
+        cases.push_back({"score with HTML for " + field, true, "/api/users/newscore",
+                         with(field, html), own, 400, 400});
+    }
+
+    const std::string before = fingerprint();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer a = c.is_post ? post(c.path, c.body, c.cookie, c.type) : get(c.path, c.cookie);
+        EXPECT_EQ(a.http, c.http);
+        ASSERT_TRUE(a.body.is_object()) << a.text;
+        EXPECT_EQ(a.body.value("status", 0), c.status);
+        EXPECT_EQ(a.set_cookie, "");
+        if (c.http != 200) {
+            // An error says what was wrong in a fixed sentence, and nothing else.
+            EXPECT_EQ(a.body.size(), 2u) << a.text;
+            EXPECT_TRUE(a.body["error"].is_string()) << a.text;
+        }
+        for (const char* leak : {"SELECT", "INSERT", "sqlite", "SQLITE", "postgres", "portal-test",
+                                 "/tmp", "<script", "exception", ".cpp"}) {
+            EXPECT_EQ(a.text.find(leak), std::string::npos) << leak << " in " << a.text;
+        }
+    }
+    // Failed logins are the only thing the table may leave behind, and they are not in the
+    // fingerprint.
+    EXPECT_EQ(fingerprint(), before);
+    EXPECT_TRUE(portal_->faults().empty()) << portal_->faults().front();
+    // The session cookie still works: nothing above ended it.
+    EXPECT_EQ(get("/api/user/settings", own).http, 200);
+}
+
+TEST_P(ApiTest, AStoreFaultAnswers500AndTellsOnlyTheLog) {
+    const std::string cookie = login("ana", "ana-pass");
+    portal_->store().database().with_connection(
+        [](Connection& c) { c.query("DROP TABLE scores"); });
+    const Answer a = post("/api/users/newscore", score_form(1, 1, 1), cookie);
+    EXPECT_EQ(a.http, 500);
+    EXPECT_EQ(a.body["status"], 500);
+    EXPECT_EQ(a.text.find("scores"), std::string::npos) << a.text;
+    ASSERT_EQ(portal_->faults().size(), 1u);
+    EXPECT_NE(portal_->faults()[0].find("scores"), std::string::npos);
+}
+
+TEST_P(ApiTest, AnyServerOnTheSameDatabaseServesAnySession) {
+    Portal second(*address_, clock_);
+    ASSERT_GT(second.port(), 0);
+    const std::string cookie = login("ana", "ana-pass");
+    const auto other = second.client();
+    const auto r = other->Post("/api/users/newscore", {{"Cookie", cookie}}, score_form(3, 70, 1),
+                               "application/x-www-form-urlencoded");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+    EXPECT_EQ(get("/api/users/school/highscore/level/3", cookie).body[0]["total_score"], 80);
+    ASSERT_TRUE(
+        other->Post("/app/logout", {{"Cookie", cookie}}, "", "application/x-www-form-urlencoded"));
+    EXPECT_EQ(get("/api/user/settings", cookie).http, 401);
+}
+
+// The teachers' pages' own security: separate sessions, form tokens, one school, escaping.
+class PagesTest : public ApiTest {
+protected:
+    static std::string form_token(const std::string& html) {
+        const std::string mark = "name=\"csrf\" value=\"";
+        const auto at = html.find(mark);
+        if (at == std::string::npos) return "";
+        return html.substr(at + mark.size(), html.find('"', at + mark.size()) - at - mark.size());
+    }
+
+    httplib::Result page(const std::string& path, const std::string& cookie) {
+        return portal_->client()->Get(path.c_str(), {{"Cookie", cookie}});
+    }
+    httplib::Result send_form(const std::string& path, const std::string& body,
+                              const std::string& cookie) {
+        return portal_->client()->Post(path.c_str(), {{"Cookie", cookie}}, body,
+                                       "application/x-www-form-urlencoded");
+    }
+
+    // Logs the teacher in through the login page; returns the session cookie, and the form
+    // token of its pages in `token`.
+    std::string teacher_login(std::string& token) {
+        const auto form = portal_->client()->Get("/teacher/login");
+        const std::string login_cookie =
+            form->get_header_value("Set-Cookie")
+                .substr(0, form->get_header_value("Set-Cookie").find(';'));
+        const auto r =
+            send_form("/teacher/login",
+                      "csrf=" + form_token(form->body) + "&username=teacher&password=teacher-pass",
+                      login_cookie);
+        EXPECT_EQ(r->status, 303);
+        const std::string set = r->get_header_value("Set-Cookie", 0);
+        const std::string cookie = set.substr(0, set.find(';'));
+        EXPECT_TRUE(cookie.starts_with(TEACHER_COOKIE)) << set;
+        token = form_token(page("/teacher/", cookie)->body);
+        EXPECT_FALSE(token.empty());
+        return cookie;
+    }
+};
+
+TEST_P(PagesTest, TeacherAndPupilSessionsServeOnlyTheirOwnSide) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string teacher_token = teacher.substr(teacher.find('=') + 1);
+    EXPECT_EQ(get("/api/user/settings", std::string(SESSION_COOKIE) + "=" + teacher_token).http,
+              401);
+    const std::string pupil = login("ana", "ana-pass");
+    const std::string pupil_token = pupil.substr(pupil.find('=') + 1);
+    const auto r = page("/teacher/", std::string(TEACHER_COOKIE) + "=" + pupil_token);
+    EXPECT_EQ(r->status, 303);
+    EXPECT_EQ(r->get_header_value("Location"), "/teacher/login");
+    // The teacher cannot log in to the game, nor a pupil to the pages.
+    EXPECT_EQ(post("/app/login", "username=teacher&password=teacher-pass").body["status"], 401);
+}
+
+TEST_P(PagesTest, FormsWithoutTheirTokenAreRefusedAndChangeNothing) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string before = fingerprint();
+    const std::string klass = "/teacher/class/" + std::to_string(class_);
+    const std::string pupil = "/teacher/pupil/" + std::to_string(ana_);
+    for (const auto& [path, body] : std::vector<std::pair<std::string, std::string>>{
+             {"/teacher/classes", "name=6A"},
+             {klass + "/pupils", "username=dan"},
+             {klass + "/level/2", "unlocked=0"},
+             {pupil + "/level/2", "unlocked=0"},
+             {pupil + "/reset", ""},
+         }) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(send_form(path, body, teacher)->status, 403);
+        EXPECT_EQ(send_form(path, body + "&csrf=" + std::string(43, 'x'), teacher)->status, 403);
+        EXPECT_EQ(send_form(path, body + "&csrf=" + token, "")->status, 303);  // not logged in
+    }
+    EXPECT_EQ(fingerprint(), before);
+    // A login form posted without its cookie (from another site) is refused too.
+    const auto form = portal_->client()->Get("/teacher/login");
+    EXPECT_EQ(
+        send_form("/teacher/login",
+                  "csrf=" + form_token(form->body) + "&username=teacher&password=teacher-pass", "")
+            ->status,
+        403);
+    // With the token, the same form works.
+    EXPECT_EQ(send_form(klass + "/level/2", "unlocked=0&csrf=" + token, teacher)->status, 303);
+    EXPECT_FALSE(portal_->store().levels(ana_)[1]);
+}
+
+TEST_P(PagesTest, ATeacherReachesOnlyTheirOwnSchool) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string before = fingerprint();
+    const std::string other = "/teacher/class/" + std::to_string(riverside_class_);
+    const std::string carl = "/teacher/pupil/" + std::to_string(carl_);
+    EXPECT_EQ(page(other, teacher)->status, 404);
+    EXPECT_EQ(page(other + "/scores.csv", teacher)->status, 404);
+    EXPECT_EQ(send_form(other + "/pupils", "username=dan&csrf=" + token, teacher)->status, 404);
+    EXPECT_EQ(send_form(other + "/level/1", "unlocked=0&csrf=" + token, teacher)->status, 404);
+    EXPECT_EQ(send_form(carl + "/level/1", "unlocked=0&csrf=" + token, teacher)->status, 404);
+    EXPECT_EQ(send_form(carl + "/reset", "csrf=" + token, teacher)->status, 404);
+    EXPECT_EQ(fingerprint(), before);
+    const auto own = page("/teacher/class/" + std::to_string(class_), teacher);
+    EXPECT_EQ(own->status, 200);
+    EXPECT_EQ(own->body.find("carl"), std::string::npos);
+}
+
+TEST_P(PagesTest, EveryValueIsEscapedAndThePagesRunNoScript) {
+    portal_->store().create_user(
+        NewUser{school_, class_, Role::Pupil, "eve", "<script>alert(1)</script>\" onload=\"x", "h"},
+        0);
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const auto r = page("/teacher/class/" + std::to_string(class_), teacher);
+    ASSERT_EQ(r->status, 200);
+    EXPECT_EQ(r->body.find("<script"), std::string::npos);
+    EXPECT_NE(r->body.find("&lt;script&gt;alert(1)&lt;/script&gt;&quot; onload=&quot;x"),
+              std::string::npos);
+    const std::string policy = r->get_header_value("Content-Security-Policy");
+    EXPECT_NE(policy.find("default-src 'none'"), std::string::npos);
+    EXPECT_NE(policy.find("form-action 'self'"), std::string::npos);
+    EXPECT_EQ(policy.find("unsafe"), std::string::npos);
+    EXPECT_EQ(r->get_header_value("X-Frame-Options"), "DENY");
+    // A class name given in a form comes back escaped as well.
+    ASSERT_EQ(send_form("/teacher/classes", "name=%3Ci%3E6A&csrf=" + token, teacher)->status, 303);
+    const auto list = page("/teacher/", teacher);
+    EXPECT_NE(list->body.find("&lt;i&gt;6A"), std::string::npos);
+    EXPECT_EQ(list->body.find("<i>"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PagesTest, testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         [](const auto& info) { return test::backend_name(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Backends, ApiTest, testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         [](const auto& info) { return test::backend_name(info.param); });
+
+}  // namespace
+}  // namespace portal

@@ -1,0 +1,354 @@
+// The web client's transport on libcurl's multi interface: every request is an easy handle added
+// to one multi handle, driven by Poll() once per frame and never waited on. One share handle holds
+// the cookie cache of all requests, so clearing it once clears it for every later request.
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/http.h"
+
+namespace engine {
+
+namespace {
+
+// libcurl wants curl_global_init once before any handle is made and stays initialised for the
+// process; doing it on first use keeps it out of programs that never touch the network.
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct MultiDeleter {
+    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+struct ShareDeleter {
+    void operator()(CURLSH* s) const { curl_share_cleanup(s); }
+};
+struct EasyDeleter {
+    void operator()(CURL* e) const { curl_easy_cleanup(e); }
+};
+struct SlistDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
+using ShareHandle = std::unique_ptr<CURLSH, ShareDeleter>;
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
+
+// What the client and its requests share. Requests keep it alive, so a request that outlives the
+// client can still take itself out of the multi handle.
+struct CurlCore {
+    MultiHandle multi;
+    ShareHandle share;
+    EasyHandle cookieKeeper;  // an idle handle on the share, through which the cache is cleared
+};
+
+// A request that failed before it was sent.
+class FailedRequest final : public HttpRequest {
+public:
+    explicit FailedRequest(std::string error) : error_(std::move(error)) {}
+    bool IsDone() const override { return true; }
+    bool isNetworkError() const override { return true; }
+    bool isHttpError() const override { return false; }
+    long responseCode() const override { return 0; }
+    const std::string& error() const override { return error_; }
+    const std::string& text() const override { return empty_; }
+    const HttpHeaders& responseHeaders() const override { return headers_; }
+    void Abort() override {}
+
+private:
+    std::string error_;
+    std::string empty_;
+    HttpHeaders headers_;
+};
+
+class CurlRequest final : public HttpRequest {
+public:
+    CurlRequest(std::shared_ptr<CurlCore> core, std::size_t maxBody)
+        : core_(std::move(core)), maxBody_(maxBody) {}
+    ~CurlRequest() override { Detach(); }
+
+    bool IsDone() const override { return done_; }
+    bool isNetworkError() const override { return done_ && networkError_; }
+    bool isHttpError() const override { return done_ && httpError_; }
+    long responseCode() const override { return code_; }
+    const std::string& error() const override { return error_; }
+    const std::string& text() const override { return body_; }
+    const HttpHeaders& responseHeaders() const override { return headers_; }
+
+    void Abort() override {
+        if (done_) return;
+        Detach();
+        FailNetwork("Request aborted");
+    }
+
+    // Sets up the easy handle and adds it to the multi handle; false (and done) on failure.
+    bool Start(const std::string& url, const HttpHeaders& headers, const std::string* postBody,
+               const HttpSettings& settings) {
+        easy_.reset(curl_easy_init());
+        if (!easy_) {
+            FailNetwork("The web client cannot start a request");
+            return false;
+        }
+        CURL* e = easy_.get();
+        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(e, CURLOPT_PRIVATE, this);
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, curlError_);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https,http");
+        // Certificates are always checked: against the system's store and, when a school runs its
+        // own certificate authority, against that too (the system's folder of certificates stays
+        // in use beside the extra file).
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!settings.extraCaFile.empty())
+            curl_easy_setopt(e, CURLOPT_CAINFO, settings.extraCaFile.c_str());
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, settings.totalTimeoutMs);
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBody_));
+        curl_easy_setopt(e, CURLOPT_SHARE, core_->share.get());
+        curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");  // cookie engine on, reading no file
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &CurlRequest::OnBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &CurlRequest::OnHeader);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
+        for (const auto& [name, value] : headers) {
+            // A header value with a line break would start a header of its own.
+            if (name.find_first_of("\r\n:") != std::string::npos ||
+                value.find_first_of("\r\n") != std::string::npos) {
+                FailNetwork("A request header holds a line break");
+                return false;
+            }
+            const std::string line = value.empty() ? name + ";" : name + ": " + value;
+            curl_slist* grown = curl_slist_append(requestHeaders_.get(), line.c_str());
+            if (!grown) {
+                FailNetwork("The web client ran out of memory");
+                return false;
+            }
+            requestHeaders_.release();
+            requestHeaders_.reset(grown);
+        }
+        if (requestHeaders_) curl_easy_setopt(e, CURLOPT_HTTPHEADER, requestHeaders_.get());
+        if (postBody) {
+            postBody_ = *postBody;
+            curl_easy_setopt(e, CURLOPT_POST, 1L);
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, postBody_.c_str());
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(postBody_.size()));
+        }
+        if (curl_multi_add_handle(core_->multi.get(), e) != CURLM_OK) {
+            FailNetwork("The web client cannot start a request");
+            return false;
+        }
+        attached_ = true;
+        return true;
+    }
+
+    // The multi handle reports the transfer over.
+    void Finish(CURLcode result) {
+        Detach();
+        curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &code_);
+        if (bodyTooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
+            FailNetwork("The answer is larger than " + std::to_string(maxBody_) + " bytes");
+        } else if (result != CURLE_OK) {
+            std::string why = curlError_[0] ? curlError_ : curl_easy_strerror(result);
+            FailNetwork(why);
+        } else if (code_ >= 400) {
+            httpError_ = true;
+            error_ = "HTTP " + std::to_string(code_) + " error";
+            body_.clear();
+            done_ = true;
+        } else if (code_ >= 300) {
+            FailNetwork("HTTP " + std::to_string(code_) + ": redirects are not followed");
+        } else if (code_ < 200) {
+            FailNetwork("No complete answer (HTTP " + std::to_string(code_) + ")");
+        } else {
+            done_ = true;
+        }
+        // The handle is no longer needed; its connection goes back to the multi handle's cache.
+        easy_.reset();
+        requestHeaders_.reset();
+    }
+
+private:
+    static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+        auto* r = static_cast<CurlRequest*>(self);
+        const size_t n = size * count;
+        if (r->body_.size() + n > r->maxBody_) {
+            r->bodyTooLarge_ = true;
+            return 0;  // ends the transfer
+        }
+        r->body_.append(data, n);
+        return n;
+    }
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+        auto* r = static_cast<CurlRequest*>(self);
+        const size_t n = size * count;
+        std::string_view line(data, n);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+        if (line.rfind("HTTP/", 0) == 0) {
+            r->headers_.clear();  // a new status line (after a "100 Continue"): a new header block
+            return n;
+        }
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos || colon == 0) return n;
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+            value.remove_prefix(1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+            value.remove_suffix(1);
+        // A flood of headers must not grow without end either.
+        if (r->headerBytes_ + n > r->maxBody_) {
+            r->bodyTooLarge_ = true;
+            return 0;
+        }
+        r->headerBytes_ += n;
+        r->headers_.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+        return n;
+    }
+
+    void Detach() {
+        if (attached_ && easy_) curl_multi_remove_handle(core_->multi.get(), easy_.get());
+        attached_ = false;
+    }
+
+    void FailNetwork(std::string why) {
+        networkError_ = true;
+        httpError_ = false;
+        error_ = std::move(why);
+        body_.clear();
+        done_ = true;
+        easy_.reset();
+        requestHeaders_.reset();
+    }
+
+    std::shared_ptr<CurlCore> core_;
+    EasyHandle easy_;
+    HeaderList requestHeaders_;
+    std::string postBody_;
+    std::size_t maxBody_;
+    std::size_t headerBytes_ = 0;
+    char curlError_[CURL_ERROR_SIZE] = {};
+    bool attached_ = false;
+    bool done_ = false;
+    bool networkError_ = false;
+    bool httpError_ = false;
+    bool bodyTooLarge_ = false;
+    long code_ = 0;
+    std::string error_;
+    std::string body_;
+    HttpHeaders headers_;
+};
+
+class CurlClient final : public HttpClient {
+public:
+    explicit CurlClient(HttpSettings settings) : settings_(std::move(settings)) {
+        InitCurlOnce();
+        while (!settings_.baseUrl.empty() && settings_.baseUrl.back() == '/')
+            settings_.baseUrl.pop_back();
+        if (!settings_.baseUrl.empty() && !CheckPortalAddress(settings_.baseUrl, refusal_))
+            settings_.baseUrl.clear();
+        core_ = std::make_shared<CurlCore>();
+        core_->multi.reset(curl_multi_init());
+        core_->share.reset(curl_share_init());
+        core_->cookieKeeper.reset(curl_easy_init());
+        if (!core_->multi || !core_->share || !core_->cookieKeeper) {
+            broken_ = true;
+            return;
+        }
+        curl_share_setopt(core_->share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        // Later connections resume the first one's TLS session: a shorter handshake, so less work
+        // inside the frame that drives it.
+        curl_share_setopt(core_->share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        curl_easy_setopt(core_->cookieKeeper.get(), CURLOPT_SHARE, core_->share.get());
+        curl_easy_setopt(core_->cookieKeeper.get(), CURLOPT_COOKIEFILE, "");
+    }
+
+    ~CurlClient() override {
+        // Pending requests still held elsewhere end as aborted.
+        for (auto& weak : pending_)
+            if (auto r = weak.lock()) r->Abort();
+    }
+
+    std::shared_ptr<HttpRequest> Get(std::string_view path, const HttpHeaders& headers) override {
+        return Send(path, headers, nullptr);
+    }
+    std::shared_ptr<HttpRequest> Post(std::string_view path, const HttpForm& form,
+                                      const HttpHeaders& headers) override {
+        const std::string body = form.Encode();
+        return Send(path, headers, &body);
+    }
+
+    void ClearCookies() override {
+        if (core_->cookieKeeper)
+            curl_easy_setopt(core_->cookieKeeper.get(), CURLOPT_COOKIELIST, "ALL");
+    }
+    bool HasPortal() const override { return !settings_.baseUrl.empty(); }
+    const HttpSettings& settings() const override { return settings_; }
+
+    void Poll() override {
+        if (pending_.empty()) return;
+        int running = 0;
+        curl_multi_perform(core_->multi.get(), &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(core_->multi.get(), &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            CurlRequest* request = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &request);
+            const CURLcode result = msg->data.result;
+            if (request) request->Finish(result);
+        }
+        pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                      [](const std::weak_ptr<CurlRequest>& w) {
+                                          const auto r = w.lock();
+                                          return !r || r->IsDone();
+                                      }),
+                       pending_.end());
+    }
+
+    int PendingCount() const override {
+        return static_cast<int>(std::count_if(pending_.begin(), pending_.end(),
+                                              [](const std::weak_ptr<CurlRequest>& w) {
+                                                  const auto r = w.lock();
+                                                  return r && !r->IsDone();
+                                              }));
+    }
+
+private:
+    std::shared_ptr<HttpRequest> Send(std::string_view path, const HttpHeaders& headers,
+                                      const std::string* body) {
+        if (!HasPortal())
+            return std::make_shared<FailedRequest>(refusal_.empty() ? "No portal address is set"
+                                                                    : refusal_);
+        if (broken_) return std::make_shared<FailedRequest>("The web client could not start");
+        std::string url = settings_.baseUrl;
+        if (path.empty() || path.front() != '/') url += '/';
+        url += path;
+        auto request = std::make_shared<CurlRequest>(core_, settings_.maxBodyBytes);
+        if (request->Start(url, headers, body, settings_)) pending_.push_back(request);
+        return request;
+    }
+
+    HttpSettings settings_;
+    std::string refusal_;
+    std::shared_ptr<CurlCore> core_;
+    std::vector<std::weak_ptr<CurlRequest>> pending_;
+    bool broken_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<HttpClient> MakeCurlClient(HttpSettings settings) {
+    return std::make_unique<CurlClient>(std::move(settings));
+}
+
+}  // namespace engine

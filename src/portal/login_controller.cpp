@@ -1,0 +1,79 @@
+#include "portal/login_controller.h"
+
+#include "frontend/scene_controller.h"
+#include "platform/engine.h"
+#include "platform/http.h"
+#include "platform/json.h"
+#include "portal/portal_api.h"
+#include "shared/pref_keys.h"
+
+namespace game {
+
+void LoginController::OnCreate() {
+    const std::string login = engine().prefs().GetString(prefkeys::kLoginType);
+    const bool pupil = login == prefkeys::kLoginTypeUser &&
+                       !engine().credentials().Get(prefkeys::kSessionCookie).empty();
+    if (pupil || login == prefkeys::kLoginTypeGuest) engine().scenes().Load(scenes::kMenu);
+}
+
+void LoginController::OnFrame() {
+    if (!engine().input().KeyWentDown(engine::Key::kTab)) return;
+    engine::Interface* ui = engine().module<engine::Interface>();
+    if (!ui || !username || !password) return;
+    ui->SetFocus(ui->FocusedField() == username.get() ? password.get() : username.get());
+}
+
+void LoginController::OnLoginButton() {
+    StartRoutine(PostForm());
+}
+
+engine::Routine LoginController::PostForm() {
+    engine::Engine& e = engine();
+    usernameString = username ? username->text : std::string();
+    passwordString = password ? password->text : std::string();
+    engine::HttpForm form;
+    form.Add("username", usernameString);
+    form.Add("password", passwordString);
+    engine::HttpClient& client = engine::HttpClient::Of(e);
+    const std::shared_ptr<engine::HttpRequest> request = client.Post(portal::kLoginPath, form);
+    form = {};
+    passwordString.clear();
+    co_await request;
+
+    auto say = [this](const char* message) {
+        if (LoginMessage) LoginMessage->text = message;
+    };
+    if (portal::Failed(*request)) {
+        say("Server Timeout Error!");
+        client.ClearCookies();
+        co_return;
+    }
+    const engine::JsonDocument doc = engine::JsonDocument::Parse(request->text());
+    const engine::JsonRecordReader reader(doc.root());
+    if (!doc.ok() || !reader.IsObject()) {
+        say(kUnexpectedLogin);
+        client.ClearCookies();
+        co_return;
+    }
+    LoginJSON answer;
+    reader.Field("status", answer.status);
+    reader.Field("username", answer.username);
+    if (answer.status != 200) {
+        say("Wrong Username / Password");
+        client.ClearCookies();
+        co_return;
+    }
+    const std::string cookie = portal::SessionCookieFrom(*request);
+    if (cookie.empty()) {
+        say(kUnexpectedLogin);
+        client.ClearCookies();
+        co_return;
+    }
+    e.log().Info("Correctly Logged In");
+    cookieString = cookie;
+    e.prefs().SetString(prefkeys::kLoginType, prefkeys::kLoginTypeUser);
+    e.credentials().Set(prefkeys::kSessionCookie, cookieString);
+    e.scenes().Load(scenes::kMenu);
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+// LoginController, the behaviour of the "login" scene: the skip check for a device that is already
+// a pupil or a guest, and the login form's attempts against the portal.
+//
+// A device marked "user" whose session cookie is gone (the secret service was not there and the
+// game has restarted since) counts as logged out: the form shows, so the pupil can log in again
+// instead of meeting a menu whose every request would be refused.
+#pragma once
+
+#include <string>
+
+#include "platform/core.h"
+#include "platform/ui.h"
+
+namespace game {
+
+class LoginController final : public engine::BehaviourOf<LoginController> {
+public:
+    // Shown when the portal answered but not as a login answers: status 200 without a session
+    // cookie, or a body that is not a JSON object. Nothing is stored and the form stays.
+    static constexpr const char* kUnexpectedLogin = "Unexpected answer from the portal!";
+
+    // ---- set by the scene's builder ----
+    engine::Ref<engine::InputField> username;
+    engine::Ref<engine::InputField> password;
+    engine::Ref<engine::Label> LoginMessage;
+
+    // ---- state ----
+    std::string usernameString;
+    // Held only while an attempt is sent; never stored, logged or shown.
+    std::string passwordString;
+    std::string cookieString;
+
+    struct LoginJSON {
+        int status = 0;
+        std::string username;
+    };
+
+    void OnLoginButton();
+    engine::Routine PostForm();
+
+    void OnCreate() override;
+    // Tab moves between the two fields.
+    void OnFrame() override;
+    void VisitRefs(engine::RefVisitor& visit) override { visit(username, password, LoginMessage); }
+};
+
+}  // namespace game

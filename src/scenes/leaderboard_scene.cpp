@@ -1,0 +1,130 @@
+// The "leaderboard" scene: the portal's ranking of one level at a time, four level buttons to
+// switch, a scrolling list of rows (rank, name, total score) and the way back to the menu.
+//
+// Layout: one card of 700 x 610 layout units, which fits every screen from a 9:16 phone held
+// upright (720 units wide) to a 21:9 monitor (about 620 units high).
+
+#include "scenes/leaderboard_scene.h"
+
+#include "frontend/scene_controller.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "portal/leaderboard_controller.h"
+#include "scenes/common.h"
+#include "scenes/ui_kit.h"
+#include "shared/object_pool.h"
+
+namespace game {
+
+using engine::SceneObject;
+namespace pal = ui::palette;
+
+namespace {
+
+constexpr engine::Vec2 kTop{0.5f, 1.0f};
+constexpr engine::Vec2 kBottom{0.5f, 0.0f};
+constexpr engine::Color kRowFill = engine::Color::Hex(0xe8eef4);
+constexpr engine::Color kListFill = engine::Color::Hex(0xf3efe4);
+constexpr float kRowWidth = 620.0f;
+constexpr float kRowHeight = 54.0f;
+// Columns of a row and of the heading above the list: rank, name, score (x of the left edge,
+// width).
+constexpr float kRankX = 60.0f, kRankW = 90.0f;
+constexpr float kNameX = 160.0f, kNameW = 280.0f;
+constexpr float kScoreX = 450.0f, kScoreW = 150.0f;
+
+engine::Label& Column(SceneObject& parent, const std::string& name, float x, float width,
+                      float height, const ui::TextStyle& style, const std::string& key = {}) {
+    SceneObject& box = ui::Box(parent, name, {0.0f, 0.5f}, {x, 0}, {width, height});
+    return ui::Text(box, "Text", "", style, key);
+}
+
+// The row every copy is made from: a badge and three labels, laid out by the list.
+SceneObject& MakeRowTemplate(SceneObject& parent) {
+    SceneObject& row = ui::Panel(parent, "RowTemplate", {0.5f, 0.5f}, {0, 0},
+                                 {kRowWidth, kRowHeight}, kRowFill, 16);
+    auto& builder = row.Add<leaderBoardBuilder>();
+    SceneObject& badge = ui::Box(row, "Badge", {0.0f, 0.5f}, {14, 0}, {34, 34});
+    builder.leaderboardBadge = &badge.Add<engine::Image>(ui::Dot(pal::kGold, 34));
+    builder.leaderboardBadge->raycastTarget = false;
+    builder.leaderboardRank =
+        &Column(row, "Rank", kRankX, kRankW, 44, {28, pal::kInk, true, engine::Alignment::kLeft});
+    builder.leaderboardName =
+        &Column(row, "Name", kNameX, kNameW, 44, {28, pal::kInk, false, engine::Alignment::kLeft});
+    builder.leaderboardScore = &Column(row, "Score", kScoreX, kScoreW, 44,
+                                       {28, pal::kInk, true, engine::Alignment::kRight});
+    row.SetActive(false);
+    return row;
+}
+
+}  // namespace
+
+void BuildLeaderboardScene(engine::Engine& e) {
+    BeginScene(e);
+    AddSkyBackdrop(e);
+    engine::World& world = e.world();
+    SceneController* scenes = &world.Create("SceneController").Add<SceneController>();
+    SceneObject& canvas = engine::CreateCanvas(world, "LeaderboardCanvas");
+
+    SceneObject& card =
+        ui::Panel(canvas, "Card", {0.5f, 0.5f}, {0, 0}, {700, 610}, pal::kPaper, 40);
+    ui::Text(ui::Box(card, "Title", kTop, {0, -12}, {640, 54}), "Text", "", {40, pal::kInk, true},
+             "leaderboard.title");
+
+    // The list: a masked scroll view whose content is a column of rows.
+    SceneObject& view = ui::Box(card, "List", kTop, {0, -186}, {kRowWidth + 20, 310});
+    view.Add<engine::Image>().color = kListFill;
+    view.Add<engine::Mask>();
+    auto& scroll = view.Add<engine::ScrollView>();
+    scroll.horizontal = false;
+    scroll.movement = engine::ScrollMovement::kClamped;
+    SceneObject& content = ui::Box(view, "Content", kTop, {0, -10}, {kRowWidth, 0});
+    auto& column = content.Add<engine::VerticalLayout>();
+    column.spacing = 8.0f;
+    column.childAlignment = engine::Alignment::kTop;
+    column.fitToChildren = true;
+    scroll.content = content.Get<engine::RectTransform>();
+
+    engine::Label& connection =
+        ui::Text(ui::Box(view, "Connection", {0.5f, 0.5f}, {0, 0}, {600, 80}), "ConnectionText", "",
+                 {30, pal::kInk, false}, "leaderboard.loading");
+    engine::Label& noScores =
+        ui::Text(ui::Box(view, "NoScores", {0.5f, 0.5f}, {0, 0}, {600, 80}), "NoScoreText", "",
+                 {30, pal::kInk, false}, "leaderboard.noscores");
+    noScores.owner().SetActive(false);
+
+    SceneObject& poolObject = world.Create("RowPool");
+    auto& pool = poolObject.Add<SimpleObjectPool>();
+    pool.objectTemplate = &MakeRowTemplate(card);
+
+    auto& board = world.Create("LeaderboardController").Add<LeaderboardController>();
+    board.contentPanel = &content;
+    board.badgeObjectPool = &pool;
+    board.connectionText = &connection;
+    board.noScoreText = &noScores;
+    LeaderboardController* controller = &board;
+
+    // Level buttons, one per level, in a row under the title.
+    static const engine::Color kLevelColours[] = {pal::kBlue, pal::kOrange, pal::kRed, pal::kGreen};
+    for (int level = 1; level <= 4; ++level) {
+        const float x = (static_cast<float>(level) - 2.5f) * 160.0f;
+        ui::MakeButton(
+            card, "Level" + std::to_string(level) + "Button", kTop, {x, -76}, {150, 64},
+            "leaderboard.level" + std::to_string(level), kLevelColours[level - 1],
+            [controller, level] { controller->CreateLeaderboard(level); }, 26.0f);
+    }
+
+    // Column headings above the list.
+    SceneObject& heading = ui::Box(card, "Heading", kTop, {0, -148}, {kRowWidth, 34});
+    const ui::TextStyle headingStyle{22, pal::kInk, true, engine::Alignment::kLeft};
+    Column(heading, "Rank", kRankX, kRankW, 30, headingStyle, "leaderboard.rank");
+    Column(heading, "Name", kNameX, kNameW, 30, headingStyle, "leaderboard.name");
+    Column(heading, "Score", kScoreX, kScoreW, 30, {22, pal::kInk, true, engine::Alignment::kRight},
+           "leaderboard.score");
+
+    ui::MakeButton(
+        card, "BackButton", kBottom, {0, 18}, {260, 72}, "leaderboard.back", pal::kBlue,
+        [scenes] { scenes->OnMainMenuButton(); }, 28.0f);
+}
+
+}  // namespace game

@@ -1,0 +1,222 @@
+// The web client against a real HTTPS server: what a request carries and brings back, the
+// failures a school network can produce (each must end as a clear error, never a hang), the
+// cookie cache, and the portal address check.
+
+#include <gtest/gtest.h>
+
+#include "platform/http.h"
+#include "portal_client/test_portal.h"
+
+namespace {
+
+using portal_testing::Certificates;
+using portal_testing::RunUntil;
+using portal_testing::TestPortal;
+using testing_support::TestEngine;
+
+std::shared_ptr<engine::HttpRequest> Finish(TestEngine& t,
+                                            std::shared_ptr<engine::HttpRequest> request) {
+    EXPECT_TRUE(RunUntil(t, [&] { return request->IsDone(); })) << "the request never ended";
+    return request;
+}
+
+TEST(HttpClientTest, GetAndPostCarryHeadersAndFormAndBringBackBodyAndHeaders) {
+    TestPortal portal;
+    portal.On("/hello", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("X-Greeting", "hi there");
+        res.set_content("{\"ok\":true}", "application/json");
+    });
+    TestEngine t(portal_testing::PortalOptions(portal.Url() + "/"));
+    engine::HttpClient& client = engine::HttpClient::Of(t.engine());
+    EXPECT_TRUE(client.HasPortal());
+
+    auto get = Finish(t, client.Get("/hello", {{"Cookie", "sid=abc"}}));
+    EXPECT_FALSE(get->isNetworkError()) << get->error();
+    EXPECT_FALSE(get->isHttpError());
+    EXPECT_EQ(get->responseCode(), 200);
+    EXPECT_EQ(get->text(), "{\"ok\":true}");
+    EXPECT_EQ(get->Header("x-greeting").value_or(""), "hi there");
+    EXPECT_EQ(get->Header("X-GREETING").value_or(""), "hi there");
+    EXPECT_EQ(portal.Last("/hello").Header("Cookie"), "sid=abc");
+
+    engine::HttpForm form;
+    form.Add("username", "Ana María");
+    form.Add("password", "p&ss=word%");
+    auto post = Finish(t, client.Post("/hello", form));
+    EXPECT_FALSE(post->isNetworkError()) << post->error();
+    const auto seen = portal.Last("/hello");
+    EXPECT_EQ(seen.method, "POST");
+    ASSERT_EQ(seen.form.count("username"), 1u);
+    EXPECT_EQ(seen.form.find("username")->second, "Ana María");
+    EXPECT_EQ(seen.form.find("password")->second, "p&ss=word%");
+    EXPECT_EQ(client.PendingCount(), 0);
+}
+
+// What a broken or hostile network can do; every row ends as an error and leaves no body.
+TEST(HttpClientTest, EveryTransportFailureEndsAsAClearError) {
+    TestPortal trusted;
+    TestPortal otherHost(portal_testing::ServerCert::kOtherHost);
+    TestPortal selfSigned(portal_testing::ServerCert::kSelfSigned);
+    portal_testing::SilentServer silent;
+    const std::string big(2 * 1024 * 1024, 'x');
+    trusted.Json("/unauthorised", "{\"status\":401}", 401);
+    trusted.Json("/broken", "{}", 500);
+    trusted.On("/redirect", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("/elsewhere");
+    });
+    trusted.On("/big", [&big](const httplib::Request&, httplib::Response& res) {
+        res.set_content(big, "text/plain");
+    });
+    trusted.On("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+            if (offset >= 3u * 1024 * 1024) {
+                sink.done();
+                return true;
+            }
+            const std::string chunk(64 * 1024, 'y');
+            sink.write(chunk.data(), chunk.size());
+            return true;
+        });
+    });
+    trusted.On("/cut", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(
+            100000, "application/json", [](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset > 0) return false;  // the connection drops after the first piece
+                sink.write("{\"result\":[", 11);
+                return true;
+            });
+    });
+    trusted.On("/slow", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        res.set_content("{}", "application/json");
+    });
+
+    struct Case {
+        const char* name;
+        std::string url;
+        const char* path;
+        bool httpError;
+        const char* errorHolds;
+    };
+    const Case cases[] = {
+        {"HTTP 401", trusted.Url(), "/unauthorised", true, "401"},
+        {"HTTP 500", trusted.Url(), "/broken", true, "500"},
+        {"HTTP 404", trusted.Url(), "/nowhere", true, "404"},
+        {"redirect", trusted.Url(), "/redirect", false, "302"},
+        {"body over 1 MiB", trusted.Url(), "/big", false, "larger"},
+        {"chunked body over 1 MiB", trusted.Url(), "/big-chunked", false, "larger"},
+        {"connection reset mid-body", trusted.Url(), "/cut", false, ""},
+        {"server slower than the time-out", trusted.Url(), "/slow", false, ""},
+        {"connection refused", "https://127.0.0.1:" + std::to_string(portal_testing::ClosedPort()),
+         "/x", false, ""},
+        {"server that never answers", "https://127.0.0.1:" + std::to_string(silent.port()), "/x",
+         false, ""},
+        {"certificate for another host", otherHost.Url(), "/x", false, ""},
+        {"self-signed certificate", selfSigned.Url(), "/x", false, ""},
+        {"plain http to another host", "http://192.0.2.1", "/x", false, "https://"},
+    };
+    for (const Case& c : cases) {
+        TestEngine t(portal_testing::PortalOptions(c.url));
+        engine::HttpClient& client = engine::HttpClient::Of(t.engine());
+        auto request = Finish(t, client.Get(c.path));
+        EXPECT_NE(request->isNetworkError(), c.httpError) << c.name << ": " << request->error();
+        EXPECT_EQ(request->isHttpError(), c.httpError) << c.name;
+        EXPECT_FALSE(request->error().empty()) << c.name;
+        EXPECT_NE(request->error().find(c.errorHolds), std::string::npos)
+            << c.name << ": " << request->error();
+        EXPECT_TRUE(request->text().empty()) << c.name;
+        EXPECT_EQ(client.PendingCount(), 0) << c.name;
+    }
+}
+
+TEST(HttpClientTest, WithNoPortalSetARequestFailsAtOnce) {
+    TestEngine t;
+    engine::HttpClient& client = engine::HttpClient::Of(t.engine());
+    EXPECT_FALSE(client.HasPortal());
+    auto request = client.Get("/api/user/settings");
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_TRUE(request->isNetworkError());
+    EXPECT_EQ(request->error(), "No portal address is set");
+}
+
+TEST(HttpClientTest, CookiesSetByTheServerAreSentBackUntilTheCacheIsCleared) {
+    TestPortal portal;
+    portal.On("/set", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Set-Cookie", "session=s3cr3t; Path=/; HttpOnly");
+        res.set_content("{}", "application/json");
+    });
+    portal.Json("/echo", "{}");
+    TestEngine t(portal_testing::PortalOptions(portal.Url()));
+    engine::HttpClient& client = engine::HttpClient::Of(t.engine());
+    Finish(t, client.Get("/set"));
+    Finish(t, client.Get("/echo"));
+    EXPECT_NE(portal.Last("/echo").Header("Cookie").find("session=s3cr3t"), std::string::npos);
+    client.ClearCookies();
+    Finish(t, client.Get("/echo"));
+    EXPECT_EQ(portal.Last("/echo").Header("Cookie"), "");
+}
+
+TEST(HttpClientTest, ARequestLetGoOrAbortedWhilePendingEndsWithoutHarm) {
+    portal_testing::SilentServer silent;
+    TestEngine t(
+        portal_testing::PortalOptions("https://127.0.0.1:" + std::to_string(silent.port())));
+    engine::HttpClient& client = engine::HttpClient::Of(t.engine());
+    auto kept = client.Get("/a");
+    client.Get("/b");  // nobody holds it: it is aborted at once
+    t.Step(3);
+    EXPECT_EQ(client.PendingCount(), 1);
+    kept->Abort();
+    EXPECT_TRUE(kept->IsDone());
+    EXPECT_TRUE(kept->isNetworkError());
+    EXPECT_EQ(kept->error(), "Request aborted");
+    t.Step(2);
+    EXPECT_EQ(client.PendingCount(), 0);
+}
+
+TEST(HttpClientTest, HeaderValuesWithLineBreaksAreNeverSent) {
+    TestPortal portal;
+    portal.Json("/x", "{}");
+    TestEngine t(portal_testing::PortalOptions(portal.Url()));
+    engine::HttpClient& client = engine::HttpClient::Of(t.engine());
+    auto request = Finish(t, client.Get("/x", {{"Cookie", "a=b\r\nX-Evil: 1"}}));
+    EXPECT_TRUE(request->isNetworkError());
+    EXPECT_TRUE(portal.Seen().empty());
+}
+
+TEST(HttpClientTest, PortalAddressesAreHttpsOrPlainHttpToThisMachineOnly) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://portal.school.example", true},
+        {"https://portal.school.example:8443/game", true},
+        {"HTTPS://Portal.School.Example", true},
+        {"http://127.0.0.1:8080", true},
+        {"http://localhost", true},
+        {"http://localhost:3000/", true},
+        {"http://[::1]:8080", true},
+        {"http://portal.school.example", false},
+        {"http://127.0.0.1.evil.example", false},
+        {"http://localhost.evil.example", false},
+        {"http://localhost@evil.example", false},
+        {"https://user:pw@portal.school.example", false},
+        {"ftp://portal.school.example", false},
+        {"portal.school.example", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://portal school.example", false},
+        {"https://portal.school.example/?next=1", false},
+        {"https://portal.school.example/#top", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(engine::CheckPortalAddress(c.url, why), c.allowed) << c.url;
+        if (!c.allowed) {
+            EXPECT_FALSE(why.empty()) << c.url;
+        }
+    }
+}
+
+}  // namespace
