@@ -4,9 +4,9 @@
 //   build/bench/text_layout_bench
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/engine_makeup.h"
 #include "platform/engine.h"
@@ -46,7 +46,8 @@ void LabelLayout(benchmark::State& state) {
     engine::Label* label = nullptr;
     e.scenes().Register("text", [&](engine::Engine& en) {
         engine::World& w = en.world();
-        engine::SceneObject& o = engine::CreateUiObject(w, "Text", engine::CreateCanvas(w, "Canvas"));
+        engine::SceneObject& o =
+            engine::CreateUiObject(w, "Text", engine::CreateCanvas(w, "Canvas"));
         o.Get<engine::RectTransform>()->sizeDelta = {600, 120};
         label = &o.Add<engine::RichLabel>("", 36.0f);
         label->wrap = true;

@@ -16,10 +16,10 @@
 #include "app/demo_player.h"
 #include "app/engine_makeup.h"
 #include "app/report.h"
-#include "platform/engine.h"
 #include "platform/audio.h"
-#include "platform/ui.h"
+#include "platform/engine.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 #include "platform/window.h"
 #include "portal/portal_settings.h"
 #include "run/game_manager.h"
@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     if (!cl.contentDir.empty()) {
         const std::string problem = engine::Resources::RootProblem(cl.contentDir);
         if (!problem.empty()) {
-            std::fprintf(stderr, "game: --content-dir %s: %s\n", cl.contentDir.c_str(), problem.c_str());
+            std::fprintf(stderr, "game: --content-dir %s: %s\n", cl.contentDir.c_str(),
+                         problem.c_str());
             return 2;
         }
     }
@@ -78,8 +79,8 @@ int main(int argc, char** argv) {
 
     engine::EngineConfig config;
     config.dataDir = cl.dataDir;
-    config.contentDir =
-        cl.contentDir.empty() ? engine::Resources::DefaultRoot() : std::filesystem::path(cl.contentDir);
+    config.contentDir = cl.contentDir.empty() ? engine::Resources::DefaultRoot()
+                                              : std::filesystem::path(cl.contentDir);
     if (config.contentDir.empty()) {
         std::fprintf(stderr,
                      "game: no content folder found beside the executable (installed, it is "
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
     game::EngineMakeup makeup;
     // Sound: silent when headless, and silent (with one line in the log) without a sound device.
     makeup.audio.silent = cl.headless;
-    makeup.http = game::PortalSettings(cl.portal, cl.portalCa, engine.prefs(), engine.log(), PORTAL_BASE_URL);
+    makeup.http =
+        game::PortalSettings(cl.portal, cl.portalCa, engine.prefs(), engine.log(), PORTAL_BASE_URL);
     if (!cl.headless) {
         engine::WindowSettings settings;
         settings.width = cl.width;

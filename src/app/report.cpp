@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -15,7 +15,8 @@ void FrameTimes::Add(double ms) {
     if (!(ms >= 0.0)) ms = 0.0;  // NaN counts as an instant frame
     ++count_;
     slowest_ = std::max(slowest_, ms);
-    const double position = ms <= kSmallestMs ? 0.0 : std::log(ms / kSmallestMs) / std::log(kBinRatio);
+    const double position =
+        ms <= kSmallestMs ? 0.0 : std::log(ms / kSmallestMs) / std::log(kBinRatio);
     const int bin = static_cast<int>(std::min(position, static_cast<double>(kBins - 1)));
     ++bins_[static_cast<size_t>(bin)];
 }

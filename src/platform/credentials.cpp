@@ -22,15 +22,21 @@ namespace {
 constexpr auto kServiceTimeout = std::chrono::seconds(3);
 
 const SecretSchema* Schema() {
-    static const SecretSchema schema = {
-        "org.planetrunner.Credential",
-        SECRET_SCHEMA_NONE,
-        {
-            {"application", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {"key", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-        },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const SecretSchema schema = {"org.planetrunner.Credential",
+                                        SECRET_SCHEMA_NONE,
+                                        {
+                                            {"application", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                            {"key", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                        },
+                                        0,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
     return &schema;
 }
 
@@ -115,8 +121,10 @@ struct CredentialStore::Impl {
         if (ok) std::filesystem::rename(next, pendingFile, ec);
         if ((!ok || ec) && !warnedPending) {
             warnedPending = true;
-            log.Warning("The list of portal sessions to remove from the secret service cannot be "
-                        "written to " + pendingFile.string());
+            log.Warning(
+                "The list of portal sessions to remove from the secret service cannot be "
+                "written to " +
+                pendingFile.string());
         }
     }
     void MarkPending(const std::string& key) {
@@ -178,7 +186,9 @@ std::unique_ptr<CredentialStore> CredentialStore::InMemory(Log& log) {
     return std::unique_ptr<CredentialStore>(new CredentialStore(std::move(impl)));
 }
 
-bool CredentialStore::IsProtected() const { return impl_->useService; }
+bool CredentialStore::IsProtected() const {
+    return impl_->useService;
+}
 
 std::string CredentialStore::Get(std::string_view key) const {
     const std::string k(key);
@@ -187,7 +197,8 @@ std::string CredentialStore::Get(std::string_view key) const {
         ErrorHolder err;
         gchar* value = WithDeadline([&](GCancellable* c) {
             return secret_password_lookup_sync(Schema(), c, &err.error, "application",
-                                               impl_->application.c_str(), "key", k.c_str(), nullptr);
+                                               impl_->application.c_str(), "key", k.c_str(),
+                                               nullptr);
         });
         if (!err.error) {
             std::string out = value ? value : "";
@@ -207,9 +218,9 @@ void CredentialStore::Set(std::string_view key, std::string_view value) {
         ErrorHolder err;
         const std::string label = impl_->application + " " + k;
         const gboolean ok = WithDeadline([&](GCancellable* c) {
-            return secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                              v.c_str(), c, &err.error, "application",
-                                              impl_->application.c_str(), "key", k.c_str(), nullptr);
+            return secret_password_store_sync(
+                Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), v.c_str(), c, &err.error,
+                "application", impl_->application.c_str(), "key", k.c_str(), nullptr);
         });
         if (ok && !err.error) {
             impl_->memory.erase(k);

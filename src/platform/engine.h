@@ -13,13 +13,13 @@
 #pragma once
 
 #include <cstdint>
-#include <typeindex>
-#include <utility>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/core.h"

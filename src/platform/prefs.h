@@ -2,7 +2,8 @@
 //
 // PreferenceStore: integers and strings by key, in one SQLite file in the player's data folder.
 // A write is on disk when the call returns. A store file that cannot be read is moved aside (kept,
-// never deleted), reported once in the log, and replaced by a fresh store, so the game still starts.
+// never deleted), reported once in the log, and replaced by a fresh store, so the game still
+// starts.
 //
 // CredentialStore: the protected storage for the portal session cookie, on the desktop's secret
 // service. Where no secret service answers, values live in memory for the run only (one warning is

@@ -61,8 +61,8 @@ fs::path Resources::DefaultRoot(const fs::path& executable) {
         return fs::is_directory(dir / "Localisation", ec) || fs::is_directory(dir / "levels", ec);
     };
     const fs::path dir = executable.parent_path();
-    for (const fs::path& candidate :
-         {dir / ".." / "share" / "planet-runner" / "content", dir / "content", dir / ".." / "content"}) {
+    for (const fs::path& candidate : {dir / ".." / "share" / "planet-runner" / "content",
+                                      dir / "content", dir / ".." / "content"}) {
         if (isContent(candidate)) return fs::weakly_canonical(candidate, ec);
     }
     for (const fs::path& marker : {dir / kBuildTreeMarker, dir / ".." / kBuildTreeMarker}) {

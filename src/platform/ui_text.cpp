@@ -56,7 +56,8 @@ public:
         }
         FontPtr font(TTF_OpenFont(file.c_str(), pixels));
         if (!font) {
-            if (!warned_) engine.log().Warning(std::string("Could not open font: ") + TTF_GetError());
+            if (!warned_)
+                engine.log().Warning(std::string("Could not open font: ") + TTF_GetError());
             warned_ = true;
             return nullptr;
         }
@@ -83,7 +84,8 @@ private:
     std::string FindFontFile(Engine& engine, bool bold) {
         const char* relative = bold ? kBoldFont : kRegularFont;
         if (auto found = engine.resources().FindFile(relative)) return found->string();
-        const std::string system = std::string(kSystemFontDir) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+        const std::string system =
+            std::string(kSystemFontDir) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
         if (std::FILE* f = std::fopen(system.c_str(), "rb")) {
             std::fclose(f);
             return system;
@@ -135,7 +137,7 @@ bool ParseHexColor(std::string_view v, Color& out) {
 bool ParseColor(std::string_view v, Color& out) {
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
     static const std::pair<const char*, std::uint32_t> kNames[] = {
-        {"white", 0xFFFFFF}, {"black", 0x000000}, {"red", 0xFF0000},   {"green", 0x00FF00},
+        {"white", 0xFFFFFF}, {"black", 0x000000},  {"red", 0xFF0000},    {"green", 0x00FF00},
         {"blue", 0x0000FF},  {"yellow", 0xFFFF00}, {"orange", 0xFFA500}, {"grey", 0x808080}};
     for (const auto& [name, rgb] : kNames)
         if (v == name) {
@@ -193,8 +195,10 @@ std::vector<Run> ParseRich(const std::string& text, const Style& base) {
                     if (it != kinds.rend()) {
                         flush();
                         const size_t index = static_cast<size_t>(kinds.rend() - it) - 1;
-                        std::vector<char> reopened(kinds.begin() + static_cast<long>(index) + 1, kinds.end());
-                        std::vector<Style> saved(stack.begin() + static_cast<long>(index) + 2, stack.end());
+                        std::vector<char> reopened(kinds.begin() + static_cast<long>(index) + 1,
+                                                   kinds.end());
+                        std::vector<Style> saved(stack.begin() + static_cast<long>(index) + 2,
+                                                 stack.end());
                         kinds.resize(index);
                         stack.resize(index + 1);
                         for (size_t k = 0; k < reopened.size(); ++k) {
@@ -271,7 +275,8 @@ public:
 
     int StyleIndex(const Style& s) {
         for (size_t i = 0; i < styles_.size(); ++i)
-            if (styles_[i].bold == s.bold && styles_[i].size == s.size && styles_[i].color == s.color)
+            if (styles_[i].bold == s.bold && styles_[i].size == s.size &&
+                styles_[i].color == s.color)
                 return static_cast<int>(i);
         styles_.push_back(s);
         fonts_.emplace_back();
@@ -336,7 +341,8 @@ public:
                 }
             }
             const int step = static_cast<int>(std::lround(line.skip * lineSpacing));
-            if (maxHeight > 0 && !out.lines.empty() && top + std::max(line.skip, step) > maxHeight) {
+            if (maxHeight > 0 && !out.lines.empty() &&
+                top + std::max(line.skip, step) > maxHeight) {
                 out.cut = true;
                 return;
             }
@@ -345,7 +351,8 @@ public:
             pendingSpace = 0;
             pendingSpaces = 0;
             top += step;
-            if (maxHeight > 0 && out.lines.size() == 1 && std::max(out.lines[0].skip, step) > maxHeight)
+            if (maxHeight > 0 && out.lines.size() == 1 &&
+                std::max(out.lines[0].skip, step) > maxHeight)
                 out.cut = true;
         };
         // Places fragments at the end of the line. One that continues the style of the line's
@@ -524,7 +531,8 @@ std::shared_ptr<Bitmap> Rasterise(Typesetter& setter, const Layout& layout, floa
             if (!rendered) continue;
             SurfacePtr rgba(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_RGBA32, 0));
             if (!rgba) continue;
-            BlendFragment(*bitmap, *rgba, offset + f.x, line.y + line.ascent - TTF_FontAscent(font));
+            BlendFragment(*bitmap, *rgba, offset + f.x,
+                          line.y + line.ascent - TTF_FontAscent(font));
         }
     }
     bitmap->version = ++g_bitmapVersion;
@@ -532,8 +540,12 @@ std::shared_ptr<Bitmap> Rasterise(Typesetter& setter, const Layout& layout, floa
 }
 
 // Horizontal fraction (0 left .. 1 right) and fraction from the top (0 top .. 1 bottom).
-float AlignX(Alignment a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
-float AlignFromTop(Alignment a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+float AlignX(Alignment a) {
+    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
+float AlignFromTop(Alignment a) {
+    return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+}
 
 }  // namespace
 
@@ -575,10 +587,16 @@ Label::Label(const Label& o)
       lineSpacing(o.lineSpacing),
       richText_(o.richText_) {}
 
-std::unique_ptr<Behaviour> Label::Clone() const { return std::make_unique<Label>(*this); }
-std::unique_ptr<Behaviour> RichLabel::Clone() const { return std::make_unique<RichLabel>(*this); }
+std::unique_ptr<Behaviour> Label::Clone() const {
+    return std::make_unique<Label>(*this);
+}
+std::unique_ptr<Behaviour> RichLabel::Clone() const {
+    return std::make_unique<RichLabel>(*this);
+}
 
-std::uint64_t Label::TotalRasterCount() { return g_totalRasters; }
+std::uint64_t Label::TotalRasterCount() {
+    return g_totalRasters;
+}
 
 bool Label::Refresh(float pixelsPerUnit, float widthPixels, float heightPixels) {
     if (!cache_) cache_ = std::make_shared<Cache>();
@@ -616,7 +634,8 @@ bool Label::Refresh(float pixelsPerUnit, float widthPixels, float heightPixels) 
     base.size = fontSize;
     // Plain text is drawn white and tinted; rich text bakes its colours.
     base.color = richText_ ? Color{color.r, color.g, color.b, 1.0f} : Color{};
-    const std::vector<Run> parsed = richText_ ? ParseRich(text, base) : std::vector<Run>{{text, base}};
+    const std::vector<Run> parsed =
+        richText_ ? ParseRich(text, base) : std::vector<Run>{{text, base}};
     // Lays the text out at `size`; a layout taller than the rectangle stops where it leaves it.
     auto layOut = [&](float size, Layout& out) {
         std::vector<Run> runs = parsed;

@@ -48,9 +48,10 @@ std::string ModifierText(std::string_view number) {
 }  // namespace
 
 void GameManager::VisitRefs(engine::RefVisitor& visit) {
-    visit(uicontroller, deathMenuAnim, gameCanvas, menuAnim, diamondAnim, deadScoreText, deadCoinText,
-          postScoreText, globalHighScoreText, highScoreText, countdownText, QuestionPanel, pauseButton,
-          resumeButton, scoreText, coinText, modifierText, heart1, heart2, heart3, newBestBadge, motor);
+    visit(uicontroller, deathMenuAnim, gameCanvas, menuAnim, diamondAnim, deadScoreText,
+          deadCoinText, postScoreText, globalHighScoreText, highScoreText, countdownText,
+          QuestionPanel, pauseButton, resumeButton, scoreText, coinText, modifierText, heart1,
+          heart2, heart3, newBestBadge, motor);
 }
 
 // ---- level start ------------------------------------------------------------------------------
@@ -128,7 +129,8 @@ void GameManager::StartRun() {
 }
 
 void GameManager::SetScrolling(bool scrolling) {
-    if (GlacierSpawner* strip = world().FindOfType<GlacierSpawner>()) strip->IsScrolling = scrolling;
+    if (GlacierSpawner* strip = world().FindOfType<GlacierSpawner>())
+        strip->IsScrolling = scrolling;
 }
 
 void GameManager::SetCameraMoving(bool moving) {
@@ -194,8 +196,8 @@ void GameManager::OnDeath() {
         AnswerController* answers = QuestionPanel->Get<AnswerController>();
         if (answers && !answers->PopulateQuestions()) {
             // Without a question there is no way to revive: the run ends here.
-            engine().log().Warning("No challenge could be built for level " + std::to_string(levelID) +
-                                   "; the run ends");
+            engine().log().Warning("No challenge could be built for level " +
+                                   std::to_string(levelID) + "; the run ends");
             AbsoluteDeath();
             return;
         }
@@ -208,7 +210,9 @@ void GameManager::setLives(int count) {
         if (heart) heart->owner().SetActive(false);
     };
     switch (count) {
-        case 1: hide(heart1); break;
+        case 1:
+            hide(heart1);
+            break;
         case 2:
             hide(heart1);
             hide(heart2);
@@ -218,7 +222,9 @@ void GameManager::setLives(int count) {
             hide(heart2);
             hide(heart3);
             break;
-        default: engine().log().Info("Default case"); return;
+        default:
+            engine().log().Info("Default case");
+            return;
     }
     engine().prefs().SetInt(prefkeys::kRevival, count);
 }

@@ -28,8 +28,8 @@ std::string ReadAll(const fs::path& p) {
 TEST(GameExecutableTest, HeadlessRunWritesAReport) {
     testing_support::TempDir dir;
     const fs::path report = dir.path() / "r.json";
-    const GameRun r = RunGame("--headless --frames 10 --fixed-dt 0.02 --data-dir " + dir.path().string() +
-                          " --report " + report.string());
+    const GameRun r = RunGame("--headless --frames 10 --fixed-dt 0.02 --data-dir " +
+                              dir.path().string() + " --report " + report.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto doc = engine::JsonDocument::Parse(ReadAll(report));
     ASSERT_TRUE(doc.ok()) << doc.error();
@@ -40,12 +40,13 @@ TEST(GameExecutableTest, HeadlessRunWritesAReport) {
 }
 
 TEST(GameExecutableTest, BadCommandLinesAreRefusedInOneLineWithCodeTwo) {
-    for (const char* args : {"--bogus", "--frames", "--frames 0", "--frames ten", "--size 12",
-                             "--fixed-dt -1", "--seed x", "--scene no-such-scene --headless",
-                             "--portal http://plain.example"}) {
+    for (const char* args :
+         {"--bogus", "--frames", "--frames 0", "--frames ten", "--size 12", "--fixed-dt -1",
+          "--seed x", "--scene no-such-scene --headless", "--portal http://plain.example"}) {
         const GameRun r = RunGame(args);
         EXPECT_EQ(r.exitCode, 2) << args;
-        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << ": " << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1)
+            << args << ": " << r.output;
     }
 }
 
@@ -68,7 +69,8 @@ TEST(GameExecutableTest, ABadContentFolderOrReportPathIsRefusedAtStart) {
     for (const auto& c : cases) {
         const GameRun r = RunGame("--headless --frames 3 --data-dir " + d + "/data " + c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args << ": " << r.output;
-        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << c.args << ": " << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1)
+            << c.args << ": " << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << ": " << r.output;
     }
     EXPECT_FALSE(fs::exists(dir.path() / "data")) << "refused before anything was made";
@@ -91,22 +93,25 @@ TEST(GameExecutableTest, AFirstLaunchMakesTheDataFolderAndTheNextLaunchRemembers
     testing_support::TempDir dir;
     const fs::path xdg = dir.path() / "fresh" / "share";
     engine::ScopedEnv env("XDG_DATA_HOME", xdg.string());
-    const std::string play = "--headless --autoplay --scene arctic-level --fixed-dt 0.02 --frames 300";
+    const std::string play =
+        "--headless --autoplay --scene arctic-level --fixed-dt 0.02 --frames 300";
     const GameRun first = RunGame(play);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_NE(first.output.find("Show Tutorial"), std::string::npos) << first.output;
-    EXPECT_EQ(first.output.find("preferences last for this run only"), std::string::npos) << first.output;
+    EXPECT_EQ(first.output.find("preferences last for this run only"), std::string::npos)
+        << first.output;
     EXPECT_TRUE(fs::exists(xdg / "planet-runner" / "preferences.sqlite"));
 
     const GameRun second = RunGame(play);
     ASSERT_EQ(second.exitCode, 0) << second.output;
-    EXPECT_EQ(second.output.find("Show Tutorial"), std::string::npos) << "the tutorial was seen once";
+    EXPECT_EQ(second.output.find("Show Tutorial"), std::string::npos)
+        << "the tutorial was seen once";
 }
 
 TEST(CommandLineTest, ParsesEveryOption) {
-    const auto r = game::ParseCommandLine({"--scene", "beach-level", "--size", "800x600", "--headless",
-                                           "--fixed-dt", "0.016", "--seed", "9", "--frames", "5",
-                                           "--autoplay", "--report", "r.json", "--fullscreen"});
+    const auto r = game::ParseCommandLine(
+        {"--scene", "beach-level", "--size", "800x600", "--headless", "--fixed-dt", "0.016",
+         "--seed", "9", "--frames", "5", "--autoplay", "--report", "r.json", "--fullscreen"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     EXPECT_EQ(r.options.scene, "beach-level");
     EXPECT_EQ(r.options.width, 800);

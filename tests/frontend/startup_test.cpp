@@ -15,8 +15,9 @@ using game::StartupManager;
 
 class StartupTest : public ::testing::Test {
 protected:
-            void Boot() {
-        t.engine().scenes().Register("login", [](engine::Engine& e) { e.world().Create("LoginScreen"); });
+    void Boot() {
+        t.engine().scenes().Register("login",
+                                     [](engine::Engine& e) { e.world().Create("LoginScreen"); });
         t.LoadScene("languageSelect", [this](engine::Engine& e) {
             manager = &e.world().Create("L").Add<localisationManager>();
             panel = &e.world().Create("LanguagePanel");
@@ -45,7 +46,8 @@ TEST_F(StartupTest, FirstLaunchShowsTheChoiceAndTheChoiceOpensLogin) {
     t.Step();
     EXPECT_EQ(t.engine().scenes().Current(), "login");
     EXPECT_EQ(t.prefs().GetString("language"), "gc_DE");
-    EXPECT_TRUE(localisationManager::instance(t.engine())) << "the manager survives the scene change";
+    EXPECT_TRUE(localisationManager::instance(t.engine()))
+        << "the manager survives the scene change";
 }
 
 TEST_F(StartupTest, AStoredLanguagePassesStraightOnInTheFirstFrame) {

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     t.LoadScene("table", [&](engine::Engine& e) {
         engine::World& w = e.world();
         manager = &w.Create("Localisation").Add<game::localisationManager>();
-        engine::SceneObject& o = engine::CreateUiObject(w, "Text", engine::CreateCanvas(w, "Canvas"));
+        engine::SceneObject& o =
+            engine::CreateUiObject(w, "Text", engine::CreateCanvas(w, "Canvas"));
         o.Get<engine::RectTransform>()->sizeDelta = {600, 120};
         label = &o.Add<engine::RichLabel>("", 32.0f);
         label->wrap = true;

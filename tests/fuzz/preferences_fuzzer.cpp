@@ -13,8 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(fuzzing::Text(data, size));
     std::string scene;
     std::getline(in, scene);
-    static const char* const kScenes[] = {"languageSelect", "login", "menu", "arctic-level",
-                                          "beach-level", "city-level", "home-level"};
+    static const char* const kScenes[] = {"languageSelect", "login",       "menu",
+                                          "arctic-level",   "beach-level", "city-level",
+                                          "home-level"};
     const bool known = std::any_of(std::begin(kScenes), std::end(kScenes),
                                    [&](const char* s) { return scene == s; });
     if (!known) scene = game::kStartScene;
@@ -24,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (std::getline(in, line)) {
         if (line.size() < 3 || line[1] != ' ') continue;
         const size_t space = line.find(' ', 2);
-        const std::string key = line.substr(2, space == std::string::npos ? std::string::npos : space - 2);
+        const std::string key =
+            line.substr(2, space == std::string::npos ? std::string::npos : space - 2);
         const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
         if (line[0] == 'i') {
             errno = 0;

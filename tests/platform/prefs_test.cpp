@@ -102,7 +102,8 @@ TEST(PreferenceStoreTest, CorruptFileIsKeptAsideReportedOnceAndReplaced) {
 
     fs::path aside;
     for (const auto& entry : fs::directory_iterator(dir.path()))
-        if (entry.path().filename().string().find(".unreadable-") != std::string::npos) aside = entry.path();
+        if (entry.path().filename().string().find(".unreadable-") != std::string::npos)
+            aside = entry.path();
     ASSERT_FALSE(aside.empty()) << "the old file must be kept";
     EXPECT_EQ(ReadAll(aside), garbage);
 
@@ -152,7 +153,8 @@ TEST(PreferenceStoreTest, AFileThatCannotBeWrittenIsReadAndKeptUnchanged) {
     const std::string before = ReadAll(file);
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
     std::string problems;
     if (geteuid() != 0) {
         problems = ReadOnlyStoreProblems(file);
@@ -167,7 +169,8 @@ TEST(PreferenceStoreTest, AFileThatCannotBeWrittenIsReadAndKeptUnchanged) {
         int status = 0;
         waitpid(child, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            problems = "the read-only player's checks failed (status " + std::to_string(status) + ")";
+            problems =
+                "the read-only player's checks failed (status " + std::to_string(status) + ")";
     }
     EXPECT_EQ(problems, "");
     EXPECT_EQ(ReadAll(file), before) << "the file must stay as it was";
@@ -200,7 +203,8 @@ TEST(CredentialStoreTest, WithoutASessionBusOneWarningAndMemory) {
     store->Set("sessioncookie", "sid=secret-value");
     EXPECT_EQ(store->Get("sessioncookie"), "sid=secret-value");
     ASSERT_EQ(capture.Warnings().size(), 1u);
-    for (const auto& line : capture.lines()) EXPECT_EQ(line.text.find("secret-value"), std::string::npos);
+    for (const auto& line : capture.lines())
+        EXPECT_EQ(line.text.find("secret-value"), std::string::npos);
     if (saved) setenv("DBUS_SESSION_BUS_ADDRESS", keep.c_str(), 1);
 }
 
@@ -245,8 +249,10 @@ TEST(CredentialServiceTest, RealSecretServiceStoresAndTheSqliteFileNeverHoldsThe
     EXPECT_EQ(again->Get("sessioncookie"), cookie);
 
     for (const auto& entry : fs::directory_iterator(t.dataDir()))
-        EXPECT_EQ(ReadAll(entry.path()).find("unique-cookie-7f3a9"), std::string::npos) << entry.path();
-    for (const auto& line : capture.lines()) EXPECT_EQ(line.text.find("unique-cookie"), std::string::npos);
+        EXPECT_EQ(ReadAll(entry.path()).find("unique-cookie-7f3a9"), std::string::npos)
+            << entry.path();
+    for (const auto& line : capture.lines())
+        EXPECT_EQ(line.text.find("unique-cookie"), std::string::npos);
 
     again->Delete("sessioncookie");
     EXPECT_EQ(secrets->Get("sessioncookie"), "");
@@ -292,7 +298,8 @@ TEST(CredentialServiceTest, WhatTheServiceMissedIsRemovedAtTheNextStart) {
         EXPECT_EQ(next->Get("sessioncookie"), "") << c.name;
         EXPECT_FALSE(fs::exists(pending)) << c.name;
         auto after = engine::CredentialStore::Open(log, "planet-runner-test");
-        EXPECT_EQ(after->Get("sessioncookie"), "") << c.name << ": the item is gone from the service";
+        EXPECT_EQ(after->Get("sessioncookie"), "")
+            << c.name << ": the item is gone from the service";
     }
 }
 

@@ -11,11 +11,11 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "support/test_engine.h"
+#include "world/coins.h"
 #include "world/level/level_builder.h"
 #include "world/level/level_check.h"
 #include "world/level/level_reader.h"
-#include "support/test_engine.h"
-#include "world/coins.h"
 #include "world/level_generator.h"
 #include "world/scenery.h"
 

@@ -208,8 +208,7 @@ using level::Role;
 // Builds the objects of one level, sharing meshes between equal parts and uses of a prop.
 class Builder {
 public:
-    Builder(engine::Engine& engine, const level::LevelData& d)
-        : world_(engine.world()), d_(d) {}
+    Builder(engine::Engine& engine, const level::LevelData& d) : world_(engine.world()), d_(d) {}
 
     LevelWorld Build(engine::Ref<PlayerMotor> motor) {
         LevelWorld out;

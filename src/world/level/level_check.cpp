@@ -546,7 +546,7 @@ private:
         // Per band (lanes 0,1,2 then gaps 01, 12) and cell; ramps marked separately.
         std::array<std::vector<Cell>, 5> cls;
         std::array<std::vector<std::uint8_t>, 3> ramp;  // 1 where a ramp lies
-        std::array<std::vector<float>, 3> ground;  // world height per lane and cell
+        std::array<std::vector<float>, 3> ground;       // world height per lane and cell
         std::array<LaneModel, 3> lanes;
         // Where a lane change may begin: [from lane][0 left, 1 right][cell] -> cells it takes
         // (0: not possible there).
@@ -1364,7 +1364,8 @@ private:
             // The next regular segment: one that continues the track, else the fallback.
             std::vector<int> candidates;
             for (size_t i = 0; i < d_.segments.size(); ++i)
-                if (track_rules::Continues(LaneHeightsOf(s.end), LaneHeightsOf(d_.segments[i].begin)))
+                if (track_rules::Continues(LaneHeightsOf(s.end),
+                                           LaneHeightsOf(d_.segments[i].begin)))
                     candidates.push_back(static_cast<int>(i));
             if (candidates.empty()) {
                 report(name(node.transition, s) +
