@@ -271,6 +271,9 @@ Uint32 CodePoint(const std::string& text, size_t pos, size_t length) {
 
 class Typesetter {
 public:
+    static constexpr size_t kExactBytes = 64;  // shorter words are always measured exactly
+    static constexpr size_t kMaxKeptWidths = 4096;
+
     Typesetter(Engine& engine, float pixelsPerUnit) : engine_(engine), ppu_(pixelsPerUnit) {}
 
     int StyleIndex(const Style& s) {
@@ -300,9 +303,45 @@ public:
 
     int Measure(int styleIndex, const std::string& text) {
         TTF_Font* f = Font(styleIndex);
+        if (!f || text.empty()) return 0;
+        // Words come back again and again (a label that shrinks lays its words out at each
+        // size it tries, a score's label changes a digit): their widths are kept per font.
+        static std::unordered_map<std::string, int> widths;
+        static TTF_Font* widthsFont = nullptr;
+        static std::uint64_t widthsGeneration = 0;
+        const bool shortWord = text.size() <= kExactBytes;
+        if (shortWord) {
+            if (f != widthsFont || widthsGeneration != FontLibrary::Get().generation() ||
+                widths.size() > kMaxKeptWidths) {
+                widths.clear();
+                widthsFont = f;
+                widthsGeneration = FontLibrary::Get().generation();
+            }
+            if (auto it = widths.find(text); it != widths.end()) return it->second;
+        }
         int w = 0, h = 0;
-        if (!f || text.empty() || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+        if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) w = 0;
+        if (shortWord) widths.emplace(text, w);
         return w;
+    }
+
+    // The width of `text`, or some width above `limit` once it is sure to pass it: a word far
+    // wider than the line is broken anyway, and need not be measured to its end.
+    int WidthUpTo(int styleIndex, const std::string& text, int limit) {
+        if (text.size() <= kExactBytes) return Measure(styleIndex, text);
+        int advance = 0;
+        for (size_t i = 0; i < text.size(); i += CharLength(text, i)) {
+            advance += Advance(styleIndex, CodePoint(text, i, CharLength(text, i)));
+            if (advance > limit) return advance;
+        }
+        return Measure(styleIndex, text);
+    }
+
+    int SpaceWidth(int styleIndex) {
+        StyleFont& sf = fonts_[static_cast<size_t>(styleIndex)];
+        if (sf.space < 0 || sf.generation != FontLibrary::Get().generation())
+            sf.space = Measure(styleIndex, " ");
+        return sf.space;
     }
 
     // How far one character moves the pen (kerning aside), cached per style.
@@ -435,7 +474,7 @@ public:
             std::string chunk;
             auto flushChunk = [&] {
                 if (chunk.empty()) return;
-                const int w = Measure(s, chunk);
+                const int w = maxWidth > 0 ? WidthUpTo(s, chunk, 2 * maxWidth) : Measure(s, chunk);
                 word.push_back({std::move(chunk), s, w, 0});
                 wordWidth += w;
                 chunk.clear();
@@ -450,7 +489,7 @@ public:
                     flushChunk();
                     flushWord();
                     if (!line.fragments.empty()) {
-                        pendingSpace += Measure(s, " ");
+                        pendingSpace += SpaceWidth(s);
                         ++pendingSpaces;
                     }
                 } else if (c != '\r') {
@@ -480,6 +519,7 @@ private:
         TTF_Font* font = nullptr;
         std::uint64_t generation = 0;
         bool looked = false;
+        int space = -1;  // the width of " "; -1 until measured
         std::unordered_map<Uint32, int> advances;
     };
     Engine& engine_;
