@@ -48,8 +48,8 @@ std::unique_ptr<Database> open_database(const std::string& address, int connecti
     if (address.starts_with("postgresql://") || address.starts_with("postgres://")) {
         return open_postgres(address, connections);
     }
-    if (address.starts_with("sqlite:")) return open_sqlite(address.substr(7));
-    return open_sqlite(address);
+    if (address.starts_with("sqlite:")) return open_sqlite(address.substr(7), connections);
+    return open_sqlite(address, connections);
 }
 
 }  // namespace portal

@@ -71,7 +71,7 @@ public:
 // path, or "sqlite:" followed by a path, opens (and creates) an SQLite file.
 std::unique_ptr<Database> open_database(const std::string& address, int connections = 4);
 
-std::unique_ptr<Database> open_sqlite(const std::string& path);
+std::unique_ptr<Database> open_sqlite(const std::string& path, int connections = 4);
 std::unique_ptr<Database> open_postgres(const std::string& address, int connections);
 
 // Brings the schema up to the newest version (or to `up_to`); returns the version it is at

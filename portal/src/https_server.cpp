@@ -100,7 +100,13 @@ HttpsServer::HttpsServer(PortalService& service, const ServerOptions& options, T
     PortalService& s = impl_->service;
 
     server.set_payload_max_length(pages ? MAX_PAGE_BODY : MAX_REQUEST_BODY);
-    server.set_tcp_nodelay(true);  // small answers go out at once, not after a delayed ACK
+    server.set_tcp_nodelay(true);
+    server.set_keep_alive_max_count(10000);
+    server.set_keep_alive_timeout(10);
+    const int workers = options.workers < 1 ? 1 : options.workers;
+    server.new_task_queue = [workers] {
+        return new httplib::ThreadPool(workers);
+    };  // small answers go out at once, not after a delayed ACK
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
     server.set_default_headers({

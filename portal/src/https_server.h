@@ -17,6 +17,9 @@ struct ServerOptions {
     std::string certificate;  // PEM files
     std::string private_key;
     bool access_log = false;
+    // Each open connection holds a worker while it is kept alive, so there are as many workers
+    // as connections the portal serves at once.
+    int workers = 128;
 };
 
 inline constexpr std::size_t MAX_REQUEST_BODY = 8 * 1024;

@@ -75,6 +75,10 @@ CREATE INDEX scores_user ON scores (user_id, level);
     Step{2, R"(
 ALTER TABLE sessions ADD COLUMN csrf TEXT NOT NULL DEFAULT '';
 )"},
+    // Leaderboards read each pupil's best of a level from the index alone.
+    Step{3, R"(
+CREATE INDEX scores_board ON scores (level, user_id, total_score);
+)"},
 };
 
 std::string for_dialect(std::string sql, Dialect dialect) {

@@ -355,8 +355,8 @@ public:
                                    p_.t("class.open") + " " + std::to_string(level), "toggle on",
                                    {{"unlocked", "1"}}, name) +
                     p_.post_button(base + "/level/" + std::to_string(level),
-                                   p_.t("class.lock") + " " + std::to_string(level), "toggle secondary",
-                                   {{"unlocked", "0"}}, name);
+                                   p_.t("class.lock") + " " + std::to_string(level),
+                                   "toggle secondary", {{"unlocked", "0"}}, name);
         }
         body += "</p><p><a href=\"" + base + "/scores\">" + p_.t("class.scores") +
                 "</a> · <a href=\"" + base + "/scores.csv\">" + p_.t("scores.export") +
@@ -424,8 +424,8 @@ public:
 
     Reply reset(const User& pupil) {
         const auto c = pupil.class_id ? store_.class_info(*pupil.class_id) : std::nullopt;
-        const std::string password = reset_password(store_, s_.passwords(), pupil.id);
         if (!c) return p_.message(404, "error.notfound");
+        const std::string password = reset_password(store_, s_.passwords(), pupil.id);
         return passwords_page(*c, {Login{pupil.username, password}});
     }
 

@@ -3,9 +3,7 @@
 // re-established on its next use.
 #include <libpq-fe.h>
 
-#include <condition_variable>
-#include <mutex>
-
+#include "connection_pool.h"
 #include "database.h"
 
 namespace portal {
@@ -85,58 +83,16 @@ private:
 
 class PostgresDatabase final : public Database {
 public:
-    PostgresDatabase(std::string address, int connections)
-        : address_(std::move(address)), capacity_(connections < 1 ? 1 : connections) {
-        // Connect once at opening, so a wrong address is reported at start-up.
-        idle_.push_back(std::make_unique<PostgresConnection>(address_));
-        made_ = 1;
-    }
+    PostgresDatabase(const std::string& address, int connections)
+        : pool_([address] { return std::make_unique<PostgresConnection>(address); }, connections) {}
 
     void with_connection(const std::function<void(Connection&)>& work) override {
-        std::unique_ptr<PostgresConnection> conn = acquire();
-        try {
-            work(*conn);
-        } catch (...) {
-            release(std::move(conn));
-            throw;
-        }
-        release(std::move(conn));
+        pool_.with_connection(work);
     }
     Dialect dialect() const override { return Dialect::PostgreSQL; }
 
 private:
-    std::unique_ptr<PostgresConnection> acquire() {
-        std::unique_lock lock(mutex_);
-        available_.wait(lock, [&] { return !idle_.empty() || made_ < capacity_; });
-        if (!idle_.empty()) {
-            auto conn = std::move(idle_.back());
-            idle_.pop_back();
-            return conn;
-        }
-        ++made_;
-        lock.unlock();
-        try {
-            return std::make_unique<PostgresConnection>(address_);
-        } catch (...) {
-            const std::lock_guard relock(mutex_);
-            --made_;
-            available_.notify_one();
-            throw;
-        }
-    }
-
-    void release(std::unique_ptr<PostgresConnection> conn) {
-        const std::lock_guard lock(mutex_);
-        idle_.push_back(std::move(conn));
-        available_.notify_one();
-    }
-
-    const std::string address_;
-    const int capacity_;
-    std::mutex mutex_;
-    std::condition_variable available_;
-    std::vector<std::unique_ptr<PostgresConnection>> idle_;
-    int made_ = 0;
+    ConnectionPool<PostgresConnection> pool_;
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 // portal-server: the teachers' portal as the game reaches it, over HTTPS.
 //
 //   portal-server --cert FILE --key FILE [--db ADDRESS] [--host H] [--port N]
-//                 [--ready-file FILE] [--connections N] [--session-days N] [--access-log]
+//                 [--ready-file FILE] [--connections N] [--session-days N] [--workers N]
+//                 [--access-log]
 //
 // ADDRESS is an SQLite file (the default, portal.sqlite) or a postgresql:// address shared by
 // several servers. Once the port is open the server prints "portal-server: listening on
@@ -25,7 +26,7 @@ void usage() {
     std::fprintf(stderr,
                  "usage: portal-server --cert FILE --key FILE [--db ADDRESS] [--host H] "
                  "[--port N] [--ready-file FILE] [--connections N] [--session-days N] "
-                 "[--access-log] [--weak-password-hashing-for-tests]\n");
+                 "[--workers N] [--access-log] [--weak-password-hashing-for-tests]\n");
 }
 
 }  // namespace
@@ -33,7 +34,7 @@ void usage() {
 int main(int argc, char** argv) {
     std::string db_address = "portal.sqlite";
     std::string ready_file;
-    int connections = 4;
+    int connections = 8;
     int session_days = 30;
     bool weak_hashing = false;
     portal::ServerOptions options;
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
             connections = std::atoi(value().c_str());
         } else if (arg == "--session-days") {
             session_days = std::atoi(value().c_str());
+        } else if (arg == "--workers") {
+            options.workers = std::atoi(value().c_str());
         } else if (arg == "--access-log") {
             options.access_log = true;
         } else if (arg == "--weak-password-hashing-for-tests") {

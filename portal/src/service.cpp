@@ -59,11 +59,9 @@ std::optional<std::pair<User, Session>> PortalService::session_of(const std::str
                                                                   Role role) {
     const auto token = cookie_value(cookie_header, cookie_name);
     if (!token || !looks_like_session_token(*token)) return std::nullopt;
-    const auto session = store_.session(token_hash(*token), clock_());
-    if (!session) return std::nullopt;
-    auto user = store_.user(session->user_id);
-    if (!user || user->role != role) return std::nullopt;
-    return std::make_pair(std::move(*user), *session);
+    auto found = store_.session_and_user(token_hash(*token), clock_());
+    if (!found || found->first.role != role) return std::nullopt;
+    return found;
 }
 
 void PortalService::close_session(const std::string& cookie_header, const char* cookie_name) {

@@ -2,8 +2,7 @@
 // score answered as stored survives a crash of the server or the machine).
 #include <sqlite3.h>
 
-#include <mutex>
-
+#include "connection_pool.h"
 #include "database.h"
 
 namespace portal {
@@ -24,6 +23,13 @@ std::string sqlite_parameters(std::string_view sql) {
 class SqliteConnection final : public Connection {
 public:
     explicit SqliteConnection(const std::string& path) {
+        // Memory statistics take a lock shared by every connection on each allocation; the
+        // portal never reads them, and without them readers on several threads do not queue.
+        static const int configured = [] {
+            sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+            return sqlite3_initialize();
+        }();
+        (void)configured;
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -96,27 +102,28 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-// One connection shared by the server's threads in turn: SQLite writes one at a time anyway,
-// and a single connection keeps every reader on the newest commit.
+// A few connections to one file, lent one caller at a time: in WAL mode readers run side by
+// side and never wait for the writer; writers take turns (SQLite's own lock, waited for up to
+// the busy timeout). Every transaction that writes starts with its write, so two never deadlock
+// upgrading a read lock.
 class SqliteDatabase final : public Database {
 public:
-    explicit SqliteDatabase(const std::string& path) : connection_(path) {}
+    SqliteDatabase(const std::string& address, int connections)
+        : pool_([address] { return std::make_unique<SqliteConnection>(address); }, connections) {}
 
     void with_connection(const std::function<void(Connection&)>& work) override {
-        const std::lock_guard lock(mutex_);
-        work(connection_);
+        pool_.with_connection(work);
     }
     Dialect dialect() const override { return Dialect::SQLite; }
 
 private:
-    std::mutex mutex_;
-    SqliteConnection connection_;
+    ConnectionPool<SqliteConnection> pool_;
 };
 
 }  // namespace
 
-std::unique_ptr<Database> open_sqlite(const std::string& path) {
-    return std::make_unique<SqliteDatabase>(path);
+std::unique_ptr<Database> open_sqlite(const std::string& path, int connections) {
+    return std::make_unique<SqliteDatabase>(path, connections);
 }
 
 }  // namespace portal

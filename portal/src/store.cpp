@@ -228,6 +228,23 @@ std::optional<Session> Store::session(const std::string& token_hash, Seconds now
     return found;
 }
 
+std::optional<std::pair<User, Session>> Store::session_and_user(const std::string& token_hash,
+                                                                Seconds now) {
+    std::optional<std::pair<User, Session>> found;
+    db_->with_connection([&](Connection& c) {
+        const Rows rows = c.query(
+            "SELECT u.id, u.school_id, u.class_id, u.role, u.username, u.display_name, u.avatar, "
+            "u.password_hash, s.csrf FROM sessions s JOIN users u ON u.id = s.user_id "
+            "WHERE s.token_hash = $1 AND s.expires_at > $2",
+            {token_hash, now});
+        if (!rows.empty()) {
+            User user = user_from(rows[0]);
+            found = std::make_pair(std::move(user), Session{user.id, rows[0].text(8)});
+        }
+    });
+    return found;
+}
+
 std::optional<Id> Store::session_user(const std::string& token_hash, Seconds now) {
     const auto s = session(token_hash, now);
     if (!s) return std::nullopt;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database.h"
@@ -131,6 +132,9 @@ public:
     // A session that has not expired.
     std::optional<Session> session(const std::string& token_hash, Seconds now);
     std::optional<Id> session_user(const std::string& token_hash, Seconds now);
+    // The session and its user in one look-up (every request of a logged-in user makes it).
+    std::optional<std::pair<User, Session>> session_and_user(const std::string& token_hash,
+                                                             Seconds now);
     void end_session(const std::string& token_hash);
     void end_sessions_of(Id user_id);
     int count_sessions_of(Id user_id);
@@ -157,6 +161,6 @@ private:
 };
 
 // Opens the database at `address` (see open_database) and brings its schema up to date.
-std::unique_ptr<Store> open_store(const std::string& address, int connections = 4);
+std::unique_ptr<Store> open_store(const std::string& address, int connections = 8);
 
 }  // namespace portal

@@ -595,6 +595,24 @@ TEST_P(PagesTest, ATeacherReachesOnlyTheirOwnSchool) {
     EXPECT_EQ(own->body.find("carl"), std::string::npos);
 }
 
+TEST_P(PagesTest, APasswordResetShowsTheNewPasswordOnceAndEndsThePupilsSessions) {
+    const std::string pupil = login("ana", "ana-pass");
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const auto r =
+        send_form("/teacher/pupil/" + std::to_string(ana_) + "/reset", "csrf=" + token, teacher);
+    ASSERT_EQ(r->status, 200);
+    const std::string mark = "<span class=\"password\">";
+    const auto at = r->body.find(mark);
+    ASSERT_NE(at, std::string::npos);
+    const std::string password = r->body.substr(at + mark.size(), 12);
+    EXPECT_EQ(get("/api/user/settings", pupil).http, 401);
+    login("ana", password);
+    // The class page does not show it again.
+    EXPECT_EQ(page("/teacher/class/" + std::to_string(class_), teacher)->body.find(password),
+              std::string::npos);
+}
+
 TEST_P(PagesTest, EveryValueIsEscapedAndThePagesRunNoScript) {
     portal_->store().create_user(
         NewUser{school_, class_, Role::Pupil, "eve", "<script>alert(1)</script>\" onload=\"x", "h"},

@@ -36,6 +36,7 @@ void AnswerButtonBuilder::Setup(engine::Json answerObject, AnswerController*, An
 }
 
 void EduImageBuilder::Setup(const std::string& eduImageFilePath, AnswerController*) {
+    path = eduImageFilePath;
     sprite = engine::Picture::Load(engine(), eduImageFilePath);
     if (vectorImage) vectorImage->picture = sprite;
 }
@@ -65,46 +66,70 @@ std::string AnswerController::Suffix() const {
     return LanguageSuffix(engine().prefs().GetString(prefkeys::kLanguage));
 }
 
-std::string AnswerController::LoadGameDataPath() const {
-    return "Content/WrittenContent/level" + std::to_string(LevelId()) + "_content_" + Suffix();
+std::string AnswerController::ContentPath(const std::string& suffix) const {
+    return "Content/WrittenContent/level" + std::to_string(LevelId()) + "_content_" + suffix;
 }
+
+std::string AnswerController::ImageFolder(const std::string& suffix) const {
+    return "Images/level" + std::to_string(LevelId()) + "/" + suffix + "/";
+}
+
+std::string AnswerController::LoadGameDataPath() const { return ContentPath(Suffix()); }
 
 std::string AnswerController::LoadGameData() const {
     return engine().resources().LoadText(LoadGameDataPath()).value_or("");
 }
 
-std::string AnswerController::LoadImageLocation() const {
-    return "Images/level" + std::to_string(LevelId()) + "/" + Suffix() + "/";
+std::string AnswerController::LoadImageLocation() const { return ImageFolder(Suffix()); }
+
+namespace {
+
+// A question the panel can show: at least one slide to read and one answer with a label to press.
+// Anything less would leave the pupil on a panel without a way forward.
+bool CanBeShown(const engine::Json& question) {
+    if (!question.IsObject() || question["slides"].Count() == 0) return false;
+    const engine::Json answers = question["answers"];
+    for (size_t i = 0; i < answers.Count(); ++i)
+        if (!answers[i]["text"].AsText().empty()) return true;
+    return false;
 }
 
-bool AnswerController::PopulateQuestions() {
-    // The player's language first, then the level's English file. A file that is missing, not
-    // JSON, or holds no question cannot make a challenge.
-    std::vector<std::string> paths = {LoadGameDataPath()};
-    const std::string english = "Content/WrittenContent/level" + std::to_string(LevelId()) + "_content_EN";
-    if (paths[0] != english) paths.push_back(english);
+}  // namespace
 
-    for (const std::string& path : paths) {
+bool AnswerController::PopulateQuestions() {
+    // The player's language first, then the level's English file, each with its own pictures. A
+    // file that is missing, not JSON, or holds no question that can be shown makes no challenge.
+    std::vector<std::string> suffixes = {Suffix()};
+    if (suffixes[0] != "EN") suffixes.push_back("EN");
+
+    for (const std::string& suffix : suffixes) {
+        const std::string path = ContentPath(suffix);
         const auto text = engine().resources().LoadText(path);
         std::string problem;
         engine::JsonDocument doc;
+        std::vector<size_t> usable;
         if (!text) {
             problem = "it does not exist";
         } else {
             doc = engine::JsonDocument::Parse(*text);
-            if (!doc.ok())
+            if (!doc.ok()) {
                 problem = "it is not valid JSON (" + doc.error() + ")";
-            else if (!doc.root().IsArray() || doc.root().Count() == 0)
-                problem = "it holds no question";
+            } else {
+                const engine::Json root = doc.root();
+                if (root.IsArray())
+                    for (size_t i = 0; i < root.Count(); ++i)
+                        if (CanBeShown(root[i])) usable.push_back(i);
+                if (usable.empty()) problem = "it holds no question with slides and answers";
+            }
         }
         if (!problem.empty()) {
             engine().log().Warning("The challenge content " + path + " cannot be used: " + problem);
             continue;
         }
-        const engine::Json root = doc.root();
-        const int index = engine().random().Range(0, static_cast<int>(root.Count()));
-        const engine::Json question = root[static_cast<size_t>(index)];
+        const int pick = engine().random().Range(0, static_cast<int>(usable.size()));
+        const engine::Json question = doc.root()[usable[static_cast<size_t>(pick)]];
         if (questionText) questionText->text = question["question"].AsText();
+        imageFolder_ = ImageFolder(suffix);
         AddEduImages(question["slides"]);
         AddButtons(question["answers"]);
         return true;
@@ -113,7 +138,8 @@ bool AnswerController::PopulateQuestions() {
 }
 
 void AnswerController::AddEduImages(engine::Json slides) {
-    const std::string folder = LoadImageLocation();
+    // The pictures of the content file in use (English when the player's file fell back to it).
+    const std::string folder = imageFolder_.empty() ? LoadImageLocation() : imageFolder_;
     for (size_t i = 0; i < slides.Count(); ++i) {
         const std::string entry = slides[i].AsText();
         engine().log().Info(entry);

@@ -45,6 +45,7 @@ class EduImageBuilder final : public engine::BehaviourOf<EduImageBuilder> {
 public:
     engine::Ref<engine::VectorImage> vectorImage;
     std::shared_ptr<engine::Picture> sprite;
+    std::string path;  // the picture's resource path, as set up
 
     void Setup(const std::string& eduImageFilePath, AnswerController* currentImagePanel);
     void VisitRefs(engine::RefVisitor& visit) override { visit(vectorImage); }
@@ -61,7 +62,8 @@ public:
 
     // Builds one question of this level in the player's language. Returns false when no question
     // could be had: the level's file in the player's language and the English one are both
-    // missing, malformed or empty (the reason is logged).
+    // missing, malformed or without a question that can be shown (one with slides and an answer
+    // with a label; the reason is logged). The slides come from the folder of the file used.
     bool PopulateQuestions();
     // The content path for the level and language ("Content/WrittenContent/level3_content_HR").
     std::string LoadGameDataPath() const;
@@ -95,6 +97,10 @@ public:
 private:
     int LevelId() const;
     std::string Suffix() const;
+    std::string ContentPath(const std::string& suffix) const;
+    std::string ImageFolder(const std::string& suffix) const;
+
+    std::string imageFolder_;  // of the content file in use
 };
 
 }  // namespace game

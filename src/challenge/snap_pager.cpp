@@ -22,7 +22,19 @@ void SnapPager::SetContainerPosition(Vec2 p) {
     if (_container) _container->anchoredPosition = p;
 }
 
+// The pages are laid out as soon as the pager comes alive, before anything is drawn: set up in the
+// first frame only, a pager switched on between frames (the challenge's slides view) would show
+// its pages piled on one another for one frame.
+void SnapPager::OnEnable() {
+    if (!setUp_) SetUp();
+}
+
 void SnapPager::OnFirstFrame() {
+    if (!setUp_) SetUp();
+}
+
+void SnapPager::SetUp() {
+    setUp_ = true;
     if (LogsSetUp()) engine().log().Info("Scroll Rect Start");
     _scrollRectComponent = owner().Get<engine::ScrollView>();
     _scrollRectRect = owner().Get<engine::RectTransform>();

@@ -54,6 +54,7 @@ public:
     void PreviousScreen() { LerpToPage(_currentPage - 1); }
     int GetNearestPage() const;
 
+    void OnEnable() override;
     void OnFirstFrame() override;
     void OnFrame() override;
     void OnDragBegun(const engine::DragEvent& e) override;
@@ -67,8 +68,10 @@ protected:
     virtual void AfterFrame() {}
 
 private:
+    void SetUp();
     engine::Vec2 ContainerPosition() const;
     void SetContainerPosition(engine::Vec2 p);
+    bool setUp_ = false;
 };
 
 class ScrollSnapRect final : public SnapPager {

@@ -84,7 +84,7 @@ void Engine::RunFrame(float realSeconds) {
     SyncRoutineClock();
     routines_->ResumeDue([this] { world_->FlushCreations(); });
     RunHooks(FrameHook::kFrameEnd);
-    scenes_.ApplyRequest(*this);
+    if (scenes_.ApplyRequest(*this)) input_.DropPressesInProgress();
     world_->Collect();
 }
 

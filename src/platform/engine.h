@@ -8,7 +8,8 @@
 //   4. interface input (button presses, drags)
 //   5. OnFrame
 //   6. timed routines and delayed calls that are due
-//   7. animation and audio updates, then a requested scene change
+//   7. animation and audio updates, then a requested scene change (presses still in progress are
+//      dropped with the old scene)
 // Rendering happens after RunFrame returns. Everything runs on the main thread.
 #pragma once
 

@@ -53,9 +53,21 @@ void Input::BeginFrame() {
     });
     for (Touch& t : touches_) t.phase = TouchPhase::kStationary;
 
+    if (dropQueued_) DropQueued();
     for (const Event& e : queue_) {
+        if (e.kind == Event::Kind::kTouch && IsStale(e.finger)) {
+            if (e.phase == TouchPhase::kEnded || e.phase == TouchPhase::kCanceled)
+                std::erase(staleFingers_, e.finger);
+            continue;
+        }
+        if (e.kind == Event::Kind::kPointerUp && pointerStale_) {
+            pointerStale_ = false;
+            pointerPosition_ = e.position;
+            continue;
+        }
         switch (e.kind) {
             case Event::Kind::kPointerDown:
+                pointerStale_ = false;
                 pointerDown_ = true;
                 pointerHeld_ = true;
                 pointerPosition_ = e.position;
@@ -90,6 +102,42 @@ void Input::BeginFrame() {
         }
     }
     queue_.clear();
+}
+
+bool Input::IsStale(std::int64_t finger) const {
+    return std::find(staleFingers_.begin(), staleFingers_.end(), finger) != staleFingers_.end();
+}
+
+void Input::DropQueued() {
+    dropQueued_ = false;
+    for (const Touch& t : touches_) staleFingers_.push_back(t.fingerId);
+    touches_.clear();
+    if (pointerHeld_) pointerStale_ = true;
+    pointerHeld_ = false;
+    std::vector<Event> kept;
+    for (const Event& e : queue_) {
+        switch (e.kind) {
+            case Event::Kind::kPointerMove: kept.push_back(e); break;
+            case Event::Kind::kPointerDown:
+                pointerStale_ = true;
+                pointerPosition_ = e.position;
+                break;
+            case Event::Kind::kPointerUp:
+                pointerStale_ = false;
+                pointerPosition_ = e.position;
+                break;
+            case Event::Kind::kTouch:
+                if (e.phase == TouchPhase::kEnded || e.phase == TouchPhase::kCanceled)
+                    std::erase(staleFingers_, e.finger);
+                else if (!IsStale(e.finger))
+                    staleFingers_.push_back(e.finger);
+                break;
+            case Event::Kind::kKeyDown:  // a key held on keeps its down dropped
+            case Event::Kind::kText: break;
+            case Event::Kind::kKeyUp: kept.push_back(e); break;
+        }
+    }
+    queue_ = std::move(kept);
 }
 
 }  // namespace engine

@@ -53,6 +53,10 @@ public:
     // ---- the engine's loop ----
     // Applies the queued events: flags of the previous frame are lowered, new ones raised.
     void BeginFrame();
+    // The scene changed: presses, touches and keys made before the next frame (during the change)
+    // or still held from the scene that is gone are dropped, up to their release, so they cannot
+    // act in the new scene.
+    void DropPressesInProgress() { dropQueued_ = true; }
 
     struct Event {
         enum class Kind { kPointerDown, kPointerMove, kPointerUp, kTouch, kKeyDown, kKeyUp, kText };
@@ -66,6 +70,8 @@ public:
 
 private:
     static int Index(Key k) { return static_cast<int>(k); }
+    bool IsStale(std::int64_t finger) const;
+    void DropQueued();
 
     std::vector<Event> queue_;
     bool pointerDown_ = false;
@@ -77,6 +83,9 @@ private:
     bool keyHeld_[static_cast<int>(Key::kCount)] = {};
     std::string typed_;
     Vec2 screenSize_{1280, 720};
+    bool dropQueued_ = false;
+    bool pointerStale_ = false;             // the pointer went down before the scene change
+    std::vector<std::int64_t> staleFingers_;  // fingers that touched before the scene change
 };
 
 }  // namespace engine

@@ -40,6 +40,8 @@ inline constexpr float kMinMove = 1e-5f;
 inline constexpr float kProgressSlack = 1e-4f;
 // A sweep that meets a surface this nearly along it (cosine) slides on instead of stopping.
 inline constexpr float kGrazing = 1e-4f;
+// A capsule mover that starts a move this far inside a solid collider has been hit by it.
+inline constexpr float kOverlapDepth = 0.01f;
 // A surface must face up at least this much to be ground, whatever the slope limit.
 inline constexpr float kMinGroundNormalY = 1e-3f;
 // Rays and containment: a point closer than this to the surface is not inside.
@@ -345,6 +347,7 @@ struct PhysicsWorld::Impl {
     MoveAttempt stepped;
     std::vector<TriggerTouch> sweepTouches;
     std::vector<PhysicsBody*> sweepCandidates;
+    std::vector<MoveHitRecord> insideAtStart;
     struct HitReport {
         Ref<Collider> collider;
         Vec3 point;

@@ -72,6 +72,40 @@ struct MoverRun {
         return best;
     }
 
+    // Solid colliders the capsule itself (without its skin) is already inside by more than
+    // kOverlapDepth where the move begins: something moved into it since the last move (a
+    // charging hazard, a piece placed on it). A sweep that starts inside finds no time of
+    // impact, so without this such a collider would be passed through unreported.
+    void Overlaps(const btVector3& centre, std::vector<MoveHitRecord>& out) {
+        if (!self.shape) return;
+        const btTransform at(btQuaternion::getIdentity(), centre);
+        btVector3 lo, hi;
+        self.shape->getAabb(at, lo, hi);
+        candidates.clear();
+        CandidateCollector collect;
+        collect.out = &candidates;
+        broadphase.aabbTest(lo, hi, collect);
+        const SceneObject& mine = self.collider->owner();
+        for (PhysicsBody* body : candidates) {
+            const SceneObject& theirs = body->collider->owner();
+            if (body == &self || &theirs == &mine || theirs.IsDescendantOf(mine) ||
+                body->collider->isTrigger)
+                continue;
+            NearShape near;
+            if (!ShapeNear(*body, lo, hi, near)) continue;
+            btVoronoiSimplexSolver simplex;
+            btGjkEpaPenetrationDepthSolver penetration;
+            btGjkPairDetector gjk(self.shape.get(), near.shape, &simplex, &penetration);
+            btGjkPairDetector::ClosestPointInput input;
+            input.m_transformA = at;
+            input.m_transformB = near.transform;
+            btPointCollector result;
+            gjk.getClosestPoints(input, result, nullptr);
+            if (!result.m_hasResult || result.m_distance > -kOverlapDepth) continue;
+            out.push_back({body, result.m_pointInWorld, result.m_normalOnBInWorld});
+        }
+    }
+
     static btVector3 Flatten(const btVector3& n) {
         const btVector3 flat(n.x(), 0, n.z());
         return flat.length2() > 1e-6f ? flat.normalized() : n;
@@ -151,6 +185,10 @@ Vec3 PhysicsWorld::MoveCapsule(CapsuleMover& mover, Vec3 displacement) {
                  impl_->sweepTouches,
                  impl_->sweepCandidates};
 
+    std::vector<MoveHitRecord>& inside = impl_->insideAtStart;
+    inside.clear();
+    run.Overlaps(start, inside);
+
     const btVector3 horizontal(displacement.x, 0, displacement.z);
     const float vertical = displacement.y;
     const float along = horizontal.length();
@@ -197,7 +235,10 @@ Vec3 PhysicsWorld::MoveCapsule(CapsuleMover& mover, Vec3 displacement) {
     // callback may destroy any of them. A Move made from a callback gets its own list.
     std::vector<Impl::HitReport> reports = std::move(impl_->hitReports);
     reports.clear();
-    for (const MoveHitRecord& h : chosen->hits) {
+    // What the capsule was already inside first, then what it met on its way.
+    std::vector<MoveHitRecord> met = std::move(inside);
+    met.insert(met.end(), chosen->hits.begin(), chosen->hits.end());
+    for (const MoveHitRecord& h : met) {
         const bool seen = std::any_of(reports.begin(), reports.end(), [&](const auto& r) {
             return r.collider.get() == h.body->collider;
         });
@@ -223,6 +264,8 @@ Vec3 PhysicsWorld::MoveCapsule(CapsuleMover& mover, Vec3 displacement) {
     }
     reports.clear();
     impl_->hitReports = std::move(reports);
+    met.clear();
+    impl_->insideAtStart = std::move(met);
     return moved;
 }
 

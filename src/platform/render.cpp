@@ -7,6 +7,7 @@
 
 #include "platform/engine.h"
 #include "platform/render_backend.h"
+#include "platform/step_blend.h"
 #include "platform/window.h"
 
 namespace engine {
@@ -101,17 +102,41 @@ Camera* Renderer::CurrentCamera() const {
     return cameras_.empty() ? nullptr : cameras_.front();
 }
 
+namespace {
+
+// Where an object is drawn: its world placement, carried along with the blend of the nearest
+// object above it that moves in physics steps (see step_blend.h).
+struct DrawnPlacement {
+    Vec3 position;
+    Quat rotation;
+};
+
+DrawnPlacement Drawn(const StepBlends* blends, const Transform& t, const SceneObject& object) {
+    DrawnPlacement d{t.Position(), t.Rotation()};
+    const StepBlend* blend = blends && !blends->Empty() ? blends->For(object) : nullptr;
+    if (!blend) return d;
+    const Vec3 pivot = blend->transform().Position();
+    const Quat turn = blend->RotationCorrection();
+    d.position = pivot + blend->PositionCorrection() + turn.Rotate(d.position - pivot);
+    d.rotation = turn * d.rotation;
+    return d;
+}
+
+}  // namespace
+
 void Renderer::Render() {
     ++stats_.frames;
     if (!backend_) return;
 
+    const StepBlends* blends = engine_.module<StepBlends>();
     static thread_local std::vector<SceneItem> items;
     items.clear();
     for (MeshRenderer* m : meshRenderers_) {
         if (!m->visible || !m->mesh || m->mesh->Empty()) continue;
         const Transform& t = m->transform();
-        items.push_back({&m->mesh, Mat4::Placement(t.Position(), t.Rotation(), t.LossyScale()),
-                         m->tint, m->castsShade});
+        const DrawnPlacement d = Drawn(blends, t, m->owner());
+        items.push_back({&m->mesh, Mat4::Placement(d.position, d.rotation, t.LossyScale()), m->tint,
+                         m->castsShade});
     }
 
     FrameDescription frame;
@@ -119,8 +144,9 @@ void Renderer::Render() {
     frame.items = &items;
     if (const Camera* camera = CurrentCamera()) {
         frame.hasCamera = true;
-        frame.cameraPosition = camera->transform().Position();
-        frame.cameraRotation = camera->transform().Rotation();
+        const DrawnPlacement d = Drawn(blends, camera->transform(), camera->owner());
+        frame.cameraPosition = d.position;
+        frame.cameraRotation = d.rotation;
         frame.fieldOfView = camera->fieldOfView;
         frame.nearClip = camera->nearClip;
         frame.farClip = camera->farClip;

@@ -2,6 +2,7 @@
 // The engine's loop drives it; behaviours only read it (and the pause sets the time scale).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace engine {
@@ -29,6 +30,12 @@ public:
 
     float TimeScale() const { return timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+
+    // How far the frame has come into the next physics step, 0 to 1: the time the step
+    // accumulator holds over the step length. Drawing blends the last two steps by it.
+    float StepFraction() const {
+        return static_cast<float>(std::clamp(accumulator_ / fixedStep_, 0.0, 1.0));
+    }
 
     std::int64_t FrameCount() const { return frameCount_; }
     bool InPhysicsStep() const { return inPhysicsStep_; }

@@ -124,7 +124,13 @@ float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
 
 Vec2 Canvas::ScreenSize() const { return owner().engine().input().ScreenSize(); }
 
-float Canvas::ScaleFactor() const { return ScaleFor(ScreenSize(), referenceResolution, matchWidthOrHeight); }
+float Canvas::ScaleFactor() const {
+    const Vec2 screen = ScreenSize();
+    const Vec2 reference = referenceResolution;
+    if (fitInside && screen.x > 0.0f && screen.y > 0.0f && reference.x > 0.0f && reference.y > 0.0f)
+        return std::min(screen.x / reference.x, screen.y / reference.y);
+    return ScaleFor(screen, reference, matchWidthOrHeight);
+}
 
 Vec2 Canvas::Size() const {
     const float s = ScaleFactor();
@@ -728,6 +734,8 @@ public:
             e.context.alpha = alpha;
             e.context.clipped = clipped;
             e.context.clip = clip;
+            e.context.mirrorX = frame.scale.x < 0.0f;
+            e.context.mirrorY = frame.scale.y < 0.0f;
             e.hittable = g->raycastTarget && blocks;
             if (mask && !mask->showGraphic) e.context.alpha = 0.0f;
             entries_.push_back(e);
@@ -820,13 +828,34 @@ Graphic* Interface::HitTest(Vec2 screen) {
     return nullptr;
 }
 
+namespace {
+
+// Turns a drawn item over within its graphic's rectangle: placed mirrored, its picture flipped.
+void Mirror(UiDrawItem& item, const GraphicContext& c) {
+    if (c.mirrorX) {
+        item.rect.x = c.rect.x + (c.rect.x + c.rect.w) - (item.rect.x + item.rect.w);
+        item.uv.x += item.uv.w;
+        item.uv.w = -item.uv.w;
+    }
+    if (c.mirrorY) {
+        item.rect.y = c.rect.y + (c.rect.y + c.rect.h) - (item.rect.y + item.rect.h);
+        item.uv.y += item.uv.h;
+        item.uv.h = -item.uv.h;
+    }
+}
+
+}  // namespace
+
 const UiDrawList& Interface::BuildDrawList() {
     ApplyLayouts();
     drawList_.Clear();
     for (const Entry& e : state_->entries) {
         if (e.context.alpha <= 0.0f) continue;
         if (e.context.clipped && (e.context.clip.w <= 0.0f || e.context.clip.h <= 0.0f)) continue;
+        const size_t first = drawList_.items.size();
         e.graphic->AppendDrawItems(e.context, drawList_);
+        if (e.context.mirrorX || e.context.mirrorY)
+            for (size_t i = first; i < drawList_.items.size(); ++i) Mirror(drawList_.items[i], e.context);
     }
     return drawList_;
 }

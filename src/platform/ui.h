@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,10 @@ class Canvas : public BehaviourOf<Canvas> {
 public:
     Vec2 referenceResolution{1280.0f, 720.0f};
     float matchWidthOrHeight = 0.5f;
+    // Scale so the whole reference resolution fits the screen, whatever its shape (4:3 to 21:9,
+    // portrait phones): the canvas is then at least the reference size in both directions and
+    // only grows along the longer side. matchWidthOrHeight is not used then.
+    bool fitInside = false;
     int sortOrder = 0;
 
     // Screen pixels per layout unit for the present screen size.
@@ -112,6 +117,11 @@ public:
     static std::shared_ptr<Picture> LoadFile(const std::string& file);
     static std::shared_ptr<Picture> FromSvg(std::string svgText, std::string name = "svg");
     static std::shared_ptr<Picture> FromBitmap(Bitmap bitmap, std::string name = "bitmap");
+    // Makes the fonts of `folder` known to the SVG renderer, ahead of the device's own (done by
+    // Load for the content folder's fonts/).
+    static void RegisterFonts(const std::filesystem::path& folder);
+    // The font file the SVG renderer draws `family` with; empty when the family is not there.
+    static std::string FontFileFor(const std::string& family, bool bold);
 
     Picture();
     ~Picture();
@@ -145,6 +155,9 @@ struct GraphicContext {
     float alpha = 1.0f;         // product of the canvas groups above
     bool clipped = false;
     Rect clip;
+    // A negative scale on the way down mirrors what is drawn (a back arrow made of a forward one).
+    bool mirrorX = false;
+    bool mirrorY = false;
 };
 
 // Something drawn: a label, an image. Its colour is multiplied by the pressed/disabled tint of a

@@ -2,12 +2,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <cstring>
+#include <set>
 
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -172,7 +174,37 @@ std::shared_ptr<Picture> Picture::LoadFile(const std::string& file) {
     return picture;
 }
 
+void Picture::RegisterFonts(const std::filesystem::path& folder) {
+    static std::set<std::string> registered;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec) || !registered.insert(folder.string()).second) return;
+    FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(folder.c_str()));
+}
+
+std::string Picture::FontFileFor(const std::string& family, bool bold) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (!pattern) return {};
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string file;
+    FcChar8* path = nullptr;
+    FcChar8* found = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch &&
+        family == reinterpret_cast<const char*>(found) &&
+        FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+        file = reinterpret_cast<const char*>(path);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
 std::shared_ptr<Picture> Picture::Load(Engine& engine, std::string_view path) {
+    // Pictures name the game's own font (slide captions): the SVG renderer finds it in the
+    // content folder whether or not the device has it.
+    RegisterFonts(engine.resources().root() / "fonts");
     const auto found = engine.resources().FindPicture(path);
     if (!found) {
         engine.log().Warning("Picture not found: " + std::string(path));

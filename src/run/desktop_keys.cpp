@@ -1,5 +1,6 @@
 #include "run/desktop_keys.h"
 
+#include "frontend/scene_controller.h"
 #include "frontend/ui_controller.h"
 #include "platform/engine.h"
 #include "run/game_manager.h"
@@ -19,6 +20,9 @@ void DesktopKeys::OnFrame() {
             run->OnResume();
         else if (run->pauseButton && run->pauseButton->ActiveInHierarchy())
             run->OnPauseButton();
+        else if (!run->isGameStarted && !run->StartButton && !run->isGameRevival && !run->noTap)
+            // Before the run, as the start panel's back button: back to the menu.
+            if (SceneController* scenes = world().FindOfType<SceneController>()) scenes->OnMainMenuButton();
         return;
     }
 

@@ -80,7 +80,7 @@ void GameManager::ReadyToPlay() {
     prefs.SetInt(prefkeys::Tutorial(levelID), 1);
     modifierScore = 1.0f;
     deathCount = 0;
-    SetText(scoreText, numbers::Whole(score));
+    SetText(scoreText, std::to_string(WholeScore()));
     SetText(coinText, numbers::Whole(coinScore));
     SetText(modifierText, ModifierText(numbers::General(modifierScore)));
     SetText(highScoreText, std::to_string(prefs.GetInt(prefkeys::HighScore(levelID))));
@@ -110,10 +110,10 @@ void GameManager::OnFrame() {
 
     if (isGameStarted && !IsDead) {
         score += engine().time().FrameTime() * 10.0f * modifierScore;
-        const int whole = numbers::Truncate(score);
+        const int whole = WholeScore();
         if (whole != lastScore) {
             lastScore = whole;
-            SetText(scoreText, numbers::Whole(score));
+            SetText(scoreText, std::to_string(whole));
         }
     }
 }
@@ -236,21 +236,22 @@ void GameManager::AbsoluteDeath() {
     Fire(deathMenuAnim, "Dead");
     Fire(gameCanvas, "Hide");
     SetActive(pauseButton, false);
-    SetText(deadScoreText, numbers::Whole(score));
+    // One whole number for the score: shown here, compared with the device best, stored as the
+    // new best and posted, truncated toward zero and held within the stored integer's range.
+    const int finalScore = WholeScore();
+    SetText(deadScoreText, std::to_string(finalScore));
     SetText(deadCoinText, numbers::Whole(coinScore));
     SetScrolling(false);
     ReportFigures::Count(engine(), "runsEnded");
 
     const std::string key = prefkeys::HighScore(levelID);
-    if (score > static_cast<float>(prefs.GetInt(key))) {
-        // The stored best is the score as shown on the final-death menu (rounded), so the ready
-        // screen shows the same number; a later run must beat this stored integer strictly.
-        prefs.SetInt(key, std::stoi(numbers::Whole(score)));
+    if (finalScore > prefs.GetInt(key)) {
+        prefs.SetInt(key, finalScore);
         SetActive(newBestBadge, true);
         engine().log().Info("Posting Score");
         if (ScoreController* scores = ScoreController::Instance(engine()))
-            StartRoutine(scores->PostNewScore(levelID, portal::TruncateScore(score),
-                                              portal::TruncateScore(coinScore), postScoreText));
+            StartRoutine(scores->PostNewScore(levelID, finalScore, portal::TruncateScore(coinScore),
+                                              postScoreText));
         engine().log().Info("Posting Score Complete");
     }
 }
@@ -264,13 +265,15 @@ void GameManager::ContinueRun() {
     // after the tutorial preference was deleted (logout, start from scratch) could never start.
     hadTutorial = true;
     if (uicontroller) uicontroller->SetRevivalTrue();
+    // The countdown stands alone: the start panel (best, tap prompt) has no part in a continued run.
+    if (menuAnim) menuAnim->owner().SetActive(false);
     PlaySound(4);
     StartRoutine(StartRevivalCountdown(3.0f));
     auto& prefs = engine().prefs();
     score = static_cast<float>(prefs.GetInt(prefkeys::kScore));
     coinScore = static_cast<float>(prefs.GetInt(prefkeys::kCoinScore));
     modifierScore = 1.0f;
-    SetText(scoreText, numbers::Whole(score));
+    SetText(scoreText, std::to_string(WholeScore()));
     SetText(coinText, numbers::Whole(coinScore));
     SetText(modifierText, ModifierText(numbers::General(modifierScore)));
     deathCount = prefs.GetInt(prefkeys::kRevival);

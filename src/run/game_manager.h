@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/core.h"
+#include "shared/number_format.h"
 #include "platform/anim.h"
 #include "platform/ui.h"
 #include "frontend/ui_controller.h"
@@ -61,6 +62,10 @@ public:
     float modifierScore = 1.0f;
     int deathCount = 0;
     float currCountdownValue = 0.0f;
+
+    // The score as one whole number: truncated toward zero, the largest stored integer at most.
+    // The one number shown, stored, compared and posted.
+    int WholeScore() const { return numbers::Truncate(score); }
 
     void ReadyToPlay();
     void ShowTutorial();

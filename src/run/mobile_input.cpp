@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "run/game_manager.h"
+#include "run/player_motor.h"
 
 namespace game {
 
@@ -71,6 +73,11 @@ void MobileInput::OnFrame() {
 }
 
 void MobileInput::ReadKeys() {
+    // While the hero waits for its run (start panel, tutorial) a key is a start press, not a move:
+    // the hero sets off in the middle lane on its feet whichever key started it.
+    if (const GameManager* run = GameManager::Instance(engine());
+        run && !run->isGameStarted && run->motor && run->motor->IsLive() && !run->motor->isRunning)
+        return;
     const Input& input = engine().input();
     if (input.KeyWentDown(Key::kLeft) || input.KeyWentDown(Key::kA)) swipeLeft = true;
     if (input.KeyWentDown(Key::kRight) || input.KeyWentDown(Key::kD)) swipeRight = true;

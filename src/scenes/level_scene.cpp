@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "platform/step_blend.h"
 #include "platform/ui.h"
 #include "run/camera_rig.h"
 #include "run/desktop_keys.h"
@@ -115,14 +116,15 @@ Hud BuildHud(SceneObject& canvas) {
     SceneObject& scorePanel = ui::Panel(root, "ScorePanel", {0, 1}, {24, -20}, {250, 96}, pal::kShade, 30);
     ui::Text(ui::Box(scorePanel, "Caption", {0, 1}, {18, -6}, {214, 30}), "Text", "",
              {22, Color::Hex(0xd9e7f5), true, engine::Alignment::kLeft}, "hud.score");
-    hud.score = &ui::Text(ui::Box(scorePanel, "Value", {0, 0}, {18, 6}, {214, 56}), "ScoreText", "0",
+    hud.score = &ui::Text(ui::Box(scorePanel, "Value", {0, 0}, {18, 6}, {214, 52}), "ScoreText", "0",
                           {48, pal::kPaper, true, engine::Alignment::kLeft});
 
     SceneObject& coinPanel = ui::Panel(root, "CoinPanel", {0, 1}, {290, -20}, {200, 96}, pal::kShade, 30);
-    SceneObject& icon = ui::Box(coinPanel, "CoinIcon", {0, 0.5f}, {14, 0}, {64, 64});
+    SceneObject& icon = ui::Box(coinPanel, "CoinIcon", {0, 0.5f}, {14, 0}, {60, 60});
     icon.Add<engine::VectorImage>(ui::CoinIcon()).raycastTarget = false;
     hud.diamond = &AddAnimator(icon, engine::MakePop({}));
-    hud.coins = &ui::Text(ui::Box(coinPanel, "Value", {0, 0.5f}, {90, 0}, {100, 60}), "CoinText", "0",
+    // Clear of the coin icon even while it pops on a pick-up.
+    hud.coins = &ui::Text(ui::Box(coinPanel, "Value", {0, 0.5f}, {96, 0}, {94, 60}), "CoinText", "0",
                           {46, pal::kGold, true, engine::Alignment::kLeft});
 
     SceneObject& badge = ui::Panel(root, "Multiplier", {0, 1}, {506, -34}, {110, 68}, pal::kOrange, 34);
@@ -187,6 +189,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     hero.Add<Animator>(hero::PoseDefinition());
     hero::BuildBody(hero);
     auto& motor = hero.Add<PlayerMotor>();
+    hero.Add<engine::StepBlend>();
 
     SceneObject& camera = world.Create("MainCamera");
     camera.tag = "MainCamera";
@@ -202,6 +205,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     lens.main = true;
     lens.fieldOfView = 62.0f;
     lens.farClip = 260.0f;
+    camera.Add<engine::StepBlend>();
 
     world.Create("Input").Add<MobileInput>();
     world.Create("DesktopKeys").Add<DesktopKeys>();
@@ -213,9 +217,14 @@ void BuildLevelScene(engine::Engine& e, int level) {
         e.log().Warning(levelWorld.error + "; the level runs on a plain track");
         StraightTrack(e, motor);
     }
+    // The scenery strip moves in physics steps too: drawn blended like the hero and the camera.
+    for (GlacierSpawner* strip : world.FindAllOfType<GlacierSpawner>()) strip->owner().Add<engine::StepBlend>();
 
     // ---- the interface ----
     SceneObject& canvas = engine::CreateCanvas(world, "InRunCanvas");
+    // Every panel is made for 1280 x 720 and shows whole on any screen shape; the HUD keeps to
+    // the corners of whatever is around that.
+    canvas.Get<engine::Canvas>()->fitInside = true;
     SceneObject& uiRoot = world.Create("UI");
     auto& uic = uiRoot.Add<UIController>();
 
@@ -243,14 +252,18 @@ void BuildLevelScene(engine::Engine& e, int level) {
     SceneObject& tapBox = ui::Panel(start, "TapToStart", kBottom, {0, 70}, {640, 84}, pal::kGreen, 42);
     ui::Text(tapBox, "Text", "", {36, pal::kPaper, true}, "start.keys");
     AddAnimator(tapBox, engine::MakePulse({}));
+    // The way back before the run (Escape does the same on a keyboard).
+    ui::MakeButton(start, "BackButton", {0, 1}, {24, -20}, {200, 76}, "menu.back", pal::kBlue,
+                   [scenes] { scenes->OnMainMenuButton(); });
     SceneObject& bests = ui::Panel(start, "Bests", kBottom, {0, 176}, {560, 64}, pal::kShade, 32);
-    ui::Text(ui::Box(bests, "BestCaption", {0, 0.5f}, {20, 0}, {120, 50}), "Text", "",
-             {24, Color::Hex(0xd9e7f5), true, engine::Alignment::kLeft}, "hud.best");
-    auto& highScore = ui::RichText(ui::Box(bests, "Best", {0, 0.5f}, {130, 0}, {110, 50}), "HighScoreText", "0",
+    // Caption, value, caption, value: side by side, each in a box of its own.
+    ui::Text(ui::Box(bests, "BestCaption", {0, 0.5f}, {18, 0}, {124, 50}), "Text", "",
+             {24, Color::Hex(0xd9e7f5), true, engine::Alignment::kRight}, "hud.best");
+    auto& highScore = ui::RichText(ui::Box(bests, "Best", {0, 0.5f}, {152, 0}, {100, 50}), "HighScoreText", "0",
                                    {30, pal::kGold, true, engine::Alignment::kLeft});
-    ui::Text(ui::Box(bests, "SchoolCaption", {0, 0.5f}, {250, 0}, {160, 50}), "Text", "",
-             {24, Color::Hex(0xd9e7f5), true, engine::Alignment::kLeft}, "hud.schoolbest");
-    auto& schoolBest = ui::RichText(ui::Box(bests, "School", {0, 0.5f}, {410, 0}, {140, 50}), "GlobalHighScoreText",
+    ui::Text(ui::Box(bests, "SchoolCaption", {0, 0.5f}, {262, 0}, {160, 50}), "Text", "",
+             {24, Color::Hex(0xd9e7f5), true, engine::Alignment::kRight}, "hud.schoolbest");
+    auto& schoolBest = ui::RichText(ui::Box(bests, "School", {0, 0.5f}, {432, 0}, {110, 50}), "GlobalHighScoreText",
                                     "-", {26, pal::kPaper, true, engine::Alignment::kLeft});
 
     Hud hud = BuildHud(canvas);
@@ -276,7 +289,9 @@ void BuildLevelScene(engine::Engine& e, int level) {
     SceneObject& tutorialCard = ui::Panel(tutorialRoot, "Card", kCentre, {0, 0}, {980, 620}, pal::kPaper, 40);
     ui::Text(ui::Box(tutorialCard, "Title", kTop, {0, -24}, {800, 64}), "Text", "", {46, pal::kInk, true},
              "tutorial.title");
-    SceneObject& viewport = ui::Box(tutorialCard, "Pages", kCentre, {0, 14}, {900, 390});
+    // Pages between the title and the page dots, the dots above the buttons.
+    constexpr Vec2 kPage{900, 360};
+    SceneObject& viewport = ui::Box(tutorialCard, "Pages", kCentre, {0, 6}, kPage);
     viewport.Add<engine::Image>().color = Color{1, 1, 1, 0.001f};
     viewport.Add<engine::Mask>().showGraphic = false;
     auto& tutorialScroll = viewport.Add<engine::ScrollView>();
@@ -284,18 +299,18 @@ void BuildLevelScene(engine::Engine& e, int level) {
     tutorialScroll.vertical = false;
     tutorialScroll.movement = engine::ScrollMovement::kUnrestricted;
     tutorialScroll.inertia = false;  // the pager eases to its page itself
-    SceneObject& tutorialContent = ui::Box(viewport, "Content", kCentre, {0, 0}, {900, 390});
+    SceneObject& tutorialContent = ui::Box(viewport, "Content", kCentre, {0, 0}, kPage);
     tutorialScroll.content = tutorialContent.Get<engine::RectTransform>();
     static const char* kPages[] = {"lanes", "jump", "slide", "coins", "hearts", "challenge"};
-    SceneObject& dots = ui::Box(tutorialCard, "Dots", kBottom, {0, 112}, {6 * 34.0f, 24});
+    SceneObject& dots = ui::Box(tutorialCard, "Dots", kBottom, {0, 108}, {6 * 34.0f, 22});
     for (const char* page : kPages) {
-        SceneObject& p = ui::Box(tutorialContent, std::string("Page_") + page, kCentre, {0, 0}, {900, 390});
+        SceneObject& p = ui::Box(tutorialContent, std::string("Page_") + page, kCentre, {0, 0}, kPage);
         SceneObject& art = ui::Box(p, "Art", {0, 0.5f}, {10, 0}, {480, 300});
         art.Add<engine::VectorImage>(engine::Picture::Load(e, std::string("Images/tutorial/") + page)).raycastTarget =
             false;
         ui::Text(ui::Box(p, "Heading", {1, 1}, {-10, -40}, {380, 70}), "Text", "",
                  {40, pal::kBlue, true, engine::Alignment::kLeft}, std::string("tutorial.") + page + ".title");
-        ui::Text(ui::Box(p, "Body", {1, 0.5f}, {-10, -30}, {380, 220}), "Text", "",
+        ui::Text(ui::Box(p, "Body", {1, 0.5f}, {-10, -40}, {380, 220}), "Text", "",
                  {30, pal::kInk, false, engine::Alignment::kTopLeft}, std::string("tutorial.") + page + ".text");
         SceneObject& dot = ui::Box(dots, std::string("Dot_") + page, {0, 0.5f}, {0, 0}, {22, 22});
         dot.Add<engine::Image>(ui::Dot(Color::Hex(0xb8c4d0))).raycastTarget = false;
@@ -340,8 +355,10 @@ void BuildLevelScene(engine::Engine& e, int level) {
     ringFill.displayText = &ui::Text(ui::Box(loading, "Percent", kBottom, {0, 10}, {280, 50}), "Text", "0.00%",
                                      {28, pal::kInk, true});
 
-    SceneObject& slides = ui::Box(card, "Slides", kCentre, {0, -10}, {1100, 580});
-    SceneObject& slideView = ui::Box(slides, "Pager", kTop, {0, -70}, {720, 480});
+    SceneObject& slides = ui::Box(card, "Slides", kCentre, {0, -20}, {1100, 560});
+    // The pager stands clear above the question button: nothing covers a slide's caption.
+    constexpr Vec2 kSlide{660, 440};
+    SceneObject& slideView = ui::Box(slides, "Pager", kTop, {0, -40}, kSlide);
     slideView.Add<engine::Image>().color = Color{1, 1, 1, 0.001f};
     slideView.Add<engine::Mask>().showGraphic = false;
     auto& slideScroll = slideView.Add<engine::ScrollView>();
@@ -349,7 +366,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     slideScroll.vertical = false;
     slideScroll.movement = engine::ScrollMovement::kUnrestricted;
     slideScroll.inertia = false;
-    SceneObject& slideContent = ui::Box(slideView, "Content", kCentre, {0, 0}, {720, 480});
+    SceneObject& slideContent = ui::Box(slideView, "Content", kCentre, {0, 0}, kSlide);
     slideScroll.content = slideContent.Get<engine::RectTransform>();
     auto& pager = slideView.Add<ScrollSnapRect>();
     pager.prevButton =
@@ -364,7 +381,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     slides.SetActive(false);
 
     // Slide picture template, copied once per slide.
-    SceneObject& slideTemplate = ui::Box(card, "SlideTemplate", kCentre, {0, 0}, {720, 480});
+    SceneObject& slideTemplate = ui::Box(card, "SlideTemplate", kCentre, {0, 0}, kSlide);
     slideTemplate.SetActive(false);
     auto& slideImage = slideTemplate.Add<engine::VectorImage>();
     slideImage.raycastTarget = false;
@@ -373,9 +390,10 @@ void BuildLevelScene(engine::Engine& e, int level) {
     imagePool.objectTemplate = &slideTemplate;
 
     // The question view and the result view.
-    SceneObject& questionPanel = ui::Box(card, "QuestionPanel", kCentre, {0, -20}, {1100, 600});
+    // Below the card's title.
+    SceneObject& questionPanel = ui::Box(card, "QuestionPanel", kCentre, {0, -30}, {1100, 580});
     pager.QueContent = &questionPanel;
-    SceneObject& questionView = ui::Box(questionPanel, "QuestionView", kCentre, {0, 0}, {1100, 600});
+    SceneObject& questionView = ui::Box(questionPanel, "QuestionView", kCentre, {0, 0}, {1100, 580});
     auto& questionLabel = ui::Text(ui::Box(questionView, "Question", kTop, {0, -20}, {1000, 130}), "QuestionText", "",
                                    {38, pal::kInk, true});
     SceneObject& answers = ui::Box(questionView, "Answers", kTop, {0, -170}, {860, 400});
@@ -393,7 +411,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     auto& answerPool = world.Create("AnswerPool").Add<SimpleObjectPool>();
     answerPool.objectTemplate = &answerTemplate;
 
-    SceneObject& resultView = ui::Box(questionPanel, "ResultView", kCentre, {0, 0}, {1100, 600});
+    SceneObject& resultView = ui::Box(questionPanel, "ResultView", kCentre, {0, 0}, {1100, 580});
     auto& feedback = ui::Text(ui::Box(resultView, "Feedback", kTop, {0, -110}, {960, 260}), "QuestionFeedback", "",
                               {36, pal::kInk, false});
     auto& revive = ui::MakeButton(resultView, "ReviveButton", kBottom, {0, 80}, {420, 96}, "challenge.revive",

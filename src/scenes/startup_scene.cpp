@@ -26,6 +26,7 @@ void BuildStartupScene(engine::Engine& e) {
     AddSkyBackdrop(e);
 
     SceneObject& canvas = engine::CreateCanvas(world, "StartupCanvas");
+    canvas.Get<engine::Canvas>()->fitInside = true;  // whole on any screen shape
     SceneObject& logo = ui::Box(canvas, "Logo", {0.5f, 1.0f}, {0, -28}, {620, 242});
     auto& logoImage = logo.Add<engine::Image>(engine::Picture::Load(e, "Images/logo/logo_EN"));
     logoImage.preserveAspect = true;

@@ -29,6 +29,7 @@ protected:
                 testing_support::BuildChallengePanel(e.world(), level);
             controller = built.controller;
             panel = built.panel;
+            run = built.run;
         });
     }
     std::vector<std::string> ButtonTexts() const {
@@ -36,6 +37,13 @@ protected:
         for (SceneObject* b : controller->contentPanel->owner().Children())
             texts.push_back(b->Get<game::AnswerButtonBuilder>()->AnswerText->text);
         return texts;
+    }
+    // The picture path given to each slide, in page order.
+    std::vector<std::string> SlidePaths() const {
+        std::vector<std::string> paths;
+        for (SceneObject* slide : controller->imagePanel->owner().Children())
+            paths.push_back(slide->Get<game::EduImageBuilder>()->path);
+        return paths;
     }
     engine::Button* ButtonFor(const std::string& text) const {
         for (SceneObject* b : controller->contentPanel->owner().Children())
@@ -46,6 +54,7 @@ protected:
     testing_support::TestEngine t{{.contentDir = TEST_FIXTURES_DIR "/challenge"}};
     AnswerController* controller = nullptr;
     AnswerPanel* panel = nullptr;
+    game::GameManager* run = nullptr;
 };
 
 TEST_F(AnswerTest, PathsFollowTheLevelAndTheLanguageWithFallbacks) {
@@ -129,15 +138,46 @@ TEST_F(AnswerTest, UnusableContentFallsBackToEnglishAndThenGivesUp) {
     Build(3, "gc_DE");  // the German file is broken
     ASSERT_TRUE(controller->PopulateQuestions());
     EXPECT_EQ(controller->questionText->text, "Level three, in English");
+    EXPECT_EQ(SlidePaths(), std::vector<std::string>{"Images/level3/EN/one"}) << "English pictures too";
     EXPECT_TRUE(t.captured().Contains(
         "The challenge content Content/WrittenContent/level3_content_DE cannot be used: it is not valid JSON "
         "(" + engine::JsonDocument::Parse("[{\"question\": \"broken").error() + ")"));
+
+    // Questions without slides, or without an answer that has a label, cannot be shown: a file
+    // of only such questions is no file, and the English one is used, pictures and all.
+    Build(2, "gc_ES");
+    ASSERT_TRUE(controller->PopulateQuestions());
+    EXPECT_EQ(controller->questionText->text, "Level two, in English");
+    EXPECT_EQ(SlidePaths(), std::vector<std::string>{"Images/level2/EN/one"});
+    EXPECT_TRUE(t.captured().Contains("The challenge content Content/WrittenContent/level2_content_ES cannot be used: "
+                                      "it holds no question with slides and answers"));
+    // Among shown and unshowable questions only the shown ones are drawn.
+    for (int i = 0; i < 6; ++i) {
+        Build(4, "gc_ES");
+        ASSERT_TRUE(controller->PopulateQuestions());
+        EXPECT_EQ(controller->questionText->text, "Se puede mostrar");
+        EXPECT_EQ(ButtonTexts(), std::vector<std::string>{"A"});
+    }
 
     Build(4, "gc_HR");  // no Croatian file, and the English one holds no question
     t.captured().Clear();
     EXPECT_FALSE(controller->PopulateQuestions());
     EXPECT_EQ(t.captured().Warnings().size(), 2u);
     EXPECT_TRUE(controller->contentPanel->owner().Children().empty());
+}
+
+// A crash whose challenge cannot be built (no file in the player's language or in English holds a
+// question that can be shown) ends the run there: no panel without a way forward.
+TEST_F(AnswerTest, ACrashWithoutAChallengeThatCanBeShownEndsTheRun) {
+    Build(2, "gc_ES");  // only unshowable questions in Spanish: the English one is used
+    run->OnDeath();
+    EXPECT_EQ(t.prefs().GetInt("Revival"), 1) << "a challenge is open";
+
+    Build(4, "gc_HR");
+    run->OnDeath();
+    EXPECT_EQ(t.prefs().GetInt("Revival"), 0) << "the run has ended";
+    EXPECT_TRUE(run->IsDead);
+    EXPECT_TRUE(t.captured().Contains("No challenge could be built for level 4; the run ends"));
 }
 
 }  // namespace

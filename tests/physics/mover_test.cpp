@@ -426,3 +426,41 @@ TEST_F(MoverTest, JumpsOffTheGroundItRestsOn) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A hazard that moves into the capsule between two moves (0.4 units deep or more in one step) is
+// a hit on the next move, however the capsule moves then; the floor it rests on is not.
+class MoverOverlap : public PhysicsTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(MoverOverlap, AColliderAlreadyInsideTheCapsuleWhenAMoveBeginsIsAHit) {
+    const float depth = GetParam();
+    CapsuleMover* hero = nullptr;
+    engine::SceneObject* hazard = nullptr;
+    Build([&] {
+        Floor();
+        hero = &Hero({0, 0.02f, 0});
+        hazard = &Box("charger", {0, 1, 3}, {1, 2, 1}, "Obstacle").owner();
+    });
+    hero->Move({0, -0.1f, 0});  // settle on the floor
+    Recorder& rec = RecorderOf(*hero);
+    rec.hits.clear();
+    // The hazard's back face comes `depth` into the capsule's front (capsule z + 0.5).
+    hazard->transform.localPosition.z = 1.0f - depth;
+    hero->Move({0, -0.01f, 0.14f});
+    EXPECT_EQ(rec.HitsOn("charger"), 1);
+    rec.hits.clear();
+    hero->Move({0, -0.01f, -0.14f});  // backing out still starts inside
+    EXPECT_EQ(rec.HitsOn("charger"), 1);
+    rec.hits.clear();
+    hazard->transform.localPosition.z = 5.0f;  // gone: the floor alone is never a hit from inside
+    hero->Move({0, -0.01f, 0.14f});
+    EXPECT_EQ(rec.HitsOn("charger"), 0);
+    EXPECT_LE(rec.HitsOn("floor"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, MoverOverlap, ::testing::Values(0.05f, 0.4f, 0.6f, 0.9f));
+
+}  // namespace
+}  // namespace physics_test

@@ -35,14 +35,7 @@ protected:
     }
     void Step(int frames = 1) { t.Step(frames, 1.0f / 60.0f); }
     SceneObject* Find(const std::string& name) { return t.world().FindByName(name); }
-    void Tap(SceneObject* o) {
-        ASSERT_NE(o, nullptr);
-        const engine::Vec2 at = o->Get<engine::RectTransform>()->ScreenRect().Center();
-        t.engine().input().InjectTouch(1, engine::TouchPhase::kBegan, at);
-        Step();
-        t.engine().input().InjectTouch(1, engine::TouchPhase::kEnded, at);
-        Step(2);
-    }
+    void Tap(SceneObject* o) { TapOn(t, o); }
     // Draws the frame, keeps it when asked, and returns it.
     Frame Shot(const std::string& name) {
         renderer->Render();
@@ -90,12 +83,7 @@ TEST_P(LevelScreens, EveryPanelOfARunShowsWhenItShould) {
     Tap(Find("QuestionButton"));
     Step(10);
     Shot("question");
-    SceneObject* answers = Find("Answers");
-    ASSERT_NE(answers, nullptr);
-    SceneObject* wrong = nullptr;
-    for (SceneObject* b : answers->Children())
-        if (b->ActiveInHierarchy() && !b->Get<game::AnswerButtonBuilder>()->answer["value"].AsTruth()) wrong = b;
-    Tap(wrong);
+    Tap(WrongAnswerButton(t.world()));
     Step(10);
     Shot("feedback");
     ASSERT_NE(Find("CalcScoreButton"), nullptr);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "challenge/answer_controller.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -69,6 +70,25 @@ inline testing_support::TestEngineOptions WindowOptions(int width, int height) {
     options.window = ws;
     options.render.msaaSamples = 0;
     return options;
+}
+
+// A finger's tap on the middle of an object of the interface, in frames of 1/60 s.
+inline void TapOn(testing_support::TestEngine& t, engine::SceneObject* o) {
+    ASSERT_NE(o, nullptr);
+    const engine::Vec2 at = o->Get<engine::RectTransform>()->ScreenRect().Center();
+    t.engine().input().InjectTouch(1, engine::TouchPhase::kBegan, at);
+    t.Step(1, 1.0f / 60.0f);
+    t.engine().input().InjectTouch(1, engine::TouchPhase::kEnded, at);
+    t.Step(2, 1.0f / 60.0f);
+}
+
+// An answer button of the open challenge that gives a wrong answer, or null.
+inline engine::SceneObject* WrongAnswerButton(engine::World& world) {
+    engine::SceneObject* answers = world.FindByName("Answers");
+    if (!answers) return nullptr;
+    for (engine::SceneObject* b : answers->Children())
+        if (b->ActiveInHierarchy() && !b->Get<game::AnswerButtonBuilder>()->answer["value"].AsTruth()) return b;
+    return nullptr;
 }
 
 class RenderTest : public ::testing::Test {

@@ -211,30 +211,43 @@ TEST_F(RunManagerTest, AWholeRunAcrossReloadsThroughThePreferences) {
     EXPECT_EQ(s.challenge->TriggerCount("show"), 0);
     EXPECT_EQ(s.deathMenu->TriggerCount("Dead"), 1);
     EXPECT_EQ(prefs().GetInt("Revival"), 0);
-    EXPECT_EQ(s.deadScore->text, game::numbers::Whole(s.gm->score));
+    EXPECT_EQ(s.deadScore->text, std::to_string(s.gm->WholeScore()));
     EXPECT_GT(prefs().GetInt("HighScore1"), 0);
     EXPECT_TRUE(t.captured().Contains("Posting Score"));
 }
 
-TEST_F(RunManagerTest, FinalScoreIsShownRoundedAndOnlyABetterScoreIsKept) {
-    ReadyLevel();
-    s.gm->score = 12.6f;
-    s.gm->coinScore = 3.0f;
-    s.gm->AbsoluteDeath();
-    EXPECT_EQ(s.deadScore->text, "13");
-    EXPECT_EQ(s.deadCoins->text, "3");
-    EXPECT_EQ(prefs().GetInt("HighScore1"), 13);
-    EXPECT_EQ(t.captured().Count("Posting Score"), 1);
-    EXPECT_TRUE(s.newBest->ActiveSelf());
-
-    prefs().SetInt("HighScore1", 500);
-    ReadyLevel();
-    s.gm->score = 500.0f;
-    t.captured().Clear();
-    s.gm->AbsoluteDeath();
-    EXPECT_EQ(prefs().GetInt("HighScore1"), 500);
-    EXPECT_FALSE(t.captured().Contains("Posting Score")) << "an equal score is not a new best";
-    EXPECT_FALSE(s.newBest->ActiveSelf());
+// One whole number for a final score: the one shown on the final-death menu is the one compared
+// with the device best, stored and posted, truncated toward zero, and no score overflows it.
+TEST_F(RunManagerTest, AFinalScoreIsOneWholeNumberShownComparedAndStored) {
+    struct Case {
+        float score;
+        int best;
+        const char* shown;
+        int stored;
+        bool newBest;
+    } cases[] = {
+        {12.6f, 0, "12", 12, true},
+        {500.0f, 500, "500", 500, false},  // equal is not better
+        {500.3f, 500, "500", 500, false},  // reads the same as the best
+        {500.9f, 500, "500", 500, false},
+        {501.0f, 500, "501", 501, true},
+        {3.0e9f, 0, "2147483647", 2147483647, true},                   // past 2^31: no throw
+        {3.0e9f, 2147483647, "2147483647", 2147483647, false},         // and no new best again
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        prefs().SetInt("HighScore1", c.best);
+        ReadyLevel();
+        t.captured().Clear();
+        s.gm->score = c.score;
+        s.gm->coinScore = 3.0f;
+        s.gm->AbsoluteDeath();
+        EXPECT_EQ(s.deadScore->text, c.shown);
+        EXPECT_EQ(s.deadCoins->text, "3");
+        EXPECT_EQ(prefs().GetInt("HighScore1"), c.stored);
+        EXPECT_EQ(t.captured().Contains("Posting Score"), c.newBest);
+        EXPECT_EQ(s.newBest->ActiveSelf(), c.newBest);
+    }
 }
 
 TEST_F(RunManagerTest, LivesOutsideOneToThreeChangeNothing) {

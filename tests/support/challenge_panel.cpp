@@ -43,7 +43,9 @@ ChallengePanel BuildChallengePanel(engine::World& w, int level) {
     controller.imagesObjectPool = &images;
     controller.AnswerPanelScript = &panel;
     controller.questionText = &w.Create("QuestionText").Add<engine::Label>();
-    w.Create("Run").Add<game::GameManager>().levelID = level;
+    out.run = &w.Create("Run").Add<game::GameManager>();
+    out.run->levelID = level;
+    out.run->QuestionPanel = &panelObject;
     out.controller = &controller;
     out.panel = &panel;
     return out;

@@ -9,6 +9,7 @@ class World;
 namespace game {
 class AnswerController;
 class AnswerPanel;
+class GameManager;
 }  // namespace game
 
 namespace testing_support {
@@ -16,6 +17,7 @@ namespace testing_support {
 struct ChallengePanel {
     game::AnswerController* controller = nullptr;
     game::AnswerPanel* panel = nullptr;
+    game::GameManager* run = nullptr;
 };
 
 // Builds the panel in `world` (an engine with its interface installed).

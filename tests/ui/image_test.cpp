@@ -111,6 +111,40 @@ TEST_F(ImageTest, AnImageWithoutAPictureIsAColouredQuad) {
     EXPECT_EQ(list.items[0].rect, (Rect{540, 310, 200, 100}));
 }
 
+// A negative scale mirrors what is drawn, on the object itself or on one above it: the flag's red
+// half shows on the right. Twice mirrored is upright again.
+TEST_F(ImageTest, ANegativeScaleDrawsThePictureMirrored) {
+    Image* made = nullptr;
+    Build([&](Engine&) {
+        SceneObject& box = CreateUiObject(world(), "Box", MakeCanvas());
+        box.Get<RectTransform>()->sizeDelta = {200, 100};
+        SceneObject& o = CreateUiObject(world(), "Picture", box);
+        o.Get<RectTransform>()->sizeDelta = {200, 100};
+        made = &o.Add<Image>(Picture::FromSvg(kFlagSvg));
+    });
+    Image& flag = *made;
+    const Rect place{540, 310, 200, 100};
+    struct Case {
+        Vec3 own, parent;
+        Rect uv;
+    } cases[] = {
+        {{1, 1, 1}, {1, 1, 1}, {0, 0, 1, 1}},
+        {{-1, 1, 1}, {1, 1, 1}, {1, 0, -1, 1}},
+        {{1, 1, 1}, {-1, 1, 1}, {1, 0, -1, 1}},
+        {{-1, 1, 1}, {-1, 1, 1}, {0, 0, 1, 1}},
+        {{1, -1, 1}, {1, 1, 1}, {0, 1, 1, -1}},
+    };
+    SceneObject& wrapper = *flag.owner().Parent();
+    for (const Case& c : cases) {
+        flag.transform().localScale = c.own;
+        wrapper.transform.localScale = c.parent;
+        const UiDrawList& list = ui().BuildDrawList();
+        ASSERT_EQ(list.items.size(), 1u);
+        EXPECT_EQ(list.items[0].rect, place);
+        EXPECT_EQ(list.items[0].uv, c.uv) << c.own.x << " " << c.parent.x;
+    }
+}
+
 TEST_F(ImageTest, RadialFillAndCanvasGroupAlphaReachTheDrawList) {
     Image& ring = MakeGraphic<Image>({100, 100}, Picture::FromSvg(kFlagSvg));
     ring.type = ImageType::kFilled;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/anim.h"
@@ -66,6 +67,37 @@ TEST(LevelData, EveryShippedLevelPassesTheCheck) {
         const std::vector<std::string> problems =
             level::CheckLevelFile(ContentLevel(name), display);
         EXPECT_TRUE(problems.empty()) << Joined(problems);
+    }
+}
+
+// The game teaches about real places: what stands beside the track must belong there. The arctic
+// shows animals of the far north (penguins live only in the southern hemisphere), and no level
+// borrows another's scenery.
+TEST(LevelData, EveryLevelShowsOnlyWhatBelongsToItsPlace) {
+    struct Place {
+        const char* level;
+        std::vector<std::string> belongs;     // at least one of these is shown
+        std::vector<std::string> misplaced;   // none of these is defined or shown
+    } places[] = {
+        {"arctic-level", {"seal", "arctic_fox", "gull", "polar_bear"}, {"penguin", "palm", "parasol_red", "cat"}},
+        {"beach-level", {"palm", "parasol_red", "buoy"}, {"penguin", "igloo", "polar_bear", "iceberg"}},
+        {"city-level", {"streetlight", "bus_stop", "traffic_light"}, {"penguin", "igloo", "palm"}},
+        {"home-level", {"sofa", "bookshelf", "lamp"}, {"penguin", "igloo", "palm", "streetlight"}},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.level);
+        const level::LevelData d = Parse(ContentLevel(place.level));
+        std::set<std::string> shown;
+        for (const level::SceneryTile& t : d.tiles)
+            for (const level::PropUse& u : t.props) shown.insert(u.prop);
+        for (const level::SegmentTemplate& s : d.segments)
+            for (const level::PropUse& u : s.props) shown.insert(u.prop);
+        for (const std::string& name : place.misplaced) {
+            EXPECT_EQ(d.props.count(name), 0u) << name;
+            EXPECT_EQ(shown.count(name), 0u) << name;
+        }
+        EXPECT_TRUE(std::any_of(place.belongs.begin(), place.belongs.end(),
+                                [&](const std::string& name) { return shown.count(name) > 0; }));
     }
 }
 

@@ -1,5 +1,6 @@
-"""Level 1, the arctic: ice floes over dark blue water, snow banks, icebergs, igloos, penguins
-and seals; ice blocks and a walrus on the track."""
+"""Level 1, the arctic: ice floes over dark blue water, snow banks, icebergs, igloos, arctic foxes,
+gulls, a polar bear and seals; ice blocks and a walrus on the track. Only animals of the far north:
+penguins live in the southern hemisphere and have no place here."""
 
 import math
 
@@ -20,17 +21,47 @@ PALETTE = {
 
 def props():
     p = {}
-    p["penguin"] = {"parts": [
-        capsule((0, 0.55, 0), (0.5, 1.1, 0.45), "black", seg=8),
-        capsule((0, 0.5, -0.1), (0.38, 0.85, 0.3), "white", seg=8),
-        sphere((0, 1.12, 0), (0.36, 0.34, 0.34), "black", seg=8),
-        cone((0, 1.1, -0.24), (0.12, 0.2, 0.12), "beak", rot=(-90, 0, 0), seg=5),
-        sphere((0.09, 1.18, -0.15), (0.06, 0.06, 0.06), "white", seg=4),
-        sphere((-0.09, 1.18, -0.15), (0.06, 0.06, 0.06), "white", seg=4),
-        box((0.12, 0.03, -0.1), (0.14, 0.06, 0.22), "beak"),
-        box((-0.12, 0.03, -0.1), (0.14, 0.06, 0.22), "beak"),
-        box((0.27, 0.6, 0), (0.08, 0.5, 0.25), "black", rot=(0, 0, -15)),
-        box((-0.27, 0.6, 0), (0.08, 0.5, 0.25), "black", rot=(0, 0, 15)),
+    # An arctic fox in its white winter coat, sitting up, facing -z.
+    p["arctic_fox"] = {"parts": [
+        capsule((0, 0.32, 0.05), (0.42, 0.75, 0.42), "white", rot=(80, 0, 0), seg=8),
+        sphere((0, 0.62, -0.3), (0.36, 0.32, 0.34), "white", seg=8),
+        cone((0, 0.58, -0.52), (0.14, 0.2, 0.14), "snow", rot=(-90, 0, 0), seg=5),
+        sphere((0, 0.58, -0.62), (0.06, 0.06, 0.06), "black", seg=4),
+        cone((0.12, 0.86, -0.28), (0.1, 0.18, 0.08), "white", seg=4),
+        cone((-0.12, 0.86, -0.28), (0.1, 0.18, 0.08), "white", seg=4),
+        sphere((0.09, 0.68, -0.45), (0.05, 0.05, 0.05), "black", seg=4),
+        sphere((-0.09, 0.68, -0.45), (0.05, 0.05, 0.05), "black", seg=4),
+        capsule((0.18, 0.18, 0.42), (0.22, 0.55, 0.22), "snow", rot=(70, 30, 0), seg=6),
+        box((0.1, 0.08, -0.12), (0.08, 0.16, 0.08), "white"),
+        box((-0.1, 0.08, -0.12), (0.08, 0.16, 0.08), "white"),
+    ]}
+    # A gull standing on the ice: white body, grey back and wings, yellow beak and legs.
+    p["gull"] = {"parts": [
+        capsule((0, 0.38, 0), (0.3, 0.62, 0.3), "white", rot=(80, 0, 0), seg=8),
+        sphere((0, 0.58, -0.24), (0.22, 0.2, 0.22), "white", seg=8),
+        cone((0, 0.56, -0.4), (0.06, 0.16, 0.06), "yellow", rot=(-90, 0, 0), seg=4),
+        sphere((0.07, 0.62, -0.32), (0.04, 0.04, 0.04), "black", seg=4),
+        sphere((-0.07, 0.62, -0.32), (0.04, 0.04, 0.04), "black", seg=4),
+        box((0.15, 0.44, 0.05), (0.06, 0.14, 0.5), "seal", rot=(-10, 0, 0)),
+        box((-0.15, 0.44, 0.05), (0.06, 0.14, 0.5), "seal", rot=(-10, 0, 0)),
+        box((0, 0.4, 0.36), (0.18, 0.05, 0.2), "black"),
+        cyl((0.06, 0.1, 0), (0.03, 0.2, 0.03), "yellow", seg=4),
+        cyl((-0.06, 0.1, 0), (0.03, 0.2, 0.03), "yellow", seg=4),
+    ]}
+    # A polar bear walking along the shore, facing -z.
+    p["polar_bear"] = {"parts": [
+        capsule((0, 0.85, 0.1), (1.0, 1.9, 0.95), "snow", rot=(90, 0, 0), seg=8),
+        sphere((0, 1.05, -0.95), (0.58, 0.52, 0.62), "snow", seg=8),
+        sphere((0, 0.95, -1.28), (0.26, 0.2, 0.22), "white", seg=6),
+        sphere((0, 1.0, -1.4), (0.1, 0.08, 0.08), "black", seg=4),
+        sphere((0.18, 1.2, -1.12), (0.06, 0.06, 0.06), "black", seg=4),
+        sphere((-0.18, 1.2, -1.12), (0.06, 0.06, 0.06), "black", seg=4),
+        sphere((0.22, 1.38, -0.85), (0.16, 0.14, 0.1), "snow", seg=5),
+        sphere((-0.22, 1.38, -0.85), (0.16, 0.14, 0.1), "snow", seg=5),
+        box((0.3, 0.3, -0.55), (0.3, 0.6, 0.34), "snow"),
+        box((-0.3, 0.3, -0.55), (0.3, 0.6, 0.34), "snow"),
+        box((0.3, 0.3, 0.7), (0.3, 0.6, 0.34), "snow"),
+        box((-0.3, 0.3, 0.7), (0.3, 0.6, 0.34), "snow"),
     ]}
     p["seal"] = {"parts": [
         capsule((0, 0.25, 0), (0.7, 1.8, 0.7), "seal", rot=(90, 0, 0), seg=8),
@@ -275,12 +306,13 @@ def tiles(rnd):
                 uses.append(use("mountain", (side * rnd.range(70, 90), -2, rnd.range(0, L)),
                                 rot=(0, rnd.range(0, 60), 0), scale=rnd.range(0.8, 1.2)))
         uses.append(use("snowbank", (-5.6, -0.2, rnd.range(3, L - 3)), scale=rnd.range(0.7, 1.0)))
-        # The left shore: igloos, penguins, a research station.
+        # The left shore: igloos, arctic foxes and gulls, a research station, a polar bear.
         if t in (0, 3):
             uses.append(use("igloo", (-12, 0, 12), rot=(0, 30, 0)))
             for i in range(4):
-                uses.append(use("penguin", (-8.5 + rnd.range(-1, 1), 0, 6 + i * 1.3), rot=(0, rnd.range(-60, 60), 0)))
-            uses.append(use("penguin", (-7.2, 0, 19), rot=(0, 0, 0),
+                uses.append(use("arctic_fox" if i % 2 == 0 else "gull",
+                                (-8.5 + rnd.range(-1, 1), 0, 6 + i * 1.3), rot=(0, rnd.range(-60, 60), 0)))
+            uses.append(use("gull", (-7.2, 0, 19), rot=(0, 0, 0),
                             mover={"type": "SpinY"}))
         if t == 1:
             uses.append(use("station", (-14, 0, 15), rot=(0, 20, 0)))
@@ -291,14 +323,14 @@ def tiles(rnd):
         if t == 4:
             uses.append(use("turbine_mast", (-18, 0, 8)))
             uses.append(use("turbine_blades", (-18, 8.1, 7.35), mover={"type": "RotateScript", "degreepersec": -45}))
-            for i in range(3):
-                uses.append(use("penguin", (-9 + i * 0.9, 0, 20 + rnd.range(-1, 1)), rot=(0, 180, 0)))
+            uses.append(use("polar_bear", (-9.5, 0, 20 + rnd.range(-1, 1)), rot=(0, 180, 0)))
+            uses.append(use("arctic_fox", (-8, 0, 16 + rnd.range(-1, 1)), rot=(0, 160, 0)))
         # Seals swim beside the track on the right.
         uses.append(use("seal", (13.5, -0.35, rnd.range(6, L - 6)),
                         mover={"type": "WaveMovement", "timeOffset": round(t * 0.7, 2)}))
         if t % 2 == 1:
             uses.append(use("floe", (8, 0, 20), scale=1.2))
-            uses.append(use("penguin", (8, 0, 20)))
+            uses.append(use("gull", (8, 0, 20)))
             uses.append(use("seal", (9, 0.05, 11), rot=(0, 70, 0)))
         out.append({"name": "ice_shore_%d" % t, "length": L, "parts": parts, "props": uses})
     return out

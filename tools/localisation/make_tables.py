@@ -11,6 +11,10 @@ Spanish. Running it rewrites
 so all five tables always carry the same keys in the same order. Edit a row
 here, run the script, then run check_tables.py.
 
+The captions under the challenge slide pictures are translated texts too; they
+live in slide_captions.py next to this file (tools/slides/make_slides.py draws
+them under the pictures).
+
 Usage: python3 tools/localisation/make_tables.py [--out DIR]
 
 Key scheme: <screen>.<item>[.<detail>], ASCII lower case, digits allowed,
@@ -464,11 +468,11 @@ ROWS = [
      "Hiru bihotz",
      "Tres corazones"),
     ("tutorial.hearts.text", S_TUT,
-     "You have three hearts. Every crash costs one.",
-     "Du hast drei Herzen. Jeder Unfall kostet eins.",
-     "Imaš tri srca. Svaki sudar košta jedno.",
-     "Hiru bihotz dituzu. Talka bakoitzak bat kentzen dizu.",
-     "Tienes tres corazones. Cada choque te quita uno."),
+     "Every crash costs one of your three hearts. But a wrong answer ends the run at once.",
+     "Jeder Unfall kostet eins deiner drei Herzen. Eine falsche Antwort beendet den Lauf aber sofort.",
+     "Svaki sudar košta jedno od tri srca. Ali pogrešan odgovor odmah završava utrku.",
+     "Talka bakoitzak hiru bihotzetako bat kentzen dizu. Baina erantzun okerrak berehala amaitzen du lasterketa.",
+     "Cada choque te quita uno de tus tres corazones. Pero una respuesta equivocada termina la carrera al instante."),
     ("tutorial.challenge.title", S_TUT,
      "Learn and keep going",
      "Lernen und weiterlaufen",
@@ -476,11 +480,11 @@ ROWS = [
      "Ikasi eta jarraitu",
      "Aprende y sigue"),
     ("tutorial.challenge.text", S_TUT,
-     "A crash opens a short lesson and a question. Answer right and you run on!",
-     "Nach einem Unfall kommen eine kurze Lektion und eine Frage. Antwortest du richtig, läufst du weiter!",
-     "Nakon sudara čekaju te kratka lekcija i pitanje. Odgovoriš li točno, trčiš dalje!",
-     "Talka egitean, ikasgai labur bat eta galdera bat agertuko dira. Ondo erantzunez gero, korrika jarraituko duzu!",
-     "Si chocas, verás una lección corta y una pregunta. ¡Si aciertas, sigues corriendo!"),
+     "A crash opens a short lesson and a question. Answer right and you run on; answer wrong and the run is over.",
+     "Nach einem Unfall kommen eine kurze Lektion und eine Frage. Richtig geantwortet, läufst du weiter; falsch, und der Lauf ist vorbei.",
+     "Nakon sudara čekaju te kratka lekcija i pitanje. Točan odgovor: trčiš dalje. Pogrešan: utrka je gotova.",
+     "Talka egitean, ikasgai labur bat eta galdera bat agertuko dira. Ondo erantzunez gero, jarraituko duzu; gaizki erantzunez gero, lasterketa amaituko da.",
+     "Si chocas, verás una lección corta y una pregunta. Si aciertas, sigues corriendo; si fallas, la carrera termina."),
     ("tutorial.go", S_TUT,
      "Let's go!",
      "Los geht's!",

@@ -1,0 +1,143 @@
+// A level and the language choice on screens of every shape the game meets: 4:3, 16:9, 21:9 and a
+// portrait phone, in several languages. At every panel of a run (tutorial pages, start panel, HUD,
+// pause, challenge slides, question and result, final-death menu, revival countdown) no widget
+// leaves the window, no two widgets of one parent lie on each other and every label's text fits
+// its box. With RENDER_TEST_OUTPUT=<folder> every frame checked is saved for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "audio/sound_manager.h"
+#include "challenge/answer_controller.h"
+#include "frontend/ui_controller.h"
+#include "localisation/localisation_manager.h"
+#include "platform/anim.h"
+#include "platform/audio.h"
+#include "platform/ui.h"
+#include "render/layout_check.h"
+#include "render/render_fixture.h"
+#include "run/game_manager.h"
+#include "scenes/scenes.h"
+
+namespace render_test {
+namespace {
+
+using engine::SceneObject;
+using game::GameManager;
+
+struct Shape {
+    int width, height;
+    const char* language;
+};
+
+std::string Name(const Shape& s) {
+    return std::to_string(s.width) + "x" + std::to_string(s.height) + "_" + s.language;
+}
+
+class ScreenShapes : public ::testing::TestWithParam<Shape> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(t.error().empty()) << t.error();
+        renderer = t.engine().module<engine::Renderer>();
+        game::RegisterScenes(t.engine().scenes());
+    }
+    void Step(int frames = 1) { t.Step(frames, 1.0f / 60.0f); }
+    SceneObject* Find(const std::string& name) { return t.world().FindByName(name); }
+    void Tap(SceneObject* o) { TapOn(t, o); }
+    void Tap(const std::string& name) { Tap(Find(name)); }
+    // Checks the canvas as it is now, and keeps the frame when asked.
+    void Check(const std::string& canvasName, const std::string& state) {
+        SCOPED_TRACE(state);
+        SceneObject* canvas = Find(canvasName);
+        ASSERT_NE(canvas, nullptr);
+        LayoutCheck check(t.engine().input().ScreenSize());
+        for (const std::string& problem : check.Run(*canvas))
+            ADD_FAILURE() << state << ": " << problem;
+        renderer->Render();
+        if (const char* dir = std::getenv("RENDER_TEST_OUTPUT")) {
+            std::filesystem::create_directories(dir);
+            renderer->SaveScreenshot(std::filesystem::path(dir) /
+                                     (Name(GetParam()) + "-" + state + ".png"));
+        }
+    }
+
+    testing_support::TestEngine t{WindowOptions(GetParam().width, GetParam().height)};
+    engine::Renderer* renderer = nullptr;
+};
+
+TEST_P(ScreenShapes, EveryPanelOfARunIsWholeAndClear) {
+    t.prefs().SetString("language", GetParam().language);
+    ASSERT_TRUE(t.engine().Start("arctic-level"));
+    Step(60);
+    // The tutorial, page by page.
+    for (int page = 0; page < 6; ++page) {
+        Check("InRunCanvas", "tutorial" + std::to_string(page + 1));
+        if (page < 5) {
+            Tap("Next");
+            Step(60);
+        }
+    }
+    Tap("Go");
+    Step(60);
+    Check("InRunCanvas", "start");
+
+    Tap("TapToStart");
+    Step(60);
+    Check("InRunCanvas", "running");
+    GameManager* gm = GameManager::Instance(t.engine());
+    gm->OnPauseButton();
+    Step(60);
+    Check("InRunCanvas", "pause");
+    gm->OnResume();
+    Step(60);
+
+    gm->OnDeath();
+    Step(30);
+    Check("InRunCanvas", "loading");
+    Step(120);
+    Check("InRunCanvas", "slide1");
+    for (int i = 0; i < 6 && !(Find("QuestionButton")); ++i) {
+        SceneObject* slides = Find("Slides");
+        ASSERT_NE(slides, nullptr);
+        Tap(slides->FindChild("Next"));
+        Step(60);
+        Check("InRunCanvas", "slide" + std::to_string(i + 2));
+    }
+    Tap("QuestionButton");
+    Step(10);
+    Check("InRunCanvas", "question");
+    Tap(WrongAnswerButton(t.world()));
+    Step(8);
+    Check("InRunCanvas", "wrong");
+    Tap("CalcScoreButton");
+    Step(60);
+    Check("InRunCanvas", "final");
+
+    // A continued run: the countdown.
+    t.prefs().SetInt("Revival", 1);
+    t.prefs().SetInt("score", 123);
+    t.engine().scenes().Load("arctic-level");
+    Step(20);
+    Check("InRunCanvas", "revival");
+}
+
+TEST_P(ScreenShapes, TheLanguageChoiceIsWholeAndClear) {
+    ASSERT_TRUE(t.engine().Start("languageSelect"));
+    Step(30);
+    Check("StartupCanvas", "languages");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenShapes,
+                         ::testing::Values(Shape{800, 600, "gc_EN"}, Shape{1280, 720, "gc_EN"},
+                                           Shape{2560, 1080, "gc_EN"}, Shape{720, 1280, "gc_EN"},
+                                           Shape{720, 1280, "gc_BAQ"}, Shape{1280, 720, "gc_DE"},
+                                           Shape{1280, 720, "gc_HR"}, Shape{1280, 720, "gc_BAQ"},
+                                           Shape{1280, 720, "gc_ES"}),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                             return Name(info.param);
+                         });
+
+}  // namespace
+}  // namespace render_test
