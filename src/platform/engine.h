@@ -14,13 +14,13 @@
 #pragma once
 
 #include <cstdint>
-#include <typeindex>
-#include <utility>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/core.h"
@@ -62,6 +62,8 @@ enum class FrameHook { kFrameBegin, kPhysicsStep, kInterface, kFrameEnd, kCount 
 class Engine {
 public:
     static constexpr const char* kApplicationId = "planet-runner";
+    // In the data folder: names of secret-service items still to be removed (never values).
+    static constexpr const char* kPendingCredentialsFile = "credentials-pending";
 
     explicit Engine(EngineConfig config = {});
     ~Engine();

@@ -483,7 +483,6 @@ private:
     Vec2 contentStart_;
     Vec2 lastPosition_;
     Vec2 springVelocity_;
-    double lastMoveTime_ = 0.0;
 };
 
 struct Padding {
