@@ -55,23 +55,23 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/planet-runner.6.gz DESTINATION share
         COMPONENT game)
 
 # The reference teachers' portal, where it is part of the build: its own package with its
-# programs, a systemd unit and a sample configuration (portal/packaging/).
+# programs (stripped, like the game), a systemd unit, and the sample settings that the package's
+# postinst copies to /etc/planet-runner-portal/portal.conf on the first install (portal/packaging/).
+# The sample stays outside share/doc, which some systems leave out.
 set(_components game)
 if(TARGET portal-server)
     list(APPEND _components portal)
-    install(TARGETS portal-server DESTINATION bin COMPONENT portal)
-    if(TARGET portal-admin)
-        install(TARGETS portal-admin DESTINATION bin COMPONENT portal)
-    endif()
     set(_portal_packaging ${CMAKE_SOURCE_DIR}/portal/packaging)
-    if(EXISTS ${_portal_packaging}/planet-runner-portal.service)
-        install(FILES ${_portal_packaging}/planet-runner-portal.service
-                DESTINATION lib/systemd/system COMPONENT portal)
-    endif()
-    if(EXISTS ${_portal_packaging}/portal.conf.sample)
-        install(FILES ${_portal_packaging}/portal.conf.sample
-                DESTINATION share/doc/planet-runner-portal/examples COMPONENT portal)
-    endif()
+    foreach(program portal-server portal-admin)
+        install(TARGETS ${program} DESTINATION bin COMPONENT portal)
+        install(CODE "execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded
+                          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/${program}\")"
+                COMPONENT portal)
+    endforeach()
+    install(FILES ${_portal_packaging}/planet-runner-portal.service
+            DESTINATION lib/systemd/system COMPONENT portal)
+    install(FILES ${_portal_packaging}/portal.conf.sample DESTINATION share/planet-runner-portal
+            COMPONENT portal)
 endif()
 
 # ---- the .deb packages ----------------------------------------------------------------------
@@ -103,6 +103,11 @@ teachers' portal or play as guests.")
 set(CPACK_DEBIAN_PORTAL_PACKAGE_NAME planet-runner-portal)
 set(CPACK_DEBIAN_PORTAL_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PORTAL_PACKAGE_SHLIBDEPS ON)
+# postinst makes the service's system user with adduser.
+set(CPACK_DEBIAN_PORTAL_PACKAGE_DEPENDS "adduser")
+set(CPACK_DEBIAN_PORTAL_PACKAGE_CONTROL_EXTRA
+    ${_portal_packaging}/postinst ${_portal_packaging}/prerm ${_portal_packaging}/postrm)
+set(CPACK_DEBIAN_PORTAL_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_COMPONENT_PORTAL_DESCRIPTION
     "teachers' portal for Planet Runner
 The school's server for Planet Runner: pupils' logins, level locks, the school's

@@ -36,6 +36,9 @@ add_test(NAME challenge_content_checker_refuses_broken_fixture
 add_test(NAME challenge_slides_up_to_date
     COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/slides/make_slides.py --check
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+add_test(NAME challenge_slides_selftest
+    COMMAND ${PYTHON3} -m unittest discover -s tools/slides -p "test_*.py"
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 
 # Seeded whole runs: each level's demo-player run pinned to its score, coins, segments and
 # crashes (tests/fixtures/seeded_runs.json; tools/seeded_runs.py --print shows new figures).
@@ -53,6 +56,13 @@ add_test(NAME installed_package_runs
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/installed_package_test.sh ${CMAKE_BINARY_DIR}
             ${CMAKE_SOURCE_DIR})
 set_tests_properties(installed_package_runs PROPERTIES TIMEOUT 240)
+
+# The portal's .deb: dependencies, files, the systemd unit's checks, the maintainer scripts on a
+# temporary root, and the unpacked portal-server started with the unit's command line.
+add_test(NAME portal_package_runs
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/portal_package_test.sh ${CMAKE_BINARY_DIR}
+            ${CMAKE_SOURCE_DIR})
+set_tests_properties(portal_package_runs PROPERTIES TIMEOUT 120)
 
 # The web client and the game's portal client (tests/portal_client) run against an HTTPS server
 # of the test's own.

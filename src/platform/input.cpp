@@ -1,6 +1,7 @@
 #include "platform/input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -42,9 +43,76 @@ void Input::InjectText(const std::string& utf8) {
     queue_.push_back(e);
 }
 
+void Input::InjectPadButtonDown(PadButton b) {
+    Event e = MakeEvent(Event::Kind::kPadDown);
+    e.pad = b;
+    queue_.push_back(e);
+}
+
+void Input::InjectPadButtonUp(PadButton b) {
+    Event e = MakeEvent(Event::Kind::kPadUp);
+    e.pad = b;
+    queue_.push_back(e);
+}
+
+void Input::InjectPadAxis(PadAxis a, float value) {
+    Event e = MakeEvent(Event::Kind::kPadAxis);
+    e.axis = a;
+    e.value = std::clamp(value, -1.0f, 1.0f);
+    queue_.push_back(e);
+}
+
+void Input::InjectPadConnected(bool connected) {
+    Event e = MakeEvent(Event::Kind::kPadConnected);
+    e.value = connected ? 1.0f : 0.0f;
+    queue_.push_back(e);
+}
+
+namespace {
+// The key a controller button stands for; kCount for none.
+Key KeyOfPad(PadButton b) {
+    switch (b) {
+        case PadButton::kDpadUp:
+            return Key::kUp;
+        case PadButton::kDpadDown:
+            return Key::kDown;
+        case PadButton::kDpadLeft:
+            return Key::kLeft;
+        case PadButton::kDpadRight:
+            return Key::kRight;
+        case PadButton::kA:
+            return Key::kEnter;
+        case PadButton::kB:
+        case PadButton::kStart:
+            return Key::kEscape;
+        default:
+            return Key::kCount;
+    }
+}
+}  // namespace
+
+void Input::PressKey(Key k) {
+    if (!keyHeld_[Index(k)]) keyDown_[Index(k)] = true;
+}
+
+void Input::StickToKeys() {
+    static constexpr Key kNegative[] = {Key::kLeft, Key::kUp};
+    static constexpr Key kPositive[] = {Key::kRight, Key::kDown};
+    for (int a = 0; a < static_cast<int>(PadAxis::kCount); ++a) {
+        const float v = axis_[a];
+        int& dir = stick_[a];
+        if (dir != 0 && std::fabs(v) < kStickRelease) dir = 0;
+        if (dir == 0 && std::fabs(v) > kStickPress) {
+            dir = v > 0.0f ? 1 : -1;
+            PressKey(dir > 0 ? kPositive[a] : kNegative[a]);
+        }
+    }
+}
+
 void Input::BeginFrame() {
     pointerDown_ = pointerUp_ = false;
     std::fill(std::begin(keyDown_), std::end(keyDown_), false);
+    std::fill(std::begin(padDown_), std::end(padDown_), false);
     typed_.clear();
 
     // Touches that ended last frame are gone; the rest rest unless they move this frame.
@@ -99,6 +167,27 @@ void Input::BeginFrame() {
                 break;
             case Event::Kind::kKeyUp: keyHeld_[Index(e.key)] = false; break;
             case Event::Kind::kText: typed_ += e.text; break;
+            case Event::Kind::kPadDown:
+                if (!padHeld_[PadIndex(e.pad)]) padDown_[PadIndex(e.pad)] = true;
+                padHeld_[PadIndex(e.pad)] = true;
+                if (const Key k = KeyOfPad(e.pad); k != Key::kCount) PressKey(k);
+                break;
+            case Event::Kind::kPadUp:
+                padHeld_[PadIndex(e.pad)] = false;
+                break;
+            case Event::Kind::kPadAxis:
+                axis_[static_cast<int>(e.axis)] = e.value;
+                StickToKeys();
+                break;
+            case Event::Kind::kPadConnected:
+                pads_ = std::max(0, pads_ + (e.value > 0.0f ? 1 : -1));
+                if (pads_ == 0) {
+                    // A controller pulled out mid-press lets go of everything it held.
+                    std::fill(std::begin(padHeld_), std::end(padHeld_), false);
+                    std::fill(std::begin(axis_), std::end(axis_), 0.0f);
+                    std::fill(std::begin(stick_), std::end(stick_), 0);
+                }
+                break;
         }
     }
     queue_.clear();
@@ -133,8 +222,12 @@ void Input::DropQueued() {
                     staleFingers_.push_back(e.finger);
                 break;
             case Event::Kind::kKeyDown:  // a key held on keeps its down dropped
+            case Event::Kind::kPadDown:
             case Event::Kind::kText: break;
-            case Event::Kind::kKeyUp: kept.push_back(e); break;
+            case Event::Kind::kKeyUp:
+            case Event::Kind::kPadUp:
+            case Event::Kind::kPadAxis:
+            case Event::Kind::kPadConnected: kept.push_back(e); break;
         }
     }
     queue_ = std::move(kept);

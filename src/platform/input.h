@@ -1,6 +1,6 @@
-// Pointer, touch and keyboard input. The window feeds it from SDL events; tests and the demo
-// player feed the very same path through the Inject calls. Events are queued and take effect when
-// the next frame begins, so every behaviour of a frame sees the same state.
+// Pointer, touch, keyboard and game controller input. The window feeds it from SDL events; tests
+// and the demo player feed the very same path through the Inject calls. Events are queued and take
+// effect when the next frame begins, so every behaviour of a frame sees the same state.
 //
 // Positions are screen pixels with the origin in the bottom-left corner and y growing upwards.
 #pragma once
@@ -22,9 +22,44 @@ struct Touch {
 };
 
 enum class Key {
-    kLeft, kRight, kUp, kDown, kA, kD, kW, kS, kSpace, kEnter, kEscape, kBackspace, kTab,
-    kF11, kDelete, kHome, kEnd, kCount
+    kLeft,
+    kRight,
+    kUp,
+    kDown,
+    kA,
+    kD,
+    kW,
+    kS,
+    kSpace,
+    kEnter,
+    kEscape,
+    kBackspace,
+    kTab,
+    kF11,
+    kDelete,
+    kHome,
+    kEnd,
+    kShift,
+    kCount
 };
+
+// Game controller buttons and sticks (the usual controller layout: A at the bottom of the four).
+enum class PadButton {
+    kA,
+    kB,
+    kX,
+    kY,
+    kBack,
+    kStart,
+    kLeftShoulder,
+    kRightShoulder,
+    kDpadUp,
+    kDpadDown,
+    kDpadLeft,
+    kDpadRight,
+    kCount
+};
+enum class PadAxis { kLeftX, kLeftY, kCount };
 
 class Input {
 public:
@@ -39,6 +74,16 @@ public:
     // Text typed this frame (UTF-8), for text input fields.
     const std::string& TypedText() const { return typed_; }
     Vec2 ScreenSize() const { return screenSize_; }
+    // Game controllers. A controller also raises the keys a keyboard player would press, so
+    // whatever answers to keys answers to it: d-pad and left stick -> arrow keys, A -> Enter,
+    // B and Start -> Escape (back one panel, pause).
+    bool PadButtonWentDown(PadButton b) const { return padDown_[PadIndex(b)]; }
+    bool PadButtonHeld(PadButton b) const { return padHeld_[PadIndex(b)]; }
+    float PadAxisValue(PadAxis a) const { return axis_[static_cast<int>(a)]; }
+    int ConnectedPads() const { return pads_; }
+    // The stick counts as pushed beyond kStickPress and as let go below kStickRelease.
+    static constexpr float kStickPress = 0.5f;
+    static constexpr float kStickRelease = 0.3f;
 
     // ---- feeding: from the window, the tests, the demo player ----
     void InjectPointerDown(Vec2 position);
@@ -48,6 +93,12 @@ public:
     void InjectKeyDown(Key k);
     void InjectKeyUp(Key k);
     void InjectText(const std::string& utf8);
+    void InjectPadButtonDown(PadButton b);
+    void InjectPadButtonUp(PadButton b);
+    // -1 .. 1; y grows downwards, as controllers report it.
+    void InjectPadAxis(PadAxis a, float value);
+    // A controller was plugged in (or found at start) or pulled out.
+    void InjectPadConnected(bool connected);
     void SetScreenSize(Vec2 size) { screenSize_ = size; }
 
     // ---- the engine's loop ----
@@ -59,17 +110,35 @@ public:
     void DropPressesInProgress() { dropQueued_ = true; }
 
     struct Event {
-        enum class Kind { kPointerDown, kPointerMove, kPointerUp, kTouch, kKeyDown, kKeyUp, kText };
+        enum class Kind {
+            kPointerDown,
+            kPointerMove,
+            kPointerUp,
+            kTouch,
+            kKeyDown,
+            kKeyUp,
+            kText,
+            kPadDown,
+            kPadUp,
+            kPadAxis,
+            kPadConnected
+        };
         Kind kind = Kind::kPointerMove;
         Vec2 position;
         std::int64_t finger = 0;
         TouchPhase phase = TouchPhase::kBegan;
         Key key = Key::kCount;
         std::string text;
+        PadButton pad = PadButton::kCount;
+        PadAxis axis = PadAxis::kCount;
+        float value = 0.0f;
     };
 
 private:
     static int Index(Key k) { return static_cast<int>(k); }
+    static int PadIndex(PadButton b) { return static_cast<int>(b); }
+    void PressKey(Key k);
+    void StickToKeys();
     bool IsStale(std::int64_t finger) const;
     void DropQueued();
 
@@ -83,6 +152,11 @@ private:
     bool keyHeld_[static_cast<int>(Key::kCount)] = {};
     std::string typed_;
     Vec2 screenSize_{1280, 720};
+    bool padDown_[static_cast<int>(PadButton::kCount)] = {};
+    bool padHeld_[static_cast<int>(PadButton::kCount)] = {};
+    float axis_[static_cast<int>(PadAxis::kCount)] = {};
+    int stick_[static_cast<int>(PadAxis::kCount)] = {};  // -1, 0, 1 once past the press threshold
+    int pads_ = 0;
     bool dropQueued_ = false;
     bool pointerStale_ = false;             // the pointer went down before the scene change
     std::vector<std::int64_t> staleFingers_;  // fingers that touched before the scene change

@@ -666,6 +666,9 @@ struct Interface::State {
     std::vector<Ref<ScrollView>> scrollViews;
     std::vector<Pointer> pointers;
     Ref<InputField> focused;
+    Ref<Selectable> navFocus;
+    bool ringShown = false;
+    bool fieldHadFocus = false;  // a text field took this frame's keys
     std::vector<Canvas*> order;  // scratch of ApplyLayouts, kept to spare an allocation a frame
 };
 
@@ -857,6 +860,7 @@ const UiDrawList& Interface::BuildDrawList() {
         if (e.context.mirrorX || e.context.mirrorY)
             for (size_t i = first; i < drawList_.items.size(); ++i) Mirror(drawList_.items[i], e.context);
     }
+    AppendFocusRing();
     return drawList_;
 }
 
@@ -998,6 +1002,7 @@ void Interface::ProcessInput() {
     }
     for (std::int64_t id : lost) up(id, find(id)->last, true);
 
+    state_->fieldHadFocus = state_->focused.get() != nullptr;
     if (InputField* f = state_->focused.get()) {
         if (!f->IsLive()) {
             state_->focused = nullptr;
@@ -1007,6 +1012,166 @@ void Interface::ProcessInput() {
             if (!input.TypedText().empty() || backspace || enter)
                 world.Invoke(*f, [&] { f->TakeInput(input.TypedText(), backspace, enter); });
         }
+    }
+    Navigate();
+}
+
+// ---- keyboard and controller navigation -----------------------------------------------------
+
+Selectable* Interface::NavigationFocus() const {
+    return state_->navFocus.get();
+}
+void Interface::SetNavigationFocus(Selectable* selectable) {
+    state_->navFocus = selectable;
+}
+bool Interface::FocusRingShown() const {
+    return state_->ringShown && state_->navFocus;
+}
+
+namespace {
+
+Rect SelectableRect(const Selectable& s) {
+    const RectTransform* rt = s.owner().Get<RectTransform>();
+    return rt ? rt->ScreenRect() : Rect{};
+}
+
+Vec2 Centre(const Rect& r) {
+    return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
+
+}  // namespace
+
+std::vector<Selectable*> Interface::NavigationTargets() {
+    ApplyLayouts();
+    const Vec2 screen = engine_.input().ScreenSize();
+    const Rect screenRect{0.0f, 0.0f, screen.x, screen.y};
+    // The top-most hittable graphic at a point, from the list just built.
+    auto top = [&](Vec2 at) -> Graphic* {
+        for (auto it = state_->entries.rbegin(); it != state_->entries.rend(); ++it) {
+            if (!it->hittable || !it->context.rect.Contains(at)) continue;
+            if (it->context.clipped && !it->context.clip.Contains(at)) continue;
+            return it->graphic;
+        }
+        return nullptr;
+    };
+    std::vector<Selectable*> targets;
+    for (const Entry& e : state_->entries) {
+        if (!e.hittable || e.context.alpha <= 0.01f) continue;
+        Selectable* s = NearestAbove<Selectable>(&e.graphic->owner());
+        if (!s || !s->IsInteractable()) continue;
+        if (std::find(targets.begin(), targets.end(), s) != targets.end()) continue;
+        const Vec2 c = Centre(SelectableRect(*s));
+        if (!screenRect.Contains(c)) continue;
+        Graphic* hit = top(c);
+        if (!hit || NearestAbove<Selectable>(&hit->owner()) != s) continue;
+        targets.push_back(s);
+    }
+    // Reading order: rows (tops within a quarter of the smaller height) top first, then left first.
+    auto key = [](const Selectable* s) {
+        const Rect r = SelectableRect(*s);
+        return std::pair<float, float>{r.y + r.h, r.x};
+    };
+    std::stable_sort(targets.begin(), targets.end(), [&](const Selectable* a, const Selectable* b) {
+        const auto [topA, xA] = key(a);
+        const auto [topB, xB] = key(b);
+        const float tolerance = 0.25f * std::min(SelectableRect(*a).h, SelectableRect(*b).h);
+        if (std::fabs(topA - topB) > tolerance) return topA > topB;
+        return xA < xB;
+    });
+    return targets;
+}
+
+void Interface::Navigate() {
+    const Input& input = engine_.input();
+    if (input.PointerWentDown() || !input.Touches().empty()) state_->ringShown = false;
+    if (!navigationEnabled) return;
+    const bool fieldTyping = state_->fieldHadFocus || state_->focused.get() != nullptr;
+    const bool left = input.KeyWentDown(Key::kLeft), right = input.KeyWentDown(Key::kRight);
+    const bool upKey = input.KeyWentDown(Key::kUp), downKey = input.KeyWentDown(Key::kDown);
+    const bool tab = input.KeyWentDown(Key::kTab);
+    // While a text field takes typing, Space is a character and Enter submits the field.
+    const bool press =
+        !fieldTyping && (input.KeyWentDown(Key::kEnter) || input.KeyWentDown(Key::kSpace));
+    const bool any = left || right || upKey || downKey || tab || press;
+    if (!any && !state_->ringShown) return;
+
+    std::vector<Selectable*> targets = NavigationTargets();
+    Selectable* current = state_->navFocus.get();
+    if (current && std::find(targets.begin(), targets.end(), current) == targets.end())
+        current = nullptr;
+    if (!current && !targets.empty()) {
+        const auto preferred = std::find_if(targets.begin(), targets.end(),
+                                            [](const Selectable* s) { return s->defaultFocus; });
+        // Without a key, wait for the marked control (a panel may still be sliding in).
+        if (preferred == targets.end() && !any) {
+            state_->navFocus = nullptr;
+            return;
+        }
+        current = preferred != targets.end() ? *preferred : targets.front();
+        // The first key only shows where the focus is (unless it presses).
+        state_->navFocus = current;
+        if (any) state_->ringShown = true;
+        if (!press) return;
+    }
+    state_->navFocus = current;
+    if (!current || !any) return;
+    state_->ringShown = true;
+
+    Selectable* next = current;
+    if (tab) {
+        const auto it = std::find(targets.begin(), targets.end(), current);
+        const int n = static_cast<int>(targets.size());
+        const int i = static_cast<int>(it - targets.begin());
+        next = targets[static_cast<size_t>((i + (input.KeyHeld(Key::kShift) ? n - 1 : 1)) % n)];
+    } else if (left || right || upKey || downKey) {
+        const Vec2 from = Centre(SelectableRect(*current));
+        const Vec2 dir = left ? Vec2{-1, 0} : right ? Vec2{1, 0} : upKey ? Vec2{0, 1} : Vec2{0, -1};
+        float best = 0.0f;
+        for (Selectable* s : targets) {
+            if (s == current) continue;
+            const Vec2 d = Centre(SelectableRect(*s)) - from;
+            const float along = d.x * dir.x + d.y * dir.y;
+            if (along <= 1.0f) continue;
+            const float across = std::fabs(d.x * dir.y - d.y * dir.x);
+            if (across > along) continue;  // only within 45 degrees of the way pressed
+            // Straight ahead beats nearer but far to the side.
+            const float score = along + 2.0f * across;
+            if (next == current || score < best) {
+                next = s;
+                best = score;
+            }
+        }
+    }
+    if (next != current) {
+        if (InputField* f = state_->focused.get(); f && f != next)
+            engine_.world().Guard([&] { f->Unfocus(); });
+        state_->navFocus = next;
+    }
+    if (press) {
+        Selectable* target = state_->navFocus.get();
+        engine_.world().Invoke(*target, [&] { target->Click(); });
+    }
+}
+
+void Interface::AppendFocusRing() {
+    Selectable* s = state_->navFocus.get();
+    if (!state_->ringShown || !navigationEnabled || !s || !s->IsLive()) return;
+    const Rect r = SelectableRect(*s);
+    if (r.w <= 0.0f || r.h <= 0.0f) return;
+    const Vec2 screen = engine_.input().ScreenSize();
+    const float t = std::max(2.0f, kFocusRingPixels * std::min(screen.x, screen.y) / 720.0f);
+    const Color gold{1.0f, 0.79f, 0.24f, 1.0f};
+    const Rect sides[] = {
+        {r.x - t, r.y - t, r.w + 2 * t, t},    // bottom
+        {r.x - t, r.y + r.h, r.w + 2 * t, t},  // top
+        {r.x - t, r.y, t, r.h},                // left
+        {r.x + r.w, r.y, t, r.h},              // right
+    };
+    for (const Rect& side : sides) {
+        UiDrawItem item;
+        item.rect = side;
+        item.color = gold;
+        drawList_.items.push_back(item);
     }
 }
 

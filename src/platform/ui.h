@@ -114,6 +114,7 @@ public:
     // By extension-less resource path ("Images/level1/EN/ice_melts"); warns and returns an empty
     // picture when it is missing or unreadable. Pictures from the same file are shared.
     static std::shared_ptr<Picture> Load(Engine& engine, std::string_view path);
+    // The file itself, read anew (Load shares what it read).
     static std::shared_ptr<Picture> LoadFile(const std::string& file);
     static std::shared_ptr<Picture> FromSvg(std::string svgText, std::string name = "svg");
     static std::shared_ptr<Picture> FromBitmap(Bitmap bitmap, std::string name = "bitmap");
@@ -299,6 +300,8 @@ public:
     Color normalTint{1.0f, 1.0f, 1.0f, 1.0f};
     Color pressedTint{0.72f, 0.72f, 0.72f, 1.0f};
     Color disabledTint{0.6f, 0.6f, 0.6f, 0.6f};
+    // Keyboard and controller focus lands here first while it can be reached (see Interface).
+    bool defaultFocus = false;
 
     // Own flag, every canvas group above allows interaction, and the object is live.
     bool IsInteractable() const;
@@ -537,7 +540,26 @@ public:
     void RegisterCanvas(Canvas& canvas);
     void UnregisterCanvas(Canvas& canvas);
 
+    // ---- keyboard and controller navigation ----
+    // A focus moves between the controls that can be pressed right now (live, interactable, on
+    // screen and not covered by anything that catches presses): the arrow keys (a controller's
+    // d-pad and stick arrive as arrow keys) move it to the nearest control that way, Tab and
+    // Shift+Tab step through them in reading order, Enter or Space (a controller's A) presses the
+    // focused one. Whenever the focused control cannot be reached any more the focus goes to one
+    // marked defaultFocus, else (at the next key) to the first in reading order. A ring shows
+    // around it from the first navigation key until the pointer or a touch is used again.
+    static constexpr float kFocusRingPixels = 4.0f;
+    // Off while a run is played with the same keys.
+    bool navigationEnabled = true;
+    Selectable* NavigationFocus() const;
+    void SetNavigationFocus(Selectable* selectable);
+    bool FocusRingShown() const;
+    // The controls navigation can reach now, in reading order (rows top to bottom, left to right).
+    std::vector<Selectable*> NavigationTargets();
+
 private:
+    void Navigate();
+    void AppendFocusRing();
     struct State;
     Engine& engine_;
     std::unique_ptr<State> state_;

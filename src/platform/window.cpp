@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/input.h"
 
@@ -17,15 +19,55 @@ class VideoSubsystem {
 public:
     bool Start() {
         started_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        // Controllers are a bonus: the game plays on without them.
+        if (started_) controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         return started_;
     }
     ~VideoSubsystem() {
+        if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
 private:
     bool started_ = false;
+    bool controllers_ = false;
 };
+
+struct ControllerDeleter {
+    void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
+};
+using ControllerHandle = std::unique_ptr<SDL_GameController, ControllerDeleter>;
+
+std::optional<PadButton> PadButtonFor(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::kA;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::kB;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::kX;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::kY;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::kBack;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::kStart;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::kLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::kRightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::kDpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::kDpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::kDpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::kDpadRight;
+        default:
+            return std::nullopt;
+    }
+}
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -72,6 +114,9 @@ std::optional<Key> KeyFor(SDL_Scancode code) {
             return Key::kHome;
         case SDL_SCANCODE_END:
             return Key::kEnd;
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT:
+            return Key::kShift;
         default:
             return std::nullopt;
     }
@@ -87,6 +132,8 @@ struct Window::Impl {
     // The finger that drives the pointer, while one does.
     std::optional<SDL_FingerID> pointerFinger;
     bool mouseHeld = false;
+    // Open game controllers by SDL instance id; plugged in and out while the game runs.
+    std::vector<std::pair<SDL_JoystickID, ControllerHandle>> controllers;
 
     Vec2 Drawable() const {
         int w = 0, h = 0;
@@ -182,6 +229,38 @@ void Window::Impl::Handle(const SDL_Event& e, Input& input) {
             break;
         case SDL_TEXTINPUT:
             input.InjectText(e.text.text);
+            break;
+        case SDL_CONTROLLERDEVICEADDED: {
+            ControllerHandle c(SDL_GameControllerOpen(e.cdevice.which));
+            if (!c) break;
+            const SDL_JoystickID id =
+                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c.get()));
+            for (const auto& [known, handle] : controllers)
+                if (known == id) return;  // already open (found at start and announced again)
+            controllers.emplace_back(id, std::move(c));
+            input.InjectPadConnected(true);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            const auto before = controllers.size();
+            std::erase_if(controllers, [&](const auto& c) { return c.first == e.cdevice.which; });
+            if (controllers.size() != before) input.InjectPadConnected(false);
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const auto b = PadButtonFor(e.cbutton.button)) {
+                if (e.type == SDL_CONTROLLERBUTTONDOWN)
+                    input.InjectPadButtonDown(*b);
+                else
+                    input.InjectPadButtonUp(*b);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                input.InjectPadAxis(PadAxis::kLeftX, static_cast<float>(e.caxis.value) / 32767.0f);
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                input.InjectPadAxis(PadAxis::kLeftY, static_cast<float>(e.caxis.value) / 32767.0f);
             break;
         default:
             break;

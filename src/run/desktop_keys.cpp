@@ -3,6 +3,7 @@
 #include "frontend/scene_controller.h"
 #include "frontend/ui_controller.h"
 #include "platform/engine.h"
+#include "platform/ui.h"
 #include "run/game_manager.h"
 
 namespace game {
@@ -13,6 +14,11 @@ void DesktopKeys::OnFrame() {
     GameManager* run = GameManager::Instance(engine());
     if (!run) return;
     const engine::Input& input = engine().input();
+    // The arrow keys steer the hero while the run is played, and move the focus between buttons
+    // whenever a panel is up (tutorial, pause, challenge, final death).
+    if (auto* ui = engine().module<engine::Interface>())
+        ui->navigationEnabled =
+            !(run->isGameStarted && !run->IsDead && engine().time().TimeScale() > 0.0f);
 
     if (input.KeyWentDown(Key::kEscape)) {
         // The buttons on screen say which of the two is possible now.
@@ -34,6 +40,10 @@ void DesktopKeys::OnFrame() {
             return;
         }
     }
+}
+
+void DesktopKeys::OnDestroy() {
+    if (auto* ui = engine().module<engine::Interface>()) ui->navigationEnabled = true;
 }
 
 }  // namespace game

@@ -158,7 +158,7 @@ void StraightTrack(engine::Engine& e, PlayerMotor& motor) {
     for (int i = 0; i < 200; ++i) {
         SceneObject& o = world.Create("Obstacle");
         o.tag = "Obstacle";
-        o.transform.localPosition = {static_cast<float>(i % 3 - 1) * 2.5f, 1.25f, 30.0f + 25.0f * static_cast<float>(i)};
+        o.transform.localPosition = {static_cast<float>(i % 3 - 1) * PlayerMotor::LANE_DISTANCE, 1.25f, 30.0f + 25.0f * static_cast<float>(i)};
         o.Add<engine::BoxCollider>().size = {2.0f, 2.5f, 1.0f};
         o.Add<engine::MeshRenderer>(block);
     }
@@ -231,9 +231,11 @@ void BuildLevelScene(engine::Engine& e, int level) {
     // Start panel: tap anywhere to start.
     SceneObject& start = Layer(canvas, "StartPanel");
     start.Add<engine::Image>().color = Color{0, 0, 0, 0.001f};
-    start.Add<engine::Button>().AddPressAction([&e] {
+    auto& startButton = start.Add<engine::Button>();
+    startButton.AddPressAction([&e] {
         if (UIController* ui = UIController::instance(e)) ui->StartTheGame();
     });
+    startButton.defaultFocus = true;
     engine::FadeOptions startFade;
     startFade.startShown = true;
     Animator& menuAnim = AddAnimator(start, engine::MakeFade(startFade));
@@ -326,9 +328,15 @@ void BuildLevelScene(engine::Engine& e, int level) {
         &ui::MakeButton(tutorialCard, "Prev", {0, 0}, {30, 30}, {200, 76}, "tutorial.prev", pal::kBlue, {}).owner();
     tutorialPager.nextButton =
         &ui::MakeButton(tutorialCard, "Next", {1, 0}, {-30, 30}, {200, 76}, "tutorial.next", pal::kBlue, {}).owner();
-    ui::MakeButton(tutorialCard, "Go", kBottom, {0, 30}, {300, 76}, "tutorial.go", pal::kGreen, [&e] {
-        if (UIController* ui = UIController::instance(e)) ui->HideTutorial();
-    });
+    // "Go" closes the tutorial and starts the run at once: no second tap on the start panel.
+    ui::MakeButton(tutorialCard, "Go", kBottom, {0, 30}, {300, 76}, "tutorial.go", pal::kGreen,
+                   [&e] {
+                       if (UIController* ui = UIController::instance(e)) {
+                           ui->HideTutorial();
+                           ui->StartTheGame();
+                       }
+                   })
+        .defaultFocus = true;
     Animator& tutorialAnim = AddAnimator(tutorialRoot, InRunPanel(-800.0f));
 
     // Revival overlay with the 3-2-1 countdown.

@@ -151,3 +151,40 @@ engine::Button& IconButton(SceneObject& parent, const std::string& name, Vec2 an
 }
 
 }  // namespace game::ui
+
+namespace game::ui {
+
+void FitStage::Place(SceneObject& o, Vec2 landscapePosition, Vec2 landscapeSize,
+                     Vec2 portraitPosition, Vec2 portraitSize) {
+    placements.push_back({o.Get<engine::RectTransform>(), landscapePosition, landscapeSize,
+                          portraitPosition, portraitSize});
+}
+
+void FitStage::Apply() {
+    engine::RectTransform* self = owner().Get<engine::RectTransform>();
+    engine::Canvas* canvas = self ? self->FindCanvas() : nullptr;
+    if (!canvas) return;
+    const Vec2 screen = canvas->Size();
+    if (screen.x <= 0.0f || screen.y <= 0.0f) return;
+    portrait_ = screen.y > screen.x;
+    const Vec2 design = portrait_ ? portrait : landscape;
+    const float scale = std::min(screen.x / design.x, screen.y / design.y);
+    self->sizeDelta = design;
+    owner().transform.localScale = {scale, scale, 1.0f};
+    for (const Placement& p : placements) {
+        engine::RectTransform* r = p.rect.get();
+        if (!r) continue;
+        r->anchoredPosition = portrait_ ? p.portraitPosition : p.landscapePosition;
+        r->sizeDelta = portrait_ ? p.portraitSize : p.landscapeSize;
+    }
+}
+
+FitStage& AddStage(SceneObject& canvas, const std::string& name, Vec2 landscape, Vec2 portrait) {
+    SceneObject& o = Box(canvas, name, {0.5f, 0.5f}, {0, 0}, landscape);
+    auto& stage = o.Add<FitStage>();
+    stage.landscape = landscape;
+    stage.portrait = portrait;
+    return stage;
+}
+
+}  // namespace game::ui

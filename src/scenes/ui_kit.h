@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/graphics_types.h"
 #include "platform/ui.h"
@@ -65,5 +66,42 @@ engine::Button& MakeButton(engine::SceneObject& parent, const std::string& name,
 engine::Button& IconButton(engine::SceneObject& parent, const std::string& name, engine::Vec2 anchor,
                            engine::Vec2 position, float size, std::shared_ptr<engine::Picture> icon,
                            engine::Color fill, std::function<void()> onPress);
+
+}  // namespace game::ui
+
+namespace game::ui {
+
+// Keeps a stage of a fixed design size whole on any screen: the stage is scaled to fit the canvas,
+// and while the screen is taller than wide it takes its portrait size and every placed object
+// moves to its portrait placement.
+class FitStage final : public engine::BehaviourOf<FitStage> {
+public:
+    struct Placement {
+        engine::Ref<engine::RectTransform> rect;
+        engine::Vec2 landscapePosition, landscapeSize, portraitPosition, portraitSize;
+    };
+    engine::Vec2 landscape{1120.0f, 630.0f};
+    engine::Vec2 portrait{640.0f, 1120.0f};
+    std::vector<Placement> placements;
+
+    // Places `o` (its anchors as built) at one position and size per orientation.
+    void Place(engine::SceneObject& o, engine::Vec2 landscapePosition, engine::Vec2 landscapeSize,
+               engine::Vec2 portraitPosition, engine::Vec2 portraitSize);
+    void Apply();
+    bool IsPortrait() const { return portrait_; }
+
+    void OnFirstFrame() override { Apply(); }
+    void OnFrame() override { Apply(); }
+    void VisitRefs(engine::RefVisitor& visit) override {
+        for (Placement& p : placements) visit(p.rect);
+    }
+
+private:
+    bool portrait_ = false;
+};
+
+// A full-size stage under `canvas` with a FitStage.
+FitStage& AddStage(engine::SceneObject& canvas, const std::string& name, engine::Vec2 landscape,
+                   engine::Vec2 portrait);
 
 }  // namespace game::ui

@@ -34,6 +34,8 @@ inline constexpr std::string_view kSettings = "settings";
 inline constexpr std::string_view kSettingsStored = "true";
 // I: crashes spent in the current run (0 = fresh run; 1..3 = continue after that many).
 inline constexpr std::string_view kRevival = "Revival";
+// I: the level (1..4) whose run "Revival" counts crashes of; the menu offers "Continue" there.
+inline constexpr std::string_view kRevivalLevel = "RevivalLevel";
 // I: the run's score and coins at the last survivable crash, truncated toward zero.
 inline constexpr std::string_view kScore = "score";
 inline constexpr std::string_view kCoinScore = "coinScore";

@@ -38,14 +38,7 @@ protected:
     void Tap(SceneObject* o) { TapOn(t, o); }
     // Draws the frame, keeps it when asked, and returns it.
     Frame Shot(const std::string& name) {
-        renderer->Render();
-        Frame f;
-        EXPECT_TRUE(renderer->ReadFrame(f.bitmap));
-        if (const char* dir = std::getenv("RENDER_TEST_OUTPUT")) {
-            std::filesystem::create_directories(dir);
-            renderer->SaveScreenshot(std::filesystem::path(dir) / (std::string(GetParam()) + "-" + name + ".png"));
-        }
-        return f;
+        return DrawAndKeep(*renderer, std::string(GetParam()) + "-" + name);
     }
     // Share of the screen within `tolerance` of `colour`.
     static double Share(const Frame& f, Rgb colour, int tolerance = 12) {

@@ -72,6 +72,19 @@ inline testing_support::TestEngineOptions WindowOptions(int width, int height) {
     return options;
 }
 
+// Draws the present frame and reads it back; saves it as `name`.png when RENDER_TEST_OUTPUT names a
+// folder, for a person to look at.
+inline Frame DrawAndKeep(engine::Renderer& renderer, const std::string& name) {
+    renderer.Render();
+    Frame f;
+    EXPECT_TRUE(renderer.ReadFrame(f.bitmap));
+    if (const char* dir = std::getenv("RENDER_TEST_OUTPUT")) {
+        std::filesystem::create_directories(dir);
+        renderer.SaveScreenshot(std::filesystem::path(dir) / (name + ".png"));
+    }
+    return f;
+}
+
 // A finger's tap on the middle of an object of the interface, in frames of 1/60 s.
 inline void TapOn(testing_support::TestEngine& t, engine::SceneObject* o) {
     ASSERT_NE(o, nullptr);

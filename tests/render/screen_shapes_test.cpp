@@ -79,11 +79,7 @@ TEST_P(ScreenShapes, EveryPanelOfARunIsWholeAndClear) {
             Step(60);
         }
     }
-    Tap("Go");
-    Step(60);
-    Check("InRunCanvas", "start");
-
-    Tap("TapToStart");
+    Tap("Go");  // closes the tutorial and starts the run at once
     Step(60);
     Check("InRunCanvas", "running");
     GameManager* gm = GameManager::Instance(t.engine());

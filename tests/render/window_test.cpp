@@ -206,3 +206,50 @@ TEST_F(WindowInputTest, FullScreenCanBeSwitchedOnAndOff) {
 }
 
 }  // namespace
+
+namespace {
+
+// A controller made up by SDL (a virtual device) is as good as a real one plugged in.
+TEST_F(WindowInputTest, AControllerCanBePluggedInAndOutWhileTheGameRunsAndArrivesAsKeys) {
+    // The test's window is hidden and so never has the focus; SDL drops controller events then.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    Frame();
+    ASSERT_EQ(input_.ConnectedPads(), 1) << "plugged in while running";
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    Frame();
+    EXPECT_TRUE(input_.PadButtonWentDown(engine::PadButton::kA));
+    EXPECT_TRUE(input_.KeyWentDown(Key::kEnter)) << "A presses what has the focus";
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+    Frame();
+    EXPECT_FALSE(input_.PadButtonHeld(engine::PadButton::kA));
+    EXPECT_TRUE(input_.KeyWentDown(Key::kEscape)) << "Start pauses";
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32000);
+    Frame();
+    EXPECT_TRUE(input_.KeyWentDown(Key::kLeft)) << "the stick steers";
+    EXPECT_LT(input_.PadAxisValue(engine::PadAxis::kLeftX), -0.9f);
+
+    SDL_JoystickClose(stick);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+    Frame();
+    EXPECT_EQ(input_.ConnectedPads(), 0) << "pulled out";
+    EXPECT_FALSE(input_.PadButtonHeld(engine::PadButton::kStart));
+
+    // And in again.
+    const int again = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(again, 0);
+    Frame();
+    EXPECT_EQ(input_.ConnectedPads(), 1);
+    SDL_JoystickDetachVirtual(again);
+    Frame();
+    EXPECT_EQ(input_.ConnectedPads(), 0);
+}
+
+}  // namespace

@@ -28,13 +28,14 @@ TempDir::~TempDir() {
 
 TestEngine::TestEngine(TestEngineOptions options) : options_(std::move(options)) {
     engine::EngineConfig config;
-    config.dataDir = dir_.path();
+    config.dataDir = options_.dataDir.empty() ? dir_.path() : options_.dataDir;
     config.contentDir = options_.contentDir;
     config.seed = options_.seed;
     config.fixedStep = options_.fixedStep;
     config.useSecretService = false;
     config.echoLog = false;
     config.memoryPreferences = options_.memoryPreferences;
+    config.checkWiring = config.checkWiring || options_.checkWiring;
     engine_ = std::make_unique<engine::Engine>(config);
     capture_ = std::make_unique<engine::LogCapture>(engine_->log());
     if (!options_.assemble) return;

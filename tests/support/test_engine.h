@@ -40,6 +40,7 @@ struct TestEngineOptions {
     bool memoryPreferences = false;
     std::uint64_t seed = 1234;
     float fixedStep = 0.02f;
+    std::filesystem::path dataDir{};     // empty: a temporary folder of its own (relaunch tests)
     std::filesystem::path contentDir{};  // empty: the game's content folder
     // The modules of the game's make-up (app/engine_makeup.h); off only for tests of one module
     // that make it by hand.
@@ -50,6 +51,8 @@ struct TestEngineOptions {
     engine::RenderSettings render{};
     // The web client's settings; the default has no portal.
     engine::HttpSettings http{};
+    // The engine's wiring check (EngineConfig::checkWiring) in any build.
+    bool checkWiring = false;
 };
 
 class TestEngine {
@@ -61,7 +64,9 @@ public:
     engine::Log& log() { return engine_->log(); }
     engine::LogCapture& captured() { return *capture_; }
     engine::PreferenceStore& prefs() { return engine_->prefs(); }
-    const std::filesystem::path& dataDir() const { return dir_.path(); }
+    const std::filesystem::path& dataDir() const {
+        return options_.dataDir.empty() ? dir_.path() : options_.dataDir;
+    }
     // Why the make-up failed (no window, no renderer); empty when it did not.
     const std::string& error() const { return error_; }
 

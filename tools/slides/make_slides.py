@@ -1,32 +1,38 @@
 #!/usr/bin/env python3
-"""Builds the challenge slide pictures from the level description files.
+"""Builds the challenge slide pictures from the level files and the caption table.
 
-Every tools/slides/level<N>.json describes the slides of one level: a background
-gradient and, per slide, a list of flat shapes and a caption in the five
-languages. For every slide and language this script writes
+Every tools/slides/level<N>.py draws the slides of one level: a background
+gradient (BACKGROUND) and, in SLIDES, one function per slide that returns its
+shapes, drawn with the small kit in slidekit.py. The captions, in the five
+languages, live with the other translated texts in
+tools/localisation/slide_captions.py. For every slide and language this script
+writes
 
     content/Images/level<N>/<L>/<slide name>.svg      (L in EN DE HR BAQ ES)
 
-A picture is 960 x 640 units: the illustration fills y 0..440 (clipped there),
-the caption band below it is drawn by this script, in DejaVu Sans Bold, wrapped
-to at most three lines and made smaller when a caption is long.
+A slide is named after its function. A picture is 960 x 640 units: the
+illustration fills y 0..440 (clipped there), the caption band below it is drawn
+by this script, in DejaVu Sans Bold, wrapped to at most three lines and made
+smaller when a caption is long.
 
 Usage (from anywhere; paths are taken relative to the repository):
-    python3 tools/slides/make_slides.py              # every level*.json
+    python3 tools/slides/make_slides.py              # every level*.py
     python3 tools/slides/make_slides.py --level 2    # one level only
     python3 tools/slides/make_slides.py --check      # write nothing, exit 1 if a
                                                      # picture on disk is out of date
-    --src DIR / --out DIR read descriptions from DIR / write DIR/Images/... instead
-    of tools/slides and content.
+    --src DIR / --captions FILE / --out DIR read the level files from DIR and the
+    captions from FILE / write DIR/Images/... instead of tools/slides,
+    tools/localisation/slide_captions.py and content.
 
-Only the Python 3 standard library is used. The output depends on the
-description files alone (no dates, fixed attribute order), so running the
-script twice gives identical files. SVG files in a generated level folder
-that no description names any more are removed.
+Only the Python 3 standard library is used. The output depends on the level
+files and the captions alone (no dates, fixed attribute order), so running the
+script twice gives identical files. SVG files in a generated level folder that
+no level file names any more are removed.
 """
 
 import argparse
 import glob
+import importlib.util
 import json
 import os
 import re
@@ -55,6 +61,7 @@ CAPTION_WORD_LIMIT = 25             # above this a warning is printed
 
 SCRIPT_DIR = os.path.dirname(os.path.abspath(__file__))
 REPO_ROOT = os.path.dirname(os.path.dirname(SCRIPT_DIR))
+CAPTIONS_PATH = os.path.join(REPO_ROOT, "tools", "localisation", "slide_captions.py")
 
 # Advance widths of DejaVu Sans Bold in 1/1000 em, "codepoint(hex):width".
 # Kerning is ignored, which only makes the measured lines a little longer than
@@ -101,7 +108,7 @@ FALLBACK_WIDTH = 1000               # unknown characters count as a full em
 
 
 class DescriptionError(Exception):
-    """A description file that cannot be turned into pictures."""
+    """A level file or caption table that cannot be turned into pictures."""
 
 
 def text_width(text, size):
@@ -259,65 +266,85 @@ def render_slide(background, shapes_svg, caption_layout):
     return "\n".join(out) + "\n"
 
 
-def build_level(path):
-    """Returns (level number, {relative path: svg text}, warnings) for one description."""
+def load_module(path):
+    """Imports a level file or the caption table from its path."""
+    name = os.path.splitext(os.path.basename(path))[0]
+    if SCRIPT_DIR not in sys.path:
+        sys.path.insert(0, SCRIPT_DIR)   # the level files import slidekit
+    spec = importlib.util.spec_from_file_location("slides_" + name, path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def shown_name(path):
     name = os.path.relpath(path, REPO_ROOT)
-    if name.startswith(".."):
-        name = path
+    return path if name.startswith("..") else name
+
+
+def read_captions(path):
+    """Returns {(level, slide): {language: caption}} from the caption table."""
+    name = shown_name(path)
     try:
-        with open(path, encoding="utf-8") as f:
-            desc = json.load(f)
-    except (OSError, ValueError) as e:
-        raise DescriptionError("%s: cannot read JSON: %s" % (name, e))
-    if not isinstance(desc, dict):
-        raise DescriptionError("%s: the root must be an object" % name)
-    level = desc.get("level")
-    if not isinstance(level, int) or isinstance(level, bool) or not 1 <= level <= 4:
-        raise DescriptionError("%s: \"level\" must be a number from 1 to 4" % name)
-    m = re.search(r"level(\d+)\.json$", path)
-    if m and int(m.group(1)) != level:
-        raise DescriptionError("%s: \"level\" is %d but the file name says %s"
-                               % (name, level, m.group(1)))
-    background = desc.get("background")
-    if (not isinstance(background, list) or len(background) != 2
+        rows = load_module(path).CAPTIONS
+    except Exception as e:  # a broken table names itself, whatever went wrong in it
+        raise DescriptionError("%s: cannot read the captions: %s" % (name, e))
+    captions = {}
+    for index, row in enumerate(rows):
+        if (not isinstance(row, tuple) or len(row) != 2 + len(LANGS)
+                or not isinstance(row[0], int) or not isinstance(row[1], str)):
+            raise DescriptionError("%s: row %d must be (level, slide, %s)"
+                                   % (name, index, ", ".join(LANGS)))
+        level, slide, texts = row[0], row[1], row[2:]
+        if (level, slide) in captions:
+            raise DescriptionError("%s: level %d slide %s has two rows" % (name, level, slide))
+        for lang, text in zip(LANGS, texts):
+            if not isinstance(text, str) or not text.strip():
+                raise DescriptionError("%s: level %d slide %s: caption %s is missing"
+                                       % (name, level, slide, lang))
+        captions[(level, slide)] = dict(zip(LANGS, texts))
+    return captions
+
+
+def build_level(path, captions, captions_path=CAPTIONS_PATH):
+    """Returns (level number, {relative path: svg text}, warnings) for one level file."""
+    name = shown_name(path)
+    m = re.search(r"level(\d+)\.py$", path)
+    level = int(m.group(1)) if m else None
+    if level is None or not 1 <= level <= 4:
+        raise DescriptionError("%s: a level file is named level1.py to level4.py" % name)
+    try:
+        desc = load_module(path)
+    except Exception as e:  # a broken level file names itself, whatever went wrong in it
+        raise DescriptionError("%s: cannot load: %s: %s" % (name, type(e).__name__, e))
+    background = getattr(desc, "BACKGROUND", None)
+    if (not isinstance(background, tuple) or len(background) != 2
             or not all(isinstance(c, str) and COLOR.match(c) for c in background)):
-        raise DescriptionError("%s: \"background\" must be two colours like \"#cfe8ff\"" % name)
-    slides = desc.get("slides")
+        raise DescriptionError("%s: BACKGROUND must be two colours like \"#cfe8ff\"" % name)
+    slides = getattr(desc, "SLIDES", None)
     if not isinstance(slides, list) or not slides:
-        raise DescriptionError("%s: \"slides\" must be a non-empty list" % name)
+        raise DescriptionError("%s: SLIDES must be a non-empty list of slide functions" % name)
 
     files = {}
     warnings = []
     seen = set()
-    for index, slide in enumerate(slides):
-        if not isinstance(slide, dict):
-            raise DescriptionError("%s: slide %d is not an object" % (name, index))
-        sname = slide.get("name")
-        where = "%s: slide %s" % (name, json.dumps(sname) if sname is not None else "#%d" % index)
-        if not isinstance(sname, str) or not SLIDE_NAME.match(sname):
-            raise DescriptionError("%s: \"name\" must be ASCII snake_case" % where)
+    for index, draw in enumerate(slides):
+        sname = getattr(draw, "__name__", None)
+        where = "%s: slide %s" % (name, sname if sname is not None else "#%d" % index)
+        if not callable(draw) or not isinstance(sname, str) or not SLIDE_NAME.match(sname):
+            raise DescriptionError("%s: a slide is a function with an ASCII snake_case name"
+                                   % where)
         if sname in seen:
             raise DescriptionError("%s: the name is used twice" % where)
         seen.add(sname)
-        unknown = set(slide) - {"name", "shapes", "caption"}
-        if unknown:
-            raise DescriptionError("%s: unknown key(s) %s" % (where, ", ".join(sorted(unknown))))
-        if "shapes" not in slide:
-            raise DescriptionError("%s: \"shapes\" is missing" % where)
         shapes_svg = []
-        render_shapes(slide["shapes"], where, "    ", shapes_svg)
-        caption = slide.get("caption")
-        if not isinstance(caption, dict):
-            raise DescriptionError("%s: \"caption\" must be an object with %s"
-                                   % (where, " ".join(LANGS)))
-        extra = set(caption) - set(LANGS)
-        if extra:
-            raise DescriptionError("%s: caption has unknown language(s) %s"
-                                   % (where, ", ".join(sorted(extra))))
+        render_shapes(draw(), where, "    ", shapes_svg)
+        caption = captions.get((level, sname))
+        if caption is None:
+            raise DescriptionError("%s: no caption (add a row to %s)"
+                                   % (where, shown_name(captions_path)))
         for lang in LANGS:
-            text = caption.get(lang)
-            if not isinstance(text, str) or not text.strip():
-                raise DescriptionError("%s: caption is missing language %s" % (where, lang))
+            text = caption[lang]
             try:
                 layout = layout_caption(text)
             except ValueError as e:
@@ -328,6 +355,10 @@ def build_level(path):
                                 % (where, lang, words, CAPTION_WORD_LIMIT))
             rel = "Images/level%d/%s/%s.svg" % (level, lang, sname)
             files[rel] = render_slide(background, shapes_svg, layout)
+    for caption_level, slide in sorted(captions):
+        if caption_level == level and slide not in seen:
+            raise DescriptionError("%s: level %d has no slide %s"
+                                   % (shown_name(captions_path), level, slide))
     return level, files, warnings
 
 
@@ -337,27 +368,34 @@ def main(argv=None):
     parser.add_argument("--check", action="store_true",
                         help="write nothing; exit 1 if a picture is missing or out of date")
     parser.add_argument("--src", default=SCRIPT_DIR,
-                        help="folder of the level*.json files (default: tools/slides)")
+                        help="folder of the level*.py files (default: tools/slides)")
+    parser.add_argument("--captions", default=CAPTIONS_PATH,
+                        help="caption table (default: tools/localisation/slide_captions.py)")
     parser.add_argument("--out", default=os.path.join(REPO_ROOT, "content"),
                         help="content folder to write Images/ into (default: content)")
     args = parser.parse_args(argv)
 
     if args.level is not None:
-        paths = [os.path.join(args.src, "level%d.json" % args.level)]
+        paths = [os.path.join(args.src, "level%d.py" % args.level)]
         if not os.path.exists(paths[0]):
             print("make_slides: %s does not exist" % paths[0],
                   file=sys.stderr)
             return 1
     else:
-        paths = sorted(glob.glob(os.path.join(args.src, "level*.json")))
+        paths = sorted(glob.glob(os.path.join(args.src, "level[0-9]*.py")))
         if not paths:
-            print("make_slides: no level*.json in %s" % args.src, file=sys.stderr)
+            print("make_slides: no level*.py in %s" % args.src, file=sys.stderr)
             return 1
 
     built = []
+    try:
+        captions = read_captions(args.captions)
+    except DescriptionError as e:
+        print("make_slides: error: %s" % e, file=sys.stderr)
+        return 1
     for path in paths:
         try:
-            built.append(build_level(path))
+            built.append(build_level(path, captions, args.captions))
         except DescriptionError as e:
             print("make_slides: error: %s" % e, file=sys.stderr)
             return 1
@@ -389,10 +427,10 @@ def main(argv=None):
                 rel = os.path.relpath(old, args.out).replace(os.sep, "/")
                 if rel not in files:
                     if args.check:
-                        stale_found.append(rel + " (no longer described)")
+                        stale_found.append(rel + " (no such slide any more)")
                     else:
                         os.remove(old)
-                        print("make_slides: removed %s (no longer described)" % rel)
+                        print("make_slides: removed %s (no such slide any more)" % rel)
 
     total = sum(len(files) for _, files, _ in built)
     levels = ", ".join(str(level) for level, _, _ in built)

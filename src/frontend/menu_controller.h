@@ -1,0 +1,92 @@
+// MenuController, the behaviour of the "menu" scene: greets the player, decides which levels can
+// be started (the teacher's locks from the pupil's settings download, or a guest's unlocks by the
+// device's high scores), opens and closes the menu's four sliding panels and holds the music and
+// sound toggles. Scene changes are the SceneController's buttons.
+#pragma once
+
+#include <string>
+
+#include "platform/anim.h"
+#include "platform/core.h"
+#include "platform/ui.h"
+
+namespace game {
+
+// What the settings download is read into (fields matched by name).
+struct UserSettings {
+    int status = 0;
+    int id = 0;
+    std::string username;
+    std::string name;
+    std::string avatar;
+    bool level[8] = {};  // level1 .. level8: true = the teacher has unlocked it
+};
+
+class MenuController final : public engine::BehaviourOf<MenuController> {
+public:
+    // Greetings and download states: fixed English texts, never looked up in the language table.
+    static constexpr const char* kLoadingText = "Loading Your Settings...";
+    static constexpr const char* kGuestText = "Ready to Save the World!";
+    static constexpr const char* kLoginAgainText = "Please Login again!";
+    static constexpr const char* kNoInternetText = "No Internet Connection!";
+    static constexpr const char* kWelcomeText = "Welcome back, ";
+    // A download that answered but whose body is not a settings record: the stored locks stay.
+    static constexpr const char* kUnreadableText = "Your Settings Could Not Be Read!";
+    static constexpr const char* kSettingsPath = "/api/user/settings";
+
+    engine::Ref<engine::SceneObject> leaderboardBtn;
+    engine::Ref<engine::SceneObject> settingsBtn;
+    engine::Ref<engine::SceneObject> buffer1, buffer2;
+    engine::Ref<engine::Button> level1btn, level2btn, level3btn, level4btn;
+    engine::Ref<engine::Label> level1unlocktext, level2unlocktext, level3unlocktext,
+        level4unlocktext;
+    engine::Ref<engine::Label> greetingMessage;
+    engine::Ref<engine::Animator> LevelAnim, LanguageAnim, SettingsAnim, CreditsAnim;
+    engine::Ref<engine::Toggle> MusicToggle, SoundToggle;
+
+    engine::Routine GetUserData();
+    void RefreshSettings();
+    void LoadPreferences();
+    void LoadGuestLevels();
+    static void UnlockLevel(engine::Button* levelbutton, engine::Label* locktext);
+    static void LockLevel(engine::Button* levelbutton, engine::Label* locktext);
+
+    void OnLevelSelectButton() { Fire(LevelAnim, "Show"); }
+    void OnLevelBackButton() { Fire(LevelAnim, "Hide"); }
+    void OnSettingsSelectButton() { Fire(SettingsAnim, "Show"); }
+    void OnSettingsBackButton() { Fire(SettingsAnim, "Hide"); }
+    void OnLanguageSelectButton() { Fire(LanguageAnim, "Show"); }
+    void OnLanguageBackButton() { Fire(LanguageAnim, "Hide"); }
+    void OnCreditsSelectButton() { Fire(CreditsAnim, "Show"); }
+    void OnCreditsBackButton() { Fire(CreditsAnim, "Hide"); }
+
+    void MusicFXToggle();
+    void SoundFXToggle();
+    void ClearSoundSettings();
+
+    // Escape or a controller's back button: hides the panel on top (settings, language or
+    // credits before the level select); false when none is open.
+    bool BackOnePanel();
+
+    // Level 1..4's button and lock label.
+    engine::Button* LevelButton(int level) const;
+    engine::Label* LockText(int level) const;
+
+    void OnCreate() override;
+    void OnFrame() override;
+    void VisitRefs(engine::RefVisitor& visit) override {
+        visit(leaderboardBtn, settingsBtn, buffer1, buffer2, level1btn, level2btn, level3btn,
+              level4btn, level1unlocktext, level2unlocktext, level3unlocktext, level4unlocktext,
+              greetingMessage, LevelAnim, LanguageAnim, SettingsAnim, CreditsAnim, MusicToggle,
+              SoundToggle);
+    }
+
+private:
+    static void Fire(const engine::Ref<engine::Animator>& anim, const char* trigger);
+    void SetGreeting(const std::string& text);
+};
+
+// Reads a settings download's body; false when it is not an object or lacks "username" or "avatar".
+bool ReadUserSettings(const std::string& body, UserSettings& out);
+
+}  // namespace game

@@ -1,0 +1,1040 @@
+"""Level 3 slides: clean air in town.
+
+Traffic exhaust and what it puts in the air, walking, cycling, buses, trains and shared
+cars, parks and trees, and recycling cans, glass and paper. Streets are built from the
+motifs below (buildings, cars, people, trees). Captions: tools/localisation/slide_captions.py.
+"""
+
+from slidekit import arrow, at, circle, each, ellipse, grid, group, line, path, polygon, rect, steps
+
+BACKGROUND = ("#d3e5ee", "#f4f0e8")
+
+WINDOW = "#f3e7c9"       # a lit window
+TROUSERS = "#3d4a5c"
+SHOE = "#33302c"
+EYE = "#2b2220"
+
+
+def wind(color):
+    return [
+        path("M 0 0 C 30 -24 60 -24 90 0 C 110 16 130 14 150 0", "none", stroke=color, width=9,
+             cap="round", join="round", stroke_opacity=0.9),
+        path("M 30 26 C 55 8 80 8 105 26", "none", stroke=color, width=7.2, cap="round",
+             join="round", stroke_opacity=0.9),
+    ]
+
+
+def smoke_puff():
+    return [
+        circle(0, 0, 20, "#8a8f96"),
+        circle(22, -6, 16, "#8a8f96"),
+        circle(14, 14, 15, "#8a8f96"),
+        circle(-16, 10, 13, "#8a8f96"),
+    ]
+
+
+def car(body, driver=None):
+    """A small car facing right, wheels on y 0; `driver` is the skin of a head in the
+    back window."""
+    head = [circle(92, -56, 8, driver), rect(85, -49, 14, 4, driver)] if driver else []
+    return [
+        path("M 28 -44 L 48 -74 L 104 -74 L 126 -44 Z", body),
+        rect(0, -48, 152, 36, body, rx=14),
+        polygon("40,-46 54,-68 74,-68 74,-46", "#cfe6f2"),
+        polygon("80,-46 80,-68 100,-68 117,-46", "#cfe6f2"),
+        *head,
+        rect(146, -40, 7, 8, "#f6d46b", rx=2),
+        rect(-1, -40, 6, 8, "#e0695a", rx=2),
+        circle(36, -12, 15, "#2f343a"),
+        circle(36, -12, 6, "#b8c1ca"),
+        circle(116, -12, 15, "#2f343a"),
+        circle(116, -12, 6, "#b8c1ca"),
+        rect(-10, -22, 12, 6, "#555c63", rx=2),
+    ]
+
+
+def person_icon(x, y, color):
+    """A head at (x, y) over rounded shoulders."""
+    return [circle(x, y, 8, color), rect(x - 10, y + 10, 20, 17, color, rx=8)]
+
+
+def building(x, y, w, h, color, rows):
+    """A block of flats with its top left at (x, y): `rows` floors of lit windows, one to
+    three windows a floor as the block is wide."""
+    cols = 1 if w <= 80 else 2 if w <= 120 else 3
+    return [rect(x, y, w, h, color)] + [
+        rect(round(x + w / (4 * cols) + w / cols * col, 1), y + 20 + 48 * row,
+             round(w / (2 * cols), 1), 28, WINDOW, rx=3)
+        for row in range(rows) for col in range(cols)]
+
+
+def no2_molecule():
+    return [
+        line(0, 0, -30, 20, "#5c6670", 8),
+        line(0, 0, 30, 20, "#5c6670", 8),
+        circle(-30, 20, 19, "#d9533f"),
+        circle(30, 20, 19, "#d9533f"),
+        circle(0, 0, 22, "#3f72b5"),
+        circle(-6, -7, 6, "#ffffff", opacity=0.5),
+        circle(-34, 13, 5, "#ffffff", opacity=0.5),
+        circle(26, 13, 5, "#ffffff", opacity=0.5),
+    ]
+
+
+def cloud():
+    return [
+        circle(-40, 8, 26, "#ffffff"),
+        circle(-10, -10, 34, "#ffffff"),
+        circle(28, 0, 28, "#ffffff"),
+        circle(52, 12, 18, "#ffffff"),
+        rect(-62, 8, 128, 30, "#ffffff", rx=15),
+    ]
+
+
+def tree():
+    return [
+        rect(-9, -70, 18, 70, "#7a5232", rx=4),
+        circle(-30, -86, 32, "#357a44"),
+        circle(30, -90, 34, "#357a44"),
+        circle(0, -118, 44, "#4f9a57"),
+        circle(-22, -96, 30, "#4f9a57"),
+        circle(24, -100, 30, "#4f9a57"),
+        circle(-10, -128, 18, "#7dba6e"),
+    ]
+
+
+def cyclist(shirt, skin):
+    return [
+        circle(-40, -26, 24, "none", stroke="#2f343a", width=7),
+        circle(40, -26, 24, "none", stroke="#2f343a", width=7),
+        circle(-40, -26, 4, "#888"),
+        circle(40, -26, 4, "#888"),
+        path("M -40 -26 L -8 -26 L 18 -62 L -20 -62 Z", "none", stroke="#357a44", width=6,
+             cap="round", join="round"),
+        path("M -8 -26 L -24 -70", "none", stroke="#357a44", width=6, cap="round", join="round"),
+        path("M 40 -26 L 20 -76 L 12 -78", "none", stroke="#357a44", width=6, cap="round",
+             join="round"),
+        rect(-34, -76, 22, 7, "#2f343a", rx=3),
+        path("M -22 -76 L -2 -50 L -6 -28", "none", stroke="#3d4a5c", width=12, cap="round",
+             join="round"),
+        path("M -22 -78 L -2 -120", "none", stroke=shirt, width=26, cap="round", join="round"),
+        path("M -4 -112 L 16 -80", "none", stroke=shirt, width=9, cap="round", join="round"),
+        circle(17, -78, 6, skin),
+        circle(8, -136, 15, skin),
+        path("M -8 -138 C -8 -160 26 -160 24 -136 Z", "#f2c14e"),
+        circle(14, -137, 2, "#2b2220"),
+    ]
+
+
+# A person's arms in each pose, one (shoulder x, hand end x, y, hand centre x, y) a side.
+ARMS = {
+    "stand": ((-14, -21, -54, -22, -51), (14, 21, -54, 22, -51)),
+    "wave": ((-13, -22, -54, -23, -51), (13, 30, -110, 32, -114)),
+    "walk": ((-13, -26, -58, -27, -55), (13, 25, -60, 26, -57)),
+}
+
+
+def person(shirt, skin, hair, pose="stand"):
+    """A person facing the viewer, feet on y 0, about 130 tall; pose "stand", "wave" (the
+    right arm up) or "walk" (legs apart)."""
+    round_pen = dict(cap="round", join="round")
+    if pose == "walk":
+        legs = [path("M -4 -46 L -16 -2", "none", stroke=TROUSERS, width=12, **round_pen),
+                path("M 4 -46 L 17 -2", "none", stroke=TROUSERS, width=12, **round_pen),
+                ellipse(-18, -2, 9, 5, SHOE), ellipse(20, -2, 9, 5, SHOE)]
+    else:
+        legs = [rect(-13, -48, 11, 46, TROUSERS, rx=5), rect(2, -48, 11, 46, TROUSERS, rx=5),
+                ellipse(-9, -2, 9, 5, SHOE), ellipse(9, -2, 9, 5, SHOE)]
+    arms = []
+    for shoulder, end_x, end_y, hand_x, hand_y in ARMS[pose]:
+        arms += [path("M %d -84 L %d %d" % (shoulder, end_x, end_y), "none", stroke=shirt,
+                      width=10, **round_pen),
+                 circle(hand_x, hand_y, 6, skin)]
+    return legs + [rect(-17, -94, 34, 54, shirt, rx=14)] + arms + [
+        rect(-5, -100, 10, 10, skin, rx=3),
+        circle(0, -112, 16, skin),
+        path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z", hair),
+        circle(6, -113, 2, EYE),
+    ]
+
+
+def can(band):
+    return [
+        rect(-26, -92, 52, 92, "#c3cbd3", rx=8),
+        ellipse(0, -92, 26, 7, "#dde3e8"),
+        rect(-26, -70, 52, 40, band),
+        path("M -16 -84 L -16 -12", "none", stroke="#ffffff", width=5, cap="round",
+             join="round", stroke_opacity=0.6),
+        ellipse(4, -92, 6, 2.5, "#8d98a3"),
+    ]
+
+
+def small_glass_bottle(glass):
+    return [
+        group(glass_bottle(glass, "#f3e7c9"), transform="scale(0.3)"),
+    ]
+
+
+def glass_bottle(glass, label):
+    return [
+        path("M -10 -130 L 10 -130 L 10 -96 C 10 -86 24 -80 24 -62 L 24 -6 C 24 -2 20 0 16 0 L "
+             "-16 0 C -20 0 -24 -2 -24 -6 L -24 -62 C -24 -80 -10 -86 -10 -96 Z", glass),
+        rect(-12, -138, 24, 10, glass, rx=3),
+        rect(-24, -52, 48, 28, label, rx=2),
+        path("M -15 -74 L -15 -60", "none", stroke="#ffffff", width=5, cap="round",
+             join="round", stroke_opacity=0.5),
+    ]
+
+
+def jar(glass, filling, lid):
+    return [
+        rect(-30, -80, 60, 80, glass, rx=12),
+        rect(-26, -52, 52, 48, filling, rx=8),
+        rect(-32, -94, 64, 16, lid, rx=5),
+        path("M -18 -66 L -18 -20", "none", stroke="#ffffff", width=5, cap="round",
+             join="round", stroke_opacity=0.6),
+    ]
+
+
+def paper_sheet():
+    return [
+        rect(-28, -36, 56, 72, "#ffffff", rx=4),
+        *each(steps(-24, 14, 3), lambda y: [rect(-18, y, 36, 6, "#9aa5b1", rx=3)]),
+        rect(-18, 18, 24, 6, "#9aa5b1", rx=3),
+    ]
+
+
+def plastic_bottle():
+    return [
+        rect(-8, -124, 16, 10, "#3a78b8", rx=2),
+        path("M -7 -114 L 7 -114 L 9 -104 C 20 -96 20 -86 20 -74 L 20 -6 C 20 -2 16 0 12 0 L "
+             "-12 0 C -16 0 -20 -2 -20 -6 L -20 -74 C -20 -86 -20 -96 -9 -104 Z", "#9ed0e6",
+             fill_opacity=0.9),
+        rect(-20, -60, 40, 20, "#ffffff", opacity=0.7),
+    ]
+
+
+def wheelie_bin(body, lid):
+    return [
+        polygon("-62,-170 62,-170 52,-10 -52,-10", body),
+        rect(-70, -184, 140, 20, lid, rx=8),
+        rect(-20, -192, 40, 10, lid, rx=4),
+        circle(-40, -8, 12, "#2f343a"),
+        circle(40, -8, 12, "#2f343a"),
+    ]
+
+
+def clean_air_guidelines():
+    return [
+        *building(0, 270, 110, 170, "#d9b3a4", rows=2),
+        *building(116, 180, 90, 260, "#c3cad1", rows=4),
+        *building(212, 230, 130, 210, "#e2c2b3", rows=3),
+        *building(348, 270, 80, 170, "#cfd5db", rows=2),
+        *building(434, 180, 120, 260, "#d9b3a4", rows=4),
+        *building(560, 230, 100, 210, "#c3cad1", rows=3),
+        *building(666, 270, 140, 170, "#e2c2b3", rows=2),
+        *building(812, 180, 95, 260, "#cfd5db", rows=4),
+        *building(913, 230, 115, 210, "#d9b3a4", rows=3),
+        at(60, 120, wind("#ffffff"), scale=1.1),
+        at(720, 90, wind("#ffffff"), scale=1.1),
+        at(110, 260, wind("#eaf5fb"), scale=0.8),
+        at(760, 240, wind("#eaf5fb"), scale=0.8),
+        path("M 480 36 L 626 86 C 626 220 570 318 480 370 C 390 318 334 220 334 86 Z",
+             "#ffffff", stroke="#4f9a57", width=16, join="round"),
+        path("M 470 148 C 436 138 404 172 398 218 C 392 266 410 296 440 292 C 462 289 470 268 "
+             "470 246 Z", "#e9898b"),
+        path("M 490 148 C 524 138 556 172 562 218 C 568 266 550 296 520 292 C 498 289 490 268 "
+             "490 246 Z", "#e9898b"),
+        path("M 480 96 L 480 160 M 480 160 C 478 172 472 178 464 184 M 480 160 C 482 172 488 "
+             "178 496 184", "none", stroke="#c9676b", width=11, cap="round", join="round"),
+        path("M 420 200 C 430 210 440 214 452 214 M 540 200 C 530 210 520 214 508 214", "none",
+             stroke="#d2777a", width=6, cap="round", join="round"),
+        path("M 480 318 C 446 296 440 266 460 262 C 470 260 478 268 480 276 C 482 268 490 260 "
+             "500 262 C 520 266 514 296 480 318 Z", "#d9463b", stroke="#ffffff", width=5),
+    ]
+
+
+def air_99_percent():
+    return [
+        rect(36, 20, 478, 404, "#c2b49c", rx=28, opacity=0.45),
+        # A hundred people: 99 grey, the last one green in a white ring.
+        *each(grid(75, 41, 44, 38, 10, 99), lambda x, y: person_icon(x, y, "#85888d")),
+        circle(471, 392, 24, "#ffffff", stroke="#4f9a57", width=4),
+        *person_icon(471, 383, "#4f9a57"),
+        at(560.8, 140, [
+            path("M 12 96 C 42 104 58 74 57 36 C 56 8 44 0 31 0 C 15 0 5 12 5 30 C 5 48 16 58 "
+                 "31 58 C 46 58 57 47 57 34", "none", stroke="#8f3d2b", width=15, cap="round",
+                 join="round", transform="translate(0 0)"),
+            path("M 12 96 C 42 104 58 74 57 36 C 56 8 44 0 31 0 C 15 0 5 12 5 30 C 5 48 16 58 "
+                 "31 58 C 46 58 57 47 57 34", "none", stroke="#8f3d2b", width=15, cap="round",
+                 join="round", transform="translate(76 0)"),
+            path("M 16 6 C 2 6 2 36 16 36 C 30 36 30 6 16 6 Z M 56 64 C 42 64 42 94 56 94 C 70 "
+                 "94 70 64 56 64 Z M 62 2 L 10 98", "none", stroke="#8f3d2b", width=15,
+                 cap="round", join="round", transform="translate(152 0)"),
+        ], scale=1.6),
+    ]
+
+
+def traffic_exhaust():
+    return [
+        *building(0, 122, 130, 210, "#d27a5f", rows=3),
+        *building(136, 162, 80, 170, "#b8c1ca", rows=2),
+        *building(222, 72, 120, 260, "#8f3d2b", rows=4),
+        *building(348, 122, 100, 210, "#9aa3ad", rows=3),
+        *building(454, 162, 140, 170, "#b5533c", rows=2),
+        *building(600, 72, 95, 260, "#7d8893", rows=4),
+        *building(701, 122, 115, 210, "#d27a5f", rows=3),
+        *building(822, 162, 110, 170, "#b8c1ca", rows=2),
+        *building(938, 72, 90, 260, "#8f3d2b", rows=4),
+        rect(0, 332, 960, 18, "#cdc5b6"),
+        rect(0, 350, 960, 90, "#5b636c"),
+        *each(steps(20, 110, 9), lambda x: [rect(x, 391, 60, 8, "#eef0f2", rx=3)]),
+        at(60, 370, smoke_puff(), scale=1.2, opacity=0.75),
+        at(20, 340, smoke_puff(), scale=1.5, opacity=0.55),
+        at(80, 432, car("#c8473a"), scale=1.1),
+        at(352, 372, smoke_puff(), scale=1.1, opacity=0.75),
+        at(318, 340, smoke_puff(), scale=1.4, opacity=0.55),
+        at(370, 432, [
+            rect(0, -116, 170, 92, "#ece6da", rx=6),
+            rect(176, -86, 62, 62, "#4a90c8", rx=10),
+            rect(196, -78, 36, 26, "#cfe6f2", rx=4),
+            rect(168, -34, 72, 14, "#555c63", rx=4),
+            rect(232, -46, 8, 10, "#f6d46b", rx=2),
+            *each((38, 128, 208), lambda x: [
+                circle(x, -16, 16, "#2f343a"),
+                circle(x, -16, 6, "#b8c1ca"),
+            ]),
+            rect(-10, -24, 12, 6, "#555c63", rx=2),
+        ]),
+        at(682, 370, smoke_puff(), scale=1.1, opacity=0.75),
+        at(650, 340, smoke_puff(), scale=1.4, opacity=0.55),
+        at(700, 432, car("#4f9a57"), scale=1.1),
+    ]
+
+
+def no2_particles():
+    return [
+        rect(0, 360, 960, 80, "#5b636c"),
+        rect(0, 342, 960, 18, "#cdc5b6"),
+        at(230, 422, car("#c8473a"), scale=(-1.3, 1.3)),
+        at(262, 388, smoke_puff(), opacity=0.75),
+        at(296, 360, smoke_puff(), scale=1.3, opacity=0.6),
+        polygon("300,350 470,100 470,330", "#ffffff", opacity=0.35),
+        circle(610, 210, 178, "#5b636c"),
+        circle(610, 210, 160, "#f8f5ef"),
+        path("M 738 336 L 840 430", "none", stroke="#6b4a32", width=34, cap="round",
+             join="round"),
+        at(545, 130, no2_molecule(), rotate=12),
+        at(680, 175, no2_molecule(), rotate=-28),
+        at(560, 285, no2_molecule(), rotate=40, scale=0.9),
+        *each((
+            (620, 90, 7), (700, 100, 5), (520, 200, 6), (610, 230, 9), (660, 270, 6),
+            (720, 240, 5), (480, 250, 5), (640, 330, 7), (700, 310, 5), (590, 160, 5),
+            (750, 170, 6), (500, 160, 4), (660, 120, 4), (540, 330, 5), (610, 300, 4),
+        ), lambda x, y, r: [circle(x, y, r, "#45484e")]),
+        path("M 500 110 C 520 80 560 60 600 58", "none", stroke="#ffffff", width=10,
+             cap="round", stroke_opacity=0.8),
+    ]
+
+
+def walk_cycle_school():
+    return [
+        line(162, 80, 176, 80, "#f6c945", 6.4),
+        line(152.1, 110.6, 163.4, 118.8, "#f6c945", 6.4),
+        line(126.1, 129.5, 130.4, 142.8, "#f6c945", 6.4),
+        line(93.9, 129.5, 89.6, 142.8, "#f6c945", 6.4),
+        line(67.9, 110.6, 56.6, 118.8, "#f6c945", 6.4),
+        line(58, 80, 44, 80, "#f6c945", 6.4),
+        line(67.9, 49.4, 56.6, 41.2, "#f6c945", 6.4),
+        line(93.9, 30.5, 89.6, 17.2, "#f6c945", 6.4),
+        line(126.1, 30.5, 130.4, 17.2, "#f6c945", 6.4),
+        line(152.1, 49.4, 163.4, 41.2, "#f6c945", 6.4),
+        circle(110, 80, 40, "#f6c945"),
+        at(360, 90, cloud(), scale=0.8),
+        at(640, 60, cloud(), scale=0.6),
+        rect(0, 320, 960, 120, "#a6cf8c"),
+        rect(0, 372, 960, 42, "#e4d9c3"),
+        rect(0, 372, 960, 5, "#cfc1a5"),
+        rect(630, 130, 290, 220, "#b5533c"),
+        polygon("616,130 775,58 934,130", "#8f3d2b"),
+        circle(775, 102, 20, "#f8f5ef"),
+        path("M 775 90 L 775 102 L 785 106", "none", stroke="#4d5661", width=4, cap="round",
+             join="round"),
+        rect(750, 270, 50, 80, "#6b4a32", rx=4),
+        circle(790, 310, 3, "#f2c14e"),
+        *each((
+            (654, 160), (654, 230), (718, 160), (782, 160), (846, 160), (846, 230),
+        ), lambda x, y: [
+            rect(x, y, 44, 42, "#f3e7c9", rx=3),
+        ]),
+        at(70, 340, tree(), scale=1.1),
+        at(540, 340, tree(), scale=0.9),
+        at(250, 410, [
+            path("M -4 -46 L -16 -2", "none", stroke="#3d4a5c", width=12, cap="round",
+                 join="round"),
+            path("M 4 -46 L 17 -2", "none", stroke="#3d4a5c", width=12, cap="round",
+                 join="round"),
+            ellipse(-18, -2, 9, 5, "#33302c"),
+            ellipse(20, -2, 9, 5, "#33302c"),
+            rect(-27, -90, 16, 36, "#4a90c8", rx=6),
+            rect(-17, -94, 34, 54, "#e08a3c", rx=14),
+            path("M -13 -84 L -26 -58", "none", stroke="#e08a3c", width=10, cap="round",
+                 join="round"),
+            circle(-27, -55, 6, "#d9a57a"),
+            path("M 13 -84 L 25 -60", "none", stroke="#e08a3c", width=10, cap="round",
+                 join="round"),
+            circle(26, -57, 6, "#d9a57a"),
+            rect(-5, -100, 10, 10, "#d9a57a", rx=3),
+            circle(0, -112, 16, "#d9a57a"),
+            path("M -16 -112 C -17 -132 17 -132 16 -112 C 10 -121 -8 -123 -16 -112 Z",
+                 "#2b2220"),
+            circle(6, -113, 2, "#2b2220"),
+        ], scale=1.1),
+        at(420, 412, cyclist("#8e6bb8", "#f1c7a0")),
+    ]
+
+
+def bus_many_cars():
+    return [
+        rect(0, 178, 960, 30, "#c4cbd2"),
+        rect(0, 398, 960, 42, "#c4cbd2"),
+        at(290, 192, [
+            rect(0, -124, 382, 104, "#4f9a57", rx=18),
+            rect(0, -52, 382, 10, "#f2c14e"),
+            rect(16, -108, 38, 40, "#cfe6f2", rx=6),
+            circle(35, -86, 9, "#f1c7a0"),
+            rect(25, -76, 20, 8, "#e08a3c", rx=4),
+            rect(62, -108, 38, 40, "#cfe6f2", rx=6),
+            circle(81, -86, 9, "#d9a57a"),
+            rect(71, -76, 20, 8, "#4a90c8", rx=4),
+            rect(108, -108, 38, 40, "#cfe6f2", rx=6),
+            circle(127, -86, 9, "#a8714a"),
+            rect(117, -76, 20, 8, "#c8473a", rx=4),
+            rect(154, -108, 38, 40, "#cfe6f2", rx=6),
+            circle(173, -86, 9, "#7c4f32"),
+            rect(163, -76, 20, 8, "#8e6bb8", rx=4),
+            rect(200, -108, 38, 40, "#cfe6f2", rx=6),
+            circle(219, -86, 9, "#f1c7a0"),
+            rect(209, -76, 20, 8, "#e08a3c", rx=4),
+            rect(246, -108, 38, 40, "#cfe6f2", rx=6),
+            circle(265, -86, 9, "#d9a57a"),
+            rect(255, -76, 20, 8, "#4a90c8", rx=4),
+            rect(292, -108, 38, 40, "#cfe6f2", rx=6),
+            circle(311, -86, 9, "#a8714a"),
+            rect(301, -76, 20, 8, "#c8473a", rx=4),
+            rect(348, -108, 24, 80, "#cfe6f2", rx=5),
+            rect(376, -60, 6, 12, "#f6d46b", rx=2),
+            circle(64, -20, 18, "#2f343a"),
+            circle(64, -20, 7, "#b8c1ca"),
+            circle(312, -20, 18, "#2f343a"),
+            circle(312, -20, 7, "#b8c1ca"),
+        ], scale=1.1),
+        rect(450, 224, 60, 14, "#4d5661", rx=7),
+        rect(450, 250, 60, 14, "#4d5661", rx=7),
+        at(6, 420, car("#c8473a", "#f1c7a0"), scale=0.5),
+        at(93, 420, car("#4a90c8", "#d9a57a"), scale=0.5),
+        at(180, 420, car("#f2c14e", "#a8714a"), scale=0.5),
+        at(267, 420, car("#8e6bb8", "#7c4f32"), scale=0.5),
+        at(354, 420, car("#e08a3c", "#f1c7a0"), scale=0.5),
+        at(441, 420, car("#7d8893", "#d9a57a"), scale=0.5),
+        at(528, 420, car("#357a44", "#a8714a"), scale=0.5),
+        at(615, 420, car("#d27a5f", "#7c4f32"), scale=0.5),
+        at(702, 420, car("#4a90c8", "#f1c7a0"), scale=0.5),
+        at(789, 420, car("#c8473a", "#d9a57a"), scale=0.5),
+        at(876, 420, car("#f2c14e", "#a8714a"), scale=0.5),
+    ]
+
+
+def trains_trams():
+    return [
+        rect(0, 0, 960, 440, "#d3e5ee", opacity=0),
+        rect(0, 170, 960, 22, "#8f3d2b"),
+        rect(-20, 192, 34, 100, "#b5533c"),
+        path("M 14 192 L 130 192 L 130 230 C 110 200 34 200 14 230 Z", "#b5533c"),
+        rect(130, 192, 34, 100, "#b5533c"),
+        path("M 164 192 L 280 192 L 280 230 C 260 200 184 200 164 230 Z", "#b5533c"),
+        rect(280, 192, 34, 100, "#b5533c"),
+        path("M 314 192 L 430 192 L 430 230 C 410 200 334 200 314 230 Z", "#b5533c"),
+        rect(430, 192, 34, 100, "#b5533c"),
+        path("M 464 192 L 580 192 L 580 230 C 560 200 484 200 464 230 Z", "#b5533c"),
+        rect(580, 192, 34, 100, "#b5533c"),
+        path("M 614 192 L 730 192 L 730 230 C 710 200 634 200 614 230 Z", "#b5533c"),
+        rect(730, 192, 34, 100, "#b5533c"),
+        path("M 764 192 L 880 192 L 880 230 C 860 200 784 200 764 230 Z", "#b5533c"),
+        rect(880, 192, 34, 100, "#b5533c"),
+        path("M 914 192 L 1030 192 L 1030 230 C 1010 200 934 200 914 230 Z", "#b5533c"),
+        at(210, 170, [
+            *each((30, 250, 500), lambda x: [rect(x, -12, 60, 12, "#4d5661", rx=4)]),
+            rect(0, -76, 600, 66, "#e8ecef", rx=22),
+            rect(0, -42, 600, 10, "#c8473a"),
+            rect(26, -64, 36, 22, "#cfe6f2", rx=5),
+            circle(44, -54, 6, "#f1c7a0"),
+            rect(78, -64, 36, 22, "#cfe6f2", rx=5),
+            circle(96, -54, 6, "#d9a57a"),
+            rect(130, -64, 36, 22, "#cfe6f2", rx=5),
+            circle(148, -54, 6, "#a8714a"),
+            rect(182, -64, 36, 22, "#cfe6f2", rx=5),
+            circle(200, -54, 6, "#7c4f32"),
+            rect(234, -64, 36, 22, "#cfe6f2", rx=5),
+            circle(252, -54, 6, "#f1c7a0"),
+            rect(286, -64, 36, 22, "#cfe6f2", rx=5),
+            circle(304, -54, 6, "#d9a57a"),
+            rect(338, -64, 36, 22, "#cfe6f2", rx=5),
+            circle(356, -54, 6, "#a8714a"),
+            rect(390, -64, 36, 22, "#cfe6f2", rx=5),
+            circle(408, -54, 6, "#7c4f32"),
+            rect(442, -64, 36, 22, "#cfe6f2", rx=5),
+            circle(460, -54, 6, "#f1c7a0"),
+            rect(494, -64, 36, 22, "#cfe6f2", rx=5),
+            circle(512, -54, 6, "#d9a57a"),
+            rect(546, -64, 36, 22, "#cfe6f2", rx=5),
+            circle(564, -54, 6, "#a8714a"),
+        ]),
+        rect(0, 292, 960, 148, "#9aa3ad"),
+        rect(0, 300, 960, 12, "#cdc5b6"),
+        rect(0, 404, 960, 6, "#6c747d"),
+        rect(0, 424, 960, 6, "#6c747d"),
+        at(70, 330, tree(), scale=0.9),
+        at(890, 330, tree(), scale=0.9),
+        at(250, 420, [
+            line(140, -150, 200, -176, "#4d5661", 5),
+            line(200, -176, 250, -150, "#4d5661", 5),
+            rect(20, -150, 400, 132, "#f2c14e", rx=26),
+            rect(20, -56, 400, 12, "#4f9a57"),
+            rect(20, -150, 400, 20, "#4f9a57", rx=12),
+            rect(44, -118, 46, 48, "#cfe6f2", rx=6),
+            circle(67, -92, 9, "#d9a57a"),
+            rect(57, -82, 20, 10, "#4a90c8", rx=4),
+            rect(104, -118, 46, 48, "#cfe6f2", rx=6),
+            circle(127, -92, 9, "#a8714a"),
+            rect(117, -82, 20, 10, "#c8473a", rx=4),
+            rect(164, -118, 46, 48, "#cfe6f2", rx=6),
+            circle(187, -92, 9, "#7c4f32"),
+            rect(177, -82, 20, 10, "#8e6bb8", rx=4),
+            rect(224, -118, 46, 48, "#cfe6f2", rx=6),
+            circle(247, -92, 9, "#f1c7a0"),
+            rect(237, -82, 20, 10, "#e08a3c", rx=4),
+            rect(284, -118, 46, 48, "#cfe6f2", rx=6),
+            circle(307, -92, 9, "#d9a57a"),
+            rect(297, -82, 20, 10, "#4a90c8", rx=4),
+            rect(344, -118, 46, 48, "#cfe6f2", rx=6),
+            circle(367, -92, 9, "#a8714a"),
+            rect(357, -82, 20, 10, "#c8473a", rx=4),
+            circle(90, -14, 14, "#2f343a"),
+            circle(350, -14, 14, "#2f343a"),
+        ]),
+        line(0, 245, 960, 245, "#4d5661", 3),
+    ]
+
+
+def car_sharing():
+    return [
+        rect(0, 330, 960, 110, "#c4cbd2"),
+        rect(300, 340, 360, 80, "#aeb6be", rx=6),
+        path("M 300 340 L 300 420 M 660 340 L 660 420", "none", stroke="#ffffff", width=6,
+             cap="round", join="round"),
+        at(330, 410, car("#4f9a57"), scale=2),
+        circle(480, 120, 84, "#ffffff"),
+        path("M 490.5 77.9 A 43.4 43.4 0 0 1 523.2 124.5", "none", stroke="#357a44", width=14,
+             cap="butt", join="round"),
+        polygon("521.1,144 542.7,126.6 503.7,122.5", "#357a44"),
+        path("M 511.2 150.1 A 43.4 43.4 0 0 1 454.5 155.1", "none", stroke="#357a44", width=14,
+             cap="butt", join="round"),
+        polygon("438.6,143.6 443,171 466,139.3", "#357a44"),
+        path("M 438.3 132 A 43.4 43.4 0 0 1 462.3 80.4", "none", stroke="#357a44", width=14,
+             cap="butt", join="round"),
+        polygon("480.3,72.4 454.4,62.4 470.3,98.3", "#357a44"),
+        at(110, 400, person("#e08a3c", "#f1c7a0", "#4a3323"), scale=1.2),
+        at(210, 400, person("#4a90c8", "#a8714a", "#2b2220", "wave"), scale=1.2),
+        at(760, 400, person("#8e6bb8", "#d9a57a", "#d6a64b", "wave"), scale=(-1.2, 1.2)),
+        at(860, 400, person("#c8473a", "#7c4f32", "#2b2220"), scale=(-1.2, 1.2)),
+        path("M 230 250 C 280 170 340 130 390 122", "none", stroke="#357a44", width=6,
+             cap="round", join="round", dash="4 16"),
+        path("M 730 250 C 680 170 620 130 570 122", "none", stroke="#357a44", width=6,
+             cap="round", join="round", dash="4 16"),
+    ]
+
+
+def fewer_parked_cars():
+    return [
+        rect(0, 0, 470, 440, "#cfd3d7", opacity=0.55),
+        *building(10, 40, 140, 210, "#7d8893", rows=3),
+        *building(160, 70, 140, 180, "#d27a5f", rows=3),
+        *building(310, 30, 150, 220, "#b8c1ca", rows=3),
+        rect(0, 250, 470, 190, "#9aa3ad"),
+        rect(0, 250, 470, 14, "#cdc5b6"),
+        at(-30, 330, car("#7d8893"), scale=0.6),
+        at(66, 330, car("#c8473a"), scale=0.6),
+        at(162, 330, car("#4a90c8"), scale=0.6),
+        at(258, 330, car("#8e6bb8"), scale=0.6),
+        at(354, 330, car("#e08a3c"), scale=0.6),
+        at(-6, 405, car("#8e6bb8"), scale=0.6),
+        at(90, 405, car("#e08a3c"), scale=0.6),
+        at(186, 405, car("#9aa3ad"), scale=0.6),
+        at(282, 405, car("#f2c14e"), scale=0.6),
+        at(378, 405, car("#357a44"), scale=0.6),
+        rect(0, 338, 470, 6, "#eef0f2", opacity=0.6),
+        rect(490, 0, 470, 440, "#e4f1dc", opacity=0.5),
+        *building(500, 50, 140, 200, "#b5533c", rows=3),
+        *building(650, 80, 140, 170, "#b8c1ca", rows=2),
+        *building(800, 40, 160, 210, "#d27a5f", rows=3),
+        rect(490, 250, 470, 190, "#a6cf8c"),
+        rect(490, 250, 470, 14, "#cdc5b6"),
+        rect(490, 372, 470, 40, "#5f9b6a"),
+        rect(490, 388, 470, 5, "#ffffff", opacity=0.7),
+        at(560, 350, tree(), scale=0.8),
+        at(900, 350, tree(), scale=0.8),
+        at(760, 352, car("#4a90c8"), scale=0.6),
+        at(640, 402, cyclist("#e08a3c", "#d9a57a"), scale=0.6),
+        at(710, 350, person("#c8473a", "#f1c7a0", "#8a5a2b", "wave"), scale=0.7),
+        circle(748, 302, 12, "#f2c14e", stroke="#ffffff", width=3),
+        at(820, 350, person("#8e6bb8", "#a8714a", "#2b2220"), scale=(-0.7, 0.7)),
+        rect(474, 0, 12, 440, "#ffffff"),
+        circle(480, 120, 46, "#ffffff"),
+        *arrow(452, 120, 510.9, 120, "#357a44", 12),
+    ]
+
+
+def aluminium_can_loop():
+    return [
+        rect(0, 300, 960, 140, "#e3ddd2"),
+        at(120, 290, [
+            rect(-26, -92, 52, 92, "#c3cbd3", rx=8),
+            ellipse(0, -92, 26, 7, "#dde3e8"),
+            rect(-26, -70, 52, 40, "#4f9a57"),
+            path("M -16 -84 L -16 -12", "none", stroke="#ffffff", width=5, cap="round",
+                 join="round", stroke_opacity=0.6),
+            ellipse(4, -92, 6, 2.5, "#8d98a3"),
+            path("M 26 -50 L 12 -44 L 26 -36 Z", "#9aa5b1"),
+        ], scale=1.5),
+        at(480, 290, [
+            rect(-90, -130, 180, 130, "#b5533c", rx=10),
+            rect(-86, -126, 40, 28, "#b5533c", rx=4),
+            rect(-42, -126, 40, 28, "#d27a5f", rx=4),
+            rect(2, -126, 40, 28, "#b5533c", rx=4),
+            rect(46, -126, 40, 28, "#d27a5f", rx=4),
+            rect(-66, -94, 40, 28, "#d27a5f", rx=4),
+            rect(-22, -94, 40, 28, "#b5533c", rx=4),
+            rect(22, -94, 40, 28, "#d27a5f", rx=4),
+            rect(66, -94, 40, 28, "#b5533c", rx=4),
+            rect(-86, -62, 40, 28, "#b5533c", rx=4),
+            rect(-42, -62, 40, 28, "#d27a5f", rx=4),
+            rect(2, -62, 40, 28, "#b5533c", rx=4),
+            rect(46, -62, 40, 28, "#d27a5f", rx=4),
+            rect(-66, -30, 40, 28, "#d27a5f", rx=4),
+            rect(-22, -30, 40, 28, "#b5533c", rx=4),
+            rect(22, -30, 40, 28, "#d27a5f", rx=4),
+            rect(66, -30, 40, 28, "#b5533c", rx=4),
+            rect(-90, -130, 180, 130, "none", rx=10, stroke="#8f3d2b", width=6),
+            path("M -60 -130 C -60 -150 60 -150 60 -130 Z", "#f28c28"),
+            path("M -40 -140 C -46 -170 -20 -176 -18 -196 C 0 -176 8 -164 0 -142 Z", "#f6b042"),
+            path("M 10 -142 C 4 -168 30 -176 28 -200 C 48 -178 52 -160 40 -140 Z", "#f28c28"),
+            ellipse(0, -134, 56, 10, "#ffd36b"),
+        ], scale=0.9),
+        at(840, 290, can("#4a90c8"), scale=1.5),
+        at(300, 290, [
+            polygon("-62,-170 62,-170 52,-10 -52,-10", "#f2c14e"),
+            rect(-70, -184, 140, 20, "#f2c14e", rx=8),
+            rect(-20, -192, 40, 10, "#f2c14e", rx=4),
+            circle(-40, -8, 12, "#2f343a"),
+            circle(40, -8, 12, "#2f343a"),
+            at(0, -92, [
+                at(0, 36, can("#4f9a57"), scale=0.6),
+            ]),
+        ], scale=0.6),
+        *arrow(178, 200, 254.9, 200, "#8f3d2b", 12),
+        *arrow(358, 200, 404.9, 200, "#8f3d2b", 12),
+        *arrow(570, 200, 778.9, 200, "#8f3d2b", 12),
+        path("M 780 92 L 788 76 L 796 92 L 812 100 L 796 108 L 788 124 L 780 108 L 764 100 Z",
+             "#ffffff"),
+        path("M 892 140 L 897 130 L 902 140 L 912 145 L 902 150 L 897 160 L 892 150 L 882 145 Z",
+             "#ffffff"),
+        path("M 840 320 C 840 420 120 420 120 330", "none", stroke="#357a44", width=12,
+             cap="round", join="round"),
+        polygon("120,309.1 138.7,351.2 101.3,351.2", "#357a44", stroke="#357a44", width=4.8,
+                join="round"),
+    ]
+
+
+def can_energy_95():
+    return [
+        rect(120, 380, 720, 8, "#4d5661", rx=4),
+        rect(200, 78, 160, 302, "#b5533c", rx=12),
+        polygon("249.2,96 231.5,125.1 243,125.1 237.8,148 256.5,117.8 245,117.8 251.3,96",
+                "#f2c14e"),
+        polygon("321.2,148 303.5,177.1 315,177.1 309.8,200 328.5,169.8 317,169.8 323.3,148",
+                "#f2c14e"),
+        polygon("249.2,200 231.5,229.1 243,229.1 237.8,252 256.5,221.8 245,221.8 251.3,200",
+                "#f2c14e"),
+        polygon("321.2,252 303.5,281.1 315,281.1 309.8,304 328.5,273.8 317,273.8 323.3,252",
+                "#f2c14e"),
+        polygon("249.2,304 231.5,333.1 243,333.1 237.8,356 256.5,325.8 245,325.8 251.3,304",
+                "#f2c14e"),
+        rect(600, 365, 160, 15, "#4f9a57", rx=4),
+        polygon("684,320 670.4,342.4 679.2,342.4 675.2,360 689.6,336.8 680.8,336.8 685.6,320",
+                "#f2c14e"),
+        at(280, 440, [
+            polygon("-60,0 -48,-40 -14,-58 30,-50 58,-22 62,0", "#a0522d"),
+            polygon("-30,-30 -10,-44 10,-30", "#c27a52"),
+            polygon("20,-24 40,-36 48,-16", "#7c3f22"),
+        ]),
+        at(680, 440, can("#4f9a57"), scale=0.6),
+        at(537, 150, [
+            path("M 6 52 L 42 52", "none", stroke="#357a44", width=15, cap="round",
+                 join="round", transform="translate(0 0)"),
+            path("M 12 96 C 42 104 58 74 57 36 C 56 8 44 0 31 0 C 15 0 5 12 5 30 C 5 48 16 58 "
+                 "31 58 C 46 58 57 47 57 34", "none", stroke="#357a44", width=15, cap="round",
+                 join="round", transform="translate(62 0)"),
+            path("M 55 0 L 12 0 L 6 45 C 26 34 58 40 57 68 C 56 102 14 106 3 86", "none",
+                 stroke="#357a44", width=15, cap="round", join="round",
+                 transform="translate(138 0)"),
+            path("M 16 6 C 2 6 2 36 16 36 C 30 36 30 6 16 6 Z M 56 64 C 42 64 42 94 56 94 C 70 "
+                 "94 70 64 56 64 Z M 62 2 L 10 98", "none", stroke="#357a44", width=15,
+                 cap="round", join="round", transform="translate(214 0)"),
+        ]),
+        *arrow(680, 270, 680, 327.1, "#357a44", 10),
+    ]
+
+
+def glass_bin():
+    return [
+        *building(0, 70, 120, 260, "#d9b3a4", rows=4),
+        *building(126, 120, 100, 210, "#c3cad1", rows=3),
+        *building(232, 160, 140, 170, "#e2c2b3", rows=2),
+        *building(378, 70, 95, 260, "#cfd5db", rows=4),
+        *building(479, 120, 115, 210, "#d9b3a4", rows=3),
+        *building(600, 160, 110, 170, "#c3cad1", rows=2),
+        *building(716, 70, 90, 260, "#e2c2b3", rows=4),
+        *building(812, 120, 130, 210, "#cfd5db", rows=3),
+        *building(948, 160, 80, 170, "#d9b3a4", rows=2),
+        rect(0, 330, 960, 110, "#cdc5b6"),
+        rect(0, 330, 960, 6, "#b9b0a0"),
+        at(480, 420, [
+            path("M -120 0 L -120 -150 C -120 -200 120 -200 120 -150 L 120 0 Z", "#4f9a57"),
+            rect(-120, -20, 240, 20, "#357a44"),
+            circle(-50, -130, 24, "#2f343a"),
+            circle(50, -130, 24, "#2f343a"),
+            rect(-70, -90, 140, 46, "#ffffff", rx=8, opacity=0.9),
+            at(-30, -48, small_glass_bottle("#357a44")),
+            at(0, -48, small_glass_bottle("#8a5a2b")),
+            at(32, -50, [
+                group(jar("#cfe6f2", "#e0695a", "#7d8893"), transform="scale(0.3)"),
+            ]),
+        ], scale=1.3),
+        at(230, 250, [
+            group(glass_bottle("#357a44", "#f3e7c9"), transform="scale(0.8)"),
+        ], rotate=-35),
+        at(760, 230, [
+            group(glass_bottle("#8a5a2b", "#f3e7c9"), transform="scale(0.7)"),
+        ], rotate=35),
+        at(160, 380, [
+            group(jar("#e1f1f5", "#e0695a", "#b5533c"), transform="scale(0.8)"),
+        ]),
+        path("M 260 180 C 300 120 360 110 400 150", "none", stroke="#ffffff", width=6,
+             cap="round", join="round", dash="2 16"),
+        path("M 730 170 C 680 110 620 110 580 150", "none", stroke="#ffffff", width=6,
+             cap="round", join="round", dash="2 16"),
+    ]
+
+
+def glass_again_again():
+    return [
+        circle(480, 220, 160, "none", stroke="#8cc47e", width=26),
+        path("M 617.6 138.3 L 618.6 140", "none", stroke="#357a44", width=4, cap="round",
+             join="round"),
+        polygon("624.5,150.3 583.9,120.8 619.2,100.4", "#357a44", stroke="#357a44", width=1.6,
+                join="round"),
+        path("M 482 380 L 480 380", "none", stroke="#357a44", width=4, cap="round",
+             join="round"),
+        polygon("468.1,380 514,359.6 514,400.4", "#357a44", stroke="#357a44", width=1.6,
+                join="round"),
+        path("M 340.4 141.7 L 341.4 140", "none", stroke="#357a44", width=4, cap="round",
+             join="round"),
+        polygon("347.4,129.7 342.1,179.6 306.8,159.2", "#357a44", stroke="#357a44", width=1.6,
+                join="round"),
+        circle(480, 60, 72, "#ffffff", stroke="#357a44", width=6),
+        at(480, 118, glass_bottle("#3f8a4a", "#f3e7c9"), scale=0.8),
+        circle(618.6, 300, 72, "#ffffff", stroke="#357a44", width=6),
+        ellipse(618.6, 322, 50, 24, "#b5533c"),
+        ellipse(618.6, 312, 42, 14, "#ffb347"),
+        path("M 604.6 308 C 594.6 276 618.6 270 616.6 246 C 642.6 270 640.6 290 632.6 308 Z",
+             "#f28c28"),
+        ellipse(618.6, 312, 26, 7, "#ffe08a"),
+        circle(341.4, 300, 72, "#ffffff", stroke="#357a44", width=6),
+        at(321.4, 356, glass_bottle("#3f8a4a", "#f3e7c9"), scale=0.6),
+        at(367.4, 350, jar("#e1f1f5", "#e0695a", "#b5533c"), scale=0.6),
+        path("M 480 220 C 502 186 542 186 542 220 C 542 254 502 254 480 220 C 458 186 418 186 "
+             "418 220 C 418 254 458 254 480 220 Z", "none", stroke="#357a44", width=14,
+             cap="round", join="round"),
+    ]
+
+
+def tree_shade_cool():
+    return [
+        rect(0, 0, 470, 440, "#cfe6f2", opacity=0.5),
+        rect(490, 0, 470, 440, "#fbe3c4", opacity=0.7),
+        line(882, 70, 896, 70, "#f6b73c", 6.4),
+        line(875, 96, 887.2, 103, "#f6b73c", 6.4),
+        line(856, 115, 863, 127.2, "#f6b73c", 6.4),
+        line(830, 122, 830, 136, "#f6b73c", 6.4),
+        line(804, 115, 797, 127.2, "#f6b73c", 6.4),
+        line(785, 96, 772.8, 103, "#f6b73c", 6.4),
+        line(778, 70, 764, 70, "#f6b73c", 6.4),
+        line(785, 44, 772.8, 37, "#f6b73c", 6.4),
+        line(804, 25, 797, 12.8, "#f6b73c", 6.4),
+        line(830, 18, 830, 4, "#f6b73c", 6.4),
+        line(856, 25, 863, 12.8, "#f6b73c", 6.4),
+        line(875, 44, 887.2, 37, "#f6b73c", 6.4),
+        circle(830, 70, 40, "#f6b73c"),
+        rect(0, 330, 960, 110, "#cdc5b6"),
+        rect(0, 380, 960, 60, "#5b636c"),
+        ellipse(130, 360, 120, 18, "#8f8a80", opacity=0.5),
+        ellipse(350, 360, 120, 18, "#8f8a80", opacity=0.5),
+        at(130, 356, tree(), scale=1.5),
+        at(350, 356, tree(), scale=1.4),
+        at(240, 366, person("#4a90c8", "#d9a57a", "#2b2220"), scale=0.9),
+        rect(414, 100, 32, 150, "#ffffff", rx=16, stroke="#4d5661", width=5),
+        circle(430, 258, 26, "#3f8ad0", stroke="#4d5661", width=5),
+        rect(423, 210, 14, 50, "#3f8ad0", rx=7),
+        circle(430, 258, 20, "#3f8ad0"),
+        path("M 560 370 C 546 352.5 546 352.5 560 335 C 574 317.5 574 317.5 560 300", "none",
+             stroke="#f0a35e", width=7, cap="round", join="round"),
+        path("M 640 374 C 626 354 626 354 640 334 C 654 314 654 314 640 294", "none",
+             stroke="#f0a35e", width=7, cap="round", join="round"),
+        path("M 720 370 C 706 352.5 706 352.5 720 335 C 734 317.5 734 317.5 720 300", "none",
+             stroke="#f0a35e", width=7, cap="round", join="round"),
+        path("M 800 374 C 786 354 786 354 800 334 C 814 314 814 314 800 294", "none",
+             stroke="#f0a35e", width=7, cap="round", join="round"),
+        at(880, 366, person("#c8473a", "#f1c7a0", "#8a5a2b"), scale=(-0.9, 0.9)),
+        rect(514, 100, 32, 150, "#ffffff", rx=16, stroke="#4d5661", width=5),
+        circle(530, 258, 26, "#d9463b", stroke="#4d5661", width=5),
+        rect(523, 120, 14, 140, "#d9463b", rx=7),
+        circle(530, 258, 20, "#d9463b"),
+        rect(474, 0, 12, 440, "#ffffff"),
+    ]
+
+
+def park_clean_air():
+    return [
+        *building(0, -10, 90, 260, "#c3cad1", rows=4),
+        *building(96, 40, 130, 210, "#e2c2b3", rows=3),
+        *building(232, 80, 80, 170, "#cfd5db", rows=2),
+        *building(318, -10, 120, 260, "#d9b3a4", rows=4),
+        *building(444, 40, 100, 210, "#c3cad1", rows=3),
+        *building(550, 80, 140, 170, "#e2c2b3", rows=2),
+        *building(696, -10, 95, 260, "#cfd5db", rows=4),
+        *building(797, 40, 115, 210, "#d9b3a4", rows=3),
+        *building(918, 80, 110, 170, "#c3cad1", rows=2),
+        rect(0, 240, 960, 200, "#a6cf8c"),
+        path("M 0 440 C 200 360 380 330 480 330 C 600 330 760 360 960 440 Z", "#e4d9c3"),
+        ellipse(760, 300, 120, 28, "#7fbbe0"),
+        ellipse(740, 294, 60, 8, "#ffffff", opacity=0.5),
+        at(90, 330, tree(), scale=1.3),
+        at(260, 300, tree()),
+        at(560, 290, tree(), scale=0.9),
+        at(900, 320, tree(), scale=1.3),
+        at(420, 280, tree(), scale=0.8),
+        rect(600, 360, 90, 10, "#8a5a2b", rx=3),
+        rect(606, 370, 8, 26, "#6b4a32"),
+        rect(676, 370, 8, 26, "#6b4a32"),
+        rect(600, 340, 90, 8, "#8a5a2b", rx=3),
+        at(420, 420, person("#e08a3c", "#a8714a", "#2b2220", "walk"), scale=0.9),
+        at(500, 426, person("#4a90c8", "#f1c7a0", "#d6a64b", "walk"), scale=0.8),
+        at(40, 90, wind("#ffffff"), scale=0.9),
+        at(300, 60, wind("#ffffff")),
+        at(620, 80, wind("#ffffff"), scale=0.9),
+        at(800, 150, wind("#ffffff"), scale=0.8),
+    ]
+
+
+def sorting_bins():
+    return [
+        rect(0, 360, 960, 80, "#cdc5b6"),
+        at(200, 420, [
+            polygon("-62,-170 62,-170 52,-10 -52,-10", "#4a90c8"),
+            rect(-70, -184, 140, 20, "#3a78b8", rx=8),
+            rect(-20, -192, 40, 10, "#3a78b8", rx=4),
+            circle(-40, -8, 12, "#2f343a"),
+            circle(40, -8, 12, "#2f343a"),
+            at(0, -92, paper_sheet()),
+        ], scale=1.1),
+        at(480, 420, [
+            polygon("-62,-170 62,-170 52,-10 -52,-10", "#4f9a57"),
+            rect(-70, -184, 140, 20, "#357a44", rx=8),
+            rect(-20, -192, 40, 10, "#357a44", rx=4),
+            circle(-40, -8, 12, "#2f343a"),
+            circle(40, -8, 12, "#2f343a"),
+            at(0, -92, [
+                at(0, 46, glass_bottle("#ffffff", "#4f9a57"), scale=0.6),
+            ]),
+        ], scale=1.1),
+        at(760, 420, [
+            polygon("-62,-170 62,-170 52,-10 -52,-10", "#f2c14e"),
+            rect(-70, -184, 140, 20, "#d9a532", rx=8),
+            rect(-20, -192, 40, 10, "#d9a532", rx=4),
+            circle(-40, -8, 12, "#2f343a"),
+            circle(40, -8, 12, "#2f343a"),
+            at(0, -92, [
+                at(-18, 40, can("#4a90c8"), scale=0.6),
+                at(22, 40, plastic_bottle(), scale=0.6),
+            ]),
+        ], scale=1.1),
+        at(200, 70, paper_sheet(), rotate=-12, scale=0.9),
+        at(480, 110, [
+            group(glass_bottle("#357a44", "#f3e7c9"), transform="scale(0.6)"),
+        ], rotate=20),
+        at(740, 110, [
+            group(can("#b5533c"), transform="scale(0.6)"),
+        ], rotate=-18),
+        at(800, 100, [
+            group(plastic_bottle(), transform="scale(0.6)"),
+        ], rotate=14),
+        *arrow(200, 130, 200, 181.3, "#4d5661", 8),
+        *arrow(480, 130, 480, 181.3, "#4d5661", 8),
+        *arrow(770, 130, 770, 181.3, "#4d5661", 8),
+    ]
+
+
+def recycle_new_things():
+    return [
+        rect(0, 360, 960, 80, "#e3ddd2"),
+        at(80, 380, wheelie_bin("#4a90c8", "#3a78b8"), scale=0.5),
+        at(160, 380, wheelie_bin("#4f9a57", "#357a44"), scale=0.5),
+        at(240, 380, wheelie_bin("#f2c14e", "#d9a532"), scale=0.5),
+        *arrow(300, 300, 368.9, 300, "#8f3d2b", 12),
+        at(480, 380, [
+            rect(-120, -170, 240, 170, "#b5533c", rx=6),
+            polygon("-120,-170 -80,-210 -40,-170", "#8f3d2b"),
+            polygon("-40,-170 0,-210 40,-170", "#8f3d2b"),
+            polygon("40,-170 80,-210 120,-170", "#8f3d2b"),
+            rect(-24, -70, 48, 70, "#4d5661", rx=4),
+            rect(-96, -140, 48, 36, "#f3e7c9", rx=4),
+            rect(48, -140, 48, 36, "#f3e7c9", rx=4),
+        ]),
+        circle(480, 120, 56, "#ffffff"),
+        path("M 488.2 87 A 34 34 0 0 1 513.8 123.6", "none", stroke="#357a44", width=11,
+             cap="butt", join="round"),
+        polygon("512.2,138.9 529.1,125.2 498.5,121.9", "#357a44"),
+        path("M 504.5 143.6 A 34 34 0 0 1 460 147.5", "none", stroke="#357a44", width=11,
+             cap="butt", join="round"),
+        polygon("447.6,138.5 451,160 469.1,135", "#357a44"),
+        path("M 447.3 129.4 A 34 34 0 0 1 466.2 88.9", "none", stroke="#357a44", width=11,
+             cap="butt", join="round"),
+        polygon("480.2,82.7 459.9,74.9 472.4,103", "#357a44"),
+        *arrow(610, 300, 678.9, 300, "#8f3d2b", 12),
+        at(730, 300, [
+            rect(-40, -54, 80, 108, "#4a90c8", rx=6),
+            rect(-40, -54, 14, 108, "#3a78b8", rx=4),
+            rect(-16, -36, 44, 10, "#ffffff", rx=3),
+            rect(-16, -20, 44, 4, "#ffffff", rx=2, opacity=0.7),
+        ], scale=0.9),
+        at(810, 350, jar("#dff0e4", "#f2c14e", "#357a44"), scale=0.8),
+        at(880, 350, can("#c8473a"), scale=0.8),
+        path("M 870 200 L 876 188 L 882 200 L 894 206 L 882 212 L 876 224 L 870 212 L 858 206 Z",
+             "#f2c14e"),
+        path("M 760 200 L 764 192 L 768 200 L 776 204 L 768 208 L 764 216 L 760 208 L 752 204 Z",
+             "#f2c14e"),
+    ]
+
+
+def engine_off():
+    return [
+        rect(0, 360, 960, 80, "#5b636c"),
+        rect(0, 342, 960, 18, "#cdc5b6"),
+        rect(474, 0, 12, 440, "#ffffff"),
+        at(150, 420, car("#7d8893", "#f1c7a0"), scale=1.5),
+        at(120, 390, smoke_puff(), opacity=0.75),
+        at(80, 350, smoke_puff(), scale=1.4, opacity=0.6),
+        at(40, 300, smoke_puff(), scale=1.6, opacity=0.45),
+        at(640, 420, car("#7d8893", "#f1c7a0"), scale=1.5),
+        circle(300, 120, 50, "#c8473a"),
+        path("M 281.0 101.0 L 319.0 139.0 M 319.0 101.0 L 281.0 139.0", "none",
+             stroke="#ffffff", width=11, cap="round", join="round"),
+        circle(780, 120, 50, "#3f9a4a"),
+        path("M 757.5 121.0 L 775.0 139.0 L 805.0 102.5", "none", stroke="#ffffff", width=11,
+             cap="round", join="round"),
+    ]
+
+
+def clean_air_actions():
+    return [
+        line(924.2, 64, 936.1, 64, "#f6c945", 5.4),
+        line(915.8, 90, 925.4, 97, "#f6c945", 5.4),
+        line(893.7, 106, 897.3, 117.4, "#f6c945", 5.4),
+        line(866.3, 106, 862.7, 117.4, "#f6c945", 5.4),
+        line(844.2, 90, 834.6, 97, "#f6c945", 5.4),
+        line(835.8, 64, 823.9, 64, "#f6c945", 5.4),
+        line(844.2, 38, 834.6, 31, "#f6c945", 5.4),
+        line(866.3, 22, 862.7, 10.6, "#f6c945", 5.4),
+        line(893.7, 22, 897.3, 10.6, "#f6c945", 5.4),
+        line(915.8, 38, 925.4, 31, "#f6c945", 5.4),
+        circle(880, 64, 34, "#f6c945"),
+        *building(20, 100, 150, 150, "#d9b3a4", rows=2),
+        *building(180, 60, 120, 190, "#c3cad1", rows=3),
+        *building(310, 120, 140, 130, "#e2c2b3", rows=2),
+        *building(460, 80, 110, 170, "#cfd5db", rows=2),
+        rect(0, 240, 960, 200, "#a6cf8c"),
+        rect(0, 250, 600, 10, "#cdc5b6"),
+        rect(0, 260, 600, 84, "#5b636c"),
+        rect(0, 344, 600, 40, "#5f9b6a"),
+        rect(0, 360, 600, 5, "#ffffff", opacity=0.7),
+        at(20, 336, [
+            rect(0, -124, 290, 104, "#4f9a57", rx=18),
+            rect(0, -52, 290, 10, "#f2c14e"),
+            rect(16, -108, 38, 40, "#cfe6f2", rx=6),
+            circle(35, -86, 9, "#f1c7a0"),
+            rect(25, -76, 20, 8, "#e08a3c", rx=4),
+            rect(62, -108, 38, 40, "#cfe6f2", rx=6),
+            circle(81, -86, 9, "#d9a57a"),
+            rect(71, -76, 20, 8, "#4a90c8", rx=4),
+            rect(108, -108, 38, 40, "#cfe6f2", rx=6),
+            circle(127, -86, 9, "#a8714a"),
+            rect(117, -76, 20, 8, "#c8473a", rx=4),
+            rect(154, -108, 38, 40, "#cfe6f2", rx=6),
+            circle(173, -86, 9, "#7c4f32"),
+            rect(163, -76, 20, 8, "#8e6bb8", rx=4),
+            rect(200, -108, 38, 40, "#cfe6f2", rx=6),
+            circle(219, -86, 9, "#f1c7a0"),
+            rect(209, -76, 20, 8, "#e08a3c", rx=4),
+            rect(256, -108, 24, 80, "#cfe6f2", rx=5),
+            rect(284, -60, 6, 12, "#f6d46b", rx=2),
+            circle(64, -20, 18, "#2f343a"),
+            circle(64, -20, 7, "#b8c1ca"),
+            circle(220, -20, 18, "#2f343a"),
+            circle(220, -20, 7, "#b8c1ca"),
+        ], scale=0.8),
+        at(420, 378, cyclist("#e08a3c", "#a8714a"), scale=0.8),
+        at(150, 436, person("#4a90c8", "#d9a57a", "#2b2220", "walk"), scale=0.7),
+        at(210, 438, person("#c8473a", "#d9a57a", "#2b2220", "walk"), scale=0.6),
+        ellipse(760, 380, 70, 14, "#7a5232"),
+        at(760, 376, tree(), scale=0.8),
+        at(860, 392, person("#8e6bb8", "#7c4f32", "#2b2220"), scale=(-0.9, 0.9)),
+        path("M 818 340 L 806 382", "none", stroke="#4d5661", width=6, cap="round",
+             join="round"),
+        path("M 796 378 L 816 378 L 811 396 L 801 396 Z", "#4d5661"),
+        at(600, 120, wind("#ffffff"), scale=0.9),
+        at(300, 40, wind("#ffffff"), scale=0.7),
+    ]
+
+
+SLIDES = [
+    clean_air_guidelines,
+    air_99_percent,
+    traffic_exhaust,
+    no2_particles,
+    walk_cycle_school,
+    bus_many_cars,
+    trains_trams,
+    car_sharing,
+    fewer_parked_cars,
+    aluminium_can_loop,
+    can_energy_95,
+    glass_bin,
+    glass_again_again,
+    tree_shade_cool,
+    park_clean_air,
+    sorting_bins,
+    recycle_new_things,
+    engine_off,
+    clean_air_actions,
+]

@@ -1,0 +1,167 @@
+"""Drawing kit for the challenge slide pictures.
+
+A slide is a function that returns a list of shapes; make_slides.py turns the
+list into SVG inside the picture area (960 x 440 units, y down). A shape is a
+plain dict {"el": ..., attribute: value, ...}, its attributes in the order they
+are written to the file. rect() ... group(), at() and blob() return one shape;
+arrow() and each() return a list, spread into the slide's list with *.
+
+Style keywords are SVG attribute names with "_" for "-" (stroke_opacity=0.5),
+plus four short ones:
+
+    width -> stroke-width   cap -> stroke-linecap
+    join  -> stroke-linejoin   dash -> stroke-dasharray
+
+Repeated motifs are drawn with each(): a list of positions (numbers or (x, y)
+pairs, e.g. from steps() or grid()) and a function drawing the motif at one
+of them. Nothing here is random, so the pictures come out the same on every run.
+"""
+
+import math
+
+SHORT_NAMES = {"width": "stroke-width", "cap": "stroke-linecap", "join": "stroke-linejoin",
+               "dash": "stroke-dasharray"}
+
+
+def _shape(el, geometry, fill, style):
+    shape = {"el": el}
+    shape.update(geometry)
+    if fill is not None:
+        shape["fill"] = fill
+    for key, value in style.items():
+        if value is not None:
+            shape[SHORT_NAMES.get(key, key.replace("_", "-"))] = value
+    return shape
+
+
+def _points(points):
+    if isinstance(points, str):
+        return points
+    return " ".join("%s,%s" % (x, y) for x, y in points)
+
+
+def rect(x, y, w, h, fill, rx=None, **style):
+    geometry = {"x": x, "y": y, "width": w, "height": h}
+    if rx is not None:
+        geometry["rx"] = rx
+    return _shape("rect", geometry, fill, style)
+
+
+def circle(cx, cy, r, fill, **style):
+    return _shape("circle", {"cx": cx, "cy": cy, "r": r}, fill, style)
+
+
+def ellipse(cx, cy, rx, ry, fill, **style):
+    return _shape("ellipse", {"cx": cx, "cy": cy, "rx": rx, "ry": ry}, fill, style)
+
+
+def path(d, fill, **style):
+    return _shape("path", {"d": d}, fill, style)
+
+
+def polygon(points, fill, **style):
+    """points: "x,y x,y ..." or a list of (x, y)."""
+    return _shape("polygon", {"points": _points(points)}, fill, style)
+
+
+def polyline(points, fill="none", **style):
+    return _shape("polyline", {"points": _points(points)}, fill, style)
+
+
+def line(x1, y1, x2, y2, stroke, width, cap="round", **style):
+    return _shape("line", {"x1": x1, "y1": y1, "x2": x2, "y2": y2}, None,
+                  dict(stroke=stroke, width=width, cap=cap, **style))
+
+
+def group(shapes, transform=None, **style):
+    """A group of shapes, with an SVG transform text and group style (opacity)."""
+    g = _shape("g", {"transform": transform} if transform else {}, None, style)
+    g["shapes"] = list(shapes)
+    return g
+
+
+def _num(v):
+    return ("%.4f" % v).rstrip("0").rstrip(".") if isinstance(v, float) else str(v)
+
+
+def at(x, y, shapes, scale=None, rotate=None, **style):
+    """The shapes moved to (x, y), then turned by `rotate` degrees and scaled.
+
+    scale is one factor or an (sx, sy) pair."""
+    parts = ["translate(%s %s)" % (_num(x), _num(y))]
+    if rotate is not None:
+        parts.append("rotate(%s)" % _num(rotate))
+    if scale is not None:
+        sx, sy = scale if isinstance(scale, tuple) else (scale, None)
+        parts.append("scale(%s)" % (_num(sx) if sy is None else "%s %s" % (_num(sx), _num(sy))))
+    return group(shapes, " ".join(parts), **style)
+
+
+def arrow(x1, y1, x2, y2, color, width, head=None):
+    """A straight arrow from (x1, y1) to its tip at (x2, y2), with a filled head `head`
+    long (3.5 widths if not given). Returns a list of shapes."""
+    head = 3.51 * width if head is None else head
+    length = math.hypot(x2 - x1, y2 - y1)
+    ux, uy = (x2 - x1) / length, (y2 - y1) / length
+    bx, by = x2 - ux * head, y2 - uy * head
+    half = head * 0.444
+    # The shaft ends inside the head, where the head is wider than the shaft's round cap.
+    back = min(head * 0.5, length)
+    end = (x2 - ux * back, y2 - uy * back)
+    pen = dict(cap="round", join="round")
+    corners = [(x2, y2), (bx - uy * half, by + ux * half), (bx + uy * half, by - ux * half)]
+    return [
+        path("M %s %s L %s %s" % (_short(x1), _short(y1), _short(end[0]), _short(end[1])), "none",
+             stroke=color, width=width, **pen),
+        polygon([(_short(x), _short(y)) for x, y in corners], color, stroke=color,
+                width=round(width * 0.4, 2), join="round"),
+    ]
+
+
+def _short(v):
+    text = "%.1f" % v
+    text = text[:-2] if text.endswith(".0") else text
+    return "0" if text == "-0" else text
+
+
+def smooth_closed(points):
+    """Path data for a smooth closed curve through the points (a Catmull-Rom spline)."""
+    n = len(points)
+    d = ["M %s %s" % (_short(points[0][0]), _short(points[0][1]))]
+    for i in range(n):
+        p0, p1, p2, p3 = points[i - 1], points[i], points[(i + 1) % n], points[(i + 2) % n]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6.0, p1[1] + (p2[1] - p0[1]) / 6.0)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6.0, p2[1] - (p3[1] - p1[1]) / 6.0)
+        d.append("C %s" % " ".join(_short(v) for v in c1 + c2 + p2))
+    return " ".join(d) + " Z"
+
+
+def blob(cx, cy, r, waves, fill, ry=None, **style):
+    """A rounded lump around (cx, cy): a circle of radius r (an ellipse r x ry) whose
+    edge swells and dips by the waves, each (k, depth, phase): k bumps around the
+    edge, `depth` times the radius deep, the first at `phase` degrees."""
+    ry = r if ry is None else ry
+    points = []
+    for i in range(60):
+        t = 2 * math.pi * i / 60
+        f = 1 + sum(depth * math.cos(k * t - math.radians(phase)) for k, depth, phase in waves)
+        points.append((cx + r * f * math.cos(t), cy + ry * f * math.sin(t)))
+    return path(smooth_closed(points), fill, **style)
+
+
+def steps(start, step, count):
+    """count numbers from start, step apart."""
+    return [start + step * i for i in range(count)]
+
+
+def grid(x0, y0, dx, dy, cols, count):
+    """count (x, y) positions filling rows of `cols` from the top left, row by row."""
+    return [(x0 + dx * (i % cols), y0 + dy * (i // cols)) for i in range(count)]
+
+
+def each(positions, draw):
+    """The shapes draw(position) returns, for every position in turn."""
+    out = []
+    for p in positions:
+        out += draw(*p) if isinstance(p, tuple) else draw(p)
+    return out

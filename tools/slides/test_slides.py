@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""Tests for the slide picture generator: the level files and the caption table together.
+
+Run: python3 -m unittest discover -s tools/slides -p 'test_*.py'
+"""
+
+import contextlib
+import io
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ET
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import make_slides  # noqa: E402
+
+# A small level in the form the README shows: a motif, a row of it, one more slide.
+LEVEL = '''
+from slidekit import at, blob, circle, each, grid, rect
+
+BACKGROUND = ("#cfe8ff", "#ffffff")
+
+
+def tree():
+    return [rect(-9, -70, 18, 70, "#7a5232", rx=4), circle(0, -100, 40, "#4f9a57")]
+
+
+def park_clean_air():
+    return [
+        rect(0, 300, 960, 140, "#a6cf8c"),
+        *each(grid(100, 340, 180, 0, 5, 5), lambda x, y: [at(x, y, tree(), scale=0.8)]),
+    ]
+
+
+def island():
+    return [blob(480, 220, 120, ((3, 0.1, 20),), "#8fb69a", ry=60)]
+
+
+SLIDES = [park_clean_air, island]
+'''
+
+ROWS = {
+    "park_clean_air": ("Trees clean the air.", "Bäume reinigen die Luft.", "Drveće čisti zrak.",
+                       "Zuhaitzek airea garbitzen dute.", "Los árboles limpian el aire."),
+    "island": ("An island.", "Eine Insel.", "Otok.", "Uharte bat.", "Una isla."),
+}
+
+
+def caption_table(rows):
+    lines = ["CAPTIONS = ["]
+    for level, slide, texts in rows:
+        lines.append("    (%d, %r, %s)," % (level, slide, ", ".join(repr(t) for t in texts)))
+    return "\n".join(lines + ["]"]) + "\n"
+
+
+class Generator(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(self.tmp.cleanup)
+        root = self.tmp.name
+        self.src = os.path.join(root, "slides")
+        self.out = os.path.join(root, "content")
+        self.captions = os.path.join(root, "captions.py")
+        os.makedirs(self.src)
+        with open(os.path.join(self.src, "level1.py"), "w", encoding="utf-8") as f:
+            f.write(LEVEL)
+        self.write_captions([(1, name, texts) for name, texts in ROWS.items()])
+
+    def write_captions(self, rows):
+        with open(self.captions, "w", encoding="utf-8") as f:
+            f.write(caption_table(rows))
+
+    def run_generator(self, *extra):
+        err = io.StringIO()
+        with contextlib.redirect_stdout(io.StringIO()), contextlib.redirect_stderr(err):
+            code = make_slides.main(["--src", self.src, "--captions", self.captions,
+                                     "--out", self.out] + list(extra))
+        return code, err.getvalue()
+
+    def picture(self, lang, slide):
+        return os.path.join(self.out, "Images", "level1", lang, slide + ".svg")
+
+    def test_writes_every_language_with_its_caption_and_a_rerun_changes_nothing(self):
+        self.assertEqual(self.run_generator(), (0, ""))
+        for slide, texts in ROWS.items():
+            for lang, text in zip(make_slides.LANGS, texts):
+                root = ET.parse(self.picture(lang, slide)).getroot()
+                words = " ".join(t.text for t in root.iter("{http://www.w3.org/2000/svg}text"))
+                self.assertEqual(words, text, "%s %s" % (slide, lang))
+        with open(self.picture("DE", "park_clean_air"), encoding="utf-8") as f:
+            first = f.read()
+        self.assertEqual(first.count("<circle"), 5, "one tree crown per position")
+        self.assertEqual(self.run_generator("--check"), (0, ""))
+        self.assertEqual(self.run_generator(), (0, ""))
+        with open(self.picture("DE", "park_clean_air"), encoding="utf-8") as f:
+            self.assertEqual(f.read(), first)
+
+    def test_check_reports_a_stale_picture_and_a_picture_without_a_slide(self):
+        self.run_generator()
+        with open(self.picture("HR", "island"), "a", encoding="utf-8") as f:
+            f.write("<!-- edited by hand -->\n")
+        gone = self.picture("ES", "old_slide")
+        with open(gone, "w", encoding="utf-8") as f:
+            f.write("<svg/>\n")
+        code, err = self.run_generator("--check")
+        self.assertEqual(code, 1)
+        self.assertIn("out of date: Images/level1/HR/island.svg", err)
+        self.assertIn("Images/level1/ES/old_slide.svg (no such slide any more)", err)
+        self.assertEqual(self.run_generator(), (0, ""))
+        self.assertFalse(os.path.exists(gone))
+
+    def test_a_caption_table_that_does_not_match_the_slides_is_refused(self):
+        park, island = ROWS["park_clean_air"], ROWS["island"]
+        too_long = ("word " * 60,) + park[1:]
+        cases = [
+            ("no row", [(1, "park_clean_air", park)], "slide island: no caption"),
+            ("row without a slide",
+             [(1, "park_clean_air", park), (1, "island", island), (1, "lake", island)],
+             "level 1 has no slide lake"),
+            ("two rows", [(1, "park_clean_air", park), (1, "island", island),
+                          (1, "island", island)], "slide island has two rows"),
+            ("empty language", [(1, "park_clean_air", park),
+                                (1, "island", island[:2] + (" ",) + island[3:])],
+             "slide island: caption HR is missing"),
+            ("too long", [(1, "park_clean_air", too_long), (1, "island", island)],
+             "slide park_clean_air: caption EN does not fit"),
+        ]
+        for name, rows, message in cases:
+            with self.subTest(name):
+                shutil.rmtree(self.out, ignore_errors=True)
+                self.write_captions(rows)
+                code, err = self.run_generator()
+                self.assertEqual(code, 1)
+                self.assertIn(message, err)
+                self.assertFalse(os.path.exists(self.out), "nothing is written")
+
+    def test_a_broken_level_file_is_refused_with_its_name(self):
+        with open(os.path.join(self.src, "level1.py"), "a", encoding="utf-8") as f:
+            f.write("SLIDES = [lambda: [], island]\n")
+        code, err = self.run_generator()
+        self.assertEqual(code, 1)
+        self.assertIn("level1.py: slide <lambda>: a slide is a function with an ASCII "
+                      "snake_case name", err)
+
+
+if __name__ == "__main__":
+    unittest.main()
