@@ -100,8 +100,8 @@ private:
         const auto found = prepared_.find(sql);
         if (found != prepared_.end()) return found->second;
         std::string name = "portal_" + std::to_string(next_name_++);
-        const Result result(
-            PQprepare(conn_, name.c_str(), sql.c_str(), parameters, nullptr), PQclear);
+        const Result result(PQprepare(conn_, name.c_str(), sql.c_str(), parameters, nullptr),
+                            PQclear);
         const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
         if (status != PGRES_COMMAND_OK) fail(result.get(), sql);
         return prepared_.emplace(sql, std::move(name)).first->second;
