@@ -24,6 +24,7 @@
 #include "portal/portal_settings.h"
 #include "run/game_manager.h"
 #include "scenes/scenes.h"
+#include "shared/graphics_quality.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     config.seed = cl.seed;
+    config.logFiredTriggers = false;
     engine::Engine engine(config);
     game::RegisterScenes(engine.scenes());
 
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
     // Sound: silent when headless, and silent (with one line in the log) without a sound device.
     makeup.audio.silent = cl.headless;
     makeup.http = game::PortalSettings(cl.portal, cl.portalCa, engine.prefs(), engine.log(), PORTAL_BASE_URL);
+    std::string rendererName;
     if (!cl.headless) {
         engine::WindowSettings settings;
         settings.width = cl.width;
@@ -101,6 +104,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         engine.log().Info("Graphics: " + makeup.window->GraphicsDescription());
+        rendererName = makeup.window->RendererName();
     }
     if (!game::AssembleEngine(engine, std::move(makeup))) {
         std::fprintf(stderr, "game: the renderer cannot start (the log says why)\n");
@@ -108,6 +112,12 @@ int main(int argc, char** argv) {
     }
     engine::Renderer& renderer = *engine.module<engine::Renderer>();
     engine::Window* const window = renderer.window();
+    if (window) {
+        const engine::GraphicsQuality quality =
+            game::StartQuality(cl.quality, engine.prefs(), rendererName);
+        renderer.SetQuality(quality);
+        engine.log().Info(std::string("Graphics quality: ") + engine::QualityName(quality));
+    }
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -138,6 +148,8 @@ int main(int argc, char** argv) {
         const double updated = engine::Window::ClockSeconds();
         renderer.Render();
         const double shown = engine::Window::ClockSeconds();
+        // bench/perf_table.py times the launch to this line.
+        if (frames == 0 && window) engine.log().Info("First frame shown");
         ++frames;
         updateMs.push_back(static_cast<float>((updated - frameStart) * 1000.0));
         frameMs.push_back(static_cast<float>((shown - frameStart) * 1000.0));

@@ -99,8 +99,15 @@ bool Usable(const Behaviour* b) { return b && !b->IsDestroyed() && b->enabled();
 template <class T, class F>
 void ForEach(const SceneObject& o, F&& fn) {
     for (const auto& b : o.Behaviours())
-        if (!b->IsDestroyed())
-            if (T* t = dynamic_cast<T*>(b.get())) fn(*t);
+        if ((b->Kinds() & T::kKind) && !b->IsDestroyed()) fn(*static_cast<T*>(b.get()));
+}
+
+// The first behaviour of an interface kind on the object, like SceneObject::Get.
+template <class T>
+T* First(const SceneObject& o) {
+    for (const auto& b : o.Behaviours())
+        if ((b->Kinds() & T::kKind) && !b->IsDestroyed()) return static_cast<T*>(b.get());
+    return nullptr;
 }
 
 // Counts UTF-8 code points.
@@ -719,7 +726,7 @@ public:
             blocks = blocks && g.blocksRaycasts;
         });
         const Rect rectPx = ToPixels(frame.CanvasRect(), scale_);
-        const Mask* mask = o.Get<Mask>();
+        const Mask* mask = First<Mask>(o);
         if (!Usable(mask)) mask = nullptr;
 
         ForEach<Selectable>(o, [](Selectable& s) { s.ApplyTint(); });
@@ -755,7 +762,7 @@ public:
         // By index: nothing here adds or removes children, and a copy would allocate.
         for (int i = 0; i < o.ChildCount(); ++i) {
             SceneObject* c = o.Child(i);
-            const RectTransform* rt = c->Get<RectTransform>();
+            const RectTransform* rt = First<RectTransform>(*c);
             if (!rt) continue;
             Visit(*c, ChildFrame(frame, *rt), alpha, blocks, clipped, clip);
         }

@@ -353,6 +353,11 @@ std::string Window::GraphicsDescription() const {
     return text(GL_VERSION) + ", " + text(GL_RENDERER) + " (" + SDL_GetCurrentVideoDriver() + ")";
 }
 
+std::string Window::RendererName() const {
+    const auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return s ? s : "";
+}
+
 double Window::ClockSeconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
            static_cast<double>(SDL_GetPerformanceFrequency());

@@ -42,7 +42,7 @@ TEST(GameExecutableTest, HeadlessRunWritesAReport) {
 TEST(GameExecutableTest, BadCommandLinesAreRefusedInOneLineWithCodeTwo) {
     for (const char* args : {"--bogus", "--frames", "--frames 0", "--frames ten", "--size 12",
                              "--fixed-dt -1", "--seed x", "--scene no-such-scene --headless",
-                             "--portal http://plain.example"}) {
+                             "--portal http://plain.example", "--quality ultra"}) {
         const GameRun r = RunGame(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << ": " << r.output;
@@ -81,7 +81,8 @@ TEST(GameExecutableTest, AFirstLaunchMakesTheDataFolderAndTheNextLaunchRemembers
 TEST(CommandLineTest, ParsesEveryOption) {
     const auto r = game::ParseCommandLine({"--scene", "beach-level", "--size", "800x600", "--headless",
                                            "--fixed-dt", "0.016", "--seed", "9", "--frames", "5",
-                                           "--autoplay", "--report", "r.json", "--fullscreen"});
+                                           "--autoplay", "--report", "r.json", "--fullscreen",
+                                           "--quality", "low"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     EXPECT_EQ(r.options.scene, "beach-level");
     EXPECT_EQ(r.options.width, 800);
@@ -91,6 +92,8 @@ TEST(CommandLineTest, ParsesEveryOption) {
     EXPECT_EQ(*r.options.seed, 9u);
     EXPECT_EQ(*r.options.frames, 5);
     EXPECT_EQ(r.options.report, "r.json");
+    EXPECT_EQ(r.options.quality, engine::GraphicsQuality::kLow);
+    EXPECT_FALSE(game::ParseCommandLine({}).options.quality) << "no flag: stored or automatic";
 }
 
 }  // namespace
