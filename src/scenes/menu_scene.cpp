@@ -343,6 +343,7 @@ void BuildMenuScene(engine::Engine& e) {
     controller.CreditsAnim = &creditsAnim;
     controller.MusicToggle = &music;
     controller.SoundToggle = &sound;
+    controller.scratchConfirm = &confirm;
     NoWrapButtonLabels(canvas);
     fit.Apply();
 }

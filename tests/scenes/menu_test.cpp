@@ -188,6 +188,19 @@ TEST(FirstLaunchTest, KeyboardFocusMovesWithTheArrowsAndTabAndEscapeGoesBackOneP
     key(engine::Key::kEnter);
     EXPECT_TRUE(menu->MusicToggle->IsOn());
     EXPECT_EQ(t.prefs().GetInt("music"), 2);
+    // Start from scratch asks first; Escape then closes only the question.
+    for (size_t i = 0; i < 10 && focused() != "Card/ScratchButton"; ++i) key(engine::Key::kTab);
+    ASSERT_EQ(focused(), "Card/ScratchButton");
+    key(engine::Key::kEnter);
+    SceneObject* confirm = t.world().FindByName("ScratchConfirm");
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->ActiveInHierarchy());
+    EXPECT_EQ(focused(), "ScratchConfirm/No");
+    key(engine::Key::kEscape);
+    Settle(t);
+    EXPECT_FALSE(confirm->ActiveInHierarchy());
+    EXPECT_TRUE(menu->SettingsAnim->IsInState("shown")) << "the settings stay open";
+    EXPECT_EQ(t.prefs().GetString("language"), "gc_EN") << "nothing was wiped";
     key(engine::Key::kEscape);
     Settle(t);
     EXPECT_TRUE(menu->SettingsAnim->IsInState("hidden"));
