@@ -18,6 +18,7 @@
 
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "run/hero_figures.h"
 
 // Counts heap allocations, to see what a step allocates once the track is built. (GCC cannot
 // tell that the replaced operator new and delete belong together.)
@@ -48,7 +49,7 @@ using engine::Vec3;
 
 constexpr int kSegments = 15;
 constexpr float kSegmentLength = 30.0f;
-constexpr float kLane = 2.5f;
+constexpr float kLane = game::HeroFigures::LANE_DISTANCE;
 constexpr float kDt = 0.02f;
 
 // Moves the hero like its motor: forward speed, a push down on the ground, gravity in the air,

@@ -3,13 +3,16 @@
 #include "platform/anim.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/step_blend.h"
 #include "platform/ui.h"
 #include "shared/report_figures.h"
+#include "world/level/level_check.h"
 
 namespace game {
 
 bool AssembleEngine(engine::Engine& engine, EngineMakeup makeup) {
     engine::PhysicsWorld::Install(engine);
+    engine::StepBlends::Install(engine);
     engine::AnimationSystem::Install(engine);
     engine::AudioManager::Install(engine, makeup.audio);
 
@@ -23,11 +26,13 @@ bool AssembleEngine(engine::Engine& engine, EngineMakeup makeup) {
     }
     engine::Renderer& renderer = engine.SetModule(std::move(made));
     engine::Interface& interface = engine::Interface::Install(engine);
-    renderer.SetInterfaceSource(
-        [&interface](engine::Vec2) -> const engine::UiDrawList& { return interface.BuildDrawList(); });
+    renderer.SetInterfaceSource([&interface](engine::Vec2) -> const engine::UiDrawList& {
+        return interface.BuildDrawList();
+    });
 
     engine::HttpClient::Install(engine, std::move(makeup.http));
     engine.SetModule(std::make_unique<ReportFigures>());
+    engine.SetModule(std::make_unique<level::CheckedLevels>());
     return true;
 }
 

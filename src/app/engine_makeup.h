@@ -2,12 +2,14 @@
 // before any scene, in this order (a later one may use an earlier one):
 //
 //   PhysicsWorld     colliders, trigger volumes, ray casts, the capsule mover
+//   StepBlends       placements drawn blended between the last two physics steps
 //   AnimationSystem  animation controllers and their tweens
 //   AudioManager     music and sounds; silent when asked or without a sound device
 //   Renderer         the window's renderer, or the null renderer when there is no window
 //   Interface        canvases and controls; the renderer draws them on top of the scene
 //   HttpClient       the portal's web client
 //   ReportFigures    the figures of the --report summary
+//   CheckedLevels    the level check's verdicts, one per level file
 //
 // No module is made on demand later, by a scene or by a first collider: behaviours find them with
 // Engine::module<T>() (or a module's Of(), which asks it), and find all of them.

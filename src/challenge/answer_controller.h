@@ -39,6 +39,10 @@ public:
 
     void Setup(engine::Json answerObject, AnswerController* currentAnswerPanel, AnswerPanel* AnswerPanelScript);
     void VisitRefs(engine::RefVisitor& visit) override { visit(answerButton, AnswerText); }
+    void RequireRefs(engine::RequiredRefs& need) override {
+        need("answerButton", answerButton);
+        need("AnswerText", AnswerText);
+    }
 };
 
 class EduImageBuilder final : public engine::BehaviourOf<EduImageBuilder> {
@@ -49,6 +53,7 @@ public:
 
     void Setup(const std::string& eduImageFilePath, AnswerController* currentImagePanel);
     void VisitRefs(engine::RefVisitor& visit) override { visit(vectorImage); }
+    void RequireRefs(engine::RequiredRefs& need) override { need("vectorImage", vectorImage); }
 };
 
 class AnswerController final : public engine::BehaviourOf<AnswerController> {

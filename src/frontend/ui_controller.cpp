@@ -20,6 +20,16 @@ void SetLabel(engine::Ref<engine::Label>& label, const std::string& text) {
 }
 }  // namespace
 
+void UIController::RequireRefs(engine::RequiredRefs& need) {
+    need("tutorialAnimator", tutorialAnimator);
+    need("pauseMenu", pauseMenu);
+    need("revivalPanel", revivalPanel);
+    need("revivalAnimator", revivalAnimator);
+    need("challengeAnimator", challengeAnimator);
+    need("educationalContent", educationalContent);
+    need("loadingImage", loadingImage);
+}
+
 void UIController::VisitRefs(engine::RefVisitor& visit) {
     visit(tutorialAnimator, pauseMenu, revivalPanel, revivalAnimator, challengeAnimator, educationalContent,
           loadingImage, devX, devY, devZ, devString);

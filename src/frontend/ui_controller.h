@@ -25,7 +25,7 @@ public:
     engine::Ref<engine::Animator> challengeAnimator;  // "show", "hide"
     engine::Ref<engine::SceneObject> educationalContent;
     engine::Ref<engine::SceneObject> loadingImage;
-    engine::Ref<engine::Label> devX, devY, devZ, devString;
+    engine::Ref<engine::Label> devX, devY, devZ, devString;  // optional
 
     void ShowPause();
     void HidePause();
@@ -49,6 +49,7 @@ public:
 
     void OnCreate() override;
     void VisitRefs(engine::RefVisitor& visit) override;
+    void RequireRefs(engine::RequiredRefs& need) override;
 };
 
 }  // namespace game

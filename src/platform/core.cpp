@@ -1,7 +1,11 @@
 #include "platform/core.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/engine.h"
@@ -223,13 +227,27 @@ void World::CreateBehaviour(Behaviour& b) {
     if (b.created_ || b.destroyed_) return;
     b.created_ = true;
     Invoke(b, &Behaviour::OnCreate);
+    if (engine_.config().checkWiring) CheckWiring(b);
     DeliverEnable(b);
 }
 
+void World::CheckWiring(Behaviour& b) {
+    RequiredRefs need;
+    b.RequireRefs(need);
+    if (need.missing().empty()) return;
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(b).name(), nullptr, nullptr, &status);
+    std::string line = std::string("Wiring: ") + (status == 0 && demangled ? demangled : typeid(b).name()) +
+                       " on '" + b.owner().name + "' was created without";
+    std::free(demangled);
+    for (size_t i = 0; i < need.missing().size(); ++i)
+        line += std::string(i == 0 ? " " : ", ") + need.missing()[i];
+    engine_.log().Warning(line);
+}
+
 void World::FlushCreations() {
-    static thread_local int flushing = 0;
-    if (flushing) return;
-    ++flushing;
+    if (flushing_) return;  // a creation callback that creates more: the loop below takes them
+    flushing_ = true;
     while (!pending_.empty()) {
         std::vector<Behaviour*> batch;
         batch.swap(pending_);
@@ -239,7 +257,7 @@ void World::FlushCreations() {
             if (b->owner_->ActiveInHierarchy()) CreateBehaviour(*b);
         }
     }
-    --flushing;
+    flushing_ = false;
 }
 
 void World::EndBuild() {

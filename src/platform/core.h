@@ -99,6 +99,19 @@ private:
     std::weak_ptr<char> life_;
 };
 
+// Collects the required references of a behaviour that are empty, by field name (the wiring
+// check; see Behaviour::RequireRefs).
+class RequiredRefs {
+public:
+    void operator()(const char* name, const RefBase& ref) {
+        if (!ref.Target()) missing_.push_back(name);
+    }
+    const std::vector<const char*>& missing() const { return missing_; }
+
+private:
+    std::vector<const char*> missing_;
+};
+
 // Visits every reference field of a behaviour, so a copy can be re-pointed.
 class RefVisitor {
 public:
@@ -273,6 +286,10 @@ public:
     // reference field so the copy can be re-pointed at the copied subtree.
     virtual std::unique_ptr<Behaviour> Clone() const = 0;
     virtual void VisitRefs(RefVisitor& /*visit*/) {}
+    // The references the scene must set before this behaviour is created, by name:
+    // need("scoreText", scoreText). Every other reference is optional. With the engine's wiring
+    // check on, a behaviour created with a required one empty says so in one line of the log.
+    virtual void RequireRefs(RequiredRefs& /*need*/) {}
 
 private:
     friend class World;
@@ -357,6 +374,7 @@ private:
 
     void Register(Behaviour& b);
     void CreateBehaviour(Behaviour& b);
+    void CheckWiring(Behaviour& b);
     void DeliverEnable(Behaviour& b);
     void DeliverDisable(Behaviour& b);
     void SetActive(SceneObject& object, bool active);
@@ -381,6 +399,7 @@ private:
     std::vector<std::unique_ptr<Behaviour>> graveyard_;
     std::uint64_t nextOrder_ = 1;
     int building_ = 0;
+    bool flushing_ = false;  // FlushCreations is running
     int callbackDepth_ = 0;
     int liveObjects_ = 0;
     bool needsCollect_ = false;

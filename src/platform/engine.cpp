@@ -41,13 +41,13 @@ Engine::~Engine() {
 }
 
 void Engine::SyncRoutineClock() {
-    SetRoutineClock({time_.NowPrecise(), time_.UnscaledNowPrecise(), time_.FrameCount()});
+    routines_->SetClock({time_.NowPrecise(), time_.UnscaledNowPrecise(), time_.FrameCount()});
 }
 
 void Engine::MissingModule(const char* name) {
     std::fprintf(stderr,
-                 "engine: the %s module is missing; make the engine with its modules "
-                 "(game::AssembleEngine)\n",
+                 "engine: the %s module is missing; the engine was made without its modules "
+                 "(the game's make-up makes them all at start-up)\n",
                  name);
     std::abort();
 }

@@ -44,6 +44,13 @@ struct EngineConfig {
     bool echoLog = true;
     // Keep preferences in memory only (tests that need no file).
     bool memoryPreferences = false;
+    // The wiring check: a behaviour created with a required reference empty (RequireRefs) says so
+    // in one warning line. On in debug builds; tests turn it on in any build.
+#ifdef NDEBUG
+    bool checkWiring = false;
+#else
+    bool checkWiring = true;
+#endif
 };
 
 // Points of the frame where platform modules (physics, interface, animation, audio) plug in.

@@ -4,16 +4,6 @@
 
 namespace engine {
 
-namespace {
-
-// The planes of every convex hull built so far, by its (scaled) points.
-std::map<std::vector<float>, btAlignedObjectArray<btVector3>>& HullPlaneCache() {
-    static std::map<std::vector<float>, btAlignedObjectArray<btVector3>> cache;
-    return cache;
-}
-
-}  // namespace
-
 namespace physics_detail {
 
 bool Contains(const PhysicsBody& body, const btVector3& worldPoint) {
@@ -117,7 +107,7 @@ void PhysicsWorld::Impl::BuildShape(PhysicsBody& body, const Collider::ShapeDefi
                     key.push_back(vertices[i].y());
                     key.push_back(vertices[i].z());
                 }
-                auto& known = HullPlaneCache();
+                auto& known = hullPlanes;
                 auto it = known.find(key);
                 if (it == known.end()) {
                     btAlignedObjectArray<btVector3> planes;

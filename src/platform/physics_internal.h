@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -328,6 +329,8 @@ struct PhysicsWorld::Impl {
 
     std::vector<PhysicsBody*> bodies;
     std::uint64_t nextId = 1;
+    // The planes of every convex hull this world has built, by its (scaled) points.
+    std::map<std::vector<float>, btAlignedObjectArray<btVector3>> hullPlanes;
     int lastSyncUpdates = 0;
 
     // Trigger pairs overlapping at the last report, sorted by (lo, hi) id.

@@ -129,7 +129,7 @@ void Renderer::Render() {
     if (!backend_) return;
 
     const StepBlends* blends = engine_.module<StepBlends>();
-    static thread_local std::vector<SceneItem> items;
+    std::vector<SceneItem>& items = items_;
     items.clear();
     for (MeshRenderer* m : meshRenderers_) {
         if (!m->visible || !m->mesh || m->mesh->Empty()) continue;

@@ -28,6 +28,7 @@ namespace engine {
 
 class Renderer;
 class Window;
+struct SceneItem;
 
 // Where a behaviour sits in one of the renderer's lists; copies start outside any list.
 class RenderSlot {
@@ -232,6 +233,8 @@ private:
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<Camera*> cameras_;
     std::vector<SceneLighting*> lightings_;
+    // The frame's draw list, kept between frames to spare its allocation.
+    std::vector<SceneItem> items_;
     RenderStats stats_;
 };
 

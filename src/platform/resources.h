@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,9 +44,18 @@ public:
     static std::filesystem::path DefaultRoot();
     static constexpr const char* kBuildTreeMarker = "planet-runner-content-dir.txt";
 
+    // What this engine made from a file (a picture), kept while anyone holds it, so that every
+    // user of the file shares one. `key` names the kind and the file ("picture:<file>").
+    std::shared_ptr<void> FindShared(const std::string& key) const {
+        const auto it = shared_.find(key);
+        return it == shared_.end() ? nullptr : it->second.lock();
+    }
+    void KeepShared(const std::string& key, std::shared_ptr<void> made) { shared_[key] = made; }
+
 private:
     std::optional<std::filesystem::path> Resolve(std::string_view relative) const;
     std::filesystem::path root_;
+    std::map<std::string, std::weak_ptr<void>> shared_;
 };
 
 }  // namespace engine

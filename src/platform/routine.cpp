@@ -9,13 +9,6 @@
 
 namespace engine {
 
-namespace {
-RoutineClock g_clock;
-}
-
-const RoutineClock& CurrentRoutineClock() { return g_clock; }
-void SetRoutineClock(const RoutineClock& clock) { g_clock = clock; }
-
 void Routine::promise_type::unhandled_exception() { error = std::current_exception(); }
 
 Routine& Routine::operator=(Routine&& o) noexcept {
@@ -35,21 +28,20 @@ void Seconds::await_suspend(Routine::Handle h) const noexcept {
     RoutineWait& w = h.promise().wait;
     w = {};
     w.kind = RoutineWait::Kind::kGameSeconds;
-    w.until = g_clock.gameTime + seconds;
+    w.seconds = seconds;
 }
 
 void UnscaledSeconds::await_suspend(Routine::Handle h) const noexcept {
     RoutineWait& w = h.promise().wait;
     w = {};
     w.kind = RoutineWait::Kind::kUnscaledSeconds;
-    w.until = g_clock.unscaledTime + seconds;
+    w.seconds = seconds;
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
     RoutineWait& w = h.promise().wait;
     w = {};
     w.kind = RoutineWait::Kind::kNextFrame;
-    w.frame = g_clock.frame;
 }
 
 void Until::await_suspend(Routine::Handle h) const {
@@ -59,20 +51,28 @@ void Until::await_suspend(Routine::Handle h) const {
     w.done = done;
 }
 
-namespace {
+void RoutineScheduler::Anchor(RoutineWait& w) const {
+    if (w.anchored) return;
+    w.anchored = true;
+    switch (w.kind) {
+        case RoutineWait::Kind::kGameSeconds: w.until = clock_.gameTime + w.seconds; break;
+        case RoutineWait::Kind::kUnscaledSeconds: w.until = clock_.unscaledTime + w.seconds; break;
+        case RoutineWait::Kind::kNextFrame: w.frame = clock_.frame; break;
+        case RoutineWait::Kind::kNone:
+        case RoutineWait::Kind::kCondition: break;
+    }
+}
 
-bool WaitIsOver(const RoutineWait& w) {
+bool RoutineScheduler::WaitIsOver(const RoutineWait& w) const {
     switch (w.kind) {
         case RoutineWait::Kind::kNone: return true;
-        case RoutineWait::Kind::kGameSeconds: return g_clock.gameTime >= w.until;
-        case RoutineWait::Kind::kUnscaledSeconds: return g_clock.unscaledTime >= w.until;
-        case RoutineWait::Kind::kNextFrame: return g_clock.frame > w.frame;
+        case RoutineWait::Kind::kGameSeconds: return clock_.gameTime >= w.until;
+        case RoutineWait::Kind::kUnscaledSeconds: return clock_.unscaledTime >= w.until;
+        case RoutineWait::Kind::kNextFrame: return clock_.frame > w.frame;
         case RoutineWait::Kind::kCondition: return !w.done || w.done();
     }
     return true;
 }
-
-}  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& e : entries_)
@@ -86,6 +86,7 @@ bool RoutineScheduler::Step(Entry& entry) {
     --runningDepth_;
     entry.running = false;
     auto& promise = entry.handle.promise();
+    if (!entry.handle.done()) Anchor(promise.wait);
     if (promise.error) {
         try {
             std::rethrow_exception(promise.error);
@@ -119,7 +120,7 @@ void RoutineScheduler::StopRoutinesOf(const Behaviour& owner) {
 }
 
 void RoutineScheduler::CallAfter(Behaviour& owner, float delay, std::function<void()> call) {
-    calls_.push_back({&owner, owner.LifeToken(), g_clock.gameTime + delay, nextCallOrder_++,
+    calls_.push_back({&owner, owner.LifeToken(), clock_.gameTime + delay, nextCallOrder_++,
                       std::move(call)});
 }
 
@@ -153,7 +154,7 @@ void RoutineScheduler::ResumeDue(const std::function<void()>& afterEachStep) {
     // Delayed calls that are due, earliest first; calls added meanwhile wait for the next pass.
     std::vector<Call> due;
     for (auto it = calls_.begin(); it != calls_.end();) {
-        if (g_clock.gameTime >= it->due) {
+        if (clock_.gameTime >= it->due) {
             due.push_back(std::move(*it));
             it = calls_.erase(it);
         } else {

@@ -26,9 +26,13 @@ class Time;
 struct RoutineWait {
     enum class Kind { kNone, kGameSeconds, kUnscaledSeconds, kNextFrame, kCondition };
     Kind kind = Kind::kNone;
+    double seconds = 0.0;            // how long a timed wait lasts, as the awaitable asked
     double until = 0.0;              // clock value at which a timed wait ends
     std::int64_t frame = 0;          // frame in which a next-frame wait was made
     std::function<bool()> done;      // condition wait
+    // The awaitable says what to wait for; the scheduler that resumed the routine then reads its
+    // own clock to say until when (so that every engine's routines keep their own time).
+    bool anchored = false;
 };
 
 class Routine {
@@ -64,14 +68,12 @@ private:
     Handle handle_;
 };
 
-// The clocks a routine's waits read; set by the engine before any routine runs.
+// The clocks a scheduler's waits read; set by its engine before any routine runs.
 struct RoutineClock {
     double gameTime = 0.0;
     double unscaledTime = 0.0;
     std::int64_t frame = 0;
 };
-const RoutineClock& CurrentRoutineClock();
-void SetRoutineClock(const RoutineClock& clock);
 
 // co_await Seconds{1}: waits one second of game time (stands still while the time scale is 0).
 struct Seconds {
@@ -142,6 +144,10 @@ public:
     int RoutineCount() const;
     int PendingCallCount() const { return static_cast<int>(calls_.size()); }
 
+    // The engine's clocks, which timed waits and delayed calls are measured against.
+    void SetClock(const RoutineClock& clock) { clock_ = clock; }
+    const RoutineClock& clock() const { return clock_; }
+
 private:
     struct Entry {
         Routine::Handle handle;
@@ -160,8 +166,11 @@ private:
 
     bool Step(Entry& entry);  // resumes once; false when the routine is over
     void Reap();
+    void Anchor(RoutineWait& wait) const;
+    bool WaitIsOver(const RoutineWait& wait) const;
 
     Log& log_;
+    RoutineClock clock_;
     std::vector<std::unique_ptr<Entry>> entries_;
     std::vector<Call> calls_;
     std::uint64_t nextCallOrder_ = 0;

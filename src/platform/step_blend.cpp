@@ -9,6 +9,11 @@ namespace engine {
 
 StepBlends& StepBlends::Of(Engine& engine) {
     if (StepBlends* blends = engine.module<StepBlends>()) return *blends;
+    Engine::MissingModule("StepBlends");
+}
+
+StepBlends& StepBlends::Install(Engine& engine) {
+    if (StepBlends* blends = engine.module<StepBlends>()) return *blends;
     StepBlends& made = engine.SetModule(std::make_unique<StepBlends>());
     // After every behaviour has taken its physics step, so the recorded placement is the step's.
     engine.AddHook(FrameHook::kPhysicsStep, [&made] { made.RecordAll(); });

@@ -36,9 +36,12 @@ private:
     bool recorded_ = false;
 };
 
-// The live blends of a world; made by the first StepBlend and kept by the engine.
+// The live blends of a world: an engine module of the game's make-up.
 class StepBlends {
 public:
+    // Makes the module and hooks it into the frame (once; later calls return it).
+    static StepBlends& Install(Engine& engine);
+    // The engine's blends (Engine::module); an engine without them is a wiring fault.
     static StepBlends& Of(Engine& engine);
     // The StepBlend of `object` or of its nearest ancestor that has one, or null.
     const StepBlend* For(const SceneObject& object) const;

@@ -114,6 +114,7 @@ public:
     // By extension-less resource path ("Images/level1/EN/ice_melts"); warns and returns an empty
     // picture when it is missing or unreadable. Pictures from the same file are shared.
     static std::shared_ptr<Picture> Load(Engine& engine, std::string_view path);
+    // The file itself, read anew (Load shares what it read).
     static std::shared_ptr<Picture> LoadFile(const std::string& file);
     static std::shared_ptr<Picture> FromSvg(std::string svgText, std::string name = "svg");
     static std::shared_ptr<Picture> FromBitmap(Bitmap bitmap, std::string name = "bitmap");

@@ -6,6 +6,7 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <cstring>
@@ -43,8 +44,10 @@ struct GErrorHolder {
 
 constexpr int kMaxRasterSide = 4096;
 
+// Bitmap versions only need to differ from one another (renderers key their textures by them),
+// so one counter serves every engine.
 std::uint64_t NextVersion() {
-    static std::uint64_t version = 1ull << 40;  // apart from the text bitmaps' versions
+    static std::atomic<std::uint64_t> version{1ull << 40};  // apart from the text bitmaps' versions
     return ++version;
 }
 
@@ -138,10 +141,6 @@ std::shared_ptr<Picture> Picture::FromBitmap(Bitmap bitmap, std::string name) {
 }
 
 std::shared_ptr<Picture> Picture::LoadFile(const std::string& file) {
-    static std::map<std::string, std::weak_ptr<Picture>> cache;
-    if (auto it = cache.find(file); it != cache.end())
-        if (auto shared = it->second.lock()) return shared;
-
     auto picture = std::make_shared<Picture>();
     picture->impl_->name = file;
     const bool svg = file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0;
@@ -170,7 +169,6 @@ std::shared_ptr<Picture> Picture::LoadFile(const std::string& file) {
             }
         }
     }
-    if (!picture->IsEmpty()) cache[file] = picture;
     return picture;
 }
 
@@ -212,8 +210,15 @@ std::shared_ptr<Picture> Picture::Load(Engine& engine, std::string_view path) {
         empty->impl_->name = std::string(path);
         return empty;
     }
+    // Pictures from the same file are shared within the engine that loaded them.
+    const std::string key = "picture:" + found->file.string();
+    if (auto known = std::static_pointer_cast<Picture>(engine.resources().FindShared(key)))
+        return known;
     auto picture = LoadFile(found->file.string());
-    if (picture->IsEmpty()) engine.log().Warning("Picture could not be read: " + std::string(path));
+    if (picture->IsEmpty())
+        engine.log().Warning("Picture could not be read: " + std::string(path));
+    else
+        engine.resources().KeepShared(key, picture);
     return picture;
 }
 

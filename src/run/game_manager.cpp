@@ -41,6 +41,29 @@ void SetActive(engine::Ref<engine::SceneObject>& object, bool active) {
 
 }  // namespace
 
+void GameManager::RequireRefs(engine::RequiredRefs& need) {
+    need("uicontroller", uicontroller);
+    need("deathMenuAnim", deathMenuAnim);
+    need("gameCanvas", gameCanvas);
+    need("menuAnim", menuAnim);
+    need("diamondAnim", diamondAnim);
+    need("deadScoreText", deadScoreText);
+    need("deadCoinText", deadCoinText);
+    need("postScoreText", postScoreText);
+    need("globalHighScoreText", globalHighScoreText);
+    need("highScoreText", highScoreText);
+    need("countdownText", countdownText);
+    need("QuestionPanel", QuestionPanel);
+    need("pauseButton", pauseButton);
+    need("resumeButton", resumeButton);
+    need("scoreText", scoreText);
+    need("coinText", coinText);
+    need("modifierText", modifierText);
+    need("heart1", heart1);
+    need("heart2", heart2);
+    need("heart3", heart3);
+}
+
 void GameManager::VisitRefs(engine::RefVisitor& visit) {
     visit(uicontroller, deathMenuAnim, gameCanvas, menuAnim, diamondAnim, deadScoreText, deadCoinText,
           postScoreText, globalHighScoreText, highScoreText, countdownText, QuestionPanel, pauseButton,

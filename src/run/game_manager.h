@@ -83,6 +83,7 @@ public:
     void OnCreate() override;
     void OnFrame() override;
     void VisitRefs(engine::RefVisitor& visit) override;
+    void RequireRefs(engine::RequiredRefs& need) override;
 
 private:
     void StartRun();

@@ -12,15 +12,15 @@ struct HeroFigures {
     // Blend factor of the facing turn per step (0 to 1).
     static constexpr float TURN_SPEED = 0.05f;
 
-    float radius = 0.4f;     // of the capsule, world units
-    float height = 2.0f;     // of the capsule standing, world units
+    float radius = 0.4f;  // of the capsule, world units
+    float height = 2.0f;  // of the capsule standing, world units
     // The gap the capsule keeps to what it stands on, world units. The ground test's ray reaches
     // 0.1 below the capsule, so after the first step of a jump (0.1 up) it must be clear of it.
     float skinWidth = 0.08f;
     float startSpeed = 7.0f;  // forward speed as a scene visit starts, units per second
     // Upward speed a jump gives; also the downward speed of a fast fall, units per second.
     float jumpForce = 5.0f;
-    float gravity = 12.0f;  // while airborne, units per second squared
+    float gravity = 12.0f;             // while airborne, units per second squared
     float speedIncreaseTime = 2.5f;    // seconds between speed increases
     float speedIncreaseAmount = 0.1f;  // units per second added at each increase
     float slideSeconds = 1.0f;         // how long a slide keeps the capsule low

@@ -158,7 +158,7 @@ void StraightTrack(engine::Engine& e, PlayerMotor& motor) {
     for (int i = 0; i < 200; ++i) {
         SceneObject& o = world.Create("Obstacle");
         o.tag = "Obstacle";
-        o.transform.localPosition = {static_cast<float>(i % 3 - 1) * 2.5f, 1.25f, 30.0f + 25.0f * static_cast<float>(i)};
+        o.transform.localPosition = {static_cast<float>(i % 3 - 1) * PlayerMotor::LANE_DISTANCE, 1.25f, 30.0f + 25.0f * static_cast<float>(i)};
         o.Add<engine::BoxCollider>().size = {2.0f, 2.5f, 1.0f};
         o.Add<engine::MeshRenderer>(block);
     }

@@ -2,6 +2,8 @@
 // (labels in the five languages, rich text, a button, a toggle, an input field, a paged scroll
 // view, a radial fill at half, an SVG picture).
 
+#include <memory>
+
 #include "challenge/snap_pager.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -40,14 +42,13 @@ void BuildTestbedPanel(engine::Engine& e) {
                  {24, pal::kInk, false, engine::Alignment::kLeft});
 
     // A button that counts its presses.
-    static int presses = 0;
-    presses = 0;
+    auto presses = std::make_shared<int>(0);
     engine::Label* pressLabel = &ui::Text(ui::Box(panel, "Presses", {0, 1}, {250, -300}, {246, 60}), "Text",
                                           "Pressed 0 times", {22, pal::kInk, false, engine::Alignment::kLeft});
     engine::Ref<engine::Label> pressRef(pressLabel);
-    auto& button = ui::MakeButton(panel, "Button", {0, 1}, {24, -296}, {210, 64}, "", pal::kGreen, [pressRef] {
-        ++presses;
-        if (pressRef) pressRef->text = "Pressed " + std::to_string(presses) + " times";
+    auto& button = ui::MakeButton(panel, "Button", {0, 1}, {24, -296}, {210, 64}, "", pal::kGreen, [pressRef, presses] {
+        ++*presses;
+        if (pressRef) pressRef->text = "Pressed " + std::to_string(*presses) + " times";
     });
     if (auto* text = button.owner().FindChild("Label/Text")) text->Get<engine::Label>()->text = "Press me";
 

@@ -55,6 +55,7 @@ public:
     engine::Ref<ChargerTrigger> triggerScript;
     void OnTriggerEntered(engine::Collider& other) override;
     void VisitRefs(engine::RefVisitor& visit) override { visit(triggerScript); }
+    void RequireRefs(engine::RequiredRefs& need) override { need("triggerScript", triggerScript); }
 };
 
 // A second trigger volume that puts a moved hazard back for its next use.
@@ -65,6 +66,10 @@ public:
     engine::Vec3 resetPosition;
     void OnTriggerEntered(engine::Collider& other) override;
     void VisitRefs(engine::RefVisitor& visit) override { visit(triggerScript, chargingObject); }
+    void RequireRefs(engine::RequiredRefs& need) override {
+        need("triggerScript", triggerScript);
+        need("chargingObject", chargingObject);
+    }
 };
 
 // Turns about the forward axis and, optionally, pulses its scale.

@@ -202,9 +202,9 @@ TEST_F(MotorTest, TrialRunnerRunsOnlyWhenStartedAndHalvesItsCapsule) {
         SceneObject& runner = e.world().Create("Trial");
         runner.transform.localPosition = {0.0f, 0.0f, 0.0f};
         auto& c = runner.Add<CapsuleMover>();
-        c.height = 2.0f;
-        c.radius = 0.4f;
-        c.centre = {0, 1, 0};
+        c.height = game::kHero.height;
+        c.radius = game::kHero.radius;
+        c.centre = {0, game::kHero.height * 0.5f, 0};
         trial = &runner.Add<game::TrialPlayer>();
     });
     s.hero->SetActive(false);

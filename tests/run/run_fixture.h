@@ -97,7 +97,7 @@ protected:
                                  float bottom = 0.0f) {
         SceneObject& o = e.world().Create("Obstacle");
         o.tag = "Obstacle";
-        o.transform.localPosition = {(lane - 1) * 2.5f, bottom + height * 0.5f, z + depth * 0.5f};
+        o.transform.localPosition = {(lane - 1) * game::PlayerMotor::LANE_DISTANCE, bottom + height * 0.5f, z + depth * 0.5f};
         o.Add<BoxCollider>().size = {2.0f, height, depth};
         return o;
     }

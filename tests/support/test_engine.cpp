@@ -35,6 +35,7 @@ TestEngine::TestEngine(TestEngineOptions options) : options_(std::move(options))
     config.useSecretService = false;
     config.echoLog = false;
     config.memoryPreferences = options_.memoryPreferences;
+    config.checkWiring = config.checkWiring || options_.checkWiring;
     engine_ = std::make_unique<engine::Engine>(config);
     capture_ = std::make_unique<engine::LogCapture>(engine_->log());
     if (!options_.assemble) return;

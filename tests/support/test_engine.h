@@ -51,6 +51,8 @@ struct TestEngineOptions {
     engine::RenderSettings render{};
     // The web client's settings; the default has no portal.
     engine::HttpSettings http{};
+    // The engine's wiring check (EngineConfig::checkWiring) in any build.
+    bool checkWiring = false;
 };
 
 class TestEngine {

@@ -24,11 +24,6 @@ using engine::Vec3;
 class CoinLifeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::AudioSettings audio;
-        audio.silent = true;
-        engine::AudioManager::Install(t.engine(), audio);
-        engine::Interface::Install(t.engine());
-        engine::AnimationSystem::Install(t.engine());
         game::RegisterScenes(t.engine().scenes());
         t.prefs().SetInt("tutorial1", 1);
         ASSERT_TRUE(t.engine().Start("arctic-level"));

@@ -648,13 +648,10 @@ LevelWorld BuildLevelWorld(engine::Engine& engine, const std::string& sceneName,
         return out;
     }
     // Data that the check refuses would break the generator's assumptions: build nothing. The
-    // verdict is kept for the file's text, so reloading the level (a revival) does not check again.
-    static std::map<std::size_t, std::vector<std::string>> verdicts;
-    const std::size_t key = std::hash<std::string>{}(*text);
-    auto found = verdicts.find(key);
-    if (found == verdicts.end())
-        found = verdicts.emplace(key, level::CheckLevelData(parsed.data)).first;
-    const std::vector<std::string>& problems = found->second;
+    // engine keeps the verdict for the file's text, so reloading the level (a revival) does not
+    // check again.
+    const std::vector<std::string>& problems =
+        level::CheckedLevels::Of(engine).Verdict(*text, parsed.data);
     if (!problems.empty()) {
         out.error = problems.front();
         for (const std::string& e : problems) engine.log().Warning(e);

@@ -15,9 +15,12 @@
 //      the hero can enter to the end: running on in a lane through anything but hard cells,
 //      changing lanes only over clear cells and never up onto higher ground, with the lane
 //      change as long as the hero's height makes it.
-//   4. A search over every sequence the generator can lay (transitions first, then each regular
-//      segment that passes the lane test, transitions in between on levels 1 to 3) carries the
-//      set of lanes the hero can be in from segment to segment; it fails where that set empties.
+//   4. A search over every sequence the generator can lay, by the generator's own track rules
+//      (track_rules in level_generator.h: transitions first, then each regular segment that
+//      continues the track, transitions in between on levels 1 to 3) carries the set of lanes the
+//      hero can be in from segment to segment; it fails where that set empties.
+// The hero's figures are the game's own (run/hero_figures.h), and placeholders stand where the
+// builder puts them (PlaceholderPosition).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +33,7 @@
 
 #include "world/level/level_check.h"
 
+#include "platform/engine.h"
 #include "platform/mesh.h"
 #include "world/level/level_builder.h"
 #include "world/level/level_reader.h"
@@ -1395,6 +1399,19 @@ private:
 };
 
 }  // namespace
+
+CheckedLevels& CheckedLevels::Of(engine::Engine& engine) {
+    if (CheckedLevels* checked = engine.module<CheckedLevels>()) return *checked;
+    engine::Engine::MissingModule("CheckedLevels");
+}
+
+const std::vector<std::string>& CheckedLevels::Verdict(const std::string& text,
+                                                       const LevelData& data) {
+    const std::size_t key = std::hash<std::string>{}(text);
+    auto found = verdicts_.find(key);
+    if (found == verdicts_.end()) found = verdicts_.emplace(key, CheckLevelData(data)).first;
+    return found->second;
+}
 
 std::vector<std::string> CheckLevelData(const LevelData& data) {
     return Checker(data).Run();
