@@ -274,6 +274,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     SceneObject& pauseRoot = Layer(canvas, "PauseMenu");
     ui::Shade(pauseRoot, "Shade");
     SceneObject& pauseCard = ui::Panel(pauseRoot, "Card", kCentre, {0, 0}, {520, 420}, pal::kPaper, 40);
+    pauseCard.Add<ui::PortraitZoom>();
     ui::Text(ui::Box(pauseCard, "Title", kTop, {0, -36}, {440, 70}), "Text", "", {52, pal::kInk, true}, "pause.title");
     SceneObject& resume = ui::MakeButton(pauseCard, "ResumeButton", kCentre, {0, 0}, {360, 92}, "pause.resume",
                                          pal::kGreen, [&e] {
@@ -342,6 +343,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     // Revival overlay with the 3-2-1 countdown.
     SceneObject& revivalRoot = Layer(canvas, "RevivalPanel");
     SceneObject& revivalCard = ui::Panel(revivalRoot, "Card", kCentre, {0, 40}, {440, 340}, pal::kShade, 60);
+    revivalCard.Add<ui::PortraitZoom>();
     ui::Text(ui::Box(revivalCard, "GetReady", kTop, {0, -26}, {400, 64}), "Text", "", {44, pal::kPaper, true},
              "revival.getready");
     auto& countdown = ui::RichText(ui::Box(revivalCard, "Countdown", kCentre, {0, -30}, {300, 200}), "CountdownText",
@@ -457,6 +459,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     SceneObject& deathRoot = Layer(canvas, "DeathMenu");
     ui::Shade(deathRoot, "Shade");
     SceneObject& deathCard = ui::Panel(deathRoot, "Card", kCentre, {0, 0}, {620, 560}, pal::kPaper, 44);
+    deathCard.Add<ui::PortraitZoom>();
     ui::Text(ui::Box(deathCard, "Title", kTop, {0, -30}, {560, 76}), "Text", "", {58, pal::kRed, true}, "gameover.title");
     ui::Text(ui::Box(deathCard, "ScoreCaption", kTop, {-120, -130}, {240, 50}), "Text", "", {30, pal::kInk, true},
              "gameover.score");

@@ -179,6 +179,20 @@ void FitStage::Apply() {
     }
 }
 
+void PortraitZoom::Apply() {
+    engine::RectTransform* self = owner().Get<engine::RectTransform>();
+    engine::Canvas* canvas = self ? self->FindCanvas() : nullptr;
+    if (!canvas) return;
+    const Vec2 screen = canvas->Size();
+    const Vec2 size = self->RectSize();
+    float zoom = 1.0f;
+    if (screen.y > screen.x && size.x > 0.0f && size.y > 0.0f)
+        zoom = std::clamp(std::min((screen.x - 2.0f * margin) / size.x,
+                                   (screen.y - 2.0f * margin) / size.y),
+                          1.0f, maxZoom);
+    owner().transform.localScale = {zoom, zoom, 1.0f};
+}
+
 FitStage& AddStage(SceneObject& canvas, const std::string& name, Vec2 landscape, Vec2 portrait) {
     SceneObject& o = Box(canvas, name, {0.5f, 0.5f}, {0, 0}, landscape);
     auto& stage = o.Add<FitStage>();

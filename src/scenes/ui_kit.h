@@ -100,6 +100,19 @@ private:
     bool portrait_ = false;
 };
 
+// Draws a card that was made for a landscape canvas larger while the screen is taller than wide,
+// as far as the canvas's width (and height) leaves room, up to `maxZoom`; at its own size on a
+// landscape screen. The card grows about its pivot.
+class PortraitZoom final : public engine::BehaviourOf<PortraitZoom> {
+public:
+    float maxZoom = 1280.0f / 720.0f;
+    float margin = 40.0f;  // layout units kept free at each side
+
+    void Apply();
+    void OnFirstFrame() override { Apply(); }
+    void OnFrame() override { Apply(); }
+};
+
 // A full-size stage under `canvas` with a FitStage.
 FitStage& AddStage(engine::SceneObject& canvas, const std::string& name, engine::Vec2 landscape,
                    engine::Vec2 portrait);
