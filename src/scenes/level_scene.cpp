@@ -1,5 +1,7 @@
 #include "scenes/level_scene.h"
 
+#include <tuple>
+
 #include "challenge/answer_controller.h"
 #include "challenge/snap_pager.h"
 #include "frontend/radial_widgets.h"
@@ -355,7 +357,13 @@ void BuildLevelScene(engine::Engine& e, int level) {
     SceneObject& challengeRoot = Layer(canvas, "ChallengePanel");
     ui::Shade(challengeRoot, "Shade");
     SceneObject& card = ui::Panel(challengeRoot, "Card", kCentre, {0, 0}, {1160, 680}, pal::kPaper, 40);
-    ui::Text(ui::Box(card, "Title", kTop, {0, -18}, {900, 60}), "Text", "", {42, pal::kBlue, true}, "challenge.title");
+    // On a portrait phone the card stands upright (the arrows under the slide, the answers
+    // narrower) and is drawn larger.
+    auto& upright = card.Add<ui::PortraitZoom>();
+    upright.Arrange({700, 880});
+    SceneObject& challengeTitle = ui::Box(card, "Title", kTop, {0, -18}, {900, 60});
+    upright.Place(challengeTitle, {0, -18}, {640, 60});
+    ui::Text(challengeTitle, "Text", "", {42, pal::kBlue, true}, "challenge.title");
     SceneObject& loading = ui::Box(card, "Loading", kCentre, {0, 0}, {300, 300});
     SceneObject& ring = ui::Box(loading, "Ring", kCentre, {0, 30}, {160, 160});
     auto& ringImage = ring.Add<engine::Image>(ui::Dot(pal::kGreen, 160));
@@ -366,9 +374,11 @@ void BuildLevelScene(engine::Engine& e, int level) {
                                      {28, pal::kInk, true});
 
     SceneObject& slides = ui::Box(card, "Slides", kCentre, {0, -20}, {1100, 560});
+    upright.Place(slides, {0, -40}, {660, 760});
     // The pager stands clear above the question button: nothing covers a slide's caption.
     constexpr Vec2 kSlide{660, 440};
     SceneObject& slideView = ui::Box(slides, "Pager", kTop, {0, -40}, kSlide);
+    upright.Place(slideView, {0, 0}, kSlide);
     slideView.Add<engine::Image>().color = Color{1, 1, 1, 0.001f};
     slideView.Add<engine::Mask>().showGraphic = false;
     auto& slideScroll = slideView.Add<engine::ScrollView>();
@@ -383,6 +393,9 @@ void BuildLevelScene(engine::Engine& e, int level) {
         &ui::IconButton(slides, "Prev", {0, 0.5f}, {24, 40}, 96, ui::PlayIcon(), pal::kBlue, {}).owner();
     pager.prevButton->transform.localScale = {-1, 1, 1};
     pager.nextButton = &ui::IconButton(slides, "Next", {1, 0.5f}, {-24, 40}, 96, ui::PlayIcon(), pal::kBlue, {}).owner();
+    // The previous-slide arrow is mirrored about its left edge.
+    upright.Place(*pager.prevButton, {106, -128}, {96, 96});
+    upright.Place(*pager.nextButton, {-10, -128}, {96, 96});
     auto& questionButton = ui::MakeButton(slides, "QuestionButton", kBottom, {0, 0}, {420, 76}, "challenge.toquestion",
                                           pal::kGreen, [p = &pager] { p->ShowQuestion(); });
     questionButton.owner().SetActive(false);
@@ -402,19 +415,25 @@ void BuildLevelScene(engine::Engine& e, int level) {
     // The question view and the result view.
     // Below the card's title.
     SceneObject& questionPanel = ui::Box(card, "QuestionPanel", kCentre, {0, -30}, {1100, 580});
+    upright.Place(questionPanel, {0, -40}, {660, 760});
     pager.QueContent = &questionPanel;
     SceneObject& questionView = ui::Box(questionPanel, "QuestionView", kCentre, {0, 0}, {1100, 580});
-    auto& questionLabel = ui::Text(ui::Box(questionView, "Question", kTop, {0, -20}, {1000, 130}), "QuestionText", "",
-                                   {38, pal::kInk, true});
+    upright.Place(questionView, {0, 0}, {660, 760});
+    SceneObject& questionBox = ui::Box(questionView, "Question", kTop, {0, -20}, {1000, 130});
+    upright.Place(questionBox, {0, -10}, {620, 200});
+    auto& questionLabel = ui::Text(questionBox, "QuestionText", "", {38, pal::kInk, true});
     SceneObject& answers = ui::Box(questionView, "Answers", kTop, {0, -170}, {860, 400});
+    upright.Place(answers, {0, -230}, {620, 500});
     auto& answerColumn = answers.Add<engine::VerticalLayout>();
     answerColumn.spacing = 16.0f;
     answerColumn.childAlignment = engine::Alignment::kTop;
+    answerColumn.controlChildWidth = true;  // the answers take the column's width
     SceneObject& answerTemplate = ui::Panel(card, "AnswerTemplate", kCentre, {0, 0}, {860, 84}, pal::kBlue, 30);
     answerTemplate.SetActive(false);
     auto& answerButton = answerTemplate.Add<engine::Button>();
-    auto& answerLabel = ui::Text(ui::Box(answerTemplate, "Label", kCentre, {0, 0}, {820, 76}), "Text", "",
-                                 {30, pal::kPaper, true});
+    SceneObject& answerLabelBox = ui::Box(answerTemplate, "Label", kCentre, {0, 0}, {820, 76});
+    answerLabelBox.Get<engine::RectTransform>()->SetAnchors({0, 0.5f}, {1, 0.5f}).sizeDelta = {-40, 76};
+    auto& answerLabel = ui::Text(answerLabelBox, "Text", "", {30, pal::kPaper, true});
     auto& answerBuilder = answerTemplate.Add<AnswerButtonBuilder>();
     answerBuilder.answerButton = &answerButton;
     answerBuilder.AnswerText = &answerLabel;
@@ -422,8 +441,10 @@ void BuildLevelScene(engine::Engine& e, int level) {
     answerPool.objectTemplate = &answerTemplate;
 
     SceneObject& resultView = ui::Box(questionPanel, "ResultView", kCentre, {0, 0}, {1100, 580});
-    auto& feedback = ui::Text(ui::Box(resultView, "Feedback", kTop, {0, -110}, {960, 260}), "QuestionFeedback", "",
-                              {36, pal::kInk, false});
+    upright.Place(resultView, {0, 0}, {660, 760});
+    SceneObject& feedbackBox = ui::Box(resultView, "Feedback", kTop, {0, -110}, {960, 260});
+    upright.Place(feedbackBox, {0, -110}, {620, 400});
+    auto& feedback = ui::Text(feedbackBox, "QuestionFeedback", "", {36, pal::kInk, false});
     auto& revive = ui::MakeButton(resultView, "ReviveButton", kBottom, {0, 80}, {420, 96}, "challenge.revive",
                                   pal::kGreen, [scenes, level] { scenes->LoadLevel(level, false); });
     auto& calcScore = ui::MakeButton(resultView, "CalcScoreButton", kBottom, {0, 80}, {420, 96}, "challenge.seescore",
@@ -432,10 +453,12 @@ void BuildLevelScene(engine::Engine& e, int level) {
                                          if (GameManager::Instance(e)) GameManager::Instance(e)->AbsoluteDeath();
                                      });
     // The heading rides on the button that shows, so exactly one of the two is seen.
-    ui::Text(ui::Box(revive.owner(), "Heading", kCentre, {0, 412}, {960, 64}), "Text", "", {46, pal::kGreen, true},
-             "challenge.right");
-    ui::Text(ui::Box(calcScore.owner(), "Heading", kCentre, {0, 412}, {960, 64}), "Text", "", {46, pal::kOrange, true},
-             "challenge.wrong");
+    for (auto [button, key, colour] : {std::tuple{&revive, "challenge.right", pal::kGreen},
+                                       std::tuple{&calcScore, "challenge.wrong", pal::kOrange}}) {
+        SceneObject& heading = ui::Box(button->owner(), "Heading", kCentre, {0, 412}, {960, 64});
+        upright.Place(heading, {0, 592}, {620, 64});
+        ui::Text(heading, "Text", "", {46, colour, true}, key);
+    }
     resultView.SetActive(false);
 
     auto& answerPanel = questionPanel.Add<AnswerPanel>();

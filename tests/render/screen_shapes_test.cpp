@@ -107,6 +107,7 @@ TEST_P(ScreenShapes, EveryPanelOfARunIsWholeAndClear) {
     Check("InRunCanvas", "loading");
     Step(120);
     Check("InRunCanvas", "slide1");
+    ExpectReadableInPortrait("ChallengePanel", "slide1");
     for (int i = 0; i < 6 && !(Find("QuestionButton")); ++i) {
         SceneObject* slides = Find("Slides");
         ASSERT_NE(slides, nullptr);
@@ -117,6 +118,7 @@ TEST_P(ScreenShapes, EveryPanelOfARunIsWholeAndClear) {
     Tap("QuestionButton");
     Step(10);
     Check("InRunCanvas", "question");
+    ExpectReadableInPortrait("ChallengePanel", "question");
     Tap(WrongAnswerButton(t.world()));
     Step(8);
     Check("InRunCanvas", "wrong");
