@@ -253,13 +253,22 @@ void BuildLevelScene(engine::Engine& e, int level) {
     logoChoice.bqLogo = engine::Picture::Load(e, "Images/logo/logo_BAQ");
     logoChoice.esLogo = engine::Picture::Load(e, "Images/logo/logo_ES");
     logoImage.picture = logoChoice.enLogo;
-    SceneObject& tapBox = ui::Panel(start, "TapToStart", kBottom, {0, 70}, {640, 84}, pal::kGreen, 42);
+    // On a portrait phone the start panel's pieces are drawn larger, the logo clear of the back
+    // button and the best scores clear of the prompt.
+    logo.Add<ui::PortraitZoom>().Place(logo, {0, -200}, {620, 242});
+    // The prompt pulses inside a box that grows on a portrait phone.
+    SceneObject& tapZoom = ui::Box(start, "TapZoom", kBottom, {0, 70}, {640, 84});
+    tapZoom.Add<ui::PortraitZoom>().Place(tapZoom, {0, 120}, {640, 84});
+    SceneObject& tapBox = ui::Panel(tapZoom, "TapToStart", kCentre, {0, 0}, {640, 84}, pal::kGreen, 42);
     ui::Text(tapBox, "Text", "", {36, pal::kPaper, true}, "start.keys");
     AddAnimator(tapBox, engine::MakePulse({}));
     // The way back before the run (Escape does the same on a keyboard).
     ui::MakeButton(start, "BackButton", {0, 1}, {24, -20}, {200, 76}, "menu.back", pal::kBlue,
-                   [scenes] { scenes->OnMainMenuButton(); });
+                   [scenes] { scenes->OnMainMenuButton(); })
+        .owner()
+        .Add<ui::PortraitZoom>();
     SceneObject& bests = ui::Panel(start, "Bests", kBottom, {0, 176}, {560, 64}, pal::kShade, 32);
+    bests.Add<ui::PortraitZoom>().Place(bests, {0, 310}, {560, 64});
     // Caption, value, caption, value: side by side, each in a box of its own.
     ui::Text(ui::Box(bests, "BestCaption", {0, 0.5f}, {18, 0}, {124, 50}), "Text", "",
              {24, Color::Hex(0xd9e7f5), true, engine::Alignment::kRight}, "hud.best");
@@ -292,6 +301,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     SceneObject& tutorialRoot = Layer(canvas, "TutorialPanel");
     ui::Shade(tutorialRoot, "Shade");
     SceneObject& tutorialCard = ui::Panel(tutorialRoot, "Card", kCentre, {0, 0}, {980, 620}, pal::kPaper, 40);
+    tutorialCard.Add<ui::PortraitZoom>();
     ui::Text(ui::Box(tutorialCard, "Title", kTop, {0, -24}, {800, 64}), "Text", "", {46, pal::kInk, true},
              "tutorial.title");
     // Pages between the title and the page dots, the dots above the buttons.

@@ -196,14 +196,13 @@ void PortraitZoom::Apply() {
     if (!canvas) return;
     const Vec2 screen = canvas->Size();
     const bool portrait = screen.y > screen.x;
-    if (portraitSize.x > 0.0f && portraitSize.y > 0.0f) {
+    if (portraitSize.x > 0.0f && portraitSize.y > 0.0f)
         self->sizeDelta = portrait ? portraitSize : landscapeSize;
-        for (const FitStage::Placement& p : placements) {
-            engine::RectTransform* r = p.rect.get();
-            if (!r) continue;
-            r->anchoredPosition = portrait ? p.portraitPosition : p.landscapePosition;
-            r->sizeDelta = portrait ? p.portraitSize : p.landscapeSize;
-        }
+    for (const FitStage::Placement& p : placements) {
+        engine::RectTransform* r = p.rect.get();
+        if (!r) continue;
+        r->anchoredPosition = portrait ? p.portraitPosition : p.landscapePosition;
+        r->sizeDelta = portrait ? p.portraitSize : p.landscapeSize;
     }
     const Vec2 size = self->RectSize();
     float zoom = 1.0f;

@@ -114,8 +114,8 @@ public:
 
     // Gives the card (built at its landscape size) a portrait size.
     void Arrange(engine::Vec2 portrait);
-    // Places `o` (its anchors as built, at its landscape placement) at `portraitPosition` and
-    // `portraitSize` in portrait.
+    // Places `o` (its anchors as built, at its landscape placement; the card itself or an object
+    // on it) at `portraitPosition` and `portraitSize` in portrait.
     void Place(engine::SceneObject& o, engine::Vec2 portraitPosition, engine::Vec2 portraitSize);
     void Apply();
     void OnFirstFrame() override { Apply(); }
