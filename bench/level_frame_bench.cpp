@@ -1,6 +1,7 @@
 // Whole-level measurements, headless, with the demo player running: the cost of one frame of a
-// level scene (median and slowest, physics steps included), heap allocations per frame once the
-// pools are warm, and peak memory.
+// level scene (median and slowest, physics steps included), the same without the demo player's
+// own share (it times its OnFrame), heap allocations per frame once the pools are warm, and peak
+// memory. The last line repeats the figures as "key=value" words for bench/perf_table.
 //
 //   build/bench/level_frame_bench [scene] [warm-up frames] [measured frames]
 //   build/bench/level_frame_bench beach-level 3000 6000
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
 
     engine::EngineConfig config;
     config.seed = 7;
+    config.logFiredTriggers = false;
     config.useSecretService = false;
     config.echoLog = false;
     config.memoryPreferences = true;
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
     e.prefs().SetInt("tutorial3", 1);
     e.prefs().SetInt("tutorial4", 1);
     engine::SceneObject& demo = e.world().Create("DemoPlayer");
-    demo.Add<game::DemoPlayer>();
+    const game::DemoPlayer& player = demo.Add<game::DemoPlayer>();
     e.world().KeepAcrossScenes(demo);
     if (!e.Start(scene)) {
         std::fprintf(stderr, "no scene named %s\n", scene.c_str());
@@ -79,8 +81,10 @@ int main(int argc, char** argv) {
 
     for (int i = 0; i < warmUp; ++i) e.RunFrame(kFrame);
 
-    std::vector<double> ms;
+    std::vector<double> ms, gameMs, demoMs, steadyGameMs;
     ms.reserve(static_cast<size_t>(measured));
+    gameMs.reserve(static_cast<size_t>(measured));
+    demoMs.reserve(static_cast<size_t>(measured));
     const long long before = g_allocations.load();
     int framesWithAllocations = 0;
     long long worstFrame = 0;
@@ -101,12 +105,18 @@ int main(int argc, char** argv) {
         e.RunFrame(kFrame);
         g_watchAllocations = false;
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        // Scene loads are measured apart (the launch figures), not as frames of play.
+        if (e.scenes().LoadCount() == loads) {
+            demoMs.push_back(player.lastFrameSeconds() * 1000.0);
+            gameMs.push_back(ms.back() - demoMs.back());
+        }
         const long long made = g_allocations.load() - at;
         const game::GameManager* after = game::GameManager::Instance(e);
         const game::LevelManager* lmAfter = game::LevelManager::Instance(e);
         const bool warm = lmAfter == lm && lm && lm->segments.size() + lm->pieces.size() == copies;
         if (wasRunning && after == before && !after->IsDead && e.scenes().LoadCount() == loads && warm) {
             ++runningFrames;
+            if (!gameMs.empty()) steadyGameMs.push_back(gameMs.back());
             runningAllocations += made;
             runningFramesWithAllocations += made > 0;
         }
@@ -117,6 +127,12 @@ int main(int argc, char** argv) {
 
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
+    std::sort(gameMs.begin(), gameMs.end());
+    std::sort(demoMs.begin(), demoMs.end());
+    if (gameMs.empty()) gameMs.push_back(0.0);
+    if (demoMs.empty()) demoMs.push_back(0.0);
+    std::sort(steadyGameMs.begin(), steadyGameMs.end());
+    if (steadyGameMs.empty()) steadyGameMs.push_back(0.0);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto* figures = e.module<game::ReportFigures>();
@@ -125,6 +141,14 @@ int main(int argc, char** argv) {
                 warmUp, kFrame);
     std::printf("frame (update + physics steps): median %.3f ms, 99th percentile %.3f ms, slowest %.3f ms\n",
                 sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back());
+    std::printf("game frame without the demo player (%zu frames, scene loads apart): median %.3f ms, "
+                "slowest %.3f ms\n",
+                gameMs.size(), gameMs[gameMs.size() / 2], gameMs.back());
+    std::printf("the same in steady running (no crash, lesson or new pool copy): median %.3f ms, "
+                "slowest %.3f ms\n",
+                steadyGameMs[steadyGameMs.size() / 2], steadyGameMs.back());
+    std::printf("the demo player's own OnFrame: median %.3f ms, slowest %.3f ms\n",
+                demoMs[demoMs.size() / 2], demoMs.back());
     std::printf("heap allocations: %lld in all, %.3f per frame, %d frames allocated (worst %lld)\n", allocations,
                 static_cast<double>(allocations) / measured, framesWithAllocations, worstFrame);
     std::printf("steady running (%d frames: no crash, no scene load, no new pool copy): %.4f allocations per frame, %d frames "
@@ -135,5 +159,12 @@ int main(int argc, char** argv) {
                 figures ? figures->Get("segmentsPlaced") : 0.0, figures ? figures->Get("crashes") : 0.0,
                 figures ? figures->Get("coins") : 0.0);
     std::printf("peak memory: %ld KiB\n", usage.ru_maxrss);
+    std::printf("figures: frame_median_ms=%.4f frame_slowest_ms=%.4f game_median_ms=%.4f "
+                "game_slowest_ms=%.4f steady_game_slowest_ms=%.4f demo_median_ms=%.4f steady_allocations_per_frame=%.5f "
+                "steady_frames=%d steady_frames_allocating=%d\n",
+                sorted[sorted.size() / 2], sorted.back(), gameMs[gameMs.size() / 2], gameMs.back(),
+                steadyGameMs.back(), demoMs[demoMs.size() / 2],
+                runningFrames ? static_cast<double>(runningAllocations) / runningFrames : 0.0,
+                runningFrames, runningFramesWithAllocations);
     return 0;
 }

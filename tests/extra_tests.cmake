@@ -70,3 +70,13 @@ set_tests_properties(portal_package_runs PROPERTIES TIMEOUT 120)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 target_sources(portal_client_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/portal_client/test_portal.cpp)
 target_link_libraries(portal_client_tests PRIVATE PkgConfig::HTTPLIB)
+
+# The full suite's soak: the demo player through every level for ten game minutes each, in the
+# sanitizer build (scripts/test --full turns GAME_SOAK on).
+if(GAME_SOAK)
+    foreach(level arctic-level beach-level city-level home-level)
+        add_test(NAME soak_${level}
+            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sanitizers/soak.sh $<TARGET_FILE:game> ${level} 10)
+        set_tests_properties(soak_${level} PROPERTIES LABELS soak TIMEOUT 900)
+    endforeach()
+endif()

@@ -29,4 +29,6 @@ for _ in $(seq 1 100); do
     sleep 0.05
 done
 export PLANET_RUNNER_TEST_KEYRING=1
+# The daemon, so that a test can make the service stop answering (kill -STOP) and come back.
+export PLANET_RUNNER_TEST_KEYRING_PID="$keyring_pid"
 "$@"

@@ -3,6 +3,9 @@
 // re-established on its next use.
 #include <libpq-fe.h>
 
+#include <string>
+#include <unordered_map>
+
 #include "connection_pool.h"
 #include "database.h"
 
@@ -30,7 +33,10 @@ public:
     PostgresConnection& operator=(const PostgresConnection&) = delete;
 
     Rows execute(std::string_view sql, const Params& params) override {
-        if (PQstatus(conn_) != CONNECTION_OK) PQreset(conn_);
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            PQreset(conn_);
+            prepared_.clear();  // they belonged to the lost session
+        }
         std::vector<std::string> texts(params.size());
         std::vector<const char*> values(params.size(), nullptr);
         for (std::size_t i = 0; i < params.size(); ++i) {
@@ -42,16 +48,15 @@ public:
             }
         }
         const std::string text(sql);
-        Result result(PQexecParams(conn_, text.c_str(), static_cast<int>(params.size()), nullptr,
-                                   values.data(), nullptr, nullptr, 0),
+        const std::string& name = prepared(text, static_cast<int>(params.size()));
+        Result result(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()),
+                                     values.data(), nullptr, nullptr, 0),
                       PQclear);
         const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            const char* state =
-                result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
-            const std::string message = std::string(PQerrorMessage(conn_)) + " in: " + text;
-            if (state && std::string_view(state) == "23505") throw ConflictError(message);
-            throw StoreError(message);
+            // Made again on its next use, should the server have lost it.
+            if (sqlstate(result.get()) == "26000") prepared_.erase(text);
+            fail(result.get(), text);
         }
         Rows rows;
         const int n_rows = PQntuples(result.get());
@@ -78,7 +83,33 @@ protected:
     void begin(bool) override { query("BEGIN"); }
 
 private:
+    static std::string_view sqlstate(const PGresult* result) {
+        const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+        return state ? std::string_view(state) : std::string_view();
+    }
+
+    [[noreturn]] void fail(const PGresult* result, const std::string& sql) {
+        const std::string message = std::string(PQerrorMessage(conn_)) + " in: " + sql;
+        if (sqlstate(result) == "23505") throw ConflictError(message);
+        throw StoreError(message);
+    }
+
+    // Each of the store's statements is parsed and planned once per connection, under a name of
+    // its own.
+    const std::string& prepared(const std::string& sql, int parameters) {
+        const auto found = prepared_.find(sql);
+        if (found != prepared_.end()) return found->second;
+        std::string name = "portal_" + std::to_string(next_name_++);
+        const Result result(PQprepare(conn_, name.c_str(), sql.c_str(), parameters, nullptr),
+                            PQclear);
+        const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+        if (status != PGRES_COMMAND_OK) fail(result.get(), sql);
+        return prepared_.emplace(sql, std::move(name)).first->second;
+    }
+
     PGconn* conn_ = nullptr;
+    std::unordered_map<std::string, std::string> prepared_;
+    std::uint64_t next_name_ = 0;
 };
 
 class PostgresDatabase final : public Database {

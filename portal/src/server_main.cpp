@@ -7,6 +7,8 @@
 // ADDRESS is an SQLite file (the default, portal.sqlite) or a postgresql:// address shared by
 // several servers. Once the port is open the server prints "portal-server: listening on
 // https://HOST:PORT" and, with --ready-file, writes the port to FILE (for scripts and tests).
+// --connections is the number of store connections: by default one per worker on SQLite (each
+// worker then keeps its own, made when first needed) and 8 per server on PostgreSQL.
 #include <pthread.h>
 #include <csignal>
 #include <cstdio>
@@ -34,7 +36,7 @@ void usage() {
 int main(int argc, char** argv) {
     std::string db_address = "portal.sqlite";
     std::string ready_file;
-    int connections = 8;
+    int connections = 0;  // the default for the back end
     int session_days = 30;
     bool weak_hashing = false;
     portal::ServerOptions options;
@@ -89,6 +91,11 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    if (connections < 1) {
+        const bool postgres =
+            db_address.starts_with("postgresql://") || db_address.starts_with("postgres://");
+        connections = postgres ? 8 : options.workers;
+    }
     std::unique_ptr<portal::Store> store;
     try {
         store = portal::open_store(db_address, connections);

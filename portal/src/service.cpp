@@ -41,7 +41,11 @@ Reply error_reply(int http_status, const std::string& message) {
 
 PortalService::PortalService(Store& store, const Passwords& passwords, ServiceSettings settings,
                              Clock clock)
-    : store_(store), passwords_(passwords), settings_(settings), clock_(std::move(clock)) {}
+    : store_(store),
+      passwords_(passwords),
+      settings_(settings),
+      clock_(std::move(clock)),
+      boards_(settings.leaderboard_max_age) {}
 
 Reply PortalService::guarded(const std::function<Reply()>& work) {
     try {
@@ -191,10 +195,13 @@ Reply PortalService::school_highscore(const Call& call, const std::string& level
         if (!pupil) return not_logged_in();
         const auto level = level_number(level_text);
         if (!level) return bad_level();
-        const auto best = store_.school_best(pupil->school_id, *level);
-        if (!best) return json_reply(json::array({{{"username", "none"}, {"total_score", 0}}}));
+        const auto top = board(pupil->school_id, *level);
+        if (top->rows.empty()) {
+            return json_reply(json::array({{{"username", "none"}, {"total_score", 0}}}));
+        }
+        const RankedScore& best = top->rows.front();
         return json_reply(
-            json::array({{{"username", best->username}, {"total_score", best->total_score}}}));
+            json::array({{{"username", best.username}, {"total_score", best.total_score}}}));
     });
 }
 
@@ -213,19 +220,27 @@ Reply PortalService::own_score(const Call& call) {
     });
 }
 
+std::shared_ptr<const Board> PortalService::board(Id school_id, int level) {
+    return boards_.board(school_id, level, [&] {
+        Board b;
+        b.rows = store_.leaderboard(school_id, level, settings_.leaderboard_rows);
+        json rows = json::array();
+        for (const RankedScore& row : b.rows) {
+            rows.push_back(
+                {{"rank", row.rank}, {"username", row.username}, {"total_score", row.total_score}});
+        }
+        b.json = json{{"status", 200}, {"result", rows}}.dump();
+        return b;
+    });
+}
+
 Reply PortalService::leaderboard(const Call& call, const std::string& level_text) {
     return guarded([&] {
         const auto pupil = pupil_of(call);
         if (!pupil) return not_logged_in();
         const auto level = level_number(level_text);
         if (!level) return bad_level();
-        json rows = json::array();
-        for (const RankedScore& row :
-             store_.leaderboard(pupil->school_id, *level, settings_.leaderboard_rows)) {
-            rows.push_back(
-                {{"rank", row.rank}, {"username", row.username}, {"total_score", row.total_score}});
-        }
-        return json_reply(json{{"status", 200}, {"result", rows}});
+        return Reply{200, board(pupil->school_id, *level)->json, {}};
     });
 }
 
@@ -241,6 +256,7 @@ Reply PortalService::new_score(const Call& call) {
         if (fault != ScoreFault::None) return error_reply(400, describe(fault));
         score.user_id = pupil->id;
         const Id id = store_.add_score(score, clock_());
+        boards_.drop(pupil->school_id, score.level);
         return json_reply(json{{"status", 200}, {"id", id}});
     });
 }

@@ -3,6 +3,7 @@
 // plain 500 here; its detail goes to the server's log and never into the answer.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <semaphore>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "credentials.h"
+#include "leaderboard_cache.h"
 #include "store.h"
 
 namespace portal {
@@ -31,6 +33,11 @@ struct ServiceSettings {
     int failures_per_account = 5;
     int failures_per_address = 50;  // a classroom usually shares one address
     int leaderboard_rows = 100;
+    // The leaderboard and school-best answers are read from the store at most this often per
+    // school and level; a score posted through this server drops its level's board at once, so
+    // only scores stored by another server sharing the database can be this late. Zero reads
+    // the store for every request.
+    std::chrono::milliseconds leaderboard_max_age{1000};
 };
 
 using Clock = std::function<Seconds()>;
@@ -86,12 +93,14 @@ private:
     // The pupil a Cookie header belongs to, when its session is valid.
     std::optional<User> pupil_of(const Call& call);
     bool check_password(const std::string& password, const std::optional<User>& user);
+    std::shared_ptr<const Board> board(Id school_id, int level);
 
     Store& store_;
     const Passwords& passwords_;
     const ServiceSettings settings_;
     const Clock clock_;
     std::function<void(const std::string&)> fault_log_;
+    LeaderboardCache boards_;
     // Each argon2id check takes 256 MiB at the moderate limits: two at a time keeps a burst of
     // logins from exhausting the machine's memory.
     std::counting_semaphore<2> hashing_{2};

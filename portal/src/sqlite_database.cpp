@@ -2,6 +2,9 @@
 // score answered as stored survives a crash of the server or the machine).
 #include <sqlite3.h>
 
+#include <string>
+#include <unordered_map>
+
 #include "connection_pool.h"
 #include "database.h"
 
@@ -42,15 +45,22 @@ public:
         query("PRAGMA synchronous=FULL");
         query("PRAGMA foreign_keys=ON");
     }
-    ~SqliteConnection() override { sqlite3_close(db_); }
+    ~SqliteConnection() override {
+        for (auto& [sql, stmt] : prepared_) sqlite3_finalize(stmt);
+        sqlite3_close(db_);
+    }
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     Rows execute(std::string_view sql, const Params& params) override {
-        const std::string text = sqlite_parameters(sql);
-        sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(db_, text.c_str(), -1, &raw, nullptr) != SQLITE_OK) fail(text);
-        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+        sqlite3_stmt* raw = prepared(sql);
+        // Reset and unbound after every use, so a failed step leaves nothing behind.
+        const std::unique_ptr<sqlite3_stmt, void (*)(sqlite3_stmt*)> in_use(
+            raw, [](sqlite3_stmt* stmt) {
+                sqlite3_reset(stmt);
+                sqlite3_clear_bindings(stmt);
+            });
+        const std::string_view text = sql;
         for (std::size_t i = 0; i < params.size(); ++i) {
             const int index = static_cast<int>(i + 1);
             int rc = SQLITE_OK;
@@ -90,16 +100,37 @@ protected:
     void begin(bool for_writing) override { query(for_writing ? "BEGIN IMMEDIATE" : "BEGIN"); }
 
 private:
-    [[noreturn]] void fail(const std::string& sql) {
+    // Each of the store's statements is compiled once per connection and kept.
+    sqlite3_stmt* prepared(std::string_view sql) {
+        const auto found = prepared_.find(std::string(sql));
+        if (found != prepared_.end()) return found->second;
+        // The store's statements are a fixed set; anything beyond that is not worth keeping.
+        if (prepared_.size() >= MAX_PREPARED) {
+            for (auto& [text, stmt] : prepared_) sqlite3_finalize(stmt);
+            prepared_.clear();
+        }
+        const std::string text = sqlite_parameters(sql);
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v3(db_, text.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) !=
+            SQLITE_OK) {
+            fail(text);
+        }
+        prepared_.emplace(std::string(sql), raw);
+        return raw;
+    }
+
+    [[noreturn]] void fail(std::string_view sql) {
         const int code = sqlite3_extended_errcode(db_);
-        const std::string message = std::string(sqlite3_errmsg(db_)) + " in: " + sql;
+        const std::string message = std::string(sqlite3_errmsg(db_)) + " in: " + std::string(sql);
         if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
             throw ConflictError(message);
         }
         throw StoreError(message);
     }
 
+    static constexpr std::size_t MAX_PREPARED = 128;
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
 
 // A few connections to one file, lent one caller at a time: in WAL mode readers run side by

@@ -331,9 +331,12 @@ std::vector<RankedScore> Store::leaderboard(Id school_id, int level, int limit) 
     std::vector<RankedScore> rows;
     db_->with_connection([&](Connection& c) {
         for (const Row& row :
-             c.query("SELECT u.username, MAX(s.total_score) AS best FROM scores s "
-                     "JOIN users u ON u.id = s.user_id WHERE u.school_id = $1 AND s.level = $2 "
-                     "GROUP BY u.id, u.username ORDER BY best DESC, u.username LIMIT $3",
+             // Each pupil's best straight from the scores_board index, in its order (grouping
+             // by the user's row instead would sort every score of the level first).
+             c.query("SELECT u.username, b.best FROM (SELECT user_id, MAX(total_score) AS best "
+                     "FROM scores WHERE level = $2 GROUP BY user_id) b "
+                     "JOIN users u ON u.id = b.user_id WHERE u.school_id = $1 "
+                     "ORDER BY b.best DESC, u.username LIMIT $3",
                      {school_id, std::int64_t{level}, std::int64_t{limit}})) {
             RankedScore r{0, row.text(0), row.integer(1)};
             const bool tie = !rows.empty() && rows.back().total_score == r.total_score;

@@ -32,7 +32,7 @@ const char* CommandLineUsage() {
     return "usage: game [--scene NAME] [--data-dir DIR] [--content-dir DIR] [--portal URL]\n"
            "            [--portal-ca FILE] [--size WxH] [--fullscreen] [--headless]\n"
            "            [--fixed-dt S] [--seed N] [--frames N] [--screenshot FILE]\n"
-           "            [--autoplay] [--report FILE]\n";
+           "            [--autoplay] [--report FILE] [--quality low|medium|high]\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -111,6 +111,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--report") {
             if (!value(o.report)) return r;
+        } else if (a == "--quality") {
+            if (!value(v)) return r;
+            engine::GraphicsQuality q;
+            if (!engine::ParseQuality(v, q)) {
+                r.error = "--quality wants low, medium or high, not '" + v + "'";
+                return r;
+            }
+            o.quality = q;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;

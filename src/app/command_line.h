@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render.h"
+
 namespace game {
 
 struct CommandLine {
@@ -24,6 +26,7 @@ struct CommandLine {
     std::string screenshot;
     bool autoplay = false;
     std::string report;
+    std::optional<engine::GraphicsQuality> quality;  // empty: the stored choice, else automatic
     bool help = false;
 };
 

@@ -1,6 +1,7 @@
 #include "app/demo_player.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "challenge/answer_controller.h"
 #include "platform/engine.h"
@@ -23,7 +24,28 @@ bool IsObstacle(const engine::RayHit& hit) { return hit.collider && hit.collider
 
 }  // namespace
 
+const char* const DemoPlayer::kNames[kNameCount] = {
+    "Again", "DeathMenu", "ReviveButton", "CalcScoreButton", "Answers", "QuestionButton", "Pager",
+    "Next", "TutorialPanel", "Go", "TapToStart"};
+
 void DemoPlayer::OnCreate() { world().KeepAcrossScenes(owner()); }
+
+engine::SceneObject* DemoPlayer::Find(Name name) {
+    engine::World& w = world();
+    const int load = engine().scenes().LoadCount();
+    if (load != foundAtLoad_ || w.ObjectsMade() != foundAtObjectsMade_) {
+        for (auto& list : found_) list.clear();
+        w.ForEachObject([&](engine::SceneObject& o) {
+            for (int i = 0; i < kNameCount; ++i)
+                if (o.name == kNames[i]) found_[static_cast<size_t>(i)].emplace_back(o);
+        });
+        foundAtLoad_ = load;
+        foundAtObjectsMade_ = w.ObjectsMade();
+    }
+    for (const auto& ref : found_[static_cast<size_t>(name)])
+        if (ref && ref->ActiveInHierarchy()) return ref.get();
+    return nullptr;
+}
 
 DemoPlayer::LaneView DemoPlayer::Look(int lane, float back) const {
     LaneView view;
@@ -73,8 +95,8 @@ void DemoPlayer::Swipe(Gesture g) {
     ++swipes_;
 }
 
-bool DemoPlayer::TapObject(const std::string& name) {
-    engine::SceneObject* o = world().FindByName(name);
+bool DemoPlayer::TapObject(Name name) {
+    engine::SceneObject* o = Find(name);
     if (!o) return false;
     const engine::RectTransform* rect = o->Get<engine::RectTransform>();
     if (!rect) return false;
@@ -84,7 +106,7 @@ bool DemoPlayer::TapObject(const std::string& name) {
     return true;
 }
 
-bool DemoPlayer::TapFirstActive(const char* const* names, int count) {
+bool DemoPlayer::TapFirstActive(const Name* names, int count) {
     for (int i = 0; i < count; ++i)
         if (TapObject(names[i])) return true;
     return false;
@@ -119,6 +141,13 @@ void DemoPlayer::Flush() {
 }
 
 void DemoPlayer::OnFrame() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    FrameSteps();
+    lastFrameSeconds_ = std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void DemoPlayer::FrameSteps() {
     if (Busy()) {
         Flush();
         return;
@@ -132,13 +161,12 @@ void DemoPlayer::OnFrame() {
 
     // The interface first: whatever panel is open asks for a tap.
     if (playAgain) {
-        static const char* const kAgain[] = {"Again"};
-        if (world().FindByName("DeathMenu") && TapFirstActive(kAgain, 1)) return;
+        if (Find(kDeathMenu) && TapObject(kAgain)) return;
     }
-    static const char* const kResult[] = {"ReviveButton", "CalcScoreButton"};
+    static const Name kResult[] = {kReviveButton, kCalcScoreButton};
     if (TapFirstActive(kResult, 2)) return;
 
-    if (engine::SceneObject* answers = world().FindByName("Answers")) {
+    if (engine::SceneObject* answers = Find(kAnswers)) {
         for (engine::SceneObject* child : answers->Children()) {
             const AnswerButtonBuilder* b = child->Get<AnswerButtonBuilder>();
             if (!b || !child->ActiveInHierarchy() || b->answer["value"].AsTruth() != answerRight) continue;
@@ -151,24 +179,20 @@ void DemoPlayer::OnFrame() {
             return;
         }
     }
-    static const char* const kQuestion[] = {"QuestionButton"};
-    if (TapFirstActive(kQuestion, 1)) return;
-    if (world().FindByName("Pager")) {
+    if (TapObject(kQuestionButton)) return;
+    if (Find(kPager)) {
         // Read each slide for a moment, then page on.
         if (++idleFrames_ > 40) {
             idleFrames_ = 0;
-            static const char* const kNext[] = {"Next"};
-            TapFirstActive(kNext, 1);
+            TapObject(kNext);
         }
         return;
     }
-    if (world().FindByName("TutorialPanel")) {
-        static const char* const kGo[] = {"Go"};
-        if (TapFirstActive(kGo, 1)) return;
+    if (Find(kTutorialPanel)) {
+        if (TapObject(kGo)) return;
     }
     if (!run->isGameStarted && !run->StartButton && !run->isGameRevival && !run->noTap) {
-        static const char* const kStart[] = {"TapToStart"};
-        TapFirstActive(kStart, 1);
+        TapObject(kTapToStart);
         return;
     }
     Drive();

@@ -5,7 +5,10 @@
 // benchmarks; it survives scene changes.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core.h"
 
@@ -24,6 +27,9 @@ public:
 
     int swipes() const { return swipes_; }
     int answered() const { return answered_; }
+    // Wall-clock seconds its own OnFrame took in the last frame, so a benchmark can tell the
+    // game's frame from the demo player's.
+    double lastFrameSeconds() const { return lastFrameSeconds_; }
 
     void OnCreate() override;
     void OnFrame() override;
@@ -47,8 +53,18 @@ private:
     // beside the hero counts when it wants to move over).
     LaneView Look(int lane, float back = 0.0f) const;
     void Drive();
-    bool TapObject(const std::string& name);
-    bool TapFirstActive(const char* const* names, int count);
+    // The interface objects it looks for, by name.
+    enum Name {
+        kAgain, kDeathMenu, kReviveButton, kCalcScoreButton, kAnswers, kQuestionButton, kPager,
+        kNext, kTutorialPanel, kGo, kTapToStart, kNameCount
+    };
+    static const char* const kNames[kNameCount];
+    // The first object of that name active in the hierarchy, like World::FindByName. Names are
+    // looked up in one walk, again only after a scene change or when objects were made.
+    engine::SceneObject* Find(Name name);
+    void FrameSteps();
+    bool TapObject(Name name);
+    bool TapFirstActive(const Name* names, int count);
     void Swipe(Gesture g);
     bool Busy() const { return pending_ != Gesture::kNone || tapPending_; }
     void Flush();
@@ -62,6 +78,10 @@ private:
     int answered_ = 0;
     int idleFrames_ = 0;
     float lastSlide_ = -10.0f;
+    double lastFrameSeconds_ = 0.0;
+    std::array<std::vector<engine::Ref<engine::SceneObject>>, kNameCount> found_;
+    std::uint64_t foundAtObjectsMade_ = 0;
+    int foundAtLoad_ = -1;
 };
 
 }  // namespace game

@@ -16,14 +16,15 @@
 #include "app/demo_player.h"
 #include "app/engine_makeup.h"
 #include "app/report.h"
-#include "platform/engine.h"
 #include "platform/audio.h"
-#include "platform/ui.h"
+#include "platform/engine.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 #include "platform/window.h"
 #include "portal/portal_settings.h"
 #include "run/game_manager.h"
 #include "scenes/scenes.h"
+#include "shared/graphics_quality.h"
 
 namespace {
 
@@ -34,17 +35,6 @@ void OnSignal(int) {
 
 // The loop keeps to about this rate unless frames have a fixed length.
 constexpr double kPacedFrameSeconds = 1.0 / 60.0;
-
-double Median(std::vector<float> v) {
-    if (v.empty()) return 0.0;
-    const size_t mid = v.size() / 2;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(mid), v.end());
-    return v[mid];
-}
-
-double Slowest(const std::vector<float>& v) {
-    return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
-}
 
 }  // namespace
 
@@ -71,10 +61,27 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!cl.contentDir.empty()) {
+        const std::string problem = engine::Resources::RootProblem(cl.contentDir);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "game: --content-dir %s: %s\n", cl.contentDir.c_str(),
+                         problem.c_str());
+            return 2;
+        }
+    }
+    // The report is written at exit; a path it cannot go to is found now, not after the run.
+    if (!cl.report.empty()) {
+        const std::string problem = game::ReportPathProblem(cl.report);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "game: --report %s: %s\n", cl.report.c_str(), problem.c_str());
+            return 2;
+        }
+    }
+
     engine::EngineConfig config;
     config.dataDir = cl.dataDir;
-    config.contentDir =
-        cl.contentDir.empty() ? engine::Resources::DefaultRoot() : std::filesystem::path(cl.contentDir);
+    config.contentDir = cl.contentDir.empty() ? engine::Resources::DefaultRoot()
+                                              : std::filesystem::path(cl.contentDir);
     if (config.contentDir.empty()) {
         std::fprintf(stderr,
                      "game: no content folder found beside the executable (installed, it is "
@@ -82,6 +89,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     config.seed = cl.seed;
+    config.logFiredTriggers = false;
     engine::Engine engine(config);
     game::RegisterScenes(engine.scenes());
 
@@ -89,6 +97,7 @@ int main(int argc, char** argv) {
     // Sound: silent when headless, and silent (with one line in the log) without a sound device.
     makeup.audio.silent = cl.headless;
     makeup.http = game::PortalSettings(cl.portal, cl.portalCa, engine.prefs(), engine.log(), PORTAL_BASE_URL);
+    std::string rendererName;
     if (!cl.headless) {
         engine::WindowSettings settings;
         settings.width = cl.width;
@@ -101,6 +110,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         engine.log().Info("Graphics: " + makeup.window->GraphicsDescription());
+        rendererName = makeup.window->RendererName();
     }
     if (!game::AssembleEngine(engine, std::move(makeup))) {
         std::fprintf(stderr, "game: the renderer cannot start (the log says why)\n");
@@ -108,6 +118,12 @@ int main(int argc, char** argv) {
     }
     engine::Renderer& renderer = *engine.module<engine::Renderer>();
     engine::Window* const window = renderer.window();
+    if (window) {
+        const engine::GraphicsQuality quality =
+            game::StartQuality(cl.quality, engine.prefs(), rendererName);
+        renderer.SetQuality(quality);
+        engine.log().Info(std::string("Graphics quality: ") + engine::QualityName(quality));
+    }
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -122,7 +138,7 @@ int main(int argc, char** argv) {
     const double started = engine::Window::ClockSeconds();
     engine.Start(scene);
 
-    std::vector<float> updateMs, frameMs;
+    game::FrameTimes updateMs, frameMs;
     long long frames = 0;
     double last = engine::Window::ClockSeconds();
     while (!g_stop && !engine.QuitRequested() && (!cl.frames || frames < *cl.frames)) {
@@ -138,9 +154,11 @@ int main(int argc, char** argv) {
         const double updated = engine::Window::ClockSeconds();
         renderer.Render();
         const double shown = engine::Window::ClockSeconds();
+        // bench/perf_table.py times the launch to this line.
+        if (frames == 0 && window) engine.log().Info("First frame shown");
         ++frames;
-        updateMs.push_back(static_cast<float>((updated - frameStart) * 1000.0));
-        frameMs.push_back(static_cast<float>((shown - frameStart) * 1000.0));
+        updateMs.Add((updated - frameStart) * 1000.0);
+        frameMs.Add((shown - frameStart) * 1000.0);
         // A fixed frame time runs as fast as it can (benchmarks, soak runs). Otherwise sleep
         // out the rest of a 60th of a second: with vsync the swap has already waited that long,
         // and without it (or where vsync is claimed but does not wait) the loop stays at 60.
@@ -161,8 +179,8 @@ int main(int argc, char** argv) {
         report.frames = frames;
         report.gameSeconds = engine.time().NowPrecise();
         report.wallSeconds = engine::Window::ClockSeconds() - started;
-        report.slowestFrameMs = Slowest(updateMs);
-        report.medianFrameMs = Median(updateMs);
+        report.slowestFrameMs = updateMs.SlowestMs();
+        report.medianFrameMs = updateMs.MedianMs();
         report.peakMemoryKb = game::PeakMemoryKb();
         report.warnings = engine.log().WarningCount();
         report.scene = engine.scenes().Current();
@@ -172,8 +190,8 @@ int main(int argc, char** argv) {
             report.figures["runCoins"] = run->coinScore;
         }
         // The figures above time the game's frame step; these include drawing and showing it.
-        report.figures["slowestFrameWithRenderMs"] = Slowest(frameMs);
-        report.figures["medianFrameWithRenderMs"] = Median(frameMs);
+        report.figures["slowestFrameWithRenderMs"] = frameMs.SlowestMs();
+        report.figures["medianFrameWithRenderMs"] = frameMs.MedianMs();
         std::string error;
         if (!game::WriteReport(cl.report, report, error)) {
             std::fprintf(stderr, "game: %s\n", error.c_str());

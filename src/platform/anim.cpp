@@ -157,10 +157,13 @@ void Animator::WarnUnknown(std::string_view name) {
 void Animator::SetTrigger(std::string_view name) {
     Register();
     WarnUnknown(name);
-    if (auto it = triggers_.find(name); it != triggers_.end())
+    if (auto it = triggers_.find(name); it != triggers_.end()) {
+        if (!it->second) ++setTriggers_;
         it->second = true;
-    else
+    } else {
         triggers_.emplace(std::string(name), true);
+        ++setTriggers_;
+    }
     if (fired_.capacity() < kFiredKept) fired_.reserve(kFiredKept);
     if (fired_.size() >= kFiredKept) fired_.erase(fired_.begin(), fired_.begin() + kFiredKept / 2);
     fired_.emplace_back(name);
@@ -172,7 +175,10 @@ void Animator::SetTrigger(std::string_view name) {
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (auto it = triggers_.find(name); it != triggers_.end()) it->second = false;
+    if (auto it = triggers_.find(name); it != triggers_.end() && it->second) {
+        it->second = false;
+        --setTriggers_;
+    }
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
@@ -370,14 +376,15 @@ bool Animator::TryTransitions(bool stateEnded) {
         } else if (std::find(t.from.begin(), t.from.end(), current) == t.from.end()) {
             continue;
         }
-        if (!t.trigger.empty() && !IsTriggerSet(t.trigger)) continue;
+        // Most controllers wait with no trigger set: then no trigger's name is looked up.
+        if (!t.trigger.empty() && (setTriggers_ == 0 || !IsTriggerSet(t.trigger))) continue;
         if (!Conditions(t)) continue;
         const int target = definition->StateIndex(t.to);
         if (target < 0) {
             WarnUnknown("state " + t.to);
             continue;
         }
-        if (!t.trigger.empty()) triggers_[t.trigger] = false;
+        if (!t.trigger.empty()) ResetTrigger(t.trigger);
         Enter(target, false);
         return true;
     }
@@ -437,6 +444,7 @@ void AnimationSystem::Step() {
 }
 
 void AnimationSystem::RecordTrigger(const SceneObject& object, std::string_view trigger) {
+    if (!engine_.config().logFiredTriggers) return;
     if (fired_.size() >= kFiredKept) fired_.erase(fired_.begin(), fired_.begin() + kFiredKept / 2);
     fired_.push_back({object.name, std::string(trigger)});
 }

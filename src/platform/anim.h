@@ -210,6 +210,7 @@ private:
     bool registered_ = false;
     std::vector<Running> running_;
     std::map<std::string, bool, std::less<>> triggers_;
+    int setTriggers_ = 0;  // how many of triggers_ are set
     std::map<std::string, bool, std::less<>> bools_;
     std::vector<std::string> fired_;
     std::map<std::string, int, std::less<>> counts_;

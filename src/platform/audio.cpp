@@ -252,6 +252,8 @@ AudioManager& AudioManager::Of(Engine& engine) {
 
 AudioManager::AudioManager(PassKey, Engine& engine, AudioSettings settings)
     : engine_(engine), settings_(std::move(settings)), device_(std::make_unique<Device>()) {
+    // Room for every voice a level plays at once, so that play allocates nothing.
+    voices_.reserve(kVoicesReserved);
     if (settings_.silent) {
         GoSilent("no sound for this run");
         return;

@@ -235,6 +235,7 @@ private:
     std::unique_ptr<Device> device_;
     bool silent_ = true;
     std::string description_;
+    static constexpr size_t kVoicesReserved = 32;
     std::vector<Voice> voices_;
     std::vector<std::uint64_t> channelOwner_;  // voice id per mixer channel, 0 when free
     std::unordered_map<std::string, ClipRef> clips_;

@@ -180,6 +180,9 @@ World::World(Engine& engine) : engine_(engine) {}
 World::~World() {
     // Tear down without callbacks: the engine is going away.
     behaviours_.clear();
+    waitingFirstFrame_.clear();
+    physicsSteppers_.clear();
+    frameSteppers_.clear();
     pending_.clear();
     roots_.clear();
     objects_.clear();
@@ -189,6 +192,7 @@ SceneObject& World::Create(std::string name, SceneObject* parent) {
     objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name))));
     SceneObject& o = *objects_.back();
     ++liveObjects_;
+    ++objectsMade_;
     roots_.push_back(&o);
     if (parent) SetParent(o, parent, false);
     return o;
@@ -196,7 +200,11 @@ SceneObject& World::Create(std::string name, SceneObject* parent) {
 
 void World::Register(Behaviour& b) {
     b.order_ = nextOrder_++;
+    b.passes_ = b.Passes();
     behaviours_.push_back(&b);
+    waitingFirstFrame_.push_back(&b);
+    if (b.passes_ & kPhysicsStepPass) physicsSteppers_.push_back(&b);
+    if (b.passes_ & kFramePass) frameSteppers_.push_back(&b);
 }
 
 void World::ReportError(const Behaviour* b, const char* what) {
@@ -378,6 +386,7 @@ SceneObject& World::Instantiate(const SceneObject& original, SceneObject* parent
         objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, src.name)));
         SceneObject& dst = *objects_.back();
         ++liveObjects_;
+        ++objectsMade_;
         dst.tag = src.tag;
         dst.layer = src.layer;
         dst.activeSelf_ = src.activeSelf_;
@@ -500,7 +509,11 @@ void World::DestroyScene() {
 void World::Collect() {
     if (!needsCollect_ || callbackDepth_ > 0) return;
     needsCollect_ = false;
-    std::erase_if(behaviours_, [](const Behaviour* b) { return b->destroyed_; });
+    const auto destroyed = [](const Behaviour* b) { return b->destroyed_; };
+    std::erase_if(behaviours_, destroyed);
+    std::erase_if(waitingFirstFrame_, destroyed);
+    std::erase_if(physicsSteppers_, destroyed);
+    std::erase_if(frameSteppers_, destroyed);
     std::erase_if(pending_, [](const Behaviour* b) { return b->destroyed_; });
     for (auto& o : objects_) {
         if (o->destroyed_) continue;
@@ -510,28 +523,37 @@ void World::Collect() {
 }
 
 void World::RunFirstFrames() {
-    // Behaviours created during this pass have their first frame in the next one.
-    const size_t count = behaviours_.size();
+    // Behaviours created during this pass have their first frame in the next one. Started ones
+    // leave the list; those not live yet (pooled copies waiting inactive) stay in it.
+    const size_t count = waitingFirstFrame_.size();
+    size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started_ || !b->IsLive()) continue;
+        Behaviour* b = waitingFirstFrame_[i];
+        if (b->started_) continue;
+        if (!b->IsLive()) {
+            waitingFirstFrame_[kept++] = b;
+            continue;
+        }
         b->started_ = true;
-        Invoke(*b, &Behaviour::OnFirstFrame);
+        if (b->passes_ & kFirstFramePass) Invoke(*b, &Behaviour::OnFirstFrame);
     }
+    // Those added by the callbacks wait for the next pass, after the ones kept.
+    waitingFirstFrame_.erase(waitingFirstFrame_.begin() + static_cast<long>(kept),
+                             waitingFirstFrame_.begin() + static_cast<long>(count));
 }
 
 void World::RunPhysicsSteps() {
-    const size_t count = behaviours_.size();
+    const size_t count = physicsSteppers_.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = physicsSteppers_[i];
         if (b->started_ && b->IsLive()) Invoke(*b, &Behaviour::OnPhysicsStep);
     }
 }
 
 void World::RunFrameSteps() {
-    const size_t count = behaviours_.size();
+    const size_t count = frameSteppers_.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = frameSteppers_[i];
         if (b->started_ && b->IsLive()) Invoke(*b, &Behaviour::OnFrame);
     }
 }

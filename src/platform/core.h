@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -233,6 +234,15 @@ private:
     bool kept_ = false;
 };
 
+// The per-frame passes of the world. Most behaviours (mesh renderers, colliders, coins) have
+// nothing to do in them: the world calls a behaviour only in the passes its class overrides.
+enum BehaviourPass : unsigned {
+    kFirstFramePass = 1u << 0,
+    kPhysicsStepPass = 1u << 1,
+    kFramePass = 1u << 2,
+    kAllPasses = kFirstFramePass | kPhysicsStepPass | kFramePass,
+};
+
 // Pointer and drag notification delivered to behaviours on a scroll view's object.
 struct DragEvent {
     Vec2 position;  // screen pixels, origin bottom-left
@@ -242,7 +252,7 @@ struct DragEvent {
 class Behaviour : public Object {
 public:
     Behaviour() = default;
-    Behaviour(const Behaviour& o) : Object(o), enabled_(o.enabled_) {}
+    Behaviour(const Behaviour& o) : Object(o), enabled_(o.enabled_), kinds_(o.kinds_) {}
     Behaviour& operator=(const Behaviour&) = delete;
     ~Behaviour() override = default;
 
@@ -291,6 +301,19 @@ public:
     // check on, a behaviour created with a required one empty says so in one line of the log.
     virtual void RequireRefs(RequiredRefs& /*need*/) {}
 
+    // The passes this behaviour's class overrides (BehaviourPass bits), asked once when the
+    // behaviour is added. BehaviourOf and the other "...Of" bases work it out at compile time;
+    // a class that derives from Behaviour some other way is called in every pass.
+    virtual unsigned Passes() const { return kAllPasses; }
+
+    // Marks that an engine module's base classes set on the behaviours its per-frame walks look
+    // for (the interface's graphics, groups, masks), so a walk tests a bit where it would
+    // otherwise dynamic_cast. The bits belong to the module that sets them (see ui.h).
+    unsigned Kinds() const { return kinds_; }
+
+protected:
+    void AddKinds(unsigned bits) { kinds_ |= bits; }
+
 private:
     friend class World;
     friend class SceneObject;
@@ -301,17 +324,39 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool pending_ = false;
+    unsigned passes_ = kAllPasses;
+    unsigned kinds_ = 0;
     bool live_ = false;  // OnEnable delivered and not yet undone by OnDisable
 };
 
+// The passes class T overrides: &T::OnFrame names Behaviour's own method unless T (or a base
+// between) declares one.
+template <class T>
+constexpr unsigned OverriddenPasses() {
+    using Callback = void (Behaviour::*)();
+    unsigned passes = 0;
+    if (!std::is_same_v<decltype(&T::OnFirstFrame), Callback>) passes |= kFirstFramePass;
+    if (!std::is_same_v<decltype(&T::OnPhysicsStep), Callback>) passes |= kPhysicsStepPass;
+    if (!std::is_same_v<decltype(&T::OnFrame), Callback>) passes |= kFramePass;
+    return passes;
+}
+
+// Passes() for the "...Of<Derived>" bases. A class derived from Derived again (a rich label
+// from a label) may override more than Derived does, so it is called in every pass.
+template <class Derived, class Self>
+unsigned PassesOf(const Self& self) {
+    return typeid(self) == typeid(Derived) ? OverriddenPasses<Derived>() : kAllPasses;
+}
+
 // Behaviours derive from BehaviourOf<Self> so that copies of templates are made by the class's own
-// copy constructor.
+// copy constructor, and so that the world knows which passes the class takes part in.
 template <class Derived>
 class BehaviourOf : public Behaviour {
 public:
     std::unique_ptr<Behaviour> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    unsigned Passes() const override { return PassesOf<Derived>(*this); }
 };
 
 // Holds every scene object and dispatches the life-cycle callbacks.
@@ -347,6 +392,8 @@ public:
                        bool includeInactive = true) const;
     const std::vector<SceneObject*>& Roots() const { return roots_; }
     int ObjectCount() const { return liveObjects_; }
+    // Objects made so far (never goes down): a lookup made by name stays good while it is equal.
+    std::uint64_t ObjectsMade() const { return objectsMade_; }
 
     // ---- used by the engine's loop and scene loader ----
     void BeginBuild() { ++building_; }
@@ -395,6 +442,10 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Behaviour*> behaviours_;  // creation order
+    // The same order, only those with something to do in the pass.
+    std::vector<Behaviour*> waitingFirstFrame_;  // not started yet
+    std::vector<Behaviour*> physicsSteppers_;
+    std::vector<Behaviour*> frameSteppers_;
     std::vector<Behaviour*> pending_;     // waiting for their creation callbacks
     std::vector<std::unique_ptr<Behaviour>> graveyard_;
     std::uint64_t nextOrder_ = 1;
@@ -402,6 +453,7 @@ private:
     bool flushing_ = false;  // FlushCreations is running
     int callbackDepth_ = 0;
     int liveObjects_ = 0;
+    std::uint64_t objectsMade_ = 0;
     bool needsCollect_ = false;
 };
 

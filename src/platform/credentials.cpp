@@ -5,7 +5,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <set>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -19,15 +22,21 @@ namespace {
 constexpr auto kServiceTimeout = std::chrono::seconds(3);
 
 const SecretSchema* Schema() {
-    static const SecretSchema schema = {
-        "org.planetrunner.Credential",
-        SECRET_SCHEMA_NONE,
-        {
-            {"application", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {"key", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-        },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const SecretSchema schema = {"org.planetrunner.Credential",
+                                        SECRET_SCHEMA_NONE,
+                                        {
+                                            {"application", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                            {"key", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                        },
+                                        0,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
     return &schema;
 }
 
@@ -71,6 +80,11 @@ struct CredentialStore::Impl {
     bool useService = false;
     std::unordered_map<std::string, std::string> memory;
     bool warned = false;
+    // Keys whose item on the service may be stale: a delete or a store that did not go through.
+    // Kept in a file (names only, never values) so the next start removes them before any read.
+    std::set<std::string> pending;
+    std::filesystem::path pendingFile;
+    bool warnedPending = false;
 
     Impl(Log& l, std::string app) : log(l), application(std::move(app)) {}
 
@@ -81,13 +95,66 @@ struct CredentialStore::Impl {
         log.Warning("No secret service is available (" + why +
                     "); the portal session is kept in memory for this run only");
     }
+
+    void LoadPending() {
+        if (pendingFile.empty()) return;
+        std::ifstream in(pendingFile);
+        for (std::string key; std::getline(in, key);)
+            if (!key.empty()) pending.insert(key);
+    }
+    void SavePending() {
+        if (pendingFile.empty()) return;
+        std::error_code ec;
+        if (pending.empty()) {
+            std::filesystem::remove(pendingFile, ec);
+            return;
+        }
+        std::filesystem::path next = pendingFile;
+        next += ".new";
+        bool ok = false;
+        {
+            std::ofstream out(next, std::ios::trunc);
+            for (const std::string& key : pending) out << key << "\n";
+            out.flush();
+            ok = static_cast<bool>(out);
+        }
+        if (ok) std::filesystem::rename(next, pendingFile, ec);
+        if ((!ok || ec) && !warnedPending) {
+            warnedPending = true;
+            log.Warning(
+                "The list of portal sessions to remove from the secret service cannot be "
+                "written to " +
+                pendingFile.string());
+        }
+    }
+    void MarkPending(const std::string& key) {
+        if (pending.insert(key).second) SavePending();
+    }
+    void ClearPending(const std::string& key) {
+        if (pending.erase(key)) SavePending();
+    }
+
+    // Removes the item from the service; false when the service did not confirm it.
+    bool ClearOnService(const std::string& key) {
+        ErrorHolder err;
+        WithDeadline([&](GCancellable* c) {
+            return secret_password_clear_sync(Schema(), c, &err.error, "application",
+                                              application.c_str(), "key", key.c_str(), nullptr);
+        });
+        if (!err.error) return true;
+        FallBack(err.Text());
+        return false;
+    }
 };
 
 CredentialStore::CredentialStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 CredentialStore::~CredentialStore() = default;
 
-std::unique_ptr<CredentialStore> CredentialStore::Open(Log& log, std::string_view application) {
+std::unique_ptr<CredentialStore> CredentialStore::Open(Log& log, std::string_view application,
+                                                       const std::filesystem::path& pendingFile) {
     auto impl = std::make_unique<Impl>(log, std::string(application));
+    impl->pendingFile = pendingFile;
+    impl->LoadPending();
     // Without a session bus libsecret would try to start one; there is nothing to talk to.
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (!bus || !*bus) {
@@ -105,6 +172,10 @@ std::unique_ptr<CredentialStore> CredentialStore::Open(Log& log, std::string_vie
         impl->FallBack(err.Text());
     } else {
         impl->useService = true;
+        // What an earlier run could not remove goes first, before anything reads it.
+        const std::set<std::string> stale = impl->pending;
+        for (const std::string& key : stale)
+            if (impl->useService && impl->ClearOnService(key)) impl->ClearPending(key);
     }
     return std::unique_ptr<CredentialStore>(new CredentialStore(std::move(impl)));
 }
@@ -115,15 +186,19 @@ std::unique_ptr<CredentialStore> CredentialStore::InMemory(Log& log) {
     return std::unique_ptr<CredentialStore>(new CredentialStore(std::move(impl)));
 }
 
-bool CredentialStore::IsProtected() const { return impl_->useService; }
+bool CredentialStore::IsProtected() const {
+    return impl_->useService;
+}
 
 std::string CredentialStore::Get(std::string_view key) const {
     const std::string k(key);
-    if (impl_->useService) {
+    // An item still waiting to be removed is stale: never read it back.
+    if (impl_->useService && !impl_->pending.count(k)) {
         ErrorHolder err;
         gchar* value = WithDeadline([&](GCancellable* c) {
             return secret_password_lookup_sync(Schema(), c, &err.error, "application",
-                                               impl_->application.c_str(), "key", k.c_str(), nullptr);
+                                               impl_->application.c_str(), "key", k.c_str(),
+                                               nullptr);
         });
         if (!err.error) {
             std::string out = value ? value : "";
@@ -143,15 +218,24 @@ void CredentialStore::Set(std::string_view key, std::string_view value) {
         ErrorHolder err;
         const std::string label = impl_->application + " " + k;
         const gboolean ok = WithDeadline([&](GCancellable* c) {
-            return secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                              v.c_str(), c, &err.error, "application",
-                                              impl_->application.c_str(), "key", k.c_str(), nullptr);
+            return secret_password_store_sync(
+                Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), v.c_str(), c, &err.error,
+                "application", impl_->application.c_str(), "key", k.c_str(), nullptr);
         });
         if (ok && !err.error) {
             impl_->memory.erase(k);
+            impl_->ClearPending(k);
             return;
         }
+        // The old item must not outlive the new value: remove it, now if the service still
+        // answers (a refusal is quick; a service that let the deadline pass is not asked again),
+        // else at the next start.
+        const bool timedOut = g_error_matches(err.error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
         impl_->FallBack(err.Text());
+        if (timedOut || !impl_->ClearOnService(k)) impl_->MarkPending(k);
+    } else {
+        // Whatever the service holds from an earlier run is older than this value.
+        impl_->MarkPending(k);
     }
     impl_->memory[k] = v;
 }
@@ -159,13 +243,11 @@ void CredentialStore::Set(std::string_view key, std::string_view value) {
 void CredentialStore::Delete(std::string_view key) {
     const std::string k(key);
     impl_->memory.erase(k);
-    if (!impl_->useService) return;
-    ErrorHolder err;
-    WithDeadline([&](GCancellable* c) {
-        return secret_password_clear_sync(Schema(), c, &err.error, "application",
-                                          impl_->application.c_str(), "key", k.c_str(), nullptr);
-    });
-    if (err.error) impl_->FallBack(err.Text());
+    if (impl_->useService && impl_->ClearOnService(k)) {
+        impl_->ClearPending(k);
+        return;
+    }
+    impl_->MarkPending(k);
 }
 
 }  // namespace engine

@@ -20,14 +20,15 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     if (config_.seed) random_.Seed(*config_.seed);
     time_.SetFixedStep(config_.fixedStep);
     resources_.SetRoot(config_.contentDir.empty() ? Resources::DefaultRoot() : config_.contentDir);
+    const fs::path dir = config_.dataDir.empty() ? DefaultDataDir() : config_.dataDir;
     if (config_.memoryPreferences) {
         prefs_ = PreferenceStore::InMemory(log_);
     } else {
-        const fs::path dir = config_.dataDir.empty() ? DefaultDataDir() : config_.dataDir;
         prefs_ = PreferenceStore::Open(dir / PreferenceStore::kFileName, log_);
     }
-    credentials_ = config_.useSecretService ? CredentialStore::Open(log_, kApplicationId)
-                                            : CredentialStore::InMemory(log_);
+    credentials_ = config_.useSecretService
+                       ? CredentialStore::Open(log_, kApplicationId, dir / kPendingCredentialsFile)
+                       : CredentialStore::InMemory(log_);
     routines_ = std::make_unique<RoutineScheduler>(log_);
     world_ = std::make_unique<World>(*this);
     SyncRoutineClock();

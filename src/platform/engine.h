@@ -14,13 +14,13 @@
 #pragma once
 
 #include <cstdint>
-#include <typeindex>
-#include <utility>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/core.h"
@@ -44,6 +44,9 @@ struct EngineConfig {
     bool echoLog = true;
     // Keep preferences in memory only (tests that need no file).
     bool memoryPreferences = false;
+    // Keep the scene-wide log of fired animation triggers (AnimationSystem::FiredTriggers) that
+    // scene tests read. The game turns it off: each entry copies two names.
+    bool logFiredTriggers = true;
     // The wiring check: a behaviour created with a required reference empty (RequireRefs) says so
     // in one warning line. On in debug builds; tests turn it on in any build.
 #ifdef NDEBUG
@@ -59,6 +62,8 @@ enum class FrameHook { kFrameBegin, kPhysicsStep, kInterface, kFrameEnd, kCount 
 class Engine {
 public:
     static constexpr const char* kApplicationId = "planet-runner";
+    // In the data folder: names of secret-service items still to be removed (never values).
+    static constexpr const char* kPendingCredentialsFile = "credentials-pending";
 
     explicit Engine(EngineConfig config = {});
     ~Engine();

@@ -203,10 +203,13 @@ void Input::DropQueued() {
     touches_.clear();
     if (pointerHeld_) pointerStale_ = true;
     pointerHeld_ = false;
-    std::vector<Event> kept;
-    for (const Event& e : queue_) {
+    // Kept events move up in place: the queue keeps its room, and play allocates nothing.
+    size_t kept = 0;
+    for (size_t i = 0; i < queue_.size(); ++i) {
+        const Event e = queue_[i];
+        auto keep = [&] { queue_[kept++] = e; };
         switch (e.kind) {
-            case Event::Kind::kPointerMove: kept.push_back(e); break;
+            case Event::Kind::kPointerMove: keep(); break;
             case Event::Kind::kPointerDown:
                 pointerStale_ = true;
                 pointerPosition_ = e.position;
@@ -227,10 +230,10 @@ void Input::DropQueued() {
             case Event::Kind::kKeyUp:
             case Event::Kind::kPadUp:
             case Event::Kind::kPadAxis:
-            case Event::Kind::kPadConnected: kept.push_back(e); break;
+            case Event::Kind::kPadConnected: keep(); break;
         }
     }
-    queue_ = std::move(kept);
+    queue_.erase(queue_.begin() + static_cast<long>(kept), queue_.end());
 }
 
 }  // namespace engine

@@ -63,6 +63,10 @@ enum class PadAxis { kLeftX, kLeftY, kCount };
 
 class Input {
 public:
+    // Room for a frame's events (a swipe is three), so that play allocates nothing.
+    static constexpr size_t kQueueReserved = 64;
+    Input() { queue_.reserve(kQueueReserved); }
+
     // ---- what behaviours read, for the current frame ----
     bool PointerWentDown() const { return pointerDown_; }
     bool PointerWentUp() const { return pointerUp_; }

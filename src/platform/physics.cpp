@@ -46,6 +46,7 @@ void PhysicsWorld::Register(Collider& collider) {
     body.isMover = dynamic_cast<CapsuleMover*>(&collider) != nullptr;
     body.placed = false;
     body.passed.clear();
+    if (body.isMover) body.passed.reserve(Impl::kHitsReserved);
     impl_->SyncBody(body, false);
     impl_->world.addCollisionObject(&body.object);
     body.index = static_cast<int>(impl_->bodies.size());

@@ -4,8 +4,10 @@
 //
 // Colliders are behaviours. A collider takes part while it is live (created, enabled, on an
 // object active in the hierarchy) and follows its scene object's world placement: position,
-// rotation and lossy scale. Placements are read before every query (ray cast, Move) and after
-// every physics step; only colliders whose placement or shape changed cost more than a compare.
+// rotation and lossy scale. Placements are read once after every physics step (Sync), when a
+// collider joins, and for a capsule mover at each Move; only colliders whose placement or shape
+// changed cost more than a compare. Queries in between (ray casts, Move) see the world as of
+// that sync. Code that moves a collider and queries it before the next step calls Sync() first.
 //
 // Trigger volumes (isTrigger) never block anything. After each physics step the physics world
 // reports every pair that began to overlap since the previous step: one side a trigger volume,
@@ -123,6 +125,7 @@ public:
     std::unique_ptr<Behaviour> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    unsigned Passes() const override { return PassesOf<Derived>(*this); }
 };
 
 // A box: `size` is the full edge length on each local axis, around `centre`.
@@ -236,7 +239,8 @@ public:
     bool RayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHit* hit = nullptr,
                  LayerMask layers = kDefaultRaycastLayers, bool hitTriggers = false);
 
-    // Brings every collider's placement and shape up to date. Queries do this themselves.
+    // Brings every collider's placement and shape up to date. The frame does this after each
+    // physics step; queries do not.
     void Sync();
     // The frame hook: Sync, then report the trigger entries of this step.
     void AfterPhysicsStep();

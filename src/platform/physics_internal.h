@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -161,12 +162,24 @@ struct PhysicsBody {
     // The local placements of the object and its ancestors that the collision object's
     // placement came from: comparing them is much cheaper than working the placement out anew.
     // Deeper hierarchies than this are worked out at every Sync.
+    // Level pieces hang four to six deep (segment, group, piece, collider).
     static constexpr int kChainLinks = 6;
+    // A transform's local position, rotation and scale lie together at its start: one compare
+    // of those bytes tells whether the link changed.
+    static constexpr size_t kPlacementBytes = sizeof(Vec3) + sizeof(Quat) + sizeof(Vec3);
+    // (Transform mixes public and private members, so offsetof is only conditionally
+    // supported; GCC and Clang support it.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(Transform, localRotation) ==
+                          offsetof(Transform, localPosition) + sizeof(Vec3) &&
+                      offsetof(Transform, localScale) ==
+                          offsetof(Transform, localRotation) + sizeof(Quat),
+                  "the placement compare reads a transform's three fields as one");
+#pragma GCC diagnostic pop
     struct Link {
         const SceneObject* object;
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale;
+        unsigned char placement[kPlacementBytes];
     };
     int chainLength = -1;  // -1: too deep to keep
     Link chain[kChainLinks];
@@ -186,9 +199,7 @@ struct PhysicsBody {
         for (const SceneObject* o = &collider->owner(); o; o = o->Parent(), ++i) {
             if (i == chainLength) return false;
             const Link& l = chain[i];
-            const Transform& t = o->transform;
-            if (l.object != o || !SameBits(l.position, t.localPosition) ||
-                !SameBits(l.rotation, t.localRotation) || !SameBits(l.scale, t.localScale))
+            if (l.object != o || std::memcmp(l.placement, &o->transform.localPosition, kPlacementBytes) != 0)
                 return false;
         }
         return i == chainLength;
@@ -201,8 +212,9 @@ struct PhysicsBody {
                 chainLength = -1;
                 return;
             }
-            chain[chainLength++] = {o, o->transform.localPosition, o->transform.localRotation,
-                                    o->transform.localScale};
+            Link& l = chain[chainLength++];
+            l.object = o;
+            std::memcpy(l.placement, &o->transform.localPosition, kPlacementBytes);
         }
     }
 
@@ -320,7 +332,15 @@ void CallBehaviours(World& world, SceneObject& object, std::vector<Behaviour*>& 
 }  // namespace physics_detail
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration configuration;
+    // Only queries run here: no contact manifolds or pair algorithms are kept between steps, so
+    // Bullet's pools (4,096 of each by default, 4.4 MB) are sized down to what queries use.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 64;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+        return info;
+    }
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     // Only queries use the broadphase: no pairs are kept between colliders.
     btNullPairCache pairCache;
@@ -360,7 +380,26 @@ struct PhysicsWorld::Impl {
     std::vector<Behaviour*> receivers;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> triggerReports;
 
-    Impl() { broadphase.m_deferedcollide = true; }
+    // Room for what a level meets at once (about 300 colliders, a dozen near the hero), so that
+    // steps, sweeps and ray casts allocate nothing once a level runs.
+    static constexpr size_t kCandidatesReserved = 512;
+    static constexpr size_t kPairsReserved = 128;
+    static constexpr size_t kHitsReserved = 32;
+    Impl() {
+        broadphase.m_deferedcollide = true;
+        bodies.reserve(kCandidatesReserved);
+        for (auto* pairs : {&overlaps, &current, &entered}) pairs->reserve(kPairsReserved);
+        candidates.reserve(kCandidatesReserved);
+        sweepCandidates.reserve(kCandidatesReserved);
+        sweepTouches.reserve(kHitsReserved);
+        for (MoveAttempt* at : {&plain, &stepped}) {
+            at->hits.reserve(kHitsReserved);
+            at->triggers.reserve(kHitsReserved);
+        }
+        hitReports.reserve(kHitsReserved);
+        receivers.reserve(kHitsReserved);
+        triggerReports.reserve(kPairsReserved);
+    }
 
     bool SyncBody(PhysicsBody& body, bool inWorld);
     void BuildShape(PhysicsBody& body, const Collider::ShapeDefinition& def, Vec3 scale);

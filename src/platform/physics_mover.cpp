@@ -163,8 +163,10 @@ struct MoverRun {
 
 Vec3 PhysicsWorld::MoveCapsule(CapsuleMover& mover, Vec3 displacement) {
     if (!Finite(displacement)) displacement = Vec3::Zero();
-    Sync();
+    // The rest of the world is as the last Sync left it; the mover's own object may have been
+    // placed by its motor since.
     PhysicsBody& self = *mover.body_;
+    impl_->SyncBody(self, true);
 
     // The swept shape is the capsule grown by the skin, so touching means "within the skin".
     const float skin = std::max(0.0f, mover.skinWidth);

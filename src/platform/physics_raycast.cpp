@@ -152,7 +152,6 @@ bool PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, float maxDistance, RayHi
     const Vec3 dir = direction.Normalized();
     if (dir.SquaredLength() == 0.0f || !(maxDistance > 0.0f) || !Finite(origin)) return false;
     maxDistance = std::min(maxDistance, kMaxRayDistance);
-    Sync();
     const btVector3 from = ToBt(origin);
     const btVector3 d = ToBt(dir);
     RayCandidates walk;

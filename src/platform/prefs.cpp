@@ -1,6 +1,7 @@
 #include "platform/prefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
@@ -74,7 +75,8 @@ Db OpenChecked(const std::string& path, std::string& error) {
               &error))
         return nullptr;
     // The table must have the columns this game reads.
-    if (!Exec(db.get(), "SELECT key, kind, int_value, text_value FROM preferences LIMIT 0;", &error))
+    if (!Exec(db.get(), "SELECT key, kind, int_value, text_value FROM preferences LIMIT 0;",
+              &error))
         return nullptr;
     return db;
 }
@@ -141,6 +143,42 @@ fs::path MoveAside(const fs::path& file) {
     return aside;
 }
 
+// The store in a read-only file copied into memory; null (and `error`) when it cannot be read.
+// A store left in WAL mode needs its shared-memory file, which a read-only folder cannot hold:
+// then the file is read as it stands on disk.
+Db ReadOnlyCopy(const fs::path& file, std::string& error) {
+    Db source;
+    for (const std::string& name : {file.string(), "file:" + file.string() + "?immutable=1"}) {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(
+            name.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX,
+            nullptr);
+        Db db(raw);
+        if (rc == SQLITE_OK &&
+            Exec(db.get(), "SELECT key, kind, int_value, text_value FROM preferences LIMIT 0;",
+                 &error)) {
+            source = std::move(db);
+            break;
+        }
+        if (rc != SQLITE_OK) error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    }
+    if (!source) return nullptr;
+    Db memory = OpenChecked(":memory:", error);
+    if (!memory) return nullptr;
+    sqlite3_backup* backup = sqlite3_backup_init(memory.get(), "main", source.get(), "main");
+    if (!backup) {
+        error = sqlite3_errmsg(memory.get());
+        return nullptr;
+    }
+    const int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errstr(rc);
+        return nullptr;
+    }
+    return memory;
+}
+
 }  // namespace
 
 struct PreferenceStore::Impl {
@@ -154,19 +192,21 @@ struct PreferenceStore::Impl {
 
     bool Prepare() {
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db.get(), "SELECT kind, int_value, text_value FROM preferences WHERE key = ?1;",
-                               -1, &s, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(
+                db.get(), "SELECT kind, int_value, text_value FROM preferences WHERE key = ?1;", -1,
+                &s, nullptr) != SQLITE_OK)
             return false;
         select.reset(s);
-        if (sqlite3_prepare_v2(db.get(),
-                               "INSERT INTO preferences(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4)"
-                               " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind,"
-                               " int_value = excluded.int_value, text_value = excluded.text_value;",
-                               -1, &s, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(
+                db.get(),
+                "INSERT INTO preferences(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4)"
+                " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind,"
+                " int_value = excluded.int_value, text_value = excluded.text_value;",
+                -1, &s, nullptr) != SQLITE_OK)
             return false;
         upsert.reset(s);
-        if (sqlite3_prepare_v2(db.get(), "DELETE FROM preferences WHERE key = ?1;", -1, &s, nullptr) !=
-            SQLITE_OK)
+        if (sqlite3_prepare_v2(db.get(), "DELETE FROM preferences WHERE key = ?1;", -1, &s,
+                               nullptr) != SQLITE_OK)
             return false;
         remove.reset(s);
         return true;
@@ -221,6 +261,23 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file, Log
     std::error_code ec;
     if (!file.parent_path().empty()) fs::create_directories(file.parent_path(), ec);
 
+    // A file the player may read but not write (a copy handed out read-only, a locked-down
+    // account): its progress and language are read into memory and the file is left as it is.
+    if (fs::exists(file, ec) && access(file.c_str(), R_OK) == 0 &&
+        access(file.c_str(), W_OK) != 0) {
+        std::string why;
+        if (Db copy = ReadOnlyCopy(file, why)) {
+            log.Warning("The preference store " + file.string() +
+                        " cannot be written; it was read and is kept unchanged, and changes last "
+                        "for this run only");
+            impl->db = std::move(copy);
+            impl->file = file;
+            if (impl->Prepare())
+                return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
+            impl = std::make_unique<Impl>(log);
+        }
+    }
+
     std::string error;
     KeepSideFiles(file);
     Db db = OpenChecked(file.string(), error);
@@ -273,7 +330,9 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view fa
     return text;
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) { impl_->Write(key, kInteger, value, {}); }
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    impl_->Write(key, kInteger, value, {});
+}
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     impl_->Write(key, kString, 0, value);
@@ -294,6 +353,8 @@ bool PreferenceStore::HasKey(std::string_view key) const {
     return impl_->Read(key, kind, integer, text);
 }
 
-const fs::path& PreferenceStore::file() const { return impl_->file; }
+const fs::path& PreferenceStore::file() const {
+    return impl_->file;
+}
 
 }  // namespace engine

@@ -2,11 +2,13 @@
 //
 // PreferenceStore: integers and strings by key, in one SQLite file in the player's data folder.
 // A write is on disk when the call returns. A store file that cannot be read is moved aside (kept,
-// never deleted), reported once in the log, and replaced by a fresh store, so the game still starts.
+// never deleted), reported once in the log, and replaced by a fresh store, so the game still
+// starts.
 //
 // CredentialStore: the protected storage for the portal session cookie, on the desktop's secret
 // service. Where no secret service answers, values live in memory for the run only (one warning is
-// logged); they are never written to a file in the clear.
+// logged); they are never written to a file in the clear. A logout or a new login that cannot
+// reach the service removes the old item at the next start, before anything reads it.
 #pragma once
 
 #include <filesystem>
@@ -51,8 +53,11 @@ private:
 
 class CredentialStore {
 public:
-    // Uses the desktop's secret service when one answers within a short time.
-    static std::unique_ptr<CredentialStore> Open(Log& log, std::string_view application);
+    // Uses the desktop's secret service when one answers within a short time. `pendingFile`
+    // (names only) remembers items a delete or a store could not remove from the service; the
+    // next Open removes them before anything reads them, and until then they read as empty.
+    static std::unique_ptr<CredentialStore> Open(Log& log, std::string_view application,
+                                                 const std::filesystem::path& pendingFile = {});
     // Memory only, without looking for a secret service.
     static std::unique_ptr<CredentialStore> InMemory(Log& log);
 

@@ -53,6 +53,63 @@ Vec3 Camera::WorldToScreen(Vec3 world, Vec2 screenSize) const {
     return {(ndcX * 0.5f + 0.5f) * screenSize.x, (ndcY * 0.5f + 0.5f) * screenSize.y, local.z};
 }
 
+// ---- quality levels ---------------------------------------------------------------------------
+
+RenderSettings SettingsFor(GraphicsQuality quality) {
+    RenderSettings s;
+    switch (quality) {
+        case GraphicsQuality::kLow:
+            s.msaaSamples = 0;
+            s.shadeMapSize = 0;
+            s.renderScale = 0.6f;
+            break;
+        case GraphicsQuality::kMedium:
+            s.msaaSamples = 0;
+            s.shadeMapSize = 1024;
+            s.renderScale = 1.0f;
+            break;
+        case GraphicsQuality::kHigh:
+            s.msaaSamples = 4;
+            s.shadeMapSize = 2048;
+            s.renderScale = 1.0f;
+            break;
+    }
+    return s;
+}
+
+const char* QualityName(GraphicsQuality quality) {
+    switch (quality) {
+        case GraphicsQuality::kLow: return "low";
+        case GraphicsQuality::kMedium: return "medium";
+        case GraphicsQuality::kHigh: return "high";
+    }
+    return "high";
+}
+
+bool ParseQuality(std::string_view name, GraphicsQuality& out) {
+    for (const GraphicsQuality q :
+         {GraphicsQuality::kLow, GraphicsQuality::kMedium, GraphicsQuality::kHigh}) {
+        if (name == QualityName(q)) {
+            out = q;
+            return true;
+        }
+    }
+    return false;
+}
+
+GraphicsQuality QualityForRenderer(std::string_view rendererName) {
+    for (const std::string_view software : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+        if (rendererName.find(software) != std::string_view::npos) return GraphicsQuality::kLow;
+    return GraphicsQuality::kHigh;
+}
+
+void Renderer::SetQuality(GraphicsQuality quality) {
+    const bool timePasses = settings_.timePasses;
+    settings_ = SettingsFor(quality);
+    settings_.timePasses = timePasses;
+    quality_ = quality;
+}
+
 // ---- Renderer ---------------------------------------------------------------------------------
 
 Renderer::Renderer(Engine& engine, std::unique_ptr<Window> window)

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/core.h"
@@ -122,15 +123,33 @@ private:
 };
 
 struct RenderSettings {
-    // Multisampling of the frame (0 or 1: none). Smooths the edges of low-poly shapes.
+    // Multisampling of the scene (0 or 1: none). Smooths the edges of low-poly shapes.
     int msaaSamples = 4;
-    // Edge of the square shade map in texels; 0 switches shade off.
+    // Edge of the square shade map in texels; 0 switches shade off (faces keep their light).
     int shadeMapSize = 2048;
+    // The scene is drawn at this fraction of the window's size in each direction (0.25 to 1)
+    // and stretched to fill it; the interface is always drawn at the full size.
+    float renderScale = 1.0f;
     // Shade is cast within this distance of the camera.
     float shadeDistance = 45.0f;
     // Waits for the GPU after each pass so the stats carry real pass times (benchmarks).
     bool timePasses = false;
 };
+
+// Graphics quality levels: what they trade is fragment work, which is what a software
+// rasteriser (or a weak GPU) runs out of first.
+//   low     no multisampling, no shade map, the scene at 0.6 of the size: holds 60 fps at 1280x720
+//           on two cores of a software rasteriser
+//   medium  no multisampling, a 1024 shade map, the scene at full size
+//   high    4 x multisampling, a 2048 shade map, the scene at full size
+enum class GraphicsQuality { kLow, kMedium, kHigh };
+RenderSettings SettingsFor(GraphicsQuality quality);
+// "low", "medium", "high"; Parse gives false for anything else.
+const char* QualityName(GraphicsQuality quality);
+bool ParseQuality(std::string_view name, GraphicsQuality& out);
+// The level to start with on a renderer of this name (GL_RENDERER): low on a software
+// rasteriser (llvmpipe, softpipe, SwiftShader), high on anything else.
+GraphicsQuality QualityForRenderer(std::string_view rendererName);
 
 struct RenderStats {
     int drawCalls = 0;  // scene and shade passes, this frame
@@ -173,6 +192,9 @@ public:
     const LightingSettings& CurrentLighting() const;
     Camera* CurrentCamera() const;
     RenderSettings& settings() { return settings_; }
+    // Applies a quality level's settings (keeping timePasses); takes effect at the next frame.
+    void SetQuality(GraphicsQuality quality);
+    GraphicsQuality quality() const { return quality_; }
 
     // Draws one frame and shows it.
     void Render();
@@ -228,6 +250,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Backend> backend_;
     RenderSettings settings_;
+    GraphicsQuality quality_ = GraphicsQuality::kHigh;
     LightingSettings defaultLighting_;
     InterfaceSource interface_;
     std::vector<MeshRenderer*> meshRenderers_;

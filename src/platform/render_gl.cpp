@@ -405,7 +405,9 @@ private:
 
     GpuMesh* Prepare(const SharedMesh& mesh, RenderStats& stats);
     GLuint TextureFor(const std::shared_ptr<const Bitmap>& bitmap, RenderStats& stats);
-    bool EnsureTargets(int width, int height, int samples, int shadeSize, std::string& error);
+    bool ScenePrograms(std::string& error);
+    bool EnsureTargets(int width, int height, int sceneWidth, int sceneHeight, int samples,
+                       int shadeSize, std::string& error);
     void Evict();
     void BindInstances(int first) const;
     void DrawBatches(const std::vector<Batch>& batches, RenderStats& stats, bool countStats);
@@ -423,10 +425,15 @@ private:
     int interfaceQuadCapacity_ = 0;
     GlObject whiteTexture_;
 
-    // Where the frame is drawn (multisampled when asked) and where it is resolved to.
-    int width_ = 0, height_ = 0, samples_ = -1, maxSamples_ = 0;
+    // Where the scene is drawn (multisampled when asked, smaller at a render scale below 1),
+    // where it is resolved to, and the full-size frame a scaled scene is stretched onto before
+    // the interface is drawn on it. Each is made only while a frame needs it.
+    int width_ = 0, height_ = 0, sceneWidth_ = 0, sceneHeight_ = 0, samples_ = -1;
+    int maxSamples_ = 0;
     GlObject frameBuffer_, frameColor_, frameDepth_;
     GlObject resolveBuffer_, resolveColor_;
+    GlObject fullBuffer_, fullColor_;
+    GLuint shown_ = 0;  // the finished frame of the last Draw (screenshots read it)
     int shadeSize_ = -1;
     GlObject shadeBuffer_, shadeTexture_;
     bool hasFrame_ = false;
@@ -445,17 +452,11 @@ private:
 };
 
 bool GlBackend::Init(std::string& error) {
-    sceneProgram_ = Link(kSceneVertex, kSceneFragment, error);
-    if (!sceneProgram_) return false;
-    shadeProgram_ = Link(kShadeVertex, kShadeFragment, error);
-    if (!shadeProgram_) return false;
-    skyProgram_ = Link(kSkyVertex, kSkyFragment, error);
-    if (!skyProgram_) return false;
+    // The scene's programs are linked with the first frame that has a scene (ScenePrograms):
+    // the menus before it draw the interface alone, and a software rasteriser's shader
+    // compiler is a large part of the launch.
     interfaceProgram_ = Link(kInterfaceVertex, kInterfaceFragment, error);
     if (!interfaceProgram_) return false;
-
-    glUseProgram(sceneProgram_.get());
-    glUniform1i(glGetUniformLocation(sceneProgram_.get(), "uShadeMap"), 0);
     glUseProgram(interfaceProgram_.get());
     glUniform1i(glGetUniformLocation(interfaceProgram_.get(), "uTexture"), 0);
 
@@ -496,22 +497,48 @@ bool GlBackend::Init(std::string& error) {
     return true;
 }
 
-bool GlBackend::EnsureTargets(int width, int height, int samples, int shadeSize,
-                              std::string& error) {
+bool GlBackend::ScenePrograms(std::string& error) {
+    if (sceneProgram_ && shadeProgram_ && skyProgram_) return true;
+    sceneProgram_ = Link(kSceneVertex, kSceneFragment, error);
+    if (!sceneProgram_) return false;
+    shadeProgram_ = Link(kShadeVertex, kShadeFragment, error);
+    if (!shadeProgram_) return false;
+    skyProgram_ = Link(kSkyVertex, kSkyFragment, error);
+    if (!skyProgram_) return false;
+    glUseProgram(sceneProgram_.get());
+    glUniform1i(glGetUniformLocation(sceneProgram_.get(), "uShadeMap"), 0);
+    glUseProgram(0);
+    return true;
+}
+
+bool GlBackend::EnsureTargets(int width, int height, int sceneWidth, int sceneHeight,
+                              int samples, int shadeSize, std::string& error) {
     samples = std::clamp(samples <= 1 ? 0 : samples, 0, maxSamples_);
-    if (width != width_ || height != height_ || samples != samples_) {
+    if (width != width_ || height != height_ || sceneWidth != sceneWidth_ ||
+        sceneHeight != sceneHeight_ || samples != samples_) {
         width_ = width;
         height_ = height;
+        sceneWidth_ = sceneWidth;
+        sceneHeight_ = sceneHeight;
         samples_ = samples;
         hasFrame_ = false;
+        // The old targets go first, so the two sets never take memory at once.
+        frameBuffer_.Reset();
+        frameColor_.Reset();
+        frameDepth_.Reset();
+        resolveBuffer_.Reset();
+        resolveColor_.Reset();
+        fullBuffer_.Reset();
+        fullColor_.Reset();
         frameBuffer_ = MakeFramebuffer();
         frameColor_ = MakeRenderbuffer();
         frameDepth_ = MakeRenderbuffer();
         glBindRenderbuffer(GL_RENDERBUFFER, frameColor_.get());
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, sceneWidth,
+                                         sceneHeight);
         glBindRenderbuffer(GL_RENDERBUFFER, frameDepth_.get());
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width,
-                                         height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24,
+                                         sceneWidth, sceneHeight);
         glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_.get());
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                   frameColor_.get());
@@ -521,21 +548,25 @@ bool GlBackend::EnsureTargets(int width, int height, int samples, int shadeSize,
             error = "the frame buffer is incomplete";
             return false;
         }
-        resolveBuffer_.Reset();
-        resolveColor_.Reset();
-        if (samples > 0) {
-            // The multisampled frame is resolved here; screenshots read it from here too.
-            resolveBuffer_ = MakeFramebuffer();
-            resolveColor_ = MakeRenderbuffer();
-            glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_.get());
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-            glBindFramebuffer(GL_FRAMEBUFFER, resolveBuffer_.get());
+        auto colorTarget = [&](GlObject& buffer, GlObject& color, int w, int h) {
+            buffer = MakeFramebuffer();
+            color = MakeRenderbuffer();
+            glBindRenderbuffer(GL_RENDERBUFFER, color.get());
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glBindFramebuffer(GL_FRAMEBUFFER, buffer.get());
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                      resolveColor_.get());
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                error = "the resolve buffer is incomplete";
-                return false;
-            }
+                                      color.get());
+            return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        };
+        // A multisampled scene is resolved here (a blit cannot resolve and scale at once).
+        if (samples > 0 && !colorTarget(resolveBuffer_, resolveColor_, sceneWidth, sceneHeight)) {
+            error = "the resolve buffer is incomplete";
+            return false;
+        }
+        if ((sceneWidth != width || sceneHeight != height) &&
+            !colorTarget(fullBuffer_, fullColor_, width, height)) {
+            error = "the full-size frame buffer is incomplete";
+            return false;
         }
     }
     if (shadeSize != shadeSize_) {
@@ -725,16 +756,26 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
     const Vec2 size = window_.DrawableSize();
     const int width = std::max(1, static_cast<int>(size.x));
     const int height = std::max(1, static_cast<int>(size.y));
+    const LightingSettings& light = *frame.lighting;
+    // A frame with no camera is the interface alone (the menus): it needs neither the shade
+    // map nor multisampling, so their memory is only taken while a scene is on screen.
+    const bool scene = frame.hasCamera;
+    const float scale = scene ? std::clamp(settings.renderScale, 0.25f, 1.0f) : 1.0f;
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+    const bool scaled = sceneWidth != width || sceneHeight != height;
     std::string error;
-    const int shadeSize =
-        settings.shadeMapSize > 0 ? std::clamp(settings.shadeMapSize, 256, 4096) : 0;
-    if (!EnsureTargets(width, height, settings.msaaSamples, shadeSize, error)) {
+    const int shadeSize = settings.shadeMapSize > 0 && scene && light.shadeStrength > 0.0f
+                              ? std::clamp(settings.shadeMapSize, 256, 4096)
+                              : 0;
+    if ((scene && !ScenePrograms(error)) ||
+        !EnsureTargets(width, height, sceneWidth, sceneHeight, scene ? settings.msaaSamples : 0,
+                       shadeSize, error)) {
         log_.Warning("Cannot draw: " + error);
         return;
     }
     if (frame_ % 120 == 0) Evict();
 
-    const LightingSettings& light = *frame.lighting;
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Mat4 view = Mat4::View(frame.cameraPosition, frame.cameraRotation);
     const Mat4 projection =
@@ -884,7 +925,7 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
     // ---- 2. scene, 3. sky ----
     start = Clock::now();
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_.get());
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, sceneWidth, sceneHeight);
     glClearColor(light.skyHorizon.r, light.skyHorizon.g, light.skyHorizon.b, 1.0f);
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -930,6 +971,27 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
         stats.sceneMs = MillisecondsSince(start);
     }
 
+    auto resolve = [&] {
+        if (samples_ <= 0) return frameBuffer_.get();
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_.get());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveBuffer_.get());
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        return resolveBuffer_.get();
+    };
+    GLuint shown = frameBuffer_.get();
+    if (scaled) {
+        // The scene is stretched onto the full-size frame; the interface stays sharp on top.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolve());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fullBuffer_.get());
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        shown = fullBuffer_.get();
+        glBindFramebuffer(GL_FRAMEBUFFER, shown);
+        glViewport(0, 0, width, height);
+    }
+
     // ---- 4. interface ----
     start = Clock::now();
     if (frame.ui && !frame.ui->items.empty()) DrawInterface(*frame.ui, size, stats);
@@ -940,14 +1002,8 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
 
     // ---- show it ----
     glDisable(GL_SCISSOR_TEST);
-    GLuint shown = frameBuffer_.get();
-    if (samples_ > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_.get());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveBuffer_.get());
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-        shown = resolveBuffer_.get();
-    }
+    if (!scaled) shown = resolve();
+    shown_ = shown;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, shown);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -1053,8 +1109,7 @@ void GlBackend::DrawInterface(const UiDrawList& list, Vec2 screen, RenderStats& 
 
 bool GlBackend::ReadFrame(Bitmap& out) const {
     if (!hasFrame_) return false;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER,
-                      samples_ > 0 ? resolveBuffer_.get() : frameBuffer_.get());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shown_);
     out.width = width_;
     out.height = height_;
     out.rgba.resize(static_cast<size_t>(width_) * height_ * 4);

@@ -45,14 +45,24 @@ std::optional<PictureResource> Resources::FindPicture(std::string_view path) con
     return std::nullopt;
 }
 
+std::string Resources::RootProblem(const fs::path& dir) {
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) return "there is no such folder";
+    if (!fs::is_directory(dir, ec)) return "it is not a folder";
+    for (const char* part : {"Localisation", "levels"})
+        if (!fs::is_directory(dir / part, ec))
+            return std::string("it holds none of the game's content (no ") + part + " folder)";
+    return {};
+}
+
 fs::path Resources::DefaultRoot(const fs::path& executable) {
     std::error_code ec;
     const auto isContent = [&ec](const fs::path& dir) {
         return fs::is_directory(dir / "Localisation", ec) || fs::is_directory(dir / "levels", ec);
     };
     const fs::path dir = executable.parent_path();
-    for (const fs::path& candidate :
-         {dir / ".." / "share" / "planet-runner" / "content", dir / "content", dir / ".." / "content"}) {
+    for (const fs::path& candidate : {dir / ".." / "share" / "planet-runner" / "content",
+                                      dir / "content", dir / ".." / "content"}) {
         if (isContent(candidate)) return fs::weakly_canonical(candidate, ec);
     }
     for (const fs::path& marker : {dir / kBuildTreeMarker, dir / ".." / kBuildTreeMarker}) {

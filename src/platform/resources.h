@@ -43,6 +43,9 @@ public:
     // The same for the running program (/proc/self/exe).
     static std::filesystem::path DefaultRoot();
     static constexpr const char* kBuildTreeMarker = "planet-runner-content-dir.txt";
+    // Why `dir` cannot be the content folder (missing, not a folder, none of the game's content
+    // in it); empty when it can.
+    static std::string RootProblem(const std::filesystem::path& dir);
 
     // What this engine made from a file (a picture), kept while anyone holds it, so that every
     // user of the file shares one. `key` names the kind and the file ("picture:<file>").

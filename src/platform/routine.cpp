@@ -152,7 +152,9 @@ void RoutineScheduler::ResumeDue(const std::function<void()>& afterEachStep) {
     Reap();
 
     // Delayed calls that are due, earliest first; calls added meanwhile wait for the next pass.
-    std::vector<Call> due;
+    // The scratch list is taken out while the calls run: a call may start a nested pass.
+    std::vector<Call> due = std::move(due_);
+    due.clear();
     for (auto it = calls_.begin(); it != calls_.end();) {
         if (clock_.gameTime >= it->due) {
             due.push_back(std::move(*it));
@@ -173,6 +175,8 @@ void RoutineScheduler::ResumeDue(const std::function<void()>& afterEachStep) {
         }
         if (afterEachStep) afterEachStep();
     }
+    due.clear();
+    due_ = std::move(due);
 }
 
 int RoutineScheduler::RoutineCount() const {

@@ -124,7 +124,10 @@ Until operator co_await(const std::shared_ptr<T>& request) {
 // Keeps every running routine and delayed call, and resumes them between frames.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(Log& log) : log_(log) {}
+    explicit RoutineScheduler(Log& log) : log_(log) {
+        calls_.reserve(kCallsReserved);
+        due_.reserve(kCallsReserved);
+    }
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -172,7 +175,10 @@ private:
     Log& log_;
     RoutineClock clock_;
     std::vector<std::unique_ptr<Entry>> entries_;
+    // Room for the delayed calls a level keeps waiting at once, so play allocates nothing.
+    static constexpr size_t kCallsReserved = 64;
     std::vector<Call> calls_;
+    std::vector<Call> due_;  // scratch of ResumeDue
     std::uint64_t nextCallOrder_ = 0;
     int runningDepth_ = 0;
 };

@@ -40,8 +40,24 @@ class RectTransform;
 
 // ---- canvas and layout rectangles -------------------------------------------------------------
 
+// The interface's marks on its behaviours (Behaviour::Kinds): its every-frame walk finds them by
+// a bit test instead of a dynamic_cast.
+enum InterfaceKind : unsigned {
+    kCanvasKind = 1u << 0,
+    kRectTransformKind = 1u << 1,
+    kCanvasGroupKind = 1u << 2,
+    kMaskKind = 1u << 3,
+    kGraphicKind = 1u << 4,
+    kSelectableKind = 1u << 5,
+    kScrollViewKind = 1u << 6,
+    kLayoutGroupKind = 1u << 7,
+};
+
 class Canvas : public BehaviourOf<Canvas> {
 public:
+    static constexpr unsigned kKind = kCanvasKind;
+    Canvas() { AddKinds(kKind); }
+
     Vec2 referenceResolution{1280.0f, 720.0f};
     float matchWidthOrHeight = 0.5f;
     // Scale so the whole reference resolution fits the screen, whatever its shape (4:3 to 21:9,
@@ -64,6 +80,9 @@ public:
 
 class RectTransform : public BehaviourOf<RectTransform> {
 public:
+    static constexpr unsigned kKind = kRectTransformKind;
+    RectTransform() { AddKinds(kKind); }
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -94,6 +113,9 @@ public:
 // Alpha, interaction and hit-testing for a whole subtree.
 class CanvasGroup : public BehaviourOf<CanvasGroup> {
 public:
+    static constexpr unsigned kKind = kCanvasGroupKind;
+    CanvasGroup() { AddKinds(kKind); }
+
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -102,6 +124,9 @@ public:
 // Clips the drawing and hit-testing of its descendants to its own rectangle (scroll viewports).
 class Mask : public BehaviourOf<Mask> {
 public:
+    static constexpr unsigned kKind = kMaskKind;
+    Mask() { AddKinds(kKind); }
+
     bool showGraphic = true;  // draw the graphic on the mask's own object
 };
 
@@ -165,6 +190,9 @@ struct GraphicContext {
 // button that targets it and by the canvas groups' alpha.
 class Graphic : public Behaviour {
 public:
+    static constexpr unsigned kKind = kGraphicKind;
+    Graphic() { AddKinds(kKind); }
+
     Color color;
     bool raycastTarget = true;
 
@@ -185,7 +213,7 @@ class GraphicOf : public Graphic {
 public:
     std::unique_ptr<Behaviour> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
-    }
+    }    unsigned Passes() const override { return PassesOf<Derived>(*this); }
 };
 
 // Horizontal and vertical placement of text (or of children in a layout group) in a rectangle.
@@ -295,6 +323,9 @@ private:
 // What buttons, toggles and input fields share: the interactable flag and the pressed look.
 class Selectable : public Behaviour {
 public:
+    static constexpr unsigned kKind = kSelectableKind;
+    Selectable() { AddKinds(kKind); }
+
     bool interactable = true;
     Ref<Graphic> targetGraphic;  // tinted by the state; empty: the graphic on the same object
     Color normalTint{1.0f, 1.0f, 1.0f, 1.0f};
@@ -326,7 +357,7 @@ class SelectableOf : public Selectable {
 public:
     std::unique_ptr<Behaviour> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
-    }
+    }    unsigned Passes() const override { return PassesOf<Derived>(*this); }
 };
 
 // Press actions run once per click: pointer (or touch) down on the button and released on it.
@@ -419,6 +450,9 @@ enum class ScrollMovement {
 // moved (at once after begun, then on every movement) and ended.
 class ScrollView : public BehaviourOf<ScrollView> {
 public:
+    static constexpr unsigned kKind = kScrollViewKind;
+    ScrollView() { AddKinds(kKind); }
+
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  // empty: the scroll view's own rectangle
     bool horizontal = true;
@@ -449,7 +483,6 @@ private:
     Vec2 contentStart_;
     Vec2 lastPosition_;
     Vec2 springVelocity_;
-    double lastMoveTime_ = 0.0;
 };
 
 struct Padding {
@@ -464,6 +497,9 @@ struct Padding {
 // controls it. Applied by the Interface before every layout pass, or by Apply().
 class LayoutGroup : public Behaviour {
 public:
+    static constexpr unsigned kKind = kLayoutGroupKind;
+    LayoutGroup() { AddKinds(kKind); }
+
     float spacing = 0.0f;
     Padding padding;
     Alignment childAlignment = Alignment::kTopLeft;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine.h"
@@ -41,17 +42,22 @@ public:
         return library;
     }
 
-    // The font for `bold` at `pixels`, or nullptr when no font file can be opened.
+    // The font for `bold` at `pixels`, or nullptr when no font file can be opened. The pointer
+    // stays valid while generation() is unchanged.
     TTF_Font* Font(Engine& engine, bool bold, int pixels) {
         if (!ready_) return nullptr;
-        const std::string file = FontFile(engine, bold);
+        const std::string& file = FontFile(engine, bold);
         if (file.empty()) return nullptr;
         const Key key{file, pixels};
         if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
-        if (fonts_.size() >= kMaxOpenFonts) fonts_.clear();
+        if (fonts_.size() >= kMaxOpenFonts) {
+            fonts_.clear();
+            ++generation_;
+        }
         FontPtr font(TTF_OpenFont(file.c_str(), pixels));
         if (!font) {
-            if (!warned_) engine.log().Warning(std::string("Could not open font: ") + TTF_GetError());
+            if (!warned_)
+                engine.log().Warning(std::string("Could not open font: ") + TTF_GetError());
             warned_ = true;
             return nullptr;
         }
@@ -59,6 +65,7 @@ public:
         fonts_.emplace(key, std::move(font));
         return raw;
     }
+    std::uint64_t generation() const { return generation_; }
 
 private:
     FontLibrary() { ready_ = TTF_WasInit() || TTF_Init() == 0; }
@@ -67,10 +74,18 @@ private:
         if (ready_) TTF_Quit();
     }
 
-    std::string FontFile(Engine& engine, bool bold) {
+    // Looked up once per content folder and kept: a layout measures text hundreds of times, and
+    // looking the file up on disk each time cost more than the measuring.
+    const std::string& FontFile(Engine& engine, bool bold) {
+        const FileKey key{engine.resources().root().string(), bold};
+        if (auto it = files_.find(key); it != files_.end()) return it->second;
+        return files_.emplace(key, FindFontFile(engine, bold)).first->second;
+    }
+    std::string FindFontFile(Engine& engine, bool bold) {
         const char* relative = bold ? kBoldFont : kRegularFont;
         if (auto found = engine.resources().FindFile(relative)) return found->string();
-        const std::string system = std::string(kSystemFontDir) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+        const std::string system =
+            std::string(kSystemFontDir) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
         if (std::FILE* f = std::fopen(system.c_str(), "rb")) {
             std::fclose(f);
             return system;
@@ -81,7 +96,10 @@ private:
     }
 
     using Key = std::pair<std::string, int>;
+    using FileKey = std::pair<std::string, bool>;
     std::map<Key, FontPtr> fonts_;
+    std::map<FileKey, std::string> files_;
+    std::uint64_t generation_ = 0;
     bool ready_ = false;
     bool warned_ = false;
 };
@@ -119,7 +137,7 @@ bool ParseHexColor(std::string_view v, Color& out) {
 bool ParseColor(std::string_view v, Color& out) {
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
     static const std::pair<const char*, std::uint32_t> kNames[] = {
-        {"white", 0xFFFFFF}, {"black", 0x000000}, {"red", 0xFF0000},   {"green", 0x00FF00},
+        {"white", 0xFFFFFF}, {"black", 0x000000},  {"red", 0xFF0000},    {"green", 0x00FF00},
         {"blue", 0x0000FF},  {"yellow", 0xFFFF00}, {"orange", 0xFFA500}, {"grey", 0x808080}};
     for (const auto& [name, rgb] : kNames)
         if (v == name) {
@@ -177,8 +195,10 @@ std::vector<Run> ParseRich(const std::string& text, const Style& base) {
                     if (it != kinds.rend()) {
                         flush();
                         const size_t index = static_cast<size_t>(kinds.rend() - it) - 1;
-                        std::vector<char> reopened(kinds.begin() + static_cast<long>(index) + 1, kinds.end());
-                        std::vector<Style> saved(stack.begin() + static_cast<long>(index) + 2, stack.end());
+                        std::vector<char> reopened(kinds.begin() + static_cast<long>(index) + 1,
+                                                   kinds.end());
+                        std::vector<Style> saved(stack.begin() + static_cast<long>(index) + 2,
+                                                 stack.end());
                         kinds.resize(index);
                         stack.resize(index + 1);
                         for (size_t k = 0; k < reopened.size(); ++k) {
@@ -227,44 +247,131 @@ struct Layout {
     std::vector<Line> lines;
     int width = 0;
     int height = 0;
+    bool cut = false;  // lines that did not fit under the height limit were left out
 };
+
+// Bytes of the UTF-8 character that starts at `pos` (a stray byte counts as one character).
+size_t CharLength(const std::string& text, size_t pos) {
+    size_t n = 1;
+    while (pos + n < text.size() && (static_cast<unsigned char>(text[pos + n]) & 0xC0) == 0x80) ++n;
+    return n;
+}
+
+// The code point of the character at `pos`, `length` bytes long; U+FFFD for malformed bytes.
+Uint32 CodePoint(const std::string& text, size_t pos, size_t length) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[pos + i]); };
+    const unsigned char lead = byte(0);
+    if (length == 1) return lead < 0x80 ? lead : 0xFFFD;
+    const size_t expected = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (expected != length) return 0xFFFD;
+    Uint32 c = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) c = (c << 6) | (byte(i) & 0x3F);
+    return c;
+}
 
 class Typesetter {
 public:
+    static constexpr size_t kExactBytes = 64;  // shorter words are always measured exactly
+    static constexpr size_t kMaxKeptWidths = 4096;
+
     Typesetter(Engine& engine, float pixelsPerUnit) : engine_(engine), ppu_(pixelsPerUnit) {}
 
     int StyleIndex(const Style& s) {
         for (size_t i = 0; i < styles_.size(); ++i)
-            if (styles_[i].bold == s.bold && styles_[i].size == s.size && styles_[i].color == s.color)
+            if (styles_[i].bold == s.bold && styles_[i].size == s.size &&
+                styles_[i].color == s.color)
                 return static_cast<int>(i);
         styles_.push_back(s);
+        fonts_.emplace_back();
         return static_cast<int>(styles_.size()) - 1;
     }
     const Style& style(int i) const { return styles_[static_cast<size_t>(i)]; }
 
     TTF_Font* Font(int styleIndex) {
-        const Style& s = style(styleIndex);
-        const int px = std::max(1, static_cast<int>(std::lround(s.size * ppu_)));
-        return FontLibrary::Get().Font(engine_, s.bold, px);
+        StyleFont& f = fonts_[static_cast<size_t>(styleIndex)];
+        FontLibrary& library = FontLibrary::Get();
+        if (!f.looked || f.generation != library.generation()) {
+            const Style& s = style(styleIndex);
+            const int px = std::max(1, static_cast<int>(std::lround(s.size * ppu_)));
+            f = {};
+            f.font = library.Font(engine_, s.bold, px);
+            f.generation = library.generation();
+            f.looked = true;
+        }
+        return f.font;
     }
 
     int Measure(int styleIndex, const std::string& text) {
         TTF_Font* f = Font(styleIndex);
+        if (!f || text.empty()) return 0;
+        // Words come back again and again (a label that shrinks lays its words out at each
+        // size it tries, a score's label changes a digit): their widths are kept per font.
+        static std::unordered_map<std::string, int> widths;
+        static TTF_Font* widthsFont = nullptr;
+        static std::uint64_t widthsGeneration = 0;
+        const bool shortWord = text.size() <= kExactBytes;
+        if (shortWord) {
+            if (f != widthsFont || widthsGeneration != FontLibrary::Get().generation() ||
+                widths.size() > kMaxKeptWidths) {
+                widths.clear();
+                widthsFont = f;
+                widthsGeneration = FontLibrary::Get().generation();
+            }
+            if (auto it = widths.find(text); it != widths.end()) return it->second;
+        }
         int w = 0, h = 0;
-        if (!f || text.empty() || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+        if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) w = 0;
+        if (shortWord) widths.emplace(text, w);
         return w;
     }
 
-    // Lays runs out in lines no wider than `maxWidth` pixels (0: no limit).
-    bool Set(const std::vector<Run>& runs, int maxWidth, float lineSpacing, int baseStyle, Layout& out) {
+    // The width of `text`, or some width above `limit` once it is sure to pass it: a word far
+    // wider than the line is broken anyway, and need not be measured to its end.
+    int WidthUpTo(int styleIndex, const std::string& text, int limit) {
+        if (text.size() <= kExactBytes) return Measure(styleIndex, text);
+        int advance = 0;
+        for (size_t i = 0; i < text.size(); i += CharLength(text, i)) {
+            advance += Advance(styleIndex, CodePoint(text, i, CharLength(text, i)));
+            if (advance > limit) return advance;
+        }
+        return Measure(styleIndex, text);
+    }
+
+    int SpaceWidth(int styleIndex) {
+        StyleFont& sf = fonts_[static_cast<size_t>(styleIndex)];
+        if (sf.space < 0 || sf.generation != FontLibrary::Get().generation())
+            sf.space = Measure(styleIndex, " ");
+        return sf.space;
+    }
+
+    // How far one character moves the pen (kerning aside), cached per style.
+    int Advance(int styleIndex, Uint32 c) {
+        TTF_Font* f = Font(styleIndex);
+        if (!f) return 0;
+        StyleFont& sf = fonts_[static_cast<size_t>(styleIndex)];
+        if (auto it = sf.advances.find(c); it != sf.advances.end()) return it->second;
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        if (TTF_GlyphMetrics32(f, c, &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
+        sf.advances.emplace(c, advance);
+        return advance;
+    }
+
+    // Lays runs out in lines no wider than `maxWidth` pixels (0: no limit). With `maxHeight`
+    // above 0 the layout stops at the first line that would end below it, which is left out
+    // (unless it is the only one) and `cut` set: the work is bounded by what can be shown.
+    bool Set(const std::vector<Run>& runs, int maxWidth, int maxHeight, float lineSpacing,
+             int baseStyle, Layout& out) {
         out = {};
         Line line;
-        int pendingSpace = 0;
+        int pendingSpace = 0;   // pixels of white space before the next word
+        int pendingSpaces = 0;  // the spaces that make them
         std::vector<Fragment> word;
         int wordWidth = 0;
         bool anyFont = false;
+        int top = 0;  // where the next line starts
 
         auto finishLine = [&] {
+            if (out.cut) return;
             if (line.fragments.empty()) {
                 TTF_Font* f = Font(baseStyle);
                 if (f) {
@@ -272,15 +379,38 @@ public:
                     line.skip = TTF_FontLineSkip(f);
                 }
             }
+            const int step = static_cast<int>(std::lround(line.skip * lineSpacing));
+            if (maxHeight > 0 && !out.lines.empty() &&
+                top + std::max(line.skip, step) > maxHeight) {
+                out.cut = true;
+                return;
+            }
             out.lines.push_back(std::move(line));
             line = {};
             pendingSpace = 0;
+            pendingSpaces = 0;
+            top += step;
+            if (maxHeight > 0 && out.lines.size() == 1 &&
+                std::max(out.lines[0].skip, step) > maxHeight)
+                out.cut = true;
         };
-        auto place = [&](std::vector<Fragment>& frags, int width) {
+        // Places fragments at the end of the line. One that continues the style of the line's
+        // last fragment joins it, spaces and all, so a line is drawn in as few pieces as it has
+        // styles.
+        auto place = [&](std::vector<Fragment>& frags) {
+            const bool spaced = !line.fragments.empty() && pendingSpaces > 0;
             int x = line.width + (line.fragments.empty() ? 0 : pendingSpace);
-            for (Fragment& f : frags) {
+            for (size_t i = 0; i < frags.size(); ++i) {
+                Fragment& f = frags[i];
                 f.x = x;
                 x += f.width;
+                if (!line.fragments.empty() && line.fragments.back().style == f.style) {
+                    Fragment& last = line.fragments.back();
+                    if (i == 0 && spaced) last.text.append(static_cast<size_t>(pendingSpaces), ' ');
+                    last.text += f.text;
+                    last.width = x - last.x;
+                    continue;
+                }
                 TTF_Font* font = Font(f.style);
                 if (font) {
                     line.ascent = std::max(line.ascent, TTF_FontAscent(font));
@@ -289,59 +419,68 @@ public:
                 line.fragments.push_back(std::move(f));
             }
             line.width = x;
-            (void)width;
             pendingSpace = 0;
+            pendingSpaces = 0;
+        };
+        // A word wider than the line: broken between characters, as many on each line as fit.
+        // Advances find the break in one pass; the piece is then measured once, kerning and all.
+        auto breakWord = [&] {
+            for (Fragment& f : word) {
+                size_t pos = 0;
+                while (pos < f.text.size() && !out.cut) {
+                    size_t take = 0;
+                    int advance = 0;
+                    while (pos + take < f.text.size()) {
+                        const size_t n = CharLength(f.text, pos + take);
+                        const int a = Advance(f.style, CodePoint(f.text, pos + take, n));
+                        if (take > 0 && line.width + advance + a > maxWidth) break;
+                        advance += a;
+                        take += n;
+                    }
+                    std::string piece = f.text.substr(pos, take);
+                    int width = Measure(f.style, piece);
+                    while (line.width + width > maxWidth) {
+                        size_t last = 0;  // the start of the piece's last character
+                        for (size_t i = 0; i < piece.size(); i += CharLength(piece, i)) last = i;
+                        if (last == 0) break;
+                        piece.resize(last);
+                        take = last;
+                        width = Measure(f.style, piece);
+                    }
+                    std::vector<Fragment> one{{std::move(piece), f.style, width, 0}};
+                    place(one);
+                    pos += take;
+                    if (pos < f.text.size()) finishLine();
+                }
+            }
         };
         auto flushWord = [&] {
-            if (word.empty()) return;
+            if (word.empty() || out.cut) return;
             const int gap = line.fragments.empty() ? 0 : pendingSpace;
             if (maxWidth > 0 && !line.fragments.empty() && line.width + gap + wordWidth > maxWidth)
                 finishLine();
-            if (maxWidth > 0 && line.fragments.empty() && wordWidth > maxWidth) {
-                // A word wider than the line: break it between characters.
-                for (Fragment& f : word) {
-                    size_t pos = 0;
-                    while (pos < f.text.size()) {
-                        size_t len = 0;
-                        std::string piece;
-                        size_t take = 0;
-                        while (pos + len < f.text.size()) {
-                            size_t next = len + 1;
-                            while (pos + next < f.text.size() &&
-                                   (static_cast<unsigned char>(f.text[pos + next]) & 0xC0) == 0x80)
-                                ++next;
-                            const std::string candidate = f.text.substr(pos, next);
-                            if (line.width + Measure(f.style, candidate) > maxWidth && take > 0) break;
-                            len = next;
-                            take = next;
-                            piece = candidate;
-                        }
-                        if (take == 0) break;
-                        std::vector<Fragment> one{{piece, f.style, Measure(f.style, piece), 0}};
-                        place(one, one[0].width);
-                        pos += take;
-                        if (pos < f.text.size()) finishLine();
-                    }
-                }
-            } else {
-                place(word, wordWidth);
-            }
+            if (maxWidth > 0 && line.fragments.empty() && wordWidth > maxWidth)
+                breakWord();
+            else
+                place(word);
             word.clear();
             wordWidth = 0;
         };
 
         for (const Run& run : runs) {
+            if (out.cut) break;
             const int s = StyleIndex(run.style);
             if (Font(s)) anyFont = true;
             std::string chunk;
             auto flushChunk = [&] {
                 if (chunk.empty()) return;
-                const int w = Measure(s, chunk);
+                const int w = maxWidth > 0 ? WidthUpTo(s, chunk, 2 * maxWidth) : Measure(s, chunk);
                 word.push_back({std::move(chunk), s, w, 0});
                 wordWidth += w;
                 chunk.clear();
             };
             for (char c : run.text) {
+                if (out.cut) break;
                 if (c == '\n') {
                     flushChunk();
                     flushWord();
@@ -349,7 +488,10 @@ public:
                 } else if (c == ' ' || c == '\t') {
                     flushChunk();
                     flushWord();
-                    if (!line.fragments.empty()) pendingSpace += Measure(s, " ");
+                    if (!line.fragments.empty()) {
+                        pendingSpace += SpaceWidth(s);
+                        ++pendingSpaces;
+                    }
                 } else if (c != '\r') {
                     chunk += c;
                 }
@@ -373,9 +515,17 @@ public:
     }
 
 private:
+    struct StyleFont {
+        TTF_Font* font = nullptr;
+        std::uint64_t generation = 0;
+        bool looked = false;
+        int space = -1;  // the width of " "; -1 until measured
+        std::unordered_map<Uint32, int> advances;
+    };
     Engine& engine_;
     float ppu_;
     std::vector<Style> styles_;
+    std::vector<StyleFont> fonts_;  // by style index
 };
 
 void BlendFragment(Bitmap& target, const SDL_Surface& src, int dx, int dy) {
@@ -421,7 +571,8 @@ std::shared_ptr<Bitmap> Rasterise(Typesetter& setter, const Layout& layout, floa
             if (!rendered) continue;
             SurfacePtr rgba(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_RGBA32, 0));
             if (!rgba) continue;
-            BlendFragment(*bitmap, *rgba, offset + f.x, line.y + line.ascent - TTF_FontAscent(font));
+            BlendFragment(*bitmap, *rgba, offset + f.x,
+                          line.y + line.ascent - TTF_FontAscent(font));
         }
     }
     bitmap->version = ++g_bitmapVersion;
@@ -429,8 +580,12 @@ std::shared_ptr<Bitmap> Rasterise(Typesetter& setter, const Layout& layout, floa
 }
 
 // Horizontal fraction (0 left .. 1 right) and fraction from the top (0 top .. 1 bottom).
-float AlignX(Alignment a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
-float AlignFromTop(Alignment a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+float AlignX(Alignment a) {
+    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
+float AlignFromTop(Alignment a) {
+    return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+}
 
 }  // namespace
 
@@ -472,10 +627,16 @@ Label::Label(const Label& o)
       lineSpacing(o.lineSpacing),
       richText_(o.richText_) {}
 
-std::unique_ptr<Behaviour> Label::Clone() const { return std::make_unique<Label>(*this); }
-std::unique_ptr<Behaviour> RichLabel::Clone() const { return std::make_unique<RichLabel>(*this); }
+std::unique_ptr<Behaviour> Label::Clone() const {
+    return std::make_unique<Label>(*this);
+}
+std::unique_ptr<Behaviour> RichLabel::Clone() const {
+    return std::make_unique<RichLabel>(*this);
+}
 
-std::uint64_t Label::TotalRasterCount() { return g_totalRasters; }
+std::uint64_t Label::TotalRasterCount() {
+    return g_totalRasters;
+}
 
 bool Label::Refresh(float pixelsPerUnit, float widthPixels, float heightPixels) {
     if (!cache_) cache_ = std::make_shared<Cache>();
@@ -501,29 +662,60 @@ bool Label::Refresh(float pixelsPerUnit, float widthPixels, float heightPixels) 
     if (text.empty()) return false;
 
     const int fitWidth = autoShrink && !wrap ? static_cast<int>(std::floor(widthPixels + 0.5f)) : 0;
-    float size = std::max(fontSize, 0.1f);
-    const float smallest = autoShrink ? std::min(std::max(minFontSize, 0.1f), size) : size;
+    const float largest = std::max(fontSize, 0.1f);
+    const float smallest = autoShrink ? std::min(std::max(minFontSize, 0.1f), largest) : largest;
+    // The sizes shrinking tries, largest first, each 5 % (at least 1) below the one before.
+    std::vector<float> sizes{largest};
+    while (sizes.back() > smallest)
+        sizes.push_back(std::max(smallest, sizes.back() - std::max(1.0f, sizes.back() * 0.05f)));
     Typesetter setter(engine(), pixelsPerUnit);
-    Layout layout;
-    int baseStyle = 0;
-    while (true) {
-        Style base;
-        base.bold = bold;
-        base.size = fontSize;
-        // Plain text is drawn white and tinted; rich text bakes its colours.
-        base.color = richText_ ? Color{color.r, color.g, color.b, 1.0f} : Color{};
-        std::vector<Run> runs = richText_ ? ParseRich(text, base) : std::vector<Run>{{text, base}};
+    Style base;
+    base.bold = bold;
+    base.size = fontSize;
+    // Plain text is drawn white and tinted; rich text bakes its colours.
+    base.color = richText_ ? Color{color.r, color.g, color.b, 1.0f} : Color{};
+    const std::vector<Run> parsed =
+        richText_ ? ParseRich(text, base) : std::vector<Run>{{text, base}};
+    // Lays the text out at `size`; a layout taller than the rectangle stops where it leaves it.
+    auto layOut = [&](float size, Layout& out) {
+        std::vector<Run> runs = parsed;
         // Shrinking scales every size, those set by tags included.
-        const float ratio = size / std::max(fontSize, 0.1f);
+        const float ratio = size / largest;
         for (Run& r : runs) r.style.size *= ratio;
-        base.size = size;
-        baseStyle = setter.StyleIndex(base);
-        if (!setter.Set(runs, key.wrapWidth, lineSpacing, baseStyle, layout)) return false;
-        const bool fits = (key.fitHeight <= 0 || layout.height <= key.fitHeight) &&
-                          (fitWidth <= 0 || layout.width <= fitWidth);
-        if (fits || size <= smallest) break;
-        size = std::max(smallest, size - std::max(1.0f, size * 0.05f));
+        Style sized = base;
+        sized.size = size;
+        return setter.Set(runs, key.wrapWidth, key.fitHeight, lineSpacing, setter.StyleIndex(sized),
+                          out);
+    };
+    auto fits = [&](const Layout& l) {
+        return !l.cut && (key.fitHeight <= 0 || l.height <= key.fitHeight) &&
+               (fitWidth <= 0 || l.width <= fitWidth);
+    };
+    // The largest size that fits, by halving the list (a smaller size never needs more room).
+    Layout layout;
+    size_t low = 0;
+    size_t high = sizes.size() - 1;
+    if (!layOut(sizes[0], layout)) return false;
+    if (!fits(layout)) {
+        // Nothing fits: the smallest size, cut at the rectangle's foot.
+        Layout best;
+        if (layOut(sizes[high], best) && fits(best)) {
+            while (high - low > 1) {
+                const size_t mid = (low + high) / 2;
+                Layout trial;
+                layOut(sizes[mid], trial);
+                if (fits(trial)) {
+                    high = mid;
+                    best = std::move(trial);
+                } else {
+                    low = mid;
+                }
+            }
+        }
+        layout = std::move(best);
+        low = high;
     }
+    const float size = sizes[low];
     cache_->usedFontSize = size;
     cache_->bitmap = Rasterise(setter, layout, AlignX(alignment));
     if (cache_->bitmap) {
@@ -579,7 +771,7 @@ Vec2 Label::PreferredSize() {
     Typesetter setter(engine(), ppu);
     std::vector<Run> runs = richText_ ? ParseRich(text, base) : std::vector<Run>{{text, base}};
     Layout layout;
-    if (!setter.Set(runs, 0, lineSpacing, setter.StyleIndex(base), layout)) return {};
+    if (!setter.Set(runs, 0, 0, lineSpacing, setter.StyleIndex(base), layout)) return {};
     return Vec2{static_cast<float>(layout.width), static_cast<float>(layout.height)} / ppu;
 }
 

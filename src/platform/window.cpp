@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
+#include <dlfcn.h>
+
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -13,6 +15,27 @@
 namespace engine {
 
 namespace {
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GAME_LEAK_CHECKED 1
+#endif
+#endif
+
+// Under the leak checker the GL driver stays loaded to the end: what it keeps until exit is then
+// reported under its own library's name, which the suppression file names, instead of as an
+// unknown module once SDL has unloaded it.
+void PinGlDriver() {
+#ifdef GAME_LEAK_CHECKED
+    static const bool pinned = [] {
+        for (const char* library : {"libEGL.so.1", "libGLESv2.so.2", "libEGL_mesa.so.0",
+                                    "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(library, RTLD_NOW | RTLD_NODELETE);
+        return true;
+    }();
+    (void)pinned;
+#endif
+}
 
 // SDL's video subsystem, started for as long as a window needs it.
 class VideoSubsystem {
@@ -276,6 +299,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     // events from touches (or touches from the mouse).
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    PinGlDriver();
     if (!impl->video.Start()) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -351,6 +375,11 @@ std::string Window::GraphicsDescription() const {
         return std::string(s ? s : "?");
     };
     return text(GL_VERSION) + ", " + text(GL_RENDERER) + " (" + SDL_GetCurrentVideoDriver() + ")";
+}
+
+std::string Window::RendererName() const {
+    const auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return s ? s : "";
 }
 
 double Window::ClockSeconds() {

@@ -49,6 +49,8 @@ public:
 
     // The GL implementation, for logs ("OpenGL ES 3.2 Mesa ..., llvmpipe ...").
     std::string GraphicsDescription() const;
+    // The GL renderer's own name (GL_RENDERER), e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
+    std::string RendererName() const;
 
     // Seconds of real time from SDL's high-resolution counter.
     static double ClockSeconds();

@@ -38,6 +38,12 @@ void Fire(engine::Ref<engine::Animator>& anim, std::string_view trigger) {
 void SetActive(engine::Ref<engine::SceneObject>& object, bool active) {
     if (object) object->SetActive(active);
 }
+// "x2.0": built by appending, because GCC 12 at -O3 reads `"x" + s + ".0"` as an overlapping copy.
+std::string ModifierText(std::string_view number) {
+    std::string text = "x";
+    text.append(number).append(".0");
+    return text;
+}
 
 }  // namespace
 
@@ -65,9 +71,10 @@ void GameManager::RequireRefs(engine::RequiredRefs& need) {
 }
 
 void GameManager::VisitRefs(engine::RefVisitor& visit) {
-    visit(uicontroller, deathMenuAnim, gameCanvas, menuAnim, diamondAnim, deadScoreText, deadCoinText,
-          postScoreText, globalHighScoreText, highScoreText, countdownText, QuestionPanel, pauseButton,
-          resumeButton, scoreText, coinText, modifierText, heart1, heart2, heart3, newBestBadge, motor);
+    visit(uicontroller, deathMenuAnim, gameCanvas, menuAnim, diamondAnim, deadScoreText,
+          deadCoinText, postScoreText, globalHighScoreText, highScoreText, countdownText,
+          QuestionPanel, pauseButton, resumeButton, scoreText, coinText, modifierText, heart1,
+          heart2, heart3, newBestBadge, motor);
 }
 
 // ---- level start ------------------------------------------------------------------------------
@@ -98,7 +105,7 @@ void GameManager::ReadyToPlay() {
     deathCount = 0;
     SetText(scoreText, std::to_string(WholeScore()));
     SetText(coinText, numbers::Whole(coinScore));
-    SetText(modifierText, "x" + numbers::General(modifierScore) + ".0");
+    SetText(modifierText, ModifierText(numbers::General(modifierScore)));
     SetText(highScoreText, std::to_string(prefs.GetInt(prefkeys::HighScore(levelID))));
     if (ScoreController* scores = ScoreController::Instance(engine()))
         StartRoutine(scores->GetGlobalScore(globalHighScoreText, levelID));
@@ -145,7 +152,8 @@ void GameManager::StartRun() {
 }
 
 void GameManager::SetScrolling(bool scrolling) {
-    if (GlacierSpawner* strip = world().FindOfType<GlacierSpawner>()) strip->IsScrolling = scrolling;
+    if (GlacierSpawner* strip = world().FindOfType<GlacierSpawner>())
+        strip->IsScrolling = scrolling;
 }
 
 void GameManager::SetCameraMoving(bool moving) {
@@ -168,7 +176,7 @@ void GameManager::GetCoin() {
 
 void GameManager::UpdateModifier(float modifierAmount) {
     modifierScore = modifierAmount + 1.0f;
-    SetText(modifierText, "x" + numbers::Whole(modifierScore) + ".0");
+    SetText(modifierText, ModifierText(numbers::Whole(modifierScore)));
 }
 
 void GameManager::OnPauseButton() {
@@ -211,8 +219,8 @@ void GameManager::OnDeath() {
         AnswerController* answers = QuestionPanel->Get<AnswerController>();
         if (answers && !answers->PopulateQuestions()) {
             // Without a question there is no way to revive: the run ends here.
-            engine().log().Warning("No challenge could be built for level " + std::to_string(levelID) +
-                                   "; the run ends");
+            engine().log().Warning("No challenge could be built for level " +
+                                   std::to_string(levelID) + "; the run ends");
             AbsoluteDeath();
             return;
         }
@@ -225,7 +233,9 @@ void GameManager::setLives(int count) {
         if (heart) heart->owner().SetActive(false);
     };
     switch (count) {
-        case 1: hide(heart1); break;
+        case 1:
+            hide(heart1);
+            break;
         case 2:
             hide(heart1);
             hide(heart2);
@@ -235,7 +245,9 @@ void GameManager::setLives(int count) {
             hide(heart2);
             hide(heart3);
             break;
-        default: engine().log().Info("Default case"); return;
+        default:
+            engine().log().Info("Default case");
+            return;
     }
     engine().prefs().SetInt(prefkeys::kRevival, count);
     engine().prefs().SetInt(prefkeys::kRevivalLevel, levelID);
@@ -287,7 +299,7 @@ void GameManager::ContinueRun() {
     modifierScore = 1.0f;
     SetText(scoreText, std::to_string(WholeScore()));
     SetText(coinText, numbers::Whole(coinScore));
-    SetText(modifierText, "x" + numbers::General(modifierScore) + ".0");
+    SetText(modifierText, ModifierText(numbers::General(modifierScore)));
     deathCount = prefs.GetInt(prefkeys::kRevival);
     setLives(deathCount);
 }

@@ -45,6 +45,9 @@ inline constexpr std::string_view kSound = "sound";
 inline constexpr int kSwitchNeverChosen = 0;
 inline constexpr int kSwitchOff = 1;
 inline constexpr int kSwitchOn = 2;
+// S: the graphics quality the player chose in the settings, "low", "medium" or "high"; missing =
+// chosen from the renderer at every start (see shared/graphics_quality.h).
+inline constexpr std::string_view kGraphicsQuality = "graphicsQuality";
 
 // S: the teachers' portal's base address and the file of the school's own certificate authority,
 // kept once a classroom has given them with --portal / --portal-ca (never deleted by the game).

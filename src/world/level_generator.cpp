@@ -121,7 +121,8 @@ void LevelManager::GenerateSegment() {
 }
 
 void LevelManager::SpawnSegment() {
-    std::vector<int> candidates;
+    std::vector<int>& candidates = spawnCandidates_;
+    candidates.clear();
     for (size_t i = 0; i < availableSegments.size(); ++i) {
         const Segment* t = availableSegments[i].get();
         if (t && track_rules::Continues({y1, y2, y3}, t->Begin())) candidates.push_back(static_cast<int>(i));

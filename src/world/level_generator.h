@@ -132,6 +132,7 @@ private:
     int LevelId() const;
     bool OnHomeLevel() const;
     std::vector<engine::Ref<Piece>> none_;
+    std::vector<int> spawnCandidates_;  // scratch of SpawnSegment, kept to spare an allocation
     int segmentsPlaced_ = 0;
 };
 

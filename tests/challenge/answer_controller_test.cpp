@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 #include "run/game_manager.h"
 #include "shared/object_pool.h"
+#include "support/challenge_panel.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -24,39 +25,11 @@ protected:
     void Build(int level, const char* language) {
         if (language) t.prefs().SetString("language", language);
         t.LoadScene("level", [&](engine::Engine& e) {
-            engine::World& w = e.world();
-            SceneObject& canvas = engine::CreateCanvas(w, "Canvas");
-            SceneObject& buttonTemplate = engine::CreateUiObject(w, "AnswerTemplate", canvas);
-            buttonTemplate.SetActive(false);
-            auto& builder = buttonTemplate.Add<game::AnswerButtonBuilder>();
-            builder.answerButton = &buttonTemplate.Add<engine::Button>();
-            builder.AnswerText = &buttonTemplate.Add<engine::Label>();
-            SceneObject& imageTemplate = engine::CreateUiObject(w, "SlideTemplate", canvas);
-            imageTemplate.SetActive(false);
-            imageTemplate.Add<game::EduImageBuilder>().vectorImage = &imageTemplate.Add<engine::VectorImage>();
-            auto& buttons = w.Create("ButtonPool").Add<game::SimpleObjectPool>();
-            buttons.objectTemplate = &buttonTemplate;
-            auto& images = w.Create("ImagePool").Add<game::SimpleObjectPool>();
-            images.objectTemplate = &imageTemplate;
-
-            SceneObject& panelObject = engine::CreateUiObject(w, "QuestionPanel", canvas);
-            panel = &panelObject.Add<AnswerPanel>();
-            panel->questionContent = &w.Create("QuestionView", &panelObject);
-            panel->answerPanel = &w.Create("ResultView", &panelObject);
-            panel->answerPanel->SetActive(false);
-            panel->_reviveButton = &w.Create("Revive", panel->answerPanel.get()).Add<engine::Button>();
-            panel->_calcScoreButton = &w.Create("CalcScore", panel->answerPanel.get()).Add<engine::Button>();
-            panel->questionFeedback = &w.Create("Feedback").Add<engine::Label>();
-            controller = &panelObject.Add<AnswerController>();
-            controller->contentPanel = engine::CreateUiObject(w, "Answers", canvas).Get<engine::RectTransform>();
-            controller->imagePanel = engine::CreateUiObject(w, "Slides", canvas).Get<engine::RectTransform>();
-            controller->answerButtonObjectPool = &buttons;
-            controller->imagesObjectPool = &images;
-            controller->AnswerPanelScript = panel;
-            controller->questionText = &w.Create("QuestionText").Add<engine::Label>();
-            run = &w.Create("Run").Add<game::GameManager>();
-            run->levelID = level;
-            run->QuestionPanel = &panelObject;
+            const testing_support::ChallengePanel built =
+                testing_support::BuildChallengePanel(e.world(), level);
+            controller = built.controller;
+            panel = built.panel;
+            run = built.run;
         });
     }
     std::vector<std::string> ButtonTexts() const {

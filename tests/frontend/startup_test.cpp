@@ -15,8 +15,9 @@ using game::StartupManager;
 
 class StartupTest : public ::testing::Test {
 protected:
-            void Boot() {
-        t.engine().scenes().Register("login", [](engine::Engine& e) { e.world().Create("LoginScreen"); });
+    void Boot() {
+        t.engine().scenes().Register("login",
+                                     [](engine::Engine& e) { e.world().Create("LoginScreen"); });
         t.LoadScene("languageSelect", [this](engine::Engine& e) {
             manager = &e.world().Create("L").Add<localisationManager>();
             panel = &e.world().Create("LanguagePanel");
@@ -28,9 +29,10 @@ protected:
         });
     }
     testing_support::TestEngine t{{.contentDir = TEST_FIXTURES_DIR "/localisation"}};
-    localisationManager* manager = nullptr;
-    engine::SceneObject* panel = nullptr;
-    engine::SceneObject* loading = nullptr;
+    // Safe references: the panel and the loading screen go with the scene change to login.
+    engine::Ref<localisationManager> manager;
+    engine::Ref<engine::SceneObject> panel;
+    engine::Ref<engine::SceneObject> loading;
 };
 
 TEST_F(StartupTest, FirstLaunchShowsTheChoiceAndTheChoiceOpensLogin) {
@@ -44,7 +46,8 @@ TEST_F(StartupTest, FirstLaunchShowsTheChoiceAndTheChoiceOpensLogin) {
     t.Step();
     EXPECT_EQ(t.engine().scenes().Current(), "login");
     EXPECT_EQ(t.prefs().GetString("language"), "gc_DE");
-    EXPECT_TRUE(localisationManager::instance(t.engine())) << "the manager survives the scene change";
+    EXPECT_TRUE(localisationManager::instance(t.engine()))
+        << "the manager survives the scene change";
 }
 
 TEST_F(StartupTest, AStoredLanguagePassesStraightOnInTheFirstFrame) {
@@ -52,7 +55,7 @@ TEST_F(StartupTest, AStoredLanguagePassesStraightOnInTheFirstFrame) {
     Boot();
     t.Step();
     EXPECT_EQ(t.engine().scenes().Current(), "login");
-    EXPECT_FALSE(panel->IsAlive() && panel->ActiveSelf());
+    EXPECT_TRUE(panel.IsGone()) << "the choice went with the scene it belongs to";
 }
 
 TEST_F(StartupTest, AStoredLanguageThatCannotLoadOffersTheChoiceAgain) {

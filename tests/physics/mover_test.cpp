@@ -448,6 +448,7 @@ TEST_P(MoverOverlap, AColliderAlreadyInsideTheCapsuleWhenAMoveBeginsIsAHit) {
     rec.hits.clear();
     // The hazard's back face comes `depth` into the capsule's front (capsule z + 0.5).
     hazard->transform.localPosition.z = 1.0f - depth;
+    physics().Sync();  // moved by code: the world sees it at the next step's sync, or now
     hero->Move({0, -0.01f, 0.14f});
     EXPECT_EQ(rec.HitsOn("charger"), 1);
     rec.hits.clear();
@@ -455,6 +456,7 @@ TEST_P(MoverOverlap, AColliderAlreadyInsideTheCapsuleWhenAMoveBeginsIsAHit) {
     EXPECT_EQ(rec.HitsOn("charger"), 1);
     rec.hits.clear();
     hazard->transform.localPosition.z = 5.0f;  // gone: the floor alone is never a hit from inside
+    physics().Sync();
     hero->Move({0, -0.01f, 0.14f});
     EXPECT_EQ(rec.HitsOn("charger"), 0);
     EXPECT_LE(rec.HitsOn("floor"), 1);

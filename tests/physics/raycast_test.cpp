@@ -125,17 +125,28 @@ TEST_F(RayCastTest, CollidersFollowTheirObjectsAndTheirActivity) {
     ASSERT_TRUE(physics().RayCast({0, 1, -5}, {0, 0, 1}, 100, &hit));
     EXPECT_NEAR(hit.distance, 9, 1e-3f);
 
-    // Moved by code, seen at once without a step.
+    // Moved by code: queries see it after the next sync (each physics step, or asked for).
     crate.transform.localPosition.z = 3;
     ASSERT_TRUE(physics().RayCast({0, 1, -5}, {0, 0, 1}, 100, &hit));
-    EXPECT_NEAR(hit.distance, 7, 1e-3f);
+    EXPECT_NEAR(hit.distance, 9, 1e-3f) << "queries do not sync";
+    physics().Sync();
     EXPECT_EQ(physics().LastSyncUpdates(), 1) << "only the moved collider is updated";
+    ASSERT_TRUE(physics().RayCast({0, 1, -5}, {0, 0, 1}, 100, &hit));
+    EXPECT_NEAR(hit.distance, 7, 1e-3f);
     physics().Sync();
     EXPECT_EQ(physics().LastSyncUpdates(), 0);
+    crate.transform.localPosition.z = 4;
+    t().engine().RunFrame(t().engine().time().FixedStep());
+    EXPECT_EQ(physics().LastSyncUpdates(), 1) << "the step's sync";
+    ASSERT_TRUE(physics().RayCast({0, 1, -5}, {0, 0, 1}, 100, &hit));
+    EXPECT_NEAR(hit.distance, 8, 1e-3f);
+    crate.transform.localPosition.z = 3;
+    physics().Sync();
 
     // Grown and turned: a 4-wide box turned a quarter around still reaches z = 3 - 2.
     crate.transform.localScale = {4, 1, 1};
     crate.transform.localRotation = Quat::AngleAxis(90, Vec3::Up());
+    physics().Sync();
     ASSERT_TRUE(physics().RayCast({0, 1, -5}, {0, 0, 1}, 100, &hit));
     EXPECT_NEAR(hit.distance, 4, 1e-3f);
     crate.transform.localScale = {1, 1, 1};
@@ -152,6 +163,7 @@ TEST_F(RayCastTest, CollidersFollowTheirObjectsAndTheirActivity) {
     // A collider under a parent moves with it.
     SceneObject& big = *world().FindByName("big");
     big.transform.localPosition.y = 1;
+    physics().Sync();
     ASSERT_TRUE(physics().RayCast({20, 5, 0}, {0, -1, 0}, 100, &hit));
     EXPECT_NEAR(hit.distance, 2, 1e-3f);
 
@@ -175,6 +187,7 @@ TEST_F(RayCastTest, CopiesOfATemplateTakePartOnTheirOwn) {
     SceneObject& copy = world().Instantiate(*original);
     copy.SetActive(true);
     copy.transform.localPosition.z = 8;
+    physics().Sync();
     EXPECT_EQ(physics().ColliderCount(), 1);
     RayHit hit;
     ASSERT_TRUE(physics().RayCast({0, 1, -5}, {0, 0, 1}, 100, &hit));

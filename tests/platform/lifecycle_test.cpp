@@ -71,6 +71,43 @@ TEST_F(LifecycleTest, FrameOrderIsFirstFramePhysicsThenFrame) {
     EXPECT_EQ(g_calls, (Calls{"a.first", "a.physics", "a.physics", "a.frame"}));
 }
 
+// Overrides only the frame step: the world leaves it out of the other passes.
+class FrameOnly : public engine::BehaviourOf<FrameOnly> {
+public:
+    std::string id = "f";
+    void OnFrame() override { g_calls.push_back(id + ".frame"); }
+};
+
+// Derived from a behaviour class that does nothing per frame, and stepping itself.
+class QuietBase : public engine::BehaviourOf<QuietBase> {};
+class SteppedDerived : public QuietBase {
+public:
+    std::unique_ptr<Behaviour> Clone() const override {
+        return std::make_unique<SteppedDerived>(*this);
+    }
+    void OnFirstFrame() override { g_calls.push_back("d.first"); }
+    void OnPhysicsStep() override { g_calls.push_back("d.physics"); }
+};
+
+TEST_F(LifecycleTest, EachPassCallsOnlyTheClassesThatOverrideIt) {
+    EXPECT_EQ(engine::OverriddenPasses<FrameOnly>(), engine::kFramePass);
+    EXPECT_EQ(engine::OverriddenPasses<QuietBase>(), 0u);
+    t.LoadScene("s", [](engine::Engine& e) {
+        SceneObject& o = e.world().Create("a");
+        o.Add<QuietBase>();
+        AddRecorder(o, "r", true);
+        o.Add<FrameOnly>();
+        o.Add<SteppedDerived>();
+    });
+    g_calls.clear();
+    t.Step(1, 0.02f);
+    EXPECT_EQ(g_calls, (Calls{"r.first", "d.first", "r.physics", "d.physics", "r.frame", "f.frame"}))
+        << "creation order within each pass, and a derived class is called as it overrides";
+    g_calls.clear();
+    t.Step(1, 0.02f);
+    EXPECT_EQ(g_calls, (Calls{"r.physics", "d.physics", "r.frame", "f.frame"}));
+}
+
 TEST_F(LifecycleTest, InactiveObjectIsCreatedOnFirstActivation) {
     SceneObject* obj = nullptr;
     t.LoadScene("s", [&](engine::Engine& e) {

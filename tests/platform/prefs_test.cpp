@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -101,7 +102,8 @@ TEST(PreferenceStoreTest, CorruptFileIsKeptAsideReportedOnceAndReplaced) {
 
     fs::path aside;
     for (const auto& entry : fs::directory_iterator(dir.path()))
-        if (entry.path().filename().string().find(".unreadable-") != std::string::npos) aside = entry.path();
+        if (entry.path().filename().string().find(".unreadable-") != std::string::npos)
+            aside = entry.path();
     ASSERT_FALSE(aside.empty()) << "the old file must be kept";
     EXPECT_EQ(ReadAll(aside), garbage);
 
@@ -121,6 +123,61 @@ TEST(PreferenceStoreTest, UnusableFolderFallsBackToMemory) {
     store->SetInt("k", 5);
     EXPECT_EQ(store->GetInt("k"), 5);
     EXPECT_TRUE(store->file().empty());
+}
+
+// What a player who may read the store file but not write it sees; "" when all is as it should be.
+std::string ReadOnlyStoreProblems(const fs::path& file) {
+    engine::Log log;
+    log.SetEcho(false);
+    auto store = engine::PreferenceStore::Open(file, log);
+    std::string problems;
+    if (store->GetString("language") != "gc_DE") problems += "the language was not read; ";
+    if (store->GetInt("HighScore1") != 1200) problems += "the high score was not read; ";
+    store->SetInt("HighScore1", 1500);
+    if (store->GetInt("HighScore1") != 1500) problems += "a change does not last the run; ";
+    if (log.WarningCount() != 1) problems += "not one warning; ";
+    return problems;
+}
+
+TEST(PreferenceStoreTest, AFileThatCannotBeWrittenIsReadAndKeptUnchanged) {
+    testing_support::TempDir dir;
+    const fs::path folder = dir.path() / "data";
+    const fs::path file = folder / engine::PreferenceStore::kFileName;
+    {
+        engine::Log log;
+        log.SetEcho(false);
+        auto store = engine::PreferenceStore::Open(file, log);
+        store->SetString("language", "gc_DE");
+        store->SetInt("HighScore1", 1200);
+    }
+    const std::string before = ReadAll(file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    std::string problems;
+    if (geteuid() != 0) {
+        problems = ReadOnlyStoreProblems(file);
+    } else {
+        // Permissions do not stop root: the player is a child process that is nobody.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+            _exit(ReadOnlyStoreProblems(file).empty() ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            problems =
+                "the read-only player's checks failed (status " + std::to_string(status) + ")";
+    }
+    EXPECT_EQ(problems, "");
+    EXPECT_EQ(ReadAll(file), before) << "the file must stay as it was";
+    int entries = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) entries += !entry.is_directory();
+    EXPECT_EQ(entries, 1) << "nothing moved aside or added";
+    fs::permissions(folder, fs::perms::owner_all);
 }
 
 TEST(CredentialStoreTest, MemoryFallbackKeepsValuesForTheRunOnly) {
@@ -146,7 +203,30 @@ TEST(CredentialStoreTest, WithoutASessionBusOneWarningAndMemory) {
     store->Set("sessioncookie", "sid=secret-value");
     EXPECT_EQ(store->Get("sessioncookie"), "sid=secret-value");
     ASSERT_EQ(capture.Warnings().size(), 1u);
-    for (const auto& line : capture.lines()) EXPECT_EQ(line.text.find("secret-value"), std::string::npos);
+    for (const auto& line : capture.lines())
+        EXPECT_EQ(line.text.find("secret-value"), std::string::npos);
+    if (saved) setenv("DBUS_SESSION_BUS_ADDRESS", keep.c_str(), 1);
+}
+
+TEST(CredentialStoreTest, WithoutAServiceTheOldItemIsMarkedForRemovalNeverTheValueWritten) {
+    const char* saved = getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string keep = saved ? saved : "";
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    testing_support::TempDir dir;
+    const fs::path pending = dir.path() / "credentials-pending";
+    engine::Log log;
+    log.SetEcho(false);
+    {
+        auto store = engine::CredentialStore::Open(log, "planet-runner-test", pending);
+        store->Delete("sessioncookie");
+        EXPECT_EQ(ReadAll(pending), "sessioncookie\n");
+        store->Set("sessioncookie", "sid=memory-only-value");
+        EXPECT_EQ(store->Get("sessioncookie"), "sid=memory-only-value");
+    }
+    // Still no service at the next start: the mark stays until a service can act on it.
+    auto next = engine::CredentialStore::Open(log, "planet-runner-test", pending);
+    EXPECT_EQ(next->Get("sessioncookie"), "");
+    EXPECT_EQ(ReadAll(pending), "sessioncookie\n");
     if (saved) setenv("DBUS_SESSION_BUS_ADDRESS", keep.c_str(), 1);
 }
 
@@ -169,12 +249,58 @@ TEST(CredentialServiceTest, RealSecretServiceStoresAndTheSqliteFileNeverHoldsThe
     EXPECT_EQ(again->Get("sessioncookie"), cookie);
 
     for (const auto& entry : fs::directory_iterator(t.dataDir()))
-        EXPECT_EQ(ReadAll(entry.path()).find("unique-cookie-7f3a9"), std::string::npos) << entry.path();
-    for (const auto& line : capture.lines()) EXPECT_EQ(line.text.find("unique-cookie"), std::string::npos);
+        EXPECT_EQ(ReadAll(entry.path()).find("unique-cookie-7f3a9"), std::string::npos)
+            << entry.path();
+    for (const auto& line : capture.lines())
+        EXPECT_EQ(line.text.find("unique-cookie"), std::string::npos);
 
     again->Delete("sessioncookie");
     EXPECT_EQ(secrets->Get("sessioncookie"), "");
     EXPECT_EQ(log.WarningCount(), 0);
+}
+
+// A logout or a new login made while the service does not answer (its daemon stopped) leaves the
+// old cookie on the service; the next start removes it before anything can read it.
+TEST(CredentialServiceTest, WhatTheServiceMissedIsRemovedAtTheNextStart) {
+    if (!getenv("PLANET_RUNNER_TEST_KEYRING")) GTEST_SKIP() << "needs tests/run_with_keyring.sh";
+    const char* daemonText = getenv("PLANET_RUNNER_TEST_KEYRING_PID");
+    ASSERT_NE(daemonText, nullptr);
+    const pid_t daemon = static_cast<pid_t>(std::atoi(daemonText));
+    struct Case {
+        const char* name;
+        void (*whileStopped)(engine::CredentialStore&);
+    };
+    const Case cases[] = {
+        {"a logout", [](engine::CredentialStore& s) { s.Delete("sessioncookie"); }},
+        {"a new login", [](engine::CredentialStore& s) { s.Set("sessioncookie", "sid=new"); }},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        const fs::path pending = dir.path() / "credentials-pending";
+        engine::Log log;
+        log.SetEcho(false);
+        auto before = engine::CredentialStore::Open(log, "planet-runner-test", pending);
+        ASSERT_TRUE(before->IsProtected()) << c.name;
+        before->Set("sessioncookie", "sid=old");
+        ASSERT_EQ(kill(daemon, SIGSTOP), 0);
+        c.whileStopped(*before);
+        ASSERT_EQ(kill(daemon, SIGCONT), 0);
+        EXPECT_EQ(ReadAll(pending), "sessioncookie\n") << c.name;
+        // The service may still carry out the late request once it runs again; put the stale
+        // item back as if it never had.
+        {
+            auto service = engine::CredentialStore::Open(log, "planet-runner-test");
+            ASSERT_TRUE(service->IsProtected()) << c.name;
+            service->Set("sessioncookie", "sid=old");
+        }
+        auto next = engine::CredentialStore::Open(log, "planet-runner-test", pending);
+        EXPECT_TRUE(next->IsProtected()) << c.name;
+        EXPECT_EQ(next->Get("sessioncookie"), "") << c.name;
+        EXPECT_FALSE(fs::exists(pending)) << c.name;
+        auto after = engine::CredentialStore::Open(log, "planet-runner-test");
+        EXPECT_EQ(after->Get("sessioncookie"), "")
+            << c.name << ": the item is gone from the service";
+    }
 }
 
 }  // namespace

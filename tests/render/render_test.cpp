@@ -192,6 +192,37 @@ TEST_F(RenderTest, ShadeFallsUnderABoxLitFromAbove) {
     EXPECT_LE(render_test::Difference(c, b), 9) << "with no shade the floor is even";
 }
 
+TEST_F(RenderTest, TheLowQualityDrawsTheSameSceneSmallerAndWithoutCastShade) {
+    engine::Camera* camera = nullptr;
+    Load([&](engine::Engine& e) {
+        camera = &AddCamera(e.world(), {0, 6, -6}, Quat::Euler({45, 0, 0}));
+        AddBox(e.world(), {0, -0.1f, 0}, {20, 0.2f, 20}, Color::Hex(0xf0f0f0)).castsShade = false;
+        AddBox(e.world(), {0, 2, 0}, {1.5f, 1, 1.5f}, Color::Hex(0x4060ff));
+    });
+    renderer().defaultLighting().lightDirection = {0, -1, 0};
+    renderer().defaultLighting().fog = false;
+    const Vec2 screen{static_cast<float>(kWidth), static_cast<float>(kHeight)};
+    const Vec3 box = camera->WorldToScreen({0, 2, 0}, screen);
+    const Vec3 under = camera->WorldToScreen({0, 0, 0}, screen);
+    const Vec3 beside = camera->WorldToScreen({3, 0, 0}, screen);
+    auto mean = [](const Frame& f, Vec3 at) {
+        return f.Mean(static_cast<int>(at.x) - 2, static_cast<int>(at.y) - 2, 5, 5);
+    };
+    const Frame high = Draw();
+
+    renderer().SetQuality(engine::GraphicsQuality::kLow);
+    EXPECT_LT(renderer().settings().renderScale, 1.0f);
+    const Frame low = Draw();
+    Keep("quality-low");
+    ASSERT_EQ(low.width(), kWidth) << "the frame keeps the window's size";
+    ASSERT_EQ(low.height(), kHeight);
+    EXPECT_LE(render_test::Difference(mean(low, box), mean(high, box)), 30)
+        << "the box is where it was, in its colour";
+    EXPECT_LE(render_test::Difference(mean(low, under), mean(low, beside)), 9)
+        << "no cast shade at the low level";
+    EXPECT_GT(render_test::Difference(mean(high, under), mean(high, beside)), 30);
+}
+
 TEST_F(RenderTest, FogHidesWhatIsFarAndSparesWhatIsNear) {
     Load([](engine::Engine& e) {
         AddCamera(e.world(), {0, 0, 0});

@@ -80,18 +80,18 @@ protected:
 };
 
 TEST_F(WindowInputTest, TheMouseButtonIsThePointerInPixelsFromTheBottomLeft) {
-    EXPECT_EQ(window_->DrawableSize(), Vec2(kWidth, kHeight));
+    EXPECT_EQ(window_->DrawableSize(), (Vec2{kWidth, kHeight}));
     Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
     Frame();
     EXPECT_TRUE(input_.PointerWentDown());
     EXPECT_TRUE(input_.PointerHeld());
-    EXPECT_EQ(input_.PointerPosition(), Vec2(10.5f, kHeight - 20.5f));
+    EXPECT_EQ(input_.PointerPosition(), (Vec2{10.5f, kHeight - 20.5f}));
 
     Mouse(SDL_MOUSEMOTION, 100, 200);
     Frame();
     EXPECT_FALSE(input_.PointerWentDown());
     EXPECT_TRUE(input_.PointerHeld());
-    EXPECT_EQ(input_.PointerPosition(), Vec2(100.5f, kHeight - 200.5f));
+    EXPECT_EQ(input_.PointerPosition(), (Vec2{100.5f, kHeight - 200.5f}));
 
     Mouse(SDL_MOUSEBUTTONUP, 100, 200);
     Frame();
@@ -107,9 +107,9 @@ TEST_F(WindowInputTest, TheFirstFingerIsATouchAndThePointerAndMadeUpMouseEventsA
     ASSERT_EQ(input_.Touches().size(), 1u);
     EXPECT_EQ(input_.Touches()[0].fingerId, 7);
     EXPECT_EQ(input_.Touches()[0].phase, TouchPhase::kBegan);
-    EXPECT_EQ(input_.Touches()[0].position, Vec2(80, 120));
+    EXPECT_EQ(input_.Touches()[0].position, (Vec2{80, 120}));
     EXPECT_TRUE(input_.PointerWentDown());
-    EXPECT_EQ(input_.PointerPosition(), Vec2(80, 120));
+    EXPECT_EQ(input_.PointerPosition(), (Vec2{80, 120}));
 
     // A second finger is a touch only.
     Finger(SDL_FINGERDOWN, 8, 0.75f, 0.25f);
@@ -117,9 +117,9 @@ TEST_F(WindowInputTest, TheFirstFingerIsATouchAndThePointerAndMadeUpMouseEventsA
     Frame();
     ASSERT_EQ(input_.Touches().size(), 2u);
     EXPECT_EQ(input_.Touches()[0].phase, TouchPhase::kMoved);
-    EXPECT_EQ(input_.Touches()[1].position, Vec2(240, 180));
+    EXPECT_EQ(input_.Touches()[1].position, (Vec2{240, 180}));
     EXPECT_FALSE(input_.PointerWentDown());
-    EXPECT_EQ(input_.PointerPosition(), Vec2(160, 120));
+    EXPECT_EQ(input_.PointerPosition(), (Vec2{160, 120}));
 
     Finger(SDL_FINGERUP, 8, 0.75f, 0.25f);
     Mouse(SDL_MOUSEBUTTONUP, 160, 120, SDL_TOUCH_MOUSEID);

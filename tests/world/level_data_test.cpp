@@ -12,11 +12,11 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "support/test_engine.h"
+#include "world/coins.h"
 #include "world/level/level_builder.h"
 #include "world/level/level_check.h"
 #include "world/level/level_reader.h"
-#include "support/test_engine.h"
-#include "world/coins.h"
 #include "world/level_generator.h"
 #include "world/scenery.h"
 
@@ -197,6 +197,7 @@ TEST(LevelData, BrokenFixturesAreRefusedWithTheRightMessage) {
         {"scenery-too-short",
          "scenery: the tiles are 50.0 long together; they must cover the view"},
         {"not-json", "not readable as JSON"},
+        {"huge-visual-index", "jump 'hurdle_b': field 'visualIndex' is out of range"},
     };
     for (const Case& c : cases) {
         const std::string display = std::string("tests/fixtures/levels/") + c.fixture + ".json";

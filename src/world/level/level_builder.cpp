@@ -208,8 +208,7 @@ using level::Role;
 // Builds the objects of one level, sharing meshes between equal parts and uses of a prop.
 class Builder {
 public:
-    Builder(engine::Engine& engine, const level::LevelData& d)
-        : engine_(engine), world_(engine.world()), d_(d) {}
+    Builder(engine::Engine& engine, const level::LevelData& d) : world_(engine.world()), d_(d) {}
 
     LevelWorld Build(engine::Ref<PlayerMotor> motor) {
         LevelWorld out;
@@ -615,7 +614,6 @@ private:
 
     static constexpr float kSceneryBehind = 20.0f;  // the strip begins this far behind the start
 
-    engine::Engine& engine_;
     engine::World& world_;
     const level::LevelData& d_;
     std::map<std::string, SharedMesh> propMeshes_;

@@ -550,7 +550,7 @@ private:
         // Per band (lanes 0,1,2 then gaps 01, 12) and cell; ramps marked separately.
         std::array<std::vector<Cell>, 5> cls;
         std::array<std::vector<std::uint8_t>, 3> ramp;  // 1 where a ramp lies
-        std::array<std::vector<float>, 3> ground;  // world height per lane and cell
+        std::array<std::vector<float>, 3> ground;       // world height per lane and cell
         std::array<LaneModel, 3> lanes;
         // Where a lane change may begin: [from lane][0 left, 1 right][cell] -> cells it takes
         // (0: not possible there).
@@ -1070,9 +1070,9 @@ private:
                 for (int dir = 0; dir < 2; ++dir) {
                     const int span = m.change[static_cast<size_t>(l)][static_cast<size_t>(dir)]
                                              [static_cast<size_t>(c)];
-                    if (span > 0 && c + span <= to)
-                        reach[static_cast<size_t>(dir == 0 ? l - 1 : l + 1)]
-                             [static_cast<size_t>(c + span)] = 1;
+                    const int target = dir == 0 ? l - 1 : l + 1;
+                    if (span > 0 && c + span <= to && target >= 0 && target < 3)
+                        reach[static_cast<size_t>(target)][static_cast<size_t>(c + span)] = 1;
                 }
             }
         std::uint8_t out = 0;
@@ -1368,7 +1368,8 @@ private:
             // The next regular segment: one that continues the track, else the fallback.
             std::vector<int> candidates;
             for (size_t i = 0; i < d_.segments.size(); ++i)
-                if (track_rules::Continues(LaneHeightsOf(s.end), LaneHeightsOf(d_.segments[i].begin)))
+                if (track_rules::Continues(LaneHeightsOf(s.end),
+                                           LaneHeightsOf(d_.segments[i].begin)))
                     candidates.push_back(static_cast<int>(i));
             if (candidates.empty()) {
                 report(name(node.transition, s) +

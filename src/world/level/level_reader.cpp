@@ -113,12 +113,19 @@ public:
         return f;
     }
 
+    static constexpr float kIntegerBound = 2147483648.0f;  // 2^31
+
     int Integer(const Json& object, const char* key, const std::string& where, int fallback) {
         const Json v = object[key];
         if (v.IsMissing()) return fallback;
         const float f = Number(object, key, where, static_cast<float>(fallback));
         if (std::floor(f) != f) {
             Error(where, std::string("field '") + key + "' must be a whole number");
+            return fallback;
+        }
+        // A float holds every int up to 2^31 and nothing in between, so the bound is exact.
+        if (std::fabs(f) >= kIntegerBound) {
+            Error(where, std::string("field '") + key + "' is out of range");
             return fallback;
         }
         return static_cast<int>(f);

@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""The game's performance table, the game's side and the bare window's side measured in one run.
+
+    bench/perf_table.py [--build build] [--before OTHER_BUILD] [--runs 3]
+
+Each figure is the median of --runs runs; the runs of every build are interleaved (run 1 of each
+build, then run 2, ...), so a change in the machine's load falls on all of them alike. With
+--before, a second build (say, of the previous commit) gets a column of its own.
+
+Rows:
+  logic frame     bench/level_frame_bench (headless, demo player on): the game's frame without
+                  the demo player (it times its own OnFrame), median and slowest in steady
+                  running, and the demo player's own share apart
+  allocations     the same run: heap allocations per frame in steady running
+  software fps    the beach level at 1280x720 on Mesa's software rasteriser limited to two
+                  cores (taskset + LP_NUM_THREADS=2), quality chosen as the game chooses it
+  launch          process start to "First frame shown" of the menu, against the bare window
+  peak memory     the menu and a level, against the bare window (peak resident set)
+  demo play       headless demo play, game seconds per wall second
+
+Wall-clock rows depend on the machine's load; the load average is printed with the table.
+"""
+
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ENV = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+TWO_CORES = "0,1"
+
+
+def run(cmd, env=None, marker=None):
+    """Runs cmd; returns (seconds to marker line or to exit, peak RSS KiB, output)."""
+    start = time.perf_counter()
+    p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env or ENV,
+                         text=True)
+    seen = None
+    lines = []
+    for line in p.stdout:
+        lines.append(line)
+        if marker and seen is None and marker in line:
+            seen = time.perf_counter() - start
+    _, status, usage = os.wait4(p.pid, 0)
+    p.returncode = os.waitstatus_to_exitcode(status)
+    total = time.perf_counter() - start
+    if p.returncode != 0:
+        sys.exit("failed (%d): %s\n%s" % (p.returncode, " ".join(cmd), "".join(lines[-20:])))
+    return (seen if seen is not None else total), usage.ru_maxrss, "".join(lines)
+
+
+def report(cmd, data_dir, env=None):
+    """Runs the game with --report; returns the report with its figures at the top level."""
+    with tempfile.NamedTemporaryFile(suffix=".json", delete=False) as f:
+        path = f.name
+    run(cmd + ["--data-dir", data_dir, "--report", path], env=env)
+    with open(path) as f:
+        doc = json.load(f)
+    os.unlink(path)
+    doc.update(doc.pop("figures", {}) or {})
+    return doc
+
+
+def figures_line(text):
+    for line in text.splitlines():
+        if line.startswith("figures:"):
+            return {k: float(v) for k, v in (w.split("=") for w in line.split()[1:])}
+    # An older bench without the figures line: the frame with the demo player only.
+    out = {}
+    for line in text.splitlines():
+        if line.startswith("frame (update"):
+            words = line.replace(",", "").split()
+            out["frame_median_ms"] = float(words[words.index("median") + 1])
+            out["frame_slowest_ms"] = float(words[words.index("slowest") + 1])
+        if line.startswith("steady running"):
+            out["steady_allocations_per_frame"] = float(line.split("):")[1].split()[0])
+    return out
+
+
+def measure(build, reference, data_dir):
+    game = os.path.join(build, "game")
+    m = {}
+    _, _, text = run([os.path.join(build, "bench", "level_frame_bench"), "beach-level", "3000",
+                      "8500"])
+    m.update(figures_line(text))
+
+    doc = report(["taskset", "-c", TWO_CORES, game, "--scene", "beach-level", "--autoplay",
+                  "--fixed-dt", "0.0166667", "--frames", "600", "--size", "1280x720"], data_dir,
+                 env=dict(ENV, LP_NUM_THREADS="2"))
+    m["software_fps"] = 1000.0 / doc["medianFrameWithRenderMs"]
+
+    m["launch_s"], _, _ = run([game, "--scene", "menu", "--frames", "2", "--data-dir", data_dir],
+                              marker="First frame shown")
+    m["bare_launch_s"], m["bare_rss_kb"], _ = run([reference, "120"], marker="First frame shown")
+    _, m["menu_rss_kb"], _ = run([game, "--scene", "menu", "--frames", "120", "--data-dir",
+                                  data_dir])
+    _, m["level_rss_kb"], _ = run([game, "--scene", "beach-level", "--autoplay", "--frames",
+                                   "300", "--data-dir", data_dir])
+
+    doc = report([game, "--headless", "--autoplay", "--scene", "beach-level", "--fixed-dt",
+                  "0.0166667", "--frames", "9000"], data_dir)
+    m["realtime_x"] = doc["gameSeconds"] / doc["wallSeconds"]
+    return m
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--build", default=os.path.join(ROOT, "build"))
+    ap.add_argument("--before", help="another build folder measured alongside, in its own column")
+    ap.add_argument("--runs", type=int, default=3)
+    a = ap.parse_args()
+    builds = ([("before", a.before)] if a.before else []) + [("now", a.build)]
+    reference = os.path.join(a.build, "bench", "bare_window")
+    results = {name: [] for name, _ in builds}
+    load = [os.getloadavg()[0]]
+    with tempfile.TemporaryDirectory() as data:
+        for i in range(a.runs):
+            for name, build in builds:
+                folder = os.path.join(data, "%s-%d" % (name, i))
+                os.makedirs(folder)
+                results[name].append(measure(build, reference, folder))
+                load.append(os.getloadavg()[0])
+
+    def med(name, key):
+        values = [r[key] for r in results[name] if key in r]
+        return statistics.median(values) if values else None
+
+    def cell(name, key, fmt, scale=1.0):
+        v = med(name, key)
+        return "-" if v is None else fmt % (v * scale)
+
+    rows = [
+        ("game logic + physics per frame, ~15 segments (headless), without the demo player",
+         "median <= 50 us, slowest <= 250 us",
+         lambda n: "median %s us, slowest %s us (steady; %s us with lessons)" % (
+             cell(n, "game_median_ms", "%.0f", 1000), cell(n, "steady_game_slowest_ms", "%.0f", 1000),
+             cell(n, "game_slowest_ms", "%.0f", 1000))
+         if med(n, "game_median_ms") is not None else
+         "with the demo player: median %s us, slowest %s us" % (
+             cell(n, "frame_median_ms", "%.0f", 1000), cell(n, "frame_slowest_ms", "%.0f", 1000))),
+        ("the demo player's own OnFrame", "(reported apart)",
+         lambda n: "median %s us" % cell(n, "demo_median_ms", "%.1f", 1000)),
+        ("heap allocations per frame once warm", "0",
+         lambda n: cell(n, "steady_allocations_per_frame", "%.4f")),
+        ("1280x720 on the software rasteriser, 2 cores", ">= 60 fps",
+         lambda n: cell(n, "software_fps", "%.1f fps")),
+        ("launch to the interactive menu", "<= 3 x the bare window's first frame",
+         lambda n: "%.1f x (%.3f s vs %.3f s)" % (med(n, "launch_s") / med(n, "bare_launch_s"),
+                                                  med(n, "launch_s"), med(n, "bare_launch_s"))),
+        ("peak memory in the menu / a level", "<= 1.7 x the bare window's",
+         lambda n: "%.1f x / %.1f x (%.0f / %.0f MiB vs %.0f MiB)" % (
+             med(n, "menu_rss_kb") / med(n, "bare_rss_kb"),
+             med(n, "level_rss_kb") / med(n, "bare_rss_kb"), med(n, "menu_rss_kb") / 1024,
+             med(n, "level_rss_kb") / 1024, med(n, "bare_rss_kb") / 1024)),
+        ("headless demo play", ">= 300 x real time",
+         lambda n: cell(n, "realtime_x", "%.0f x")),
+    ]
+    names = [n for n, _ in builds]
+    print("| what | goal | " + " | ".join(names) + " |")
+    print("|---|---|" + "---|" * len(names))
+    for what, goal, show in rows:
+        print("| %s | %s | %s |" % (what, goal, " | ".join(show(n) for n in names)))
+    print("\nmedians of %d interleaved runs; load average %.1f to %.1f on %d cores" % (
+        a.runs, min(load), max(load), os.cpu_count()))
+
+
+if __name__ == "__main__":
+    main()

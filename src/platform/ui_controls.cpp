@@ -1,0 +1,186 @@
+// Controls: the selectable base, buttons, toggles and text input fields.
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "platform/engine.h"
+#include "platform/ui_internal.h"
+
+namespace engine {
+
+using namespace ui_internal;
+
+// ---- Selectable -------------------------------------------------------------------------------
+
+bool Selectable::IsInteractable() const {
+    if (!interactable || !IsLive()) return false;
+    for (const SceneObject* o = &owner(); o; o = o->Parent()) {
+        bool allowed = true;
+        ForEach<CanvasGroup>(*o, [&](const CanvasGroup& g) { allowed = allowed && (!g.enabled() || g.interactable); });
+        if (!allowed) return false;
+    }
+    return true;
+}
+
+void Selectable::PointerDown() {
+    ++held_;
+    ApplyTint();
+}
+
+void Selectable::PointerReleased() {
+    if (held_ > 0) --held_;
+    ApplyTint();
+}
+
+void Selectable::OnDisable() { held_ = 0; }
+
+void Selectable::ApplyTint() {
+    Graphic* g = targetGraphic ? targetGraphic.get() : owner().Get<Graphic>();
+    if (!g) return;
+    if (!IsInteractable())
+        g->stateTint_ = disabledTint;
+    else if (held_ > 0)
+        g->stateTint_ = pressedTint;
+    else
+        g->stateTint_ = normalTint;
+}
+
+// ---- Button -----------------------------------------------------------------------------------
+
+void Button::AddPressAction(std::function<void()> action) {
+    if (action) actions_.push_back(std::move(action));
+}
+
+void Button::Press() {
+    if (!IsInteractable()) return;
+    ++presses_;
+    // A copy: an action may add or clear actions, or destroy the button.
+    const std::vector<std::function<void()>> actions = actions_;
+    World& w = world();
+    for (const auto& action : actions) w.Guard(action);
+}
+
+// ---- Toggle -----------------------------------------------------------------------------------
+
+void Toggle::ShowCheckmark() {
+    if (checkmark) checkmark->SetActive(isOn_);
+}
+
+void Toggle::OnEnable() { ShowCheckmark(); }
+
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    isOn_ = on;
+    ShowCheckmark();
+}
+
+void Toggle::SetIsOn(bool on) {
+    if (on == isOn_) {
+        ShowCheckmark();
+        return;
+    }
+    SetIsOnWithoutNotify(on);
+    const std::vector<std::function<void(bool)>> actions = actions_;
+    World& w = world();
+    for (const auto& action : actions) w.Guard([&] { action(on); });
+}
+
+void Toggle::AddChangeAction(std::function<void(bool)> action) {
+    if (action) actions_.push_back(std::move(action));
+}
+
+void Toggle::Press() {
+    if (IsInteractable()) SetIsOn(!isOn_);
+}
+
+// ---- InputField -------------------------------------------------------------------------------
+
+void InputField::Focus() {
+    if (focused_ || !IsInteractable()) return;
+    if (Interface* ui = engine().module<Interface>()) {
+        ui->SetFocus(this);
+    } else {
+        focused_ = true;
+    }
+    focused_ = true;
+    SyncLabels();
+}
+
+void InputField::Unfocus() {
+    if (!focused_) return;
+    focused_ = false;
+    if (Interface* ui = engine().module<Interface>())
+        if (ui->FocusedField() == this) ui->SetFocus(nullptr);
+    SyncLabels();
+}
+
+void InputField::Click() { Focus(); }
+
+void InputField::OnDisable() {
+    Selectable::OnDisable();
+    Unfocus();
+}
+
+void InputField::AddSubmitAction(std::function<void(const std::string&)> action) {
+    if (action) submitActions_.push_back(std::move(action));
+}
+
+void InputField::AddChangeAction(std::function<void(const std::string&)> action) {
+    if (action) changeActions_.push_back(std::move(action));
+}
+
+std::string InputField::DisplayText() const {
+    if (!password) return text;
+    std::string dots;
+    for (int i = CodePoints(text); i > 0; --i) dots += kPasswordDot;
+    return dots;
+}
+
+void InputField::SyncLabels() {
+    if (textLabel) {
+        std::string shown = DisplayText();
+        // A caret that blinks twice a second, on real time so it blinks in a paused game too.
+        if (focused_ && std::fmod(engine().time().UnscaledNowPrecise(), 1.0) < 0.5) shown += "|";
+        if (textLabel->text != shown) textLabel->text = std::move(shown);
+    }
+    if (placeholder) {
+        const bool show = text.empty();
+        if (placeholder->enabled() != show) placeholder->SetEnabled(show);
+    }
+}
+
+void InputField::TakeInput(const std::string& typed, bool backspace, bool enter) {
+    const std::string before = text;
+    if (backspace && !text.empty()) {
+        size_t cut = text.size() - 1;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text.erase(cut);
+    }
+    for (size_t i = 0; i < typed.size();) {
+        const unsigned char lead = static_cast<unsigned char>(typed[i]);
+        size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        len = std::min(len, typed.size() - i);
+        const std::string ch = typed.substr(i, len);
+        i += len;
+        if (len == 1 && (lead < 0x20 || lead == 0x7F)) continue;  // control characters
+        if (characterLimit > 0 && CodePoints(text) >= characterLimit) break;
+        text += ch;
+    }
+    World& w = world();
+    if (text != before) {
+        const auto actions = changeActions_;
+        const std::string now = text;
+        for (const auto& a : actions) w.Guard([&] { a(now); });
+    }
+    if (enter) {
+        const std::string submitted = text;
+        Unfocus();
+        const auto actions = submitActions_;
+        for (const auto& a : actions) w.Guard([&] { a(submitted); });
+    }
+    SyncLabels();
+}
+
+}  // namespace engine
