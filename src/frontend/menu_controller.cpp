@@ -209,6 +209,10 @@ void MenuController::OnQualityButton() {
 }
 
 bool MenuController::BackOnePanel() {
+    if (scratchConfirm && scratchConfirm->ActiveInHierarchy()) {
+        scratchConfirm->SetActive(false);
+        return true;
+    }
     for (const engine::Ref<engine::Animator>* anim :
          {&SettingsAnim, &LanguageAnim, &CreditsAnim, &LevelAnim}) {
         engine::Animator* a = anim->get();

@@ -45,6 +45,8 @@ public:
     engine::Ref<engine::Toggle> MusicToggle, SoundToggle;
     // Its label names the graphics quality in use.
     engine::Ref<engine::Button> QualityButton;
+    // The settings panel's start-from-scratch question (shown over the panel while it asks).
+    engine::Ref<engine::SceneObject> scratchConfirm;
 
     engine::Routine GetUserData();
     void RefreshSettings();
@@ -68,8 +70,9 @@ public:
     // Moves to the next graphics quality (low, medium, high, then low again) and keeps it.
     void OnQualityButton();
 
-    // Escape or a controller's back button: hides the panel on top (settings, language or
-    // credits before the level select); false when none is open.
+    // Escape or a controller's back button: closes the start-from-scratch question while it is
+    // open, else hides the panel on top (settings, language or credits before the level select);
+    // false when none is open.
     bool BackOnePanel();
 
     // Level 1..4's button and lock label.
@@ -82,7 +85,7 @@ public:
         visit(leaderboardBtn, settingsBtn, buffer1, buffer2, level1btn, level2btn, level3btn,
               level4btn, level1unlocktext, level2unlocktext, level3unlocktext, level4unlocktext,
               greetingMessage, LevelAnim, LanguageAnim, SettingsAnim, CreditsAnim, MusicToggle,
-              SoundToggle, QualityButton);
+              SoundToggle, QualityButton, scratchConfirm);
     }
 
 private:

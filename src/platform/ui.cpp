@@ -77,6 +77,8 @@ void Interface::SetFocus(InputField* field) {
     InputField* old = state_->focused.get();
     if (old == field) return;
     state_->focused = field;
+    // The field that takes the typing is where keyboard navigation goes on from.
+    if (field) state_->navFocus = field;
     if (old) old->Unfocus();
 }
 
@@ -523,6 +525,9 @@ void Interface::Navigate() {
         if (InputField* f = state_->focused.get(); f && f != next)
             engine_.world().Guard([&] { f->Unfocus(); });
         state_->navFocus = next;
+        // A text field the focus reaches takes the typing at once.
+        if (auto* field = dynamic_cast<InputField*>(next))
+            engine_.world().Invoke(*field, [&] { field->Focus(); });
     }
     if (press) {
         Selectable* target = state_->navFocus.get();

@@ -583,7 +583,9 @@ public:
     // Shift+Tab step through them in reading order, Enter or Space (a controller's A) presses the
     // focused one. Whenever the focused control cannot be reached any more the focus goes to one
     // marked defaultFocus, else (at the next key) to the first in reading order. A ring shows
-    // around it from the first navigation key until the pointer or a touch is used again.
+    // around it from the first navigation key until the pointer or a touch is used again. A text
+    // field takes the typing when the focus moves onto it, and a field that takes the typing (a
+    // click on it) becomes the focus.
     static constexpr float kFocusRingPixels = 4.0f;
     // Off while a run is played with the same keys.
     bool navigationEnabled = true;

@@ -16,13 +16,6 @@ void LoginController::OnCreate() {
     if (pupil || login == prefkeys::kLoginTypeGuest) engine().scenes().Load(scenes::kMenu);
 }
 
-void LoginController::OnFrame() {
-    if (!engine().input().KeyWentDown(engine::Key::kTab)) return;
-    engine::Interface* ui = engine().module<engine::Interface>();
-    if (!ui || !username || !password) return;
-    ui->SetFocus(ui->FocusedField() == username.get() ? password.get() : username.get());
-}
-
 void LoginController::OnLoginButton() {
     StartRoutine(PostForm());
 }

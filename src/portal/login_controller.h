@@ -39,8 +39,6 @@ public:
     engine::Routine PostForm();
 
     void OnCreate() override;
-    // Tab moves between the two fields.
-    void OnFrame() override;
     void VisitRefs(engine::RefVisitor& visit) override { visit(username, password, LoginMessage); }
 };
 

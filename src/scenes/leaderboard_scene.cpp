@@ -1,11 +1,13 @@
 // The "leaderboard" scene: the portal's ranking of one level at a time, four level buttons to
-// switch, a scrolling list of rows (rank, name, total score) and the way back to the menu.
+// switch, a scrolling list of rows (rank, name, total score) and the way back to the menu (the back
+// button, Escape, or a controller's B or Start).
 //
 // Layout: one card of 700 x 610 layout units, which fits every screen from a 9:16 phone held
 // upright (720 units wide) to a 21:9 monitor (about 620 units high).
 
 #include "scenes/leaderboard_scene.h"
 
+#include "frontend/back_key.h"
 #include "frontend/scene_controller.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -122,7 +124,8 @@ void BuildLeaderboardScene(engine::Engine& e) {
     Column(heading, "Score", kScoreX, kScoreW, 30, {22, pal::kInk, true, engine::Alignment::kRight},
            "leaderboard.score");
 
-    ui::MakeButton(
+    // Escape (a controller's B or Start) goes back as well.
+    world.Create("BackKey").Add<BackKey>().button = &ui::MakeButton(
         card, "BackButton", kBottom, {0, 18}, {260, 72}, "leaderboard.back", pal::kBlue,
         [scenes] { scenes->OnMainMenuButton(); }, 28.0f);
 }

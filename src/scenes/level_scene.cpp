@@ -1,5 +1,7 @@
 #include "scenes/level_scene.h"
 
+#include <tuple>
+
 #include "challenge/answer_controller.h"
 #include "challenge/snap_pager.h"
 #include "frontend/radial_widgets.h"
@@ -251,13 +253,22 @@ void BuildLevelScene(engine::Engine& e, int level) {
     logoChoice.bqLogo = engine::Picture::Load(e, "Images/logo/logo_BAQ");
     logoChoice.esLogo = engine::Picture::Load(e, "Images/logo/logo_ES");
     logoImage.picture = logoChoice.enLogo;
-    SceneObject& tapBox = ui::Panel(start, "TapToStart", kBottom, {0, 70}, {640, 84}, pal::kGreen, 42);
+    // On a portrait phone the start panel's pieces are drawn larger, the logo clear of the back
+    // button and the best scores clear of the prompt.
+    logo.Add<ui::PortraitZoom>().Place(logo, {0, -200}, {620, 242});
+    // The prompt pulses inside a box that grows on a portrait phone.
+    SceneObject& tapZoom = ui::Box(start, "TapZoom", kBottom, {0, 70}, {640, 84});
+    tapZoom.Add<ui::PortraitZoom>().Place(tapZoom, {0, 120}, {640, 84});
+    SceneObject& tapBox = ui::Panel(tapZoom, "TapToStart", kCentre, {0, 0}, {640, 84}, pal::kGreen, 42);
     ui::Text(tapBox, "Text", "", {36, pal::kPaper, true}, "start.keys");
     AddAnimator(tapBox, engine::MakePulse({}));
     // The way back before the run (Escape does the same on a keyboard).
     ui::MakeButton(start, "BackButton", {0, 1}, {24, -20}, {200, 76}, "menu.back", pal::kBlue,
-                   [scenes] { scenes->OnMainMenuButton(); });
+                   [scenes] { scenes->OnMainMenuButton(); })
+        .owner()
+        .Add<ui::PortraitZoom>();
     SceneObject& bests = ui::Panel(start, "Bests", kBottom, {0, 176}, {560, 64}, pal::kShade, 32);
+    bests.Add<ui::PortraitZoom>().Place(bests, {0, 310}, {560, 64});
     // Caption, value, caption, value: side by side, each in a box of its own.
     ui::Text(ui::Box(bests, "BestCaption", {0, 0.5f}, {18, 0}, {124, 50}), "Text", "",
              {24, Color::Hex(0xd9e7f5), true, engine::Alignment::kRight}, "hud.best");
@@ -274,6 +285,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     SceneObject& pauseRoot = Layer(canvas, "PauseMenu");
     ui::Shade(pauseRoot, "Shade");
     SceneObject& pauseCard = ui::Panel(pauseRoot, "Card", kCentre, {0, 0}, {520, 420}, pal::kPaper, 40);
+    pauseCard.Add<ui::PortraitZoom>();
     ui::Text(ui::Box(pauseCard, "Title", kTop, {0, -36}, {440, 70}), "Text", "", {52, pal::kInk, true}, "pause.title");
     SceneObject& resume = ui::MakeButton(pauseCard, "ResumeButton", kCentre, {0, 0}, {360, 92}, "pause.resume",
                                          pal::kGreen, [&e] {
@@ -289,6 +301,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     SceneObject& tutorialRoot = Layer(canvas, "TutorialPanel");
     ui::Shade(tutorialRoot, "Shade");
     SceneObject& tutorialCard = ui::Panel(tutorialRoot, "Card", kCentre, {0, 0}, {980, 620}, pal::kPaper, 40);
+    tutorialCard.Add<ui::PortraitZoom>();
     ui::Text(ui::Box(tutorialCard, "Title", kTop, {0, -24}, {800, 64}), "Text", "", {46, pal::kInk, true},
              "tutorial.title");
     // Pages between the title and the page dots, the dots above the buttons.
@@ -342,6 +355,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     // Revival overlay with the 3-2-1 countdown.
     SceneObject& revivalRoot = Layer(canvas, "RevivalPanel");
     SceneObject& revivalCard = ui::Panel(revivalRoot, "Card", kCentre, {0, 40}, {440, 340}, pal::kShade, 60);
+    revivalCard.Add<ui::PortraitZoom>();
     ui::Text(ui::Box(revivalCard, "GetReady", kTop, {0, -26}, {400, 64}), "Text", "", {44, pal::kPaper, true},
              "revival.getready");
     auto& countdown = ui::RichText(ui::Box(revivalCard, "Countdown", kCentre, {0, -30}, {300, 200}), "CountdownText",
@@ -353,7 +367,13 @@ void BuildLevelScene(engine::Engine& e, int level) {
     SceneObject& challengeRoot = Layer(canvas, "ChallengePanel");
     ui::Shade(challengeRoot, "Shade");
     SceneObject& card = ui::Panel(challengeRoot, "Card", kCentre, {0, 0}, {1160, 680}, pal::kPaper, 40);
-    ui::Text(ui::Box(card, "Title", kTop, {0, -18}, {900, 60}), "Text", "", {42, pal::kBlue, true}, "challenge.title");
+    // On a portrait phone the card stands upright (the arrows under the slide, the answers
+    // narrower) and is drawn larger.
+    auto& upright = card.Add<ui::PortraitZoom>();
+    upright.Arrange({700, 880});
+    SceneObject& challengeTitle = ui::Box(card, "Title", kTop, {0, -18}, {900, 60});
+    upright.Place(challengeTitle, {0, -18}, {640, 60});
+    ui::Text(challengeTitle, "Text", "", {42, pal::kBlue, true}, "challenge.title");
     SceneObject& loading = ui::Box(card, "Loading", kCentre, {0, 0}, {300, 300});
     SceneObject& ring = ui::Box(loading, "Ring", kCentre, {0, 30}, {160, 160});
     auto& ringImage = ring.Add<engine::Image>(ui::Dot(pal::kGreen, 160));
@@ -364,9 +384,11 @@ void BuildLevelScene(engine::Engine& e, int level) {
                                      {28, pal::kInk, true});
 
     SceneObject& slides = ui::Box(card, "Slides", kCentre, {0, -20}, {1100, 560});
+    upright.Place(slides, {0, -40}, {660, 760});
     // The pager stands clear above the question button: nothing covers a slide's caption.
     constexpr Vec2 kSlide{660, 440};
     SceneObject& slideView = ui::Box(slides, "Pager", kTop, {0, -40}, kSlide);
+    upright.Place(slideView, {0, 0}, kSlide);
     slideView.Add<engine::Image>().color = Color{1, 1, 1, 0.001f};
     slideView.Add<engine::Mask>().showGraphic = false;
     auto& slideScroll = slideView.Add<engine::ScrollView>();
@@ -381,6 +403,9 @@ void BuildLevelScene(engine::Engine& e, int level) {
         &ui::IconButton(slides, "Prev", {0, 0.5f}, {24, 40}, 96, ui::PlayIcon(), pal::kBlue, {}).owner();
     pager.prevButton->transform.localScale = {-1, 1, 1};
     pager.nextButton = &ui::IconButton(slides, "Next", {1, 0.5f}, {-24, 40}, 96, ui::PlayIcon(), pal::kBlue, {}).owner();
+    // The previous-slide arrow is mirrored about its left edge.
+    upright.Place(*pager.prevButton, {106, -128}, {96, 96});
+    upright.Place(*pager.nextButton, {-10, -128}, {96, 96});
     auto& questionButton = ui::MakeButton(slides, "QuestionButton", kBottom, {0, 0}, {420, 76}, "challenge.toquestion",
                                           pal::kGreen, [p = &pager] { p->ShowQuestion(); });
     questionButton.owner().SetActive(false);
@@ -400,19 +425,25 @@ void BuildLevelScene(engine::Engine& e, int level) {
     // The question view and the result view.
     // Below the card's title.
     SceneObject& questionPanel = ui::Box(card, "QuestionPanel", kCentre, {0, -30}, {1100, 580});
+    upright.Place(questionPanel, {0, -40}, {660, 760});
     pager.QueContent = &questionPanel;
     SceneObject& questionView = ui::Box(questionPanel, "QuestionView", kCentre, {0, 0}, {1100, 580});
-    auto& questionLabel = ui::Text(ui::Box(questionView, "Question", kTop, {0, -20}, {1000, 130}), "QuestionText", "",
-                                   {38, pal::kInk, true});
+    upright.Place(questionView, {0, 0}, {660, 760});
+    SceneObject& questionBox = ui::Box(questionView, "Question", kTop, {0, -20}, {1000, 130});
+    upright.Place(questionBox, {0, -10}, {620, 200});
+    auto& questionLabel = ui::Text(questionBox, "QuestionText", "", {38, pal::kInk, true});
     SceneObject& answers = ui::Box(questionView, "Answers", kTop, {0, -170}, {860, 400});
+    upright.Place(answers, {0, -230}, {620, 500});
     auto& answerColumn = answers.Add<engine::VerticalLayout>();
     answerColumn.spacing = 16.0f;
     answerColumn.childAlignment = engine::Alignment::kTop;
+    answerColumn.controlChildWidth = true;  // the answers take the column's width
     SceneObject& answerTemplate = ui::Panel(card, "AnswerTemplate", kCentre, {0, 0}, {860, 84}, pal::kBlue, 30);
     answerTemplate.SetActive(false);
     auto& answerButton = answerTemplate.Add<engine::Button>();
-    auto& answerLabel = ui::Text(ui::Box(answerTemplate, "Label", kCentre, {0, 0}, {820, 76}), "Text", "",
-                                 {30, pal::kPaper, true});
+    SceneObject& answerLabelBox = ui::Box(answerTemplate, "Label", kCentre, {0, 0}, {820, 76});
+    answerLabelBox.Get<engine::RectTransform>()->SetAnchors({0, 0.5f}, {1, 0.5f}).sizeDelta = {-40, 76};
+    auto& answerLabel = ui::Text(answerLabelBox, "Text", "", {30, pal::kPaper, true});
     auto& answerBuilder = answerTemplate.Add<AnswerButtonBuilder>();
     answerBuilder.answerButton = &answerButton;
     answerBuilder.AnswerText = &answerLabel;
@@ -420,8 +451,10 @@ void BuildLevelScene(engine::Engine& e, int level) {
     answerPool.objectTemplate = &answerTemplate;
 
     SceneObject& resultView = ui::Box(questionPanel, "ResultView", kCentre, {0, 0}, {1100, 580});
-    auto& feedback = ui::Text(ui::Box(resultView, "Feedback", kTop, {0, -110}, {960, 260}), "QuestionFeedback", "",
-                              {36, pal::kInk, false});
+    upright.Place(resultView, {0, 0}, {660, 760});
+    SceneObject& feedbackBox = ui::Box(resultView, "Feedback", kTop, {0, -110}, {960, 260});
+    upright.Place(feedbackBox, {0, -110}, {620, 400});
+    auto& feedback = ui::Text(feedbackBox, "QuestionFeedback", "", {36, pal::kInk, false});
     auto& revive = ui::MakeButton(resultView, "ReviveButton", kBottom, {0, 80}, {420, 96}, "challenge.revive",
                                   pal::kGreen, [scenes, level] { scenes->LoadLevel(level, false); });
     auto& calcScore = ui::MakeButton(resultView, "CalcScoreButton", kBottom, {0, 80}, {420, 96}, "challenge.seescore",
@@ -430,10 +463,12 @@ void BuildLevelScene(engine::Engine& e, int level) {
                                          if (GameManager::Instance(e)) GameManager::Instance(e)->AbsoluteDeath();
                                      });
     // The heading rides on the button that shows, so exactly one of the two is seen.
-    ui::Text(ui::Box(revive.owner(), "Heading", kCentre, {0, 412}, {960, 64}), "Text", "", {46, pal::kGreen, true},
-             "challenge.right");
-    ui::Text(ui::Box(calcScore.owner(), "Heading", kCentre, {0, 412}, {960, 64}), "Text", "", {46, pal::kOrange, true},
-             "challenge.wrong");
+    for (auto [button, key, colour] : {std::tuple{&revive, "challenge.right", pal::kGreen},
+                                       std::tuple{&calcScore, "challenge.wrong", pal::kOrange}}) {
+        SceneObject& heading = ui::Box(button->owner(), "Heading", kCentre, {0, 412}, {960, 64});
+        upright.Place(heading, {0, 592}, {620, 64});
+        ui::Text(heading, "Text", "", {46, colour, true}, key);
+    }
     resultView.SetActive(false);
 
     auto& answerPanel = questionPanel.Add<AnswerPanel>();
@@ -457,6 +492,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     SceneObject& deathRoot = Layer(canvas, "DeathMenu");
     ui::Shade(deathRoot, "Shade");
     SceneObject& deathCard = ui::Panel(deathRoot, "Card", kCentre, {0, 0}, {620, 560}, pal::kPaper, 44);
+    deathCard.Add<ui::PortraitZoom>();
     ui::Text(ui::Box(deathCard, "Title", kTop, {0, -30}, {560, 76}), "Text", "", {58, pal::kRed, true}, "gameover.title");
     ui::Text(ui::Box(deathCard, "ScoreCaption", kTop, {-120, -130}, {240, 50}), "Text", "", {30, pal::kInk, true},
              "gameover.score");

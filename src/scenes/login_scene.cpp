@@ -1,7 +1,11 @@
-// The "login" scene: the pupil's portal login (user name, masked password, Tab between the two
-// fields, Enter or the login button submits), the message label and the guest entry. A device that
-// is already a pupil or a guest passes straight on (LoginController's skip check). With no portal
-// address set the form says so and only the guest entry works.
+// The "login" scene: the pupil's portal login (user name, masked password, Enter or the login
+// button submits), the message label and the guest entry. A device that is already a pupil or a
+// guest passes straight on (LoginController's skip check). With no portal address set the form says
+// so and only the guest entry works.
+//
+// Keyboard and controller: the guest button has the first focus, so a new player's Enter (or A)
+// plays at once; Tab (or an arrow) from there reaches the user-name field, which takes the typing,
+// and Tab goes on to the password.
 //
 // Layout: one card of 680 x 420 layout units under a small logo, which fits every screen from a
 // 9:16 phone held upright (720 units wide) to a 21:9 monitor (about 620 units high).
@@ -75,7 +79,8 @@ void BuildLoginScene(engine::Engine& e) {
                        pal::kGreen, [controller] { controller->OnLoginButton(); });
     ui::MakeButton(
         card, "GuestButton", {0.5f, 0.0f}, {160, 26}, {300, 88}, "login.guest", pal::kBlue,
-        [scenes] { scenes->OnGuestButton(); }, 28.0f);
+        [scenes] { scenes->OnGuestButton(); }, 28.0f)
+        .defaultFocus = true;
     // Enter in either field submits the form.
     for (engine::InputField* field : {&user, &pass})
         field->AddSubmitAction([controller](const std::string&) { controller->OnLoginButton(); });

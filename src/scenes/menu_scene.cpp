@@ -348,6 +348,7 @@ void BuildMenuScene(engine::Engine& e) {
     controller.MusicToggle = &music;
     controller.SoundToggle = &sound;
     controller.QualityButton = &quality;
+    controller.scratchConfirm = &confirm;
     NoWrapButtonLabels(canvas);
     fit.Apply();
 }

@@ -179,6 +179,40 @@ void FitStage::Apply() {
     }
 }
 
+void PortraitZoom::Arrange(Vec2 portrait) {
+    if (const engine::RectTransform* self = owner().Get<engine::RectTransform>())
+        landscapeSize = self->sizeDelta;
+    portraitSize = portrait;
+}
+
+void PortraitZoom::Place(SceneObject& o, Vec2 portraitPosition, Vec2 portraitSize) {
+    engine::RectTransform* r = o.Get<engine::RectTransform>();
+    placements.push_back({r, r->anchoredPosition, r->sizeDelta, portraitPosition, portraitSize});
+}
+
+void PortraitZoom::Apply() {
+    engine::RectTransform* self = owner().Get<engine::RectTransform>();
+    engine::Canvas* canvas = self ? self->FindCanvas() : nullptr;
+    if (!canvas) return;
+    const Vec2 screen = canvas->Size();
+    const bool portrait = screen.y > screen.x;
+    if (portraitSize.x > 0.0f && portraitSize.y > 0.0f)
+        self->sizeDelta = portrait ? portraitSize : landscapeSize;
+    for (const FitStage::Placement& p : placements) {
+        engine::RectTransform* r = p.rect.get();
+        if (!r) continue;
+        r->anchoredPosition = portrait ? p.portraitPosition : p.landscapePosition;
+        r->sizeDelta = portrait ? p.portraitSize : p.landscapeSize;
+    }
+    const Vec2 size = self->RectSize();
+    float zoom = 1.0f;
+    if (portrait && size.x > 0.0f && size.y > 0.0f)
+        zoom = std::clamp(std::min((screen.x - 2.0f * margin) / size.x,
+                                   (screen.y - 2.0f * margin) / size.y),
+                          1.0f, maxZoom);
+    owner().transform.localScale = {zoom, zoom, 1.0f};
+}
+
 FitStage& AddStage(SceneObject& canvas, const std::string& name, Vec2 landscape, Vec2 portrait) {
     SceneObject& o = Box(canvas, name, {0.5f, 0.5f}, {0, 0}, landscape);
     auto& stage = o.Add<FitStage>();

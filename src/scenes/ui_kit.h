@@ -100,6 +100,31 @@ private:
     bool portrait_ = false;
 };
 
+// Draws a card that was made for a landscape canvas larger while the screen is taller than wide,
+// as far as the canvas's width (and height) leaves room, up to `maxZoom`; at its own size on a
+// landscape screen. The card grows about its pivot. A card with a portrait arrangement takes its
+// portrait size and moves its placed objects (as a FitStage does) before it is zoomed.
+class PortraitZoom final : public engine::BehaviourOf<PortraitZoom> {
+public:
+    float maxZoom = 1280.0f / 720.0f;
+    float margin = 40.0f;  // layout units kept free at each side
+    // Zero: the card keeps its size in portrait.
+    engine::Vec2 landscapeSize, portraitSize;
+    std::vector<FitStage::Placement> placements;
+
+    // Gives the card (built at its landscape size) a portrait size.
+    void Arrange(engine::Vec2 portrait);
+    // Places `o` (its anchors as built, at its landscape placement; the card itself or an object
+    // on it) at `portraitPosition` and `portraitSize` in portrait.
+    void Place(engine::SceneObject& o, engine::Vec2 portraitPosition, engine::Vec2 portraitSize);
+    void Apply();
+    void OnFirstFrame() override { Apply(); }
+    void OnFrame() override { Apply(); }
+    void VisitRefs(engine::RefVisitor& visit) override {
+        for (FitStage::Placement& p : placements) visit(p.rect);
+    }
+};
+
 // A full-size stage under `canvas` with a FitStage.
 FitStage& AddStage(engine::SceneObject& canvas, const std::string& name, engine::Vec2 landscape,
                    engine::Vec2 portrait);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/engine.h"
 #include "platform/http.h"
 #include "platform/ui.h"
@@ -186,13 +188,42 @@ TEST(LeaderboardTest, TruncateCountsUtf16UnitsAndNeverSplitsACharacter) {
             << c.value << " " << c.maxChars;
 }
 
-TEST(LeaderboardTest, TheBackButtonLeadsToTheMenu) {
+TEST(LeaderboardTest, TheBackButtonEscapeAndAControllersBackButtonsLeadToTheMenu) {
     TestPortal portal;
     portal.Json("/api/users/leaderboards/levels/1", R"({"result":[]})");
-    LeaderboardScreen screen(portal.Url());
-    screen.t.world().FindByName("BackButton")->Get<engine::Button>()->Press();
-    screen.t.Step();
-    EXPECT_EQ(screen.t.engine().scenes().Current(), "menu");
+    struct Case {
+        const char* name;
+        std::function<void(testing_support::TestEngine&)> press;
+    };
+    auto pad = [](engine::PadButton b) {
+        return [b](testing_support::TestEngine& t) {
+            t.engine().input().InjectPadConnected(true);
+            t.Step();
+            t.engine().input().InjectPadButtonDown(b);
+            t.Step();
+            t.engine().input().InjectPadButtonUp(b);
+        };
+    };
+    const Case cases[] = {
+        {"back button",
+         [](testing_support::TestEngine& t) {
+             t.world().FindByName("BackButton")->Get<engine::Button>()->Press();
+         }},
+        {"Escape",
+         [](testing_support::TestEngine& t) {
+             t.engine().input().InjectKeyDown(engine::Key::kEscape);
+             t.Step();
+             t.engine().input().InjectKeyUp(engine::Key::kEscape);
+         }},
+        {"controller B", pad(engine::PadButton::kB)},
+        {"controller Start", pad(engine::PadButton::kStart)},
+    };
+    for (const Case& c : cases) {
+        LeaderboardScreen screen(portal.Url());
+        c.press(screen.t);
+        screen.t.Step();
+        EXPECT_EQ(screen.t.engine().scenes().Current(), "menu") << c.name;
+    }
 }
 
 }  // namespace

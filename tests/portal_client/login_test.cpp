@@ -176,29 +176,44 @@ TEST(LoginTest, TheSkipCheckPassesGuestsAndPupilsWithASessionOn) {
     }
 }
 
-TEST(LoginTest, TabMovesBetweenTheFieldsAndEnterSubmits) {
+TEST(LoginTest, TabMovesThroughTheFormAndEnterSubmits) {
     TestPortal portal;
     portal.Json("/app/login", R"({"status":401})");
     LoginScreen screen(portal.Url());
     auto* ui = screen.t.engine().module<engine::Interface>();
     engine::Input& input = screen.t.engine().input();
     game::LoginController* login = screen.login();
-    ui->SetFocus(login->username.get());
+    auto key = [&](engine::Key k, bool shift = false) {
+        if (shift) input.InjectKeyDown(engine::Key::kShift);
+        input.InjectKeyDown(k);
+        screen.t.Step();
+        input.InjectKeyUp(k);
+        if (shift) input.InjectKeyUp(engine::Key::kShift);
+    };
+    // The first key shows the focus on the guest button; the next Tab reaches the user name, which
+    // takes the typing.
+    key(engine::Key::kTab);
+    ASSERT_NE(ui->NavigationFocus(), nullptr);
+    EXPECT_EQ(&ui->NavigationFocus()->owner(), screen.t.world().FindByName("GuestButton"));
+    EXPECT_EQ(ui->FocusedField(), nullptr);
+    key(engine::Key::kTab);
+    EXPECT_EQ(ui->FocusedField(), login->username.get());
     input.InjectText("ana");
     screen.t.Step();
-    input.InjectKeyDown(engine::Key::kTab);
-    screen.t.Step();
-    input.InjectKeyUp(engine::Key::kTab);
+    key(engine::Key::kTab);
     EXPECT_EQ(ui->FocusedField(), login->password.get());
     input.InjectText("hunter2");
     screen.t.Step();
     EXPECT_EQ(login->password->DisplayText().find("hunter2"), std::string::npos)
         << "the password shows as dots";
     EXPECT_EQ(login->password->textLabel->text.find("hunter2"), std::string::npos);
-    input.InjectKeyDown(engine::Key::kTab);
-    screen.t.Step();
-    input.InjectKeyUp(engine::Key::kTab);
+    key(engine::Key::kTab);
+    EXPECT_EQ(ui->FocusedField(), nullptr);
+    EXPECT_EQ(&ui->NavigationFocus()->owner(), screen.t.world().FindByName("LoginButton"));
+    key(engine::Key::kTab, true);
+    key(engine::Key::kTab, true);
     EXPECT_EQ(ui->FocusedField(), login->username.get());
+    EXPECT_EQ(login->username->text, "ana");
     input.InjectKeyDown(engine::Key::kEnter);
     screen.t.Step();
     input.InjectKeyUp(engine::Key::kEnter);

@@ -63,6 +63,18 @@ protected:
         }
     }
 
+    // On a portrait phone a card made for landscape is drawn at no less than one pixel per layout
+    // unit of its design (on a 720-pixel-wide phone that is the size it has on a 1280 x 720 screen
+    // held sideways).
+    void ExpectReadableInPortrait(const std::string& root, const std::string& state) {
+        if (GetParam().height <= GetParam().width) return;
+        SceneObject* card = Find(root);
+        card = card ? card->FindChild("Card") : nullptr;
+        ASSERT_NE(card, nullptr) << state;
+        const auto* rect = card->Get<engine::RectTransform>();
+        EXPECT_GE(rect->ScreenRect().w, 0.95f * rect->Width()) << state << " is drawn too small";
+    }
+
     testing_support::TestEngine t{WindowOptions(GetParam().width, GetParam().height)};
     engine::Renderer* renderer = nullptr;
 };
@@ -86,6 +98,7 @@ TEST_P(ScreenShapes, EveryPanelOfARunIsWholeAndClear) {
     gm->OnPauseButton();
     Step(60);
     Check("InRunCanvas", "pause");
+    ExpectReadableInPortrait("PauseMenu", "pause");
     gm->OnResume();
     Step(60);
 
@@ -94,6 +107,7 @@ TEST_P(ScreenShapes, EveryPanelOfARunIsWholeAndClear) {
     Check("InRunCanvas", "loading");
     Step(120);
     Check("InRunCanvas", "slide1");
+    ExpectReadableInPortrait("ChallengePanel", "slide1");
     for (int i = 0; i < 6 && !(Find("QuestionButton")); ++i) {
         SceneObject* slides = Find("Slides");
         ASSERT_NE(slides, nullptr);
@@ -104,12 +118,14 @@ TEST_P(ScreenShapes, EveryPanelOfARunIsWholeAndClear) {
     Tap("QuestionButton");
     Step(10);
     Check("InRunCanvas", "question");
+    ExpectReadableInPortrait("ChallengePanel", "question");
     Tap(WrongAnswerButton(t.world()));
     Step(8);
     Check("InRunCanvas", "wrong");
     Tap("CalcScoreButton");
     Step(60);
     Check("InRunCanvas", "final");
+    ExpectReadableInPortrait("DeathMenu", "final");
 
     // A continued run: the countdown.
     t.prefs().SetInt("Revival", 1);
@@ -117,6 +133,7 @@ TEST_P(ScreenShapes, EveryPanelOfARunIsWholeAndClear) {
     t.engine().scenes().Load("arctic-level");
     Step(20);
     Check("InRunCanvas", "revival");
+    ExpectReadableInPortrait("RevivalPanel", "revival");
 }
 
 TEST_P(ScreenShapes, TheLanguageChoiceIsWholeAndClear) {

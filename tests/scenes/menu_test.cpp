@@ -1,7 +1,8 @@
 // The way from the language choice to a running level: the login scene's skip for known devices
 // and the guest entry; a new player's first launch reaching a running level in four presses with
-// the mouse, the keyboard alone and a game controller alone; and a relaunch on the same data
-// folder keeping the language, the login type, the sound switches and the unlocks.
+// the mouse, the keyboard alone and a game controller alone, with and without a portal set; and a
+// relaunch on the same data folder keeping the language, the login type, the sound switches and the
+// unlocks.
 
 #include <gtest/gtest.h>
 
@@ -95,36 +96,42 @@ TEST(FirstLaunchTest, ANewPlayerReachesARunningLevelInFourPresses) {
     const Case cases[] = {{"mouse", MouseClick, false},
                           {"keyboard", EnterKey, false},
                           {"game controller", PadA, true}};
-    for (const Case& c : cases) {
-        testing_support::TestEngine t;  // an empty data folder
-        Boot(t);
-        if (c.controller) t.engine().input().InjectPadConnected(true);  // plugged in at start
-        ASSERT_TRUE(t.engine().Start("languageSelect"));
-        Settle(t, 5);
-        EXPECT_EQ(t.engine().input().ConnectedPads(), c.controller ? 1 : 0);
-        int presses = 0;
-        auto pressOn = [&](const char* scene, SceneObject* target) {
-            ASSERT_EQ(t.engine().scenes().Current(), scene)
-                << c.device << " after " << presses << " presses";
-            ASSERT_NE(target, nullptr) << c.device << " in " << scene;
-            c.press(t, *target);
-            ++presses;
-            Settle(t);
-        };
-        pressOn("languageSelect", t.world().FindByName("Language_gc_EN"));
-        pressOn("login", t.world().FindByName("GuestButton"));
-        SceneObject* arctic = t.world().FindByName("Level1");
-        pressOn("menu", arctic ? arctic->FindChild("NewRun") : nullptr);
-        Settle(t);  // the tutorial slides in
-        pressOn("arctic-level", t.world().FindByName("Go"));
-        Settle(t, 10);
-        game::GameManager* run = game::GameManager::Instance(t.engine());
-        ASSERT_NE(run, nullptr) << c.device;
-        EXPECT_TRUE(run->isGameStarted) << c.device;
-        EXPECT_EQ(presses, 4) << c.device;
-        EXPECT_EQ(t.prefs().GetString("language"), "gc_EN") << c.device;
-        EXPECT_EQ(t.prefs().GetInt("tutorial1"), 1) << c.device;
-    }
+    // With a portal address set the login form is live, yet a guest needs no server at all
+    // (nothing listens there).
+    for (const char* portal : {"", "https://127.0.0.1:9"})
+        for (const Case& c : cases) {
+            testing_support::TestEngineOptions options;  // an empty data folder
+            options.http.baseUrl = portal;
+            testing_support::TestEngine t(options);
+            Boot(t);
+            SCOPED_TRACE(*portal ? "with a portal" : "with no portal");
+            if (c.controller) t.engine().input().InjectPadConnected(true);  // plugged in at start
+            ASSERT_TRUE(t.engine().Start("languageSelect"));
+            Settle(t, 5);
+            EXPECT_EQ(t.engine().input().ConnectedPads(), c.controller ? 1 : 0);
+            int presses = 0;
+            auto pressOn = [&](const char* scene, SceneObject* target) {
+                ASSERT_EQ(t.engine().scenes().Current(), scene)
+                    << c.device << " after " << presses << " presses";
+                ASSERT_NE(target, nullptr) << c.device << " in " << scene;
+                c.press(t, *target);
+                ++presses;
+                Settle(t);
+            };
+            pressOn("languageSelect", t.world().FindByName("Language_gc_EN"));
+            pressOn("login", t.world().FindByName("GuestButton"));
+            SceneObject* arctic = t.world().FindByName("Level1");
+            pressOn("menu", arctic ? arctic->FindChild("NewRun") : nullptr);
+            Settle(t);  // the tutorial slides in
+            pressOn("arctic-level", t.world().FindByName("Go"));
+            Settle(t, 10);
+            game::GameManager* run = game::GameManager::Instance(t.engine());
+            ASSERT_NE(run, nullptr) << c.device;
+            EXPECT_TRUE(run->isGameStarted) << c.device;
+            EXPECT_EQ(presses, 4) << c.device;
+            EXPECT_EQ(t.prefs().GetString("language"), "gc_EN") << c.device;
+            EXPECT_EQ(t.prefs().GetInt("tutorial1"), 1) << c.device;
+        }
 }
 
 TEST(FirstLaunchTest, KeyboardFocusMovesWithTheArrowsAndTabAndEscapeGoesBackOnePanel) {
@@ -181,6 +188,19 @@ TEST(FirstLaunchTest, KeyboardFocusMovesWithTheArrowsAndTabAndEscapeGoesBackOneP
     key(engine::Key::kEnter);
     EXPECT_TRUE(menu->MusicToggle->IsOn());
     EXPECT_EQ(t.prefs().GetInt("music"), 2);
+    // Start from scratch asks first; Escape then closes only the question.
+    for (size_t i = 0; i < 10 && focused() != "Card/ScratchButton"; ++i) key(engine::Key::kTab);
+    ASSERT_EQ(focused(), "Card/ScratchButton");
+    key(engine::Key::kEnter);
+    SceneObject* confirm = t.world().FindByName("ScratchConfirm");
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->ActiveInHierarchy());
+    EXPECT_EQ(focused(), "ScratchConfirm/No");
+    key(engine::Key::kEscape);
+    Settle(t);
+    EXPECT_FALSE(confirm->ActiveInHierarchy());
+    EXPECT_TRUE(menu->SettingsAnim->IsInState("shown")) << "the settings stay open";
+    EXPECT_EQ(t.prefs().GetString("language"), "gc_EN") << "nothing was wiped";
     key(engine::Key::kEscape);
     Settle(t);
     EXPECT_TRUE(menu->SettingsAnim->IsInState("hidden"));
