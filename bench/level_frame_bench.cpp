@@ -45,10 +45,18 @@ void* operator new[](std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 int main(int argc, char** argv) {
     const std::string scene = argc > 1 ? argv[1] : "arctic-level";
@@ -114,7 +122,8 @@ int main(int argc, char** argv) {
         const game::GameManager* after = game::GameManager::Instance(e);
         const game::LevelManager* lmAfter = game::LevelManager::Instance(e);
         const bool warm = lmAfter == lm && lm && lm->segments.size() + lm->pieces.size() == copies;
-        if (wasRunning && after == before && !after->IsDead && e.scenes().LoadCount() == loads && warm) {
+        if (wasRunning && after == before && !after->IsDead && e.scenes().LoadCount() == loads &&
+            warm) {
             ++runningFrames;
             if (!gameMs.empty()) steadyGameMs.push_back(gameMs.back());
             runningAllocations += made;
@@ -136,35 +145,47 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto* figures = e.module<game::ReportFigures>();
-    const int active = game::LevelManager::Instance(e) ? game::LevelManager::Instance(e)->amountOfActiveSegments : 0;
-    std::printf("scene %s: %d measured frames after %d warm-up frames of %.4f s\n", scene.c_str(), measured,
-                warmUp, kFrame);
-    std::printf("frame (update + physics steps): median %.3f ms, 99th percentile %.3f ms, slowest %.3f ms\n",
-                sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back());
-    std::printf("game frame without the demo player (%zu frames, scene loads apart): median %.3f ms, "
-                "slowest %.3f ms\n",
-                gameMs.size(), gameMs[gameMs.size() / 2], gameMs.back());
-    std::printf("the same in steady running (no crash, lesson or new pool copy): median %.3f ms, "
-                "slowest %.3f ms\n",
-                steadyGameMs[steadyGameMs.size() / 2], steadyGameMs.back());
+    const int active = game::LevelManager::Instance(e)
+                           ? game::LevelManager::Instance(e)->amountOfActiveSegments
+                           : 0;
+    std::printf("scene %s: %d measured frames after %d warm-up frames of %.4f s\n", scene.c_str(),
+                measured, warmUp, kFrame);
+    std::printf(
+        "frame (update + physics steps): median %.3f ms, 99th percentile %.3f ms, slowest %.3f "
+        "ms\n",
+        sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back());
+    std::printf(
+        "game frame without the demo player (%zu frames, scene loads apart): median %.3f ms, "
+        "slowest %.3f ms\n",
+        gameMs.size(), gameMs[gameMs.size() / 2], gameMs.back());
+    std::printf(
+        "the same in steady running (no crash, lesson or new pool copy): median %.3f ms, "
+        "slowest %.3f ms\n",
+        steadyGameMs[steadyGameMs.size() / 2], steadyGameMs.back());
     std::printf("the demo player's own OnFrame: median %.3f ms, slowest %.3f ms\n",
                 demoMs[demoMs.size() / 2], demoMs.back());
-    std::printf("heap allocations: %lld in all, %.3f per frame, %d frames allocated (worst %lld)\n", allocations,
-                static_cast<double>(allocations) / measured, framesWithAllocations, worstFrame);
-    std::printf("steady running (%d frames: no crash, no scene load, no new pool copy): %.4f allocations per frame, %d frames "
-                "allocated\n",
-                runningFrames, runningFrames ? static_cast<double>(runningAllocations) / runningFrames : 0.0,
-                runningFramesWithAllocations);
-    std::printf("segments placed now: %d; placed in all: %.0f; crashes: %.0f; coins: %.0f\n", active,
-                figures ? figures->Get("segmentsPlaced") : 0.0, figures ? figures->Get("crashes") : 0.0,
-                figures ? figures->Get("coins") : 0.0);
+    std::printf("heap allocations: %lld in all, %.3f per frame, %d frames allocated (worst %lld)\n",
+                allocations, static_cast<double>(allocations) / measured, framesWithAllocations,
+                worstFrame);
+    std::printf(
+        "steady running (%d frames: no crash, no scene load, no new pool copy): %.4f allocations "
+        "per frame, %d frames "
+        "allocated\n",
+        runningFrames,
+        runningFrames ? static_cast<double>(runningAllocations) / runningFrames : 0.0,
+        runningFramesWithAllocations);
+    std::printf("segments placed now: %d; placed in all: %.0f; crashes: %.0f; coins: %.0f\n",
+                active, figures ? figures->Get("segmentsPlaced") : 0.0,
+                figures ? figures->Get("crashes") : 0.0, figures ? figures->Get("coins") : 0.0);
     std::printf("peak memory: %ld KiB\n", usage.ru_maxrss);
-    std::printf("figures: frame_median_ms=%.4f frame_slowest_ms=%.4f game_median_ms=%.4f "
-                "game_slowest_ms=%.4f steady_game_slowest_ms=%.4f demo_median_ms=%.4f steady_allocations_per_frame=%.5f "
-                "steady_frames=%d steady_frames_allocating=%d\n",
-                sorted[sorted.size() / 2], sorted.back(), gameMs[gameMs.size() / 2], gameMs.back(),
-                steadyGameMs.back(), demoMs[demoMs.size() / 2],
-                runningFrames ? static_cast<double>(runningAllocations) / runningFrames : 0.0,
-                runningFrames, runningFramesWithAllocations);
+    std::printf(
+        "figures: frame_median_ms=%.4f frame_slowest_ms=%.4f game_median_ms=%.4f "
+        "game_slowest_ms=%.4f steady_game_slowest_ms=%.4f demo_median_ms=%.4f "
+        "steady_allocations_per_frame=%.5f "
+        "steady_frames=%d steady_frames_allocating=%d\n",
+        sorted[sorted.size() / 2], sorted.back(), gameMs[gameMs.size() / 2], gameMs.back(),
+        steadyGameMs.back(), demoMs[demoMs.size() / 2],
+        runningFrames ? static_cast<double>(runningAllocations) / runningFrames : 0.0,
+        runningFrames, runningFramesWithAllocations);
     return 0;
 }

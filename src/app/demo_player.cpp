@@ -20,15 +20,20 @@ namespace {
 
 constexpr float kSwipePixels = 140.0f;
 
-bool IsObstacle(const engine::RayHit& hit) { return hit.collider && hit.collider->owner().CompareTag("Obstacle"); }
+bool IsObstacle(const engine::RayHit& hit) {
+    return hit.collider && hit.collider->owner().CompareTag("Obstacle");
+}
 
 }  // namespace
 
 const char* const DemoPlayer::kNames[kNameCount] = {
-    "Again", "DeathMenu", "ReviveButton", "CalcScoreButton", "Answers", "QuestionButton", "Pager",
-    "Next", "TutorialPanel", "Go", "TapToStart"};
+    "Again",          "DeathMenu", "ReviveButton", "CalcScoreButton", "Answers",
+    "QuestionButton", "Pager",     "Next",         "TutorialPanel",   "Go",
+    "TapToStart"};
 
-void DemoPlayer::OnCreate() { world().KeepAcrossScenes(owner()); }
+void DemoPlayer::OnCreate() {
+    world().KeepAcrossScenes(owner());
+}
 
 engine::SceneObject* DemoPlayer::Find(Name name) {
     engine::World& w = world();
@@ -75,7 +80,8 @@ DemoPlayer::LaneView DemoPlayer::Look(int lane, float back) const {
     // change of lane helps.
     const float low = std::min(obstacleAt(0.3f), obstacleAt(0.6f));
     const float mid = obstacleAt(0.9f);
-    const float high = std::min({obstacleAt(1.2f), obstacleAt(1.45f), obstacleAt(1.7f), obstacleAt(1.95f)});
+    const float high =
+        std::min({obstacleAt(1.2f), obstacleAt(1.45f), obstacleAt(1.7f), obstacleAt(1.95f)});
     if (mid < 1e8f || (low < 1e8f && high < 1e8f && std::fabs(low - high) < 2.5f)) {
         view.block = std::min({low, mid, high});
     } else {
@@ -83,7 +89,8 @@ DemoPlayer::LaneView DemoPlayer::Look(int lane, float back) const {
         view.high = high;
     }
     engine::RayHit hit;
-    if (physics.RayCast({x, p.y + 1.0f, p.z + 0.45f}, forward, range, &hit, engine::kDefaultRaycastLayers, true) &&
+    if (physics.RayCast({x, p.y + 1.0f, p.z + 0.45f}, forward, range, &hit,
+                        engine::kDefaultRaycastLayers, true) &&
         hit.collider && hit.collider->owner().Get<Coin>())
         view.coin = hit.distance;
     return view;
@@ -122,7 +129,9 @@ void DemoPlayer::Flush() {
     }
     const Vec2 centre = input.ScreenSize() * 0.5f;
     switch (gestureFrame_++) {
-        case 0: input.InjectPointerDown(centre); break;
+        case 0:
+            input.InjectPointerDown(centre);
+            break;
         case 1: {
             Vec2 d;
             if (pending_ == Gesture::kLeft) d = {-kSwipePixels, 0};
@@ -169,7 +178,8 @@ void DemoPlayer::FrameSteps() {
     if (engine::SceneObject* answers = Find(kAnswers)) {
         for (engine::SceneObject* child : answers->Children()) {
             const AnswerButtonBuilder* b = child->Get<AnswerButtonBuilder>();
-            if (!b || !child->ActiveInHierarchy() || b->answer["value"].AsTruth() != answerRight) continue;
+            if (!b || !child->ActiveInHierarchy() || b->answer["value"].AsTruth() != answerRight)
+                continue;
             const engine::RectTransform* rect = child->Get<engine::RectTransform>();
             if (!rect) continue;
             tapAt_ = rect->ScreenRect().Center();
@@ -217,7 +227,8 @@ void DemoPlayer::Drive() {
         for (const int other : {lane - 1, lane + 1, lane - 2, lane + 2}) {
             if (other < 0 || other > 2) continue;
             const int between = (other + lane) / 2;
-            if (std::abs(other - lane) == 2 && Look(between, 1.5f).Danger() < entry * 0.5f) continue;
+            if (std::abs(other - lane) == 2 && Look(between, 1.5f).Danger() < entry * 0.5f)
+                continue;
             // Looked at from a little behind: an obstacle right beside the hero blocks the move.
             const float d = Look(other, 1.5f).Danger();
             if (d > bestDanger + 1.0f && d > entry) {

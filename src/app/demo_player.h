@@ -55,8 +55,18 @@ private:
     void Drive();
     // The interface objects it looks for, by name.
     enum Name {
-        kAgain, kDeathMenu, kReviveButton, kCalcScoreButton, kAnswers, kQuestionButton, kPager,
-        kNext, kTutorialPanel, kGo, kTapToStart, kNameCount
+        kAgain,
+        kDeathMenu,
+        kReviveButton,
+        kCalcScoreButton,
+        kAnswers,
+        kQuestionButton,
+        kPager,
+        kNext,
+        kTutorialPanel,
+        kGo,
+        kTapToStart,
+        kNameCount
     };
     static const char* const kNames[kNameCount];
     // The first object of that name active in the hierarchy, like World::FindByName. Names are

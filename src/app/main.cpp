@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
     game::EngineMakeup makeup;
     // Sound: silent when headless, and silent (with one line in the log) without a sound device.
     makeup.audio.silent = cl.headless;
-    makeup.http = game::PortalSettings(cl.portal, cl.portalCa, engine.prefs(), engine.log(), PORTAL_BASE_URL);
+    makeup.http =
+        game::PortalSettings(cl.portal, cl.portalCa, engine.prefs(), engine.log(), PORTAL_BASE_URL);
     std::string rendererName;
     if (!cl.headless) {
         engine::WindowSettings settings;

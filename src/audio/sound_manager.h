@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core.h"
 #include "platform/audio.h"
-
+#include "platform/core.h"
 
 namespace game {
 

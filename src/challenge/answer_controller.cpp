@@ -24,14 +24,17 @@ void AnswerPanel::QuestionAnswered(const std::string& feedbackString, bool answe
 
 // ---- AnswerButtonBuilder, EduImageBuilder -----------------------------------------------------
 
-void AnswerButtonBuilder::Setup(engine::Json answerObject, AnswerController*, AnswerPanel* AnswerPanelScript) {
+void AnswerButtonBuilder::Setup(engine::Json answerObject, AnswerController*,
+                                AnswerPanel* AnswerPanelScript) {
     answer = answerObject;
     if (AnswerText) AnswerText->text = answerObject["text"].AsText();
     if (!answerButton) return;
     engine::Ref<AnswerPanel> panel(AnswerPanelScript);
     // "feedback" and "value" are read when the button is pressed.
     answerButton->AddPressAction([answerObject, panel] {
-        if (panel) panel->QuestionAnswered(answerObject["feedback"].AsText(), answerObject["value"].AsTruth());
+        if (panel)
+            panel->QuestionAnswered(answerObject["feedback"].AsText(),
+                                    answerObject["value"].AsTruth());
     });
 }
 
@@ -44,10 +47,13 @@ void EduImageBuilder::Setup(const std::string& eduImageFilePath, AnswerControlle
 // ---- AnswerController -------------------------------------------------------------------------
 
 void AnswerController::VisitRefs(engine::RefVisitor& visit) {
-    visit(contentPanel, imagePanel, answerButtonObjectPool, imagesObjectPool, AnswerPanelScript, questionText);
+    visit(contentPanel, imagePanel, answerButtonObjectPool, imagesObjectPool, AnswerPanelScript,
+          questionText);
 }
 
-int AnswerController::ContentLevel(int levelID) { return (levelID >= 2 && levelID <= 4) ? levelID : 1; }
+int AnswerController::ContentLevel(int levelID) {
+    return (levelID >= 2 && levelID <= 4) ? levelID : 1;
+}
 
 std::string AnswerController::LanguageSuffix(const std::string& code) {
     if (code == "gc_EN") return "EN";
@@ -59,7 +65,8 @@ std::string AnswerController::LanguageSuffix(const std::string& code) {
 }
 
 int AnswerController::LevelId() const {
-    return ContentLevel(GameManager::Instance(engine()) ? GameManager::Instance(engine())->levelID : 1);
+    return ContentLevel(GameManager::Instance(engine()) ? GameManager::Instance(engine())->levelID
+                                                        : 1);
 }
 
 std::string AnswerController::Suffix() const {
@@ -74,13 +81,17 @@ std::string AnswerController::ImageFolder(const std::string& suffix) const {
     return "Images/level" + std::to_string(LevelId()) + "/" + suffix + "/";
 }
 
-std::string AnswerController::LoadGameDataPath() const { return ContentPath(Suffix()); }
+std::string AnswerController::LoadGameDataPath() const {
+    return ContentPath(Suffix());
+}
 
 std::string AnswerController::LoadGameData() const {
     return engine().resources().LoadText(LoadGameDataPath()).value_or("");
 }
 
-std::string AnswerController::LoadImageLocation() const { return ImageFolder(Suffix()); }
+std::string AnswerController::LoadImageLocation() const {
+    return ImageFolder(Suffix());
+}
 
 namespace {
 
@@ -147,7 +158,8 @@ void AnswerController::AddEduImages(engine::Json slides) {
         engine::SceneObject* copy = imagesObjectPool->GetObject();
         if (!copy) continue;
         if (imagePanel) copy->SetParent(&imagePanel->owner(), false);
-        if (EduImageBuilder* builder = copy->Get<EduImageBuilder>()) builder->Setup(folder + entry, this);
+        if (EduImageBuilder* builder = copy->Get<EduImageBuilder>())
+            builder->Setup(folder + entry, this);
     }
 }
 

@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "platform/core.h"
-#include "platform/ui.h"
-#include "shared/object_pool.h"
 #include "platform/json.h"
 #include "platform/random.h"
-
+#include "platform/ui.h"
+#include "shared/object_pool.h"
 
 namespace game {
 
@@ -37,7 +36,8 @@ public:
     engine::Ref<engine::Label> AnswerText;
     engine::Json answer;  // the answer this button stands for (the demo player reads it)
 
-    void Setup(engine::Json answerObject, AnswerController* currentAnswerPanel, AnswerPanel* AnswerPanelScript);
+    void Setup(engine::Json answerObject, AnswerController* currentAnswerPanel,
+               AnswerPanel* AnswerPanelScript);
     void VisitRefs(engine::RefVisitor& visit) override { visit(answerButton, AnswerText); }
     void RequireRefs(engine::RequiredRefs& need) override {
         need("answerButton", answerButton);
@@ -59,7 +59,7 @@ public:
 class AnswerController final : public engine::BehaviourOf<AnswerController> {
 public:
     engine::Ref<engine::RectTransform> contentPanel;  // parent of the answer buttons
-    engine::Ref<engine::RectTransform> imagePanel;    // parent of the slide pictures (pager content)
+    engine::Ref<engine::RectTransform> imagePanel;  // parent of the slide pictures (pager content)
     engine::Ref<SimpleObjectPool> answerButtonObjectPool;
     engine::Ref<SimpleObjectPool> imagesObjectPool;
     engine::Ref<AnswerPanel> AnswerPanelScript;

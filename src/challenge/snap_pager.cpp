@@ -12,11 +12,13 @@ namespace game {
 using engine::Vec2;
 
 void SnapPager::VisitRefs(engine::RefVisitor& visit) {
-    visit(prevButton, nextButton, pageSelectionIcons, _scrollRectComponent, _scrollRectRect, _container,
-          _pageSelectionImages);
+    visit(prevButton, nextButton, pageSelectionIcons, _scrollRectComponent, _scrollRectRect,
+          _container, _pageSelectionImages);
 }
 
-Vec2 SnapPager::ContainerPosition() const { return _container ? _container->anchoredPosition : Vec2{}; }
+Vec2 SnapPager::ContainerPosition() const {
+    return _container ? _container->anchoredPosition : Vec2{};
+}
 
 void SnapPager::SetContainerPosition(Vec2 p) {
     if (_container) _container->anchoredPosition = p;
@@ -48,7 +50,8 @@ void SnapPager::SetUp() {
     } else if (v && !h) {
         _horizontal = false;
     } else {
-        engine().log().Warning("Confusing setting of horizontal/vertical direction. Default set to horizontal.");
+        engine().log().Warning(
+            "Confusing setting of horizontal/vertical direction. Default set to horizontal.");
         _horizontal = true;
     }
     _lerp = false;
@@ -59,9 +62,11 @@ void SnapPager::SetUp() {
     SetPageSelection(_currentPage);
 
     if (nextButton)
-        if (auto* button = nextButton->Get<engine::Button>()) button->AddPressAction([this] { NextScreen(); });
+        if (auto* button = nextButton->Get<engine::Button>())
+            button->AddPressAction([this] { NextScreen(); });
     if (prevButton)
-        if (auto* button = prevButton->Get<engine::Button>()) button->AddPressAction([this] { PreviousScreen(); });
+        if (auto* button = prevButton->Get<engine::Button>())
+            button->AddPressAction([this] { PreviousScreen(); });
 }
 
 void SnapPager::SetPagePositions() {
@@ -78,8 +83,10 @@ void SnapPager::SetPagePositions() {
         offsetY = height / 2;
         _fastSwipeThresholdMaxLimit = height;
     }
-    _container->sizeDelta = {static_cast<float>(containerWidth), static_cast<float>(containerHeight)};
-    _container->anchoredPosition = {static_cast<float>(containerWidth / 2), static_cast<float>(containerHeight / 2)};
+    _container->sizeDelta = {static_cast<float>(containerWidth),
+                             static_cast<float>(containerHeight)};
+    _container->anchoredPosition = {static_cast<float>(containerWidth / 2),
+                                    static_cast<float>(containerHeight / 2)};
     _pagePositions.clear();
     for (int i = 0; i < _pageCount; ++i) {
         engine::SceneObject* child = _container->owner().Child(i);
@@ -88,7 +95,8 @@ void SnapPager::SetPagePositions() {
             p = {static_cast<float>(i * width - containerWidth / 2 + offsetX), 0.0f};
         else
             p = {0.0f, -static_cast<float>(i * height - containerHeight / 2 + offsetY)};
-        if (auto* rect = child ? child->Get<engine::RectTransform>() : nullptr) rect->anchoredPosition = p;
+        if (auto* rect = child ? child->Get<engine::RectTransform>() : nullptr)
+            rect->anchoredPosition = p;
         _pagePositions.push_back(-p);
     }
 }
@@ -112,7 +120,8 @@ void SnapPager::InitPageSelection() {
     _showPageSelection = unselectedPage != nullptr && selectedPage != nullptr;
     if (!_showPageSelection) return;
     if (!pageSelectionIcons || pageSelectionIcons->owner().ChildCount() != _pageCount) {
-        engine().log().Warning("Different count of pages and selection icons - will not show page selection");
+        engine().log().Warning(
+            "Different count of pages and selection icons - will not show page selection");
         _showPageSelection = false;
         return;
     }
@@ -190,7 +199,8 @@ void SnapPager::OnDragEnded(const engine::DragEvent&) {
     const float d = _horizontal ? _startPosition.x - position.x : position.y - _startPosition.y;
     const float elapsed = engine().time().UnscaledNow() - _timeStamp;
     const float length = std::fabs(d);
-    if (elapsed < fastSwipeThresholdTime && length > static_cast<float>(fastSwipeThresholdDistance) &&
+    if (elapsed < fastSwipeThresholdTime &&
+        length > static_cast<float>(fastSwipeThresholdDistance) &&
         length < static_cast<float>(_fastSwipeThresholdMaxLimit)) {
         LerpToPage(d > 0 ? _currentPage + 1 : _currentPage - 1);
     } else {

@@ -11,7 +11,6 @@
 #include "platform/core.h"
 #include "platform/ui.h"
 
-
 namespace game {
 
 class SnapPager : public engine::Behaviour {

@@ -16,7 +16,8 @@ void RadialFill::SetCurrentValue(float v) {
 void RadialProgress::OnFrame() {
     if (currentValue < 100.0f) {
         currentValue += speed * engine().time().FrameTime();
-        if (ProgressIndicator) ProgressIndicator->text = std::to_string(numbers::Truncate(currentValue)) + "%";
+        if (ProgressIndicator)
+            ProgressIndicator->text = std::to_string(numbers::Truncate(currentValue)) + "%";
     } else if (ProgressIndicator) {
         ProgressIndicator->text = "Done";
     }

@@ -6,7 +6,6 @@
 #include "platform/core.h"
 #include "platform/ui.h"
 
-
 namespace game {
 
 class RadialFill final : public engine::BehaviourOf<RadialFill> {

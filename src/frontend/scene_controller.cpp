@@ -9,11 +9,16 @@ namespace game {
 
 const char* scenes::LevelScene(int level) {
     switch (level) {
-        case 1: return kArctic;
-        case 2: return kBeach;
-        case 3: return kCity;
-        case 4: return kHome;
-        default: return nullptr;
+        case 1:
+            return kArctic;
+        case 2:
+            return kBeach;
+        case 3:
+            return kCity;
+        case 4:
+            return kHome;
+        default:
+            return nullptr;
     }
 }
 
@@ -30,7 +35,9 @@ void SceneController::OnMainMenuButton() {
     engine().time().SetTimeScale(1.0f);
 }
 
-void SceneController::OnLeaderboardButton() { engine().scenes().Load(scenes::kLeaderboard); }
+void SceneController::OnLeaderboardButton() {
+    engine().scenes().Load(scenes::kLeaderboard);
+}
 
 void SceneController::OnGuestButton() {
     engine().prefs().SetString(prefkeys::kLoginType, prefkeys::kLoginTypeGuest);
@@ -47,7 +54,8 @@ void SceneController::OnLanguageButton() {
 }
 
 void SceneController::StartFromScratch() {
-    prefkeys::DeleteKeys(prefkeys::StartFromScratchKeys(), engine().prefs(), engine().credentials());
+    prefkeys::DeleteKeys(prefkeys::StartFromScratchKeys(), engine().prefs(),
+                         engine().credentials());
     engine().scenes().Load(scenes::kLanguageSelect);
 }
 

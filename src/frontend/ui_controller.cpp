@@ -31,16 +31,20 @@ void UIController::RequireRefs(engine::RequiredRefs& need) {
 }
 
 void UIController::VisitRefs(engine::RefVisitor& visit) {
-    visit(tutorialAnimator, pauseMenu, revivalPanel, revivalAnimator, challengeAnimator, educationalContent,
-          loadingImage, devX, devY, devZ, devString);
+    visit(tutorialAnimator, pauseMenu, revivalPanel, revivalAnimator, challengeAnimator,
+          educationalContent, loadingImage, devX, devY, devZ, devString);
 }
 
 void UIController::OnCreate() {
     if (!instance(engine())) engine().SetInstance(*this);
 }
 
-void UIController::ShowPause() { Fire(pauseMenu, "show"); }
-void UIController::HidePause() { Fire(pauseMenu, "hide"); }
+void UIController::ShowPause() {
+    Fire(pauseMenu, "show");
+}
+void UIController::HidePause() {
+    Fire(pauseMenu, "hide");
+}
 
 void UIController::StartTheGame() {
     engine().log().Info("Click Splash Panel");
@@ -53,9 +57,15 @@ void UIController::SetRevivalTrue() {
 void UIController::SetRevivalFalse() {
     if (revivalPanel) revivalPanel->SetActive(false);
 }
-void UIController::RevivalPowerUp() { Fire(revivalAnimator, "powerup"); }
-void UIController::RevivalHide() { Fire(revivalAnimator, "hide"); }
-void UIController::ShowTutorial() { Fire(tutorialAnimator, "show"); }
+void UIController::RevivalPowerUp() {
+    Fire(revivalAnimator, "powerup");
+}
+void UIController::RevivalHide() {
+    Fire(revivalAnimator, "hide");
+}
+void UIController::ShowTutorial() {
+    Fire(tutorialAnimator, "show");
+}
 
 void UIController::HideTutorial() {
     Fire(tutorialAnimator, "hide");
@@ -67,7 +77,9 @@ void UIController::ShowChallengePanel() {
     StartRoutine(ShowEducationalContent());
 }
 
-void UIController::HideChallengePanel() { Fire(challengeAnimator, "hide"); }
+void UIController::HideChallengePanel() {
+    Fire(challengeAnimator, "hide");
+}
 
 engine::Routine UIController::ShowEducationalContent() {
     int counter = 2;
@@ -83,9 +95,17 @@ engine::Routine UIController::ShowEducationalContent() {
 void UIController::TextDevUI(engine::Label& textField, const std::string& DevString) {
     textField.text = DevString;
 }
-void UIController::TextDevUI(const std::string& DevString) { SetLabel(devString, DevString); }
-void UIController::TextDevXUI(const std::string& DevString) { SetLabel(devX, DevString); }
-void UIController::TextDevYUI(const std::string& DevString) { SetLabel(devY, DevString); }
-void UIController::TextDevZUI(const std::string& DevString) { SetLabel(devZ, DevString); }
+void UIController::TextDevUI(const std::string& DevString) {
+    SetLabel(devString, DevString);
+}
+void UIController::TextDevXUI(const std::string& DevString) {
+    SetLabel(devX, DevString);
+}
+void UIController::TextDevYUI(const std::string& DevString) {
+    SetLabel(devY, DevString);
+}
+void UIController::TextDevZUI(const std::string& DevString) {
+    SetLabel(devZ, DevString);
+}
 
 }  // namespace game

@@ -5,10 +5,9 @@
 
 #include <string>
 
-#include "platform/core.h"
 #include "platform/anim.h"
+#include "platform/core.h"
 #include "platform/ui.h"
-
 
 namespace game {
 
@@ -18,8 +17,8 @@ public:
     // The one of the engine (Engine::instance); null when there is none.
     static UIController* instance(engine::Engine& engine);
 
-    engine::Ref<engine::Animator> tutorialAnimator;   // "show", "hide"
-    engine::Ref<engine::Animator> pauseMenu;          // "show", "hide"
+    engine::Ref<engine::Animator> tutorialAnimator;  // "show", "hide"
+    engine::Ref<engine::Animator> pauseMenu;         // "show", "hide"
     engine::Ref<engine::SceneObject> revivalPanel;
     engine::Ref<engine::Animator> revivalAnimator;    // "powerup", "hide"
     engine::Ref<engine::Animator> challengeAnimator;  // "show", "hide"

@@ -39,14 +39,16 @@ void localisationManager::LoadTable(const std::string& fileName, bool storeChoic
     };
     std::vector<Item> items;
     const engine::JsonRecordReader data(doc.root());
-    if (!data.IsObject() || !doc.root()["items"].IsArray()) return refuse("it has no \"items\" list");
+    if (!data.IsObject() || !doc.root()["items"].IsArray())
+        return refuse("it has no \"items\" list");
     data.Array<Item>("items", items, [](const engine::JsonRecordReader& r, Item& item) {
         r.Field("key", item.key);
         r.Field("value", item.value);
     });
     std::unordered_set<std::string> seen;
     for (const Item& item : items)
-        if (!seen.insert(item.key).second) return refuse("the key \"" + item.key + "\" is repeated");
+        if (!seen.insert(item.key).second)
+            return refuse("the key \"" + item.key + "\" is repeated");
 
     localizedText.clear();
     for (Item& item : items) localizedText.emplace(std::move(item.key), std::move(item.value));

@@ -9,7 +9,6 @@
 #include "platform/core.h"
 #include "platform/ui.h"
 
-
 namespace game {
 
 // On a plain text label.

@@ -13,12 +13,18 @@ namespace engine {
 float Evaluate(Ease ease, float t) {
     t = Clamp01(t);
     switch (ease) {
-        case Ease::kLinear: return t;
-        case Ease::kInQuad: return t * t;
-        case Ease::kOutQuad: return 1.0f - (1.0f - t) * (1.0f - t);
-        case Ease::kInOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
-        case Ease::kInCubic: return t * t * t;
-        case Ease::kOutCubic: return 1.0f - std::pow(1.0f - t, 3.0f);
+        case Ease::kLinear:
+            return t;
+        case Ease::kInQuad:
+            return t * t;
+        case Ease::kOutQuad:
+            return 1.0f - (1.0f - t) * (1.0f - t);
+        case Ease::kInOutQuad:
+            return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
+        case Ease::kInCubic:
+            return t * t * t;
+        case Ease::kOutCubic:
+            return 1.0f - std::pow(1.0f - t, 3.0f);
         case Ease::kInOutCubic:
             return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
         case Ease::kOutBack: {
@@ -31,8 +37,10 @@ float Evaluate(Ease ease, float t) {
             constexpr float kPeak = 0.445187f;
             return std::sin(kPi * t) * std::exp(-2.0f * t) / kPeak;
         }
-        case Ease::kSine: return 0.5f - 0.5f * std::cos(2.0f * kPi * t);
-        case Ease::kStep: return t >= 1.0f ? 1.0f : 0.0f;
+        case Ease::kSine:
+            return 0.5f - 0.5f * std::cos(2.0f * kPi * t);
+        case Ease::kStep:
+            return t >= 1.0f ? 1.0f : 0.0f;
     }
     return t;
 }
@@ -107,7 +115,8 @@ bool AnimatorDefinition::HasParameter(std::string_view parameter) const {
         for (const AnimatorCondition& c : t.conditions)
             if (c.parameter == parameter) return true;
     }
-    return std::find(extraParameters.begin(), extraParameters.end(), parameter) != extraParameters.end();
+    return std::find(extraParameters.begin(), extraParameters.end(), parameter) !=
+           extraParameters.end();
 }
 
 // ---- Animator ---------------------------------------------------------------------------------
@@ -130,7 +139,8 @@ void Animator::OnCreate() {
     fired_.reserve(kFiredKept);
     if (definition) {
         size_t tweens = 0;
-        for (const AnimatorState& state : definition->states) tweens = std::max(tweens, state.tweens.size());
+        for (const AnimatorState& state : definition->states)
+            tweens = std::max(tweens, state.tweens.size());
         running_.reserve(tweens);
         for (const AnimatorTransition& t : definition->transitions) {
             if (!t.trigger.empty()) {
@@ -144,7 +154,9 @@ void Animator::OnCreate() {
     EnsureStarted();
 }
 
-void Animator::OnEnable() { parked_ = false; }
+void Animator::OnEnable() {
+    parked_ = false;
+}
 
 void Animator::WarnUnknown(std::string_view name) {
     if (!definition || definition->HasParameter(name)) return;
@@ -171,7 +183,8 @@ void Animator::SetTrigger(std::string_view name) {
         ++it->second;
     else
         counts_.emplace(std::string(name), 1);
-    if (AnimationSystem* system = engine().module<AnimationSystem>()) system->RecordTrigger(owner(), name);
+    if (AnimationSystem* system = engine().module<AnimationSystem>())
+        system->RecordTrigger(owner(), name);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
@@ -206,7 +219,8 @@ int Animator::TriggerCount(std::string_view name) const {
 }
 
 const std::string& Animator::CurrentStateName() const {
-    if (!definition || state_ < 0 || state_ >= static_cast<int>(definition->states.size())) return kNoState;
+    if (!definition || state_ < 0 || state_ >= static_cast<int>(definition->states.size()))
+        return kNoState;
     return definition->states[static_cast<size_t>(state_)].name;
 }
 
@@ -237,8 +251,12 @@ bool ReadChannel(SceneObject& o, AnimChannel channel, Vec3& out) {
                 return true;
             }
             return false;
-        case AnimChannel::kLocalPosition: out = o.transform.localPosition; return true;
-        case AnimChannel::kLocalScale: out = o.transform.localScale; return true;
+        case AnimChannel::kLocalPosition:
+            out = o.transform.localPosition;
+            return true;
+        case AnimChannel::kLocalScale:
+            out = o.transform.localScale;
+            return true;
         case AnimChannel::kAlpha: {
             const CanvasGroup* g = o.Get<CanvasGroup>();
             const float a = g ? g->alpha : 1.0f;
@@ -254,8 +272,12 @@ void WriteChannel(SceneObject& o, AnimChannel channel, Vec3 v) {
         case AnimChannel::kAnchoredPosition:
             if (RectTransform* rt = o.Get<RectTransform>()) rt->anchoredPosition = {v.x, v.y};
             break;
-        case AnimChannel::kLocalPosition: o.transform.localPosition = v; break;
-        case AnimChannel::kLocalScale: o.transform.localScale = v; break;
+        case AnimChannel::kLocalPosition:
+            o.transform.localPosition = v;
+            break;
+        case AnimChannel::kLocalScale:
+            o.transform.localScale = v;
+            break;
         case AnimChannel::kAlpha: {
             CanvasGroup* g = o.Get<CanvasGroup>();
             if (!g) g = &o.Add<CanvasGroup>();
@@ -269,7 +291,8 @@ void WriteChannel(SceneObject& o, AnimChannel channel, Vec3 v) {
 
 void Animator::EnsureStarted() {
     if (state_ >= 0 || !definition || definition->states.empty()) return;
-    int initial = definition->initialState.empty() ? 0 : definition->StateIndex(definition->initialState);
+    int initial =
+        definition->initialState.empty() ? 0 : definition->StateIndex(definition->initialState);
     if (initial < 0) {
         engine().log().Warning("Animation controller '" + definition->name + "' has no state '" +
                                definition->initialState + "'");
@@ -403,7 +426,8 @@ void Animator::Advance(float dt) {
     const AnimatorState& s = def->states[static_cast<size_t>(state_)];
     if (s.onFrame) {
         const float length = s.Length();
-        s.onFrame(AnimatorFrame{*this, owner(), stateTime_, length > 0.0f ? stateTime_ / length : 0.0f, dt});
+        s.onFrame(AnimatorFrame{*this, owner(), stateTime_,
+                                length > 0.0f ? stateTime_ / length : 0.0f, dt});
     }
     if (definition != def || state_ < 0) return;
     if (StateFinished() && !endApplied_) {
@@ -458,8 +482,12 @@ int AnimationSystem::TriggerCount(std::string_view object, std::string_view trig
 // ---- stock controllers ------------------------------------------------------------------------
 
 namespace {
-std::string ShowName(TriggerCase c) { return c == TriggerCase::kLowerCase ? "show" : "Show"; }
-std::string HideName(TriggerCase c) { return c == TriggerCase::kLowerCase ? "hide" : "Hide"; }
+std::string ShowName(TriggerCase c) {
+    return c == TriggerCase::kLowerCase ? "show" : "Show";
+}
+std::string HideName(TriggerCase c) {
+    return c == TriggerCase::kLowerCase ? "hide" : "Hide";
+}
 }  // namespace
 
 std::shared_ptr<const AnimatorDefinition> MakePanelSlide(const PanelSlideOptions& o) {

@@ -33,12 +33,16 @@ class Animator;
 
 enum class Ease {
     kLinear,
-    kInQuad, kOutQuad, kInOutQuad,
-    kInCubic, kOutCubic, kInOutCubic,
-    kOutBack,   // overshoots a little, then settles
-    kPunch,     // 0 -> 1 -> 0: quickly out to `to`, then eases back to `from`
-    kSine,      // 0 -> 1 -> 0 smoothly: one pulse per duration (loop it for a heartbeat)
-    kStep       // jumps to the end value when the duration is over
+    kInQuad,
+    kOutQuad,
+    kInOutQuad,
+    kInCubic,
+    kOutCubic,
+    kInOutCubic,
+    kOutBack,  // overshoots a little, then settles
+    kPunch,    // 0 -> 1 -> 0: quickly out to `to`, then eases back to `from`
+    kSine,     // 0 -> 1 -> 0 smoothly: one pulse per duration (loop it for a heartbeat)
+    kStep      // jumps to the end value when the duration is over
 };
 float Evaluate(Ease ease, float t);
 
@@ -52,8 +56,8 @@ enum class AnimChannel {
 // One channel of one object moving from a value to another over a time.
 struct Tween {
     AnimChannel channel = AnimChannel::kAnchoredPosition;
-    std::string path;            // child path from the controller's object ("a/b"); empty: itself
-    std::optional<Vec3> from;    // empty: the value the channel has when the state begins
+    std::string path;          // child path from the controller's object ("a/b"); empty: itself
+    std::optional<Vec3> from;  // empty: the value the channel has when the state begins
     Vec3 to;
     float delay = 0.0f;
     float duration = 0.3f;
@@ -63,11 +67,26 @@ struct Tween {
     static Tween LocalPosition(Vec3 to, float duration, Ease ease = Ease::kOutCubic);
     static Tween LocalScale(Vec3 to, float duration, Ease ease = Ease::kOutCubic);
     static Tween Alpha(float to, float duration, Ease ease = Ease::kLinear);
-    Tween& From(Vec3 value) { from = value; return *this; }
-    Tween& From(Vec2 value) { from = Vec3{value.x, value.y, 0.0f}; return *this; }
-    Tween& From(float value) { from = Vec3{value, value, value}; return *this; }
-    Tween& Delay(float seconds) { delay = seconds; return *this; }
-    Tween& On(std::string childPath) { path = std::move(childPath); return *this; }
+    Tween& From(Vec3 value) {
+        from = value;
+        return *this;
+    }
+    Tween& From(Vec2 value) {
+        from = Vec3{value.x, value.y, 0.0f};
+        return *this;
+    }
+    Tween& From(float value) {
+        from = Vec3{value, value, value};
+        return *this;
+    }
+    Tween& Delay(float seconds) {
+        delay = seconds;
+        return *this;
+    }
+    Tween& On(std::string childPath) {
+        path = std::move(childPath);
+        return *this;
+    }
 };
 
 // Switches an object on or off when a state begins or when it has played to its end.
@@ -96,7 +115,10 @@ struct AnimatorState {
     std::function<void(Animator&)> onEnter;
     std::function<void(const AnimatorFrame&)> onFrame;
 
-    AnimatorState& Add(Tween tween) { tweens.push_back(std::move(tween)); return *this; }
+    AnimatorState& Add(Tween tween) {
+        tweens.push_back(std::move(tween));
+        return *this;
+    }
     AnimatorState& SetActive(bool active, bool atEnd = false, std::string path = {}) {
         activity.push_back({std::move(path), active, atEnd});
         return *this;
@@ -112,10 +134,10 @@ struct AnimatorCondition {
 struct AnimatorTransition {
     std::vector<std::string> from;  // empty: from any state
     std::string to;
-    std::string trigger;            // empty: no trigger needed
+    std::string trigger;  // empty: no trigger needed
     std::vector<AnimatorCondition> conditions;
-    bool atStateEnd = false;        // only once the present state has played to its end
-    bool canReenter = false;        // from any state: may restart the state it leads to
+    bool atStateEnd = false;  // only once the present state has played to its end
+    bool canReenter = false;  // from any state: may restart the state it leads to
 
     AnimatorTransition& When(std::string parameter, bool value = true) {
         conditions.push_back({std::move(parameter), value});

@@ -30,7 +30,8 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     const SceneObject* parent = owner_->Parent();
     const Vec3 inParent = parent ? parent->transform.InverseTransformPoint(world) : world;
-    return Scale(SafeInverse(localScale), localRotation.Conjugate().Rotate(inParent - localPosition));
+    return Scale(SafeInverse(localScale),
+                 localRotation.Conjugate().Rotate(inParent - localPosition));
 }
 
 Vec3 Transform::Position() const {
@@ -50,7 +51,8 @@ Quat Transform::Rotation() const {
 
 void Transform::SetRotation(Quat world) {
     const SceneObject* parent = owner_->Parent();
-    localRotation = parent ? (parent->transform.Rotation().Conjugate() * world).Normalized() : world;
+    localRotation =
+        parent ? (parent->transform.Rotation().Conjugate() * world).Normalized() : world;
 }
 
 Vec3 Transform::LossyScale() const {
@@ -78,9 +80,13 @@ SceneObject::SceneObject(World& world, std::string n)
 
 SceneObject::~SceneObject() = default;
 
-Engine& SceneObject::engine() const { return world_->engine(); }
+Engine& SceneObject::engine() const {
+    return world_->engine();
+}
 
-void SceneObject::SetActive(bool active) { world_->SetActive(*this, active); }
+void SceneObject::SetActive(bool active) {
+    world_->SetActive(*this, active);
+}
 
 SceneObject* SceneObject::Child(int index) const {
     if (index < 0 || index >= ChildCount()) return nullptr;
@@ -166,7 +172,9 @@ void Behaviour::StartRoutine(Routine routine) {
     engine().routines().Start(*this, std::move(routine));
 }
 
-void Behaviour::StopAllRoutines() { engine().routines().StopRoutinesOf(*this); }
+void Behaviour::StopAllRoutines() {
+    engine().routines().StopRoutinesOf(*this);
+}
 
 void Behaviour::CallAfter(float delay, std::function<void()> call) {
     if (destroyed_) return;
@@ -220,7 +228,8 @@ void World::Invoke(Behaviour& b, void (Behaviour::*fn)()) {
 }
 
 void World::DeliverEnable(Behaviour& b) {
-    if (b.live_ || !b.created_ || b.destroyed_ || !b.enabled_ || !b.owner_->ActiveInHierarchy()) return;
+    if (b.live_ || !b.created_ || b.destroyed_ || !b.enabled_ || !b.owner_->ActiveInHierarchy())
+        return;
     b.live_ = true;
     Invoke(b, &Behaviour::OnEnable);
 }
@@ -245,8 +254,9 @@ void World::CheckWiring(Behaviour& b) {
     if (need.missing().empty()) return;
     int status = 0;
     char* demangled = abi::__cxa_demangle(typeid(b).name(), nullptr, nullptr, &status);
-    std::string line = std::string("Wiring: ") + (status == 0 && demangled ? demangled : typeid(b).name()) +
-                       " on '" + b.owner().name + "' was created without";
+    std::string line = std::string("Wiring: ") +
+                       (status == 0 && demangled ? demangled : typeid(b).name()) + " on '" +
+                       b.owner().name + "' was created without";
     std::free(demangled);
     for (size_t i = 0; i < need.missing().size(); ++i)
         line += std::string(i == 0 ? " " : ", ") + need.missing()[i];
@@ -402,7 +412,8 @@ SceneObject& World::Instantiate(const SceneObject& original, SceneObject* parent
             if (b->destroyed_) continue;
             std::unique_ptr<Behaviour> clone = b->Clone();
             clone->owner_ = &dst;
-            clone->created_ = clone->started_ = clone->destroyed_ = clone->pending_ = clone->live_ = false;
+            clone->created_ = clone->started_ = clone->destroyed_ = clone->pending_ = clone->live_ =
+                false;
             map[b.get()] = clone.get();
             Behaviour& ref = *clone;
             dst.behaviours_.push_back(std::move(clone));
@@ -517,7 +528,8 @@ void World::Collect() {
     std::erase_if(pending_, [](const Behaviour* b) { return b->destroyed_; });
     for (auto& o : objects_) {
         if (o->destroyed_) continue;
-        std::erase_if(o->behaviours_, [](const std::unique_ptr<Behaviour>& b) { return b->destroyed_; });
+        std::erase_if(o->behaviours_,
+                      [](const std::unique_ptr<Behaviour>& b) { return b->destroyed_; });
     }
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
 }
@@ -577,7 +589,8 @@ void Walk(SceneObject& o, const std::function<void(SceneObject&)>& visit, bool i
 
 }  // namespace
 
-void World::ForEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive) const {
+void World::ForEachObject(const std::function<void(SceneObject&)>& visit,
+                          bool includeInactive) const {
     const std::vector<SceneObject*> roots = roots_;
     for (SceneObject* r : roots)
         if (!r->destroyed_) Walk(*r, visit, includeInactive);
@@ -591,7 +604,11 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
 
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    ForEachObject([&](SceneObject& o) { if (o.tag == tag) out.push_back(&o); }, false);
+    ForEachObject(
+        [&](SceneObject& o) {
+            if (o.tag == tag) out.push_back(&o);
+        },
+        false);
     return out;
 }
 

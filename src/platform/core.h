@@ -446,7 +446,7 @@ private:
     std::vector<Behaviour*> waitingFirstFrame_;  // not started yet
     std::vector<Behaviour*> physicsSteppers_;
     std::vector<Behaviour*> frameSteppers_;
-    std::vector<Behaviour*> pending_;     // waiting for their creation callbacks
+    std::vector<Behaviour*> pending_;  // waiting for their creation callbacks
     std::vector<std::unique_ptr<Behaviour>> graveyard_;
     std::uint64_t nextOrder_ = 1;
     int building_ = 0;

@@ -14,9 +14,15 @@ Input::Event MakeEvent(Input::Event::Kind kind, Vec2 position = {}) {
 }
 }  // namespace
 
-void Input::InjectPointerDown(Vec2 p) { queue_.push_back(MakeEvent(Event::Kind::kPointerDown, p)); }
-void Input::InjectPointerMove(Vec2 p) { queue_.push_back(MakeEvent(Event::Kind::kPointerMove, p)); }
-void Input::InjectPointerUp(Vec2 p) { queue_.push_back(MakeEvent(Event::Kind::kPointerUp, p)); }
+void Input::InjectPointerDown(Vec2 p) {
+    queue_.push_back(MakeEvent(Event::Kind::kPointerDown, p));
+}
+void Input::InjectPointerMove(Vec2 p) {
+    queue_.push_back(MakeEvent(Event::Kind::kPointerMove, p));
+}
+void Input::InjectPointerUp(Vec2 p) {
+    queue_.push_back(MakeEvent(Event::Kind::kPointerUp, p));
+}
 
 void Input::InjectTouch(std::int64_t fingerId, TouchPhase phase, Vec2 position) {
     Event e = MakeEvent(Event::Kind::kTouch, position);
@@ -140,7 +146,9 @@ void Input::BeginFrame() {
                 pointerHeld_ = true;
                 pointerPosition_ = e.position;
                 break;
-            case Event::Kind::kPointerMove: pointerPosition_ = e.position; break;
+            case Event::Kind::kPointerMove:
+                pointerPosition_ = e.position;
+                break;
             case Event::Kind::kPointerUp:
                 pointerUp_ = true;
                 pointerHeld_ = false;
@@ -165,8 +173,12 @@ void Input::BeginFrame() {
                 if (!keyHeld_[Index(e.key)]) keyDown_[Index(e.key)] = true;
                 keyHeld_[Index(e.key)] = true;
                 break;
-            case Event::Kind::kKeyUp: keyHeld_[Index(e.key)] = false; break;
-            case Event::Kind::kText: typed_ += e.text; break;
+            case Event::Kind::kKeyUp:
+                keyHeld_[Index(e.key)] = false;
+                break;
+            case Event::Kind::kText:
+                typed_ += e.text;
+                break;
             case Event::Kind::kPadDown:
                 if (!padHeld_[PadIndex(e.pad)]) padDown_[PadIndex(e.pad)] = true;
                 padHeld_[PadIndex(e.pad)] = true;
@@ -209,7 +221,9 @@ void Input::DropQueued() {
         const Event e = queue_[i];
         auto keep = [&] { queue_[kept++] = e; };
         switch (e.kind) {
-            case Event::Kind::kPointerMove: keep(); break;
+            case Event::Kind::kPointerMove:
+                keep();
+                break;
             case Event::Kind::kPointerDown:
                 pointerStale_ = true;
                 pointerPosition_ = e.position;
@@ -226,11 +240,14 @@ void Input::DropQueued() {
                 break;
             case Event::Kind::kKeyDown:  // a key held on keeps its down dropped
             case Event::Kind::kPadDown:
-            case Event::Kind::kText: break;
+            case Event::Kind::kText:
+                break;
             case Event::Kind::kKeyUp:
             case Event::Kind::kPadUp:
             case Event::Kind::kPadAxis:
-            case Event::Kind::kPadConnected: keep(); break;
+            case Event::Kind::kPadConnected:
+                keep();
+                break;
         }
     }
     queue_.erase(queue_.begin() + static_cast<long>(kept), queue_.end());

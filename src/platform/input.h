@@ -162,7 +162,7 @@ private:
     int stick_[static_cast<int>(PadAxis::kCount)] = {};  // -1, 0, 1 once past the press threshold
     int pads_ = 0;
     bool dropQueued_ = false;
-    bool pointerStale_ = false;             // the pointer went down before the scene change
+    bool pointerStale_ = false;               // the pointer went down before the scene change
     std::vector<std::int64_t> staleFingers_;  // fingers that touched before the scene change
 };
 

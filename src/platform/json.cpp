@@ -11,7 +11,9 @@ namespace {
 
 using NJson = nlohmann::json;
 
-const NJson* AsNode(const void* p) { return static_cast<const NJson*>(p); }
+const NJson* AsNode(const void* p) {
+    return static_cast<const NJson*>(p);
+}
 
 // Nesting depth of a JSON text, counted outside strings; stops counting past the limit.
 int NestingDepth(std::string_view text, int limit) {
@@ -91,15 +93,22 @@ Json::Type Json::type() const {
     const NJson* n = AsNode(node_);
     if (!n) return Type::kMissing;
     switch (n->type()) {
-        case NJson::value_t::null: return Type::kNull;
-        case NJson::value_t::boolean: return Type::kBool;
+        case NJson::value_t::null:
+            return Type::kNull;
+        case NJson::value_t::boolean:
+            return Type::kBool;
         case NJson::value_t::number_integer:
         case NJson::value_t::number_unsigned:
-        case NJson::value_t::number_float: return Type::kNumber;
-        case NJson::value_t::string: return Type::kString;
-        case NJson::value_t::array: return Type::kArray;
-        case NJson::value_t::object: return Type::kObject;
-        default: return Type::kMissing;
+        case NJson::value_t::number_float:
+            return Type::kNumber;
+        case NJson::value_t::string:
+            return Type::kString;
+        case NJson::value_t::array:
+            return Type::kArray;
+        case NJson::value_t::object:
+            return Type::kObject;
+        default:
+            return Type::kMissing;
     }
 }
 
@@ -117,7 +126,9 @@ Json Json::operator[](std::string_view key) const {
     return Json(doc_, &*it);
 }
 
-bool Json::Has(std::string_view key) const { return !(*this)[key].IsMissing(); }
+bool Json::Has(std::string_view key) const {
+    return !(*this)[key].IsMissing();
+}
 
 size_t Json::Count() const {
     const NJson* n = AsNode(node_);

@@ -199,7 +199,8 @@ struct PhysicsBody {
         for (const SceneObject* o = &collider->owner(); o; o = o->Parent(), ++i) {
             if (i == chainLength) return false;
             const Link& l = chain[i];
-            if (l.object != o || std::memcmp(l.placement, &o->transform.localPosition, kPlacementBytes) != 0)
+            if (l.object != o ||
+                std::memcmp(l.placement, &o->transform.localPosition, kPlacementBytes) != 0)
                 return false;
         }
         return i == chainLength;
@@ -233,7 +234,9 @@ struct PhysicsBody {
     };
     std::vector<Passed> passed;
 
-    PhysicsBody() { object.setUserPointer(this); }
+    PhysicsBody() {
+        object.setUserPointer(this);
+    }
 };
 
 namespace physics_detail {

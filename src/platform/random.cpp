@@ -26,7 +26,9 @@ void Random::Seed(std::uint64_t seed) {
     engine_.seed(static_cast<std::uint32_t>(seed ^ (seed >> 32)));
 }
 
-int Random::Range(int lo, int hi) { return UniformInt(engine_, lo, hi); }
+int Random::Range(int lo, int hi) {
+    return UniformInt(engine_, lo, hi);
+}
 
 float Random::Range(float lo, float hi) {
     // A 24-bit draw over [0, 2^24] inclusive reaches both ends exactly.
@@ -38,6 +40,8 @@ float Random::Range(float lo, float hi) {
 
 GeneralRandom::GeneralRandom() : engine_(ClockSeed()) {}
 
-int GeneralRandom::Next(int max) { return UniformInt(engine_, 0, max); }
+int GeneralRandom::Next(int max) {
+    return UniformInt(engine_, 0, max);
+}
 
 }  // namespace engine

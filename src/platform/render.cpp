@@ -79,9 +79,12 @@ RenderSettings SettingsFor(GraphicsQuality quality) {
 
 const char* QualityName(GraphicsQuality quality) {
     switch (quality) {
-        case GraphicsQuality::kLow: return "low";
-        case GraphicsQuality::kMedium: return "medium";
-        case GraphicsQuality::kHigh: return "high";
+        case GraphicsQuality::kLow:
+            return "low";
+        case GraphicsQuality::kMedium:
+            return "medium";
+        case GraphicsQuality::kHigh:
+            return "high";
     }
     return "high";
 }

@@ -511,8 +511,8 @@ bool GlBackend::ScenePrograms(std::string& error) {
     return true;
 }
 
-bool GlBackend::EnsureTargets(int width, int height, int sceneWidth, int sceneHeight,
-                              int samples, int shadeSize, std::string& error) {
+bool GlBackend::EnsureTargets(int width, int height, int sceneWidth, int sceneHeight, int samples,
+                              int shadeSize, std::string& error) {
     samples = std::clamp(samples <= 1 ? 0 : samples, 0, maxSamples_);
     if (width != width_ || height != height_ || sceneWidth != sceneWidth_ ||
         sceneHeight != sceneHeight_ || samples != samples_) {
@@ -537,8 +537,8 @@ bool GlBackend::EnsureTargets(int width, int height, int sceneWidth, int sceneHe
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, sceneWidth,
                                          sceneHeight);
         glBindRenderbuffer(GL_RENDERBUFFER, frameDepth_.get());
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24,
-                                         sceneWidth, sceneHeight);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, sceneWidth,
+                                         sceneHeight);
         glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_.get());
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                   frameColor_.get());

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-void Routine::promise_type::unhandled_exception() { error = std::current_exception(); }
+void Routine::promise_type::unhandled_exception() {
+    error = std::current_exception();
+}
 
 Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {
@@ -55,21 +57,33 @@ void RoutineScheduler::Anchor(RoutineWait& w) const {
     if (w.anchored) return;
     w.anchored = true;
     switch (w.kind) {
-        case RoutineWait::Kind::kGameSeconds: w.until = clock_.gameTime + w.seconds; break;
-        case RoutineWait::Kind::kUnscaledSeconds: w.until = clock_.unscaledTime + w.seconds; break;
-        case RoutineWait::Kind::kNextFrame: w.frame = clock_.frame; break;
+        case RoutineWait::Kind::kGameSeconds:
+            w.until = clock_.gameTime + w.seconds;
+            break;
+        case RoutineWait::Kind::kUnscaledSeconds:
+            w.until = clock_.unscaledTime + w.seconds;
+            break;
+        case RoutineWait::Kind::kNextFrame:
+            w.frame = clock_.frame;
+            break;
         case RoutineWait::Kind::kNone:
-        case RoutineWait::Kind::kCondition: break;
+        case RoutineWait::Kind::kCondition:
+            break;
     }
 }
 
 bool RoutineScheduler::WaitIsOver(const RoutineWait& w) const {
     switch (w.kind) {
-        case RoutineWait::Kind::kNone: return true;
-        case RoutineWait::Kind::kGameSeconds: return clock_.gameTime >= w.until;
-        case RoutineWait::Kind::kUnscaledSeconds: return clock_.unscaledTime >= w.until;
-        case RoutineWait::Kind::kNextFrame: return clock_.frame > w.frame;
-        case RoutineWait::Kind::kCondition: return !w.done || w.done();
+        case RoutineWait::Kind::kNone:
+            return true;
+        case RoutineWait::Kind::kGameSeconds:
+            return clock_.gameTime >= w.until;
+        case RoutineWait::Kind::kUnscaledSeconds:
+            return clock_.unscaledTime >= w.until;
+        case RoutineWait::Kind::kNextFrame:
+            return clock_.frame > w.frame;
+        case RoutineWait::Kind::kCondition:
+            return !w.done || w.done();
     }
     return true;
 }
@@ -120,8 +134,8 @@ void RoutineScheduler::StopRoutinesOf(const Behaviour& owner) {
 }
 
 void RoutineScheduler::CallAfter(Behaviour& owner, float delay, std::function<void()> call) {
-    calls_.push_back({&owner, owner.LifeToken(), clock_.gameTime + delay, nextCallOrder_++,
-                      std::move(call)});
+    calls_.push_back(
+        {&owner, owner.LifeToken(), clock_.gameTime + delay, nextCallOrder_++, std::move(call)});
 }
 
 void RoutineScheduler::CancelCallsOf(const Behaviour& owner) {

@@ -26,10 +26,10 @@ class Time;
 struct RoutineWait {
     enum class Kind { kNone, kGameSeconds, kUnscaledSeconds, kNextFrame, kCondition };
     Kind kind = Kind::kNone;
-    double seconds = 0.0;            // how long a timed wait lasts, as the awaitable asked
-    double until = 0.0;              // clock value at which a timed wait ends
-    std::int64_t frame = 0;          // frame in which a next-frame wait was made
-    std::function<bool()> done;      // condition wait
+    double seconds = 0.0;        // how long a timed wait lasts, as the awaitable asked
+    double until = 0.0;          // clock value at which a timed wait ends
+    std::int64_t frame = 0;      // frame in which a next-frame wait was made
+    std::function<bool()> done;  // condition wait
     // The awaitable says what to wait for; the scheduler that resumed the routine then reads its
     // own clock to say until when (so that every engine's routines keep their own time).
     bool anchored = false;

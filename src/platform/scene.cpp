@@ -8,7 +8,9 @@ void SceneRegistry::Register(std::string name, SceneBuilder builder) {
     builders_[std::move(name)] = std::move(builder);
 }
 
-bool SceneRegistry::Has(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool SceneRegistry::Has(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
 std::vector<std::string> SceneRegistry::Names() const {
     std::vector<std::string> names;

@@ -71,7 +71,9 @@ void Interface::UnregisterCanvas(Canvas& canvas) {
     std::erase_if(state_->canvases, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
 }
 
-InputField* Interface::FocusedField() const { return state_->focused.get(); }
+InputField* Interface::FocusedField() const {
+    return state_->focused.get();
+}
 
 void Interface::SetFocus(InputField* field) {
     InputField* old = state_->focused.get();
@@ -90,7 +92,8 @@ public:
     Walker(std::vector<Entry>& entries, std::vector<Ref<ScrollView>>& scrolls, float canvasScale)
         : entries_(entries), scrolls_(scrolls), scale_(canvasScale) {}
 
-    void Visit(SceneObject& o, const Frame& frame, float alpha, bool blocks, bool clipped, Rect clip) {
+    void Visit(SceneObject& o, const Frame& frame, float alpha, bool blocks, bool clipped,
+               Rect clip) {
         if (!o.ActiveInHierarchy() || o.IsDestroyed()) return;
         ForEach<CanvasGroup>(o, [&](const CanvasGroup& g) {
             if (!g.enabled()) return;
@@ -189,7 +192,8 @@ void Interface::ApplyLayouts() {
         return rootIndex(a) < rootIndex(b);
     };
     for (size_t i = 1; i < order.size(); ++i)
-        for (size_t j = i; j > 0 && before(order[j], order[j - 1]); --j) std::swap(order[j], order[j - 1]);
+        for (size_t j = i; j > 0 && before(order[j], order[j - 1]); --j)
+            std::swap(order[j], order[j - 1]);
     for (Canvas* canvas : order) {
         Walker walker(state_->entries, state_->scrollViews, canvas->ScaleFactor());
         const Frame root = CanvasFrame(*canvas);
@@ -237,7 +241,8 @@ const UiDrawList& Interface::BuildDrawList() {
         const size_t first = drawList_.items.size();
         e.graphic->AppendDrawItems(e.context, drawList_);
         if (e.context.mirrorX || e.context.mirrorY)
-            for (size_t i = first; i < drawList_.items.size(); ++i) Mirror(drawList_.items[i], e.context);
+            for (size_t i = first; i < drawList_.items.size(); ++i)
+                Mirror(drawList_.items[i], e.context);
     }
     AppendFocusRing();
     return drawList_;
@@ -269,7 +274,8 @@ void Interface::ProcessInput() {
     const float dt = engine_.time().UnscaledFrameTime();
     // Gliding runs no game code and leaves the list alone, so it needs no copy.
     for (const Ref<ScrollView>& s : state_->scrollViews)
-        if (ScrollView* view = s.get(); view && view->IsLive()) world.Guard([&] { view->Glide(dt); });
+        if (ScrollView* view = s.get(); view && view->IsLive())
+            world.Guard([&] { view->Glide(dt); });
 
     auto find = [&](std::int64_t id) -> Pointer* {
         for (Pointer& p : state_->pointers)
@@ -293,7 +299,8 @@ void Interface::ProcessInput() {
         }
         if (ScrollView* scroll = NearestAbove<ScrollView>(hit)) p.scroll = scroll;
         // A press anywhere but on the focused field ends its focus.
-        if (InputField* f = state_->focused.get(); f && sel != f) world.Guard([&] { f->Unfocus(); });
+        if (InputField* f = state_->focused.get(); f && sel != f)
+            world.Guard([&] { f->Unfocus(); });
         state_->pointers.push_back(p);
     };
     auto move = [&](std::int64_t id, Vec2 at) {
@@ -314,7 +321,8 @@ void Interface::ProcessInput() {
         if (p->dragging && !(at == p->last)) {
             const Vec2 last = p->last;
             p->last = at;
-            if (ScrollView* scroll = p->scroll.get()) DeliverDrag(world, *scroll, 1, {at, at - last});
+            if (ScrollView* scroll = p->scroll.get())
+                DeliverDrag(world, *scroll, 1, {at, at - last});
             return;
         }
         p->last = at;
@@ -326,7 +334,8 @@ void Interface::ProcessInput() {
         const Pointer p = *found;
         std::erase_if(state_->pointers, [&](const Pointer& q) { return q.id == id; });
         if (p.dragging) {
-            if (ScrollView* scroll = p.scroll.get()) DeliverDrag(world, *scroll, 2, {at, at - p.last});
+            if (ScrollView* scroll = p.scroll.get())
+                DeliverDrag(world, *scroll, 2, {at, at - p.last});
             return;
         }
         Selectable* pressed = p.pressed.get();
@@ -344,7 +353,9 @@ void Interface::ProcessInput() {
     const std::vector<Touch>& touches = input.Touches();
     for (const Touch& t : touches) {
         switch (t.phase) {
-            case TouchPhase::kBegan: down(t.fingerId, t.position); break;
+            case TouchPhase::kBegan:
+                down(t.fingerId, t.position);
+                break;
             case TouchPhase::kMoved:
             case TouchPhase::kStationary:
                 if (!find(t.fingerId)) down(t.fingerId, t.position);
@@ -362,7 +373,8 @@ void Interface::ProcessInput() {
         if (Pointer* m = find(kMousePointer)) {
             if (Selectable* s = m->pressed.get()) s->PointerReleased();
             if (m->dragging)
-                if (ScrollView* scroll = m->scroll.get()) DeliverDrag(world, *scroll, 2, {m->last, {}});
+                if (ScrollView* scroll = m->scroll.get())
+                    DeliverDrag(world, *scroll, 2, {m->last, {}});
             std::erase_if(state_->pointers, [](const Pointer& p) { return p.id == kMousePointer; });
         }
     } else {

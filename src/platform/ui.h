@@ -3,16 +3,16 @@
 // input to them and builds the draw list the renderer puts on top of the 3D scene.
 //
 // Layout. A Canvas sits on a root scene object and covers the screen. Its scale factor maps layout
-// units to screen pixels so one layout holds from a phone to a full-HD window: the screen's width and
-// height are each compared with the reference resolution and the two ratios are blended in log space
-// by `matchWidthOrHeight` (0 = follow the width, 1 = follow the height). Every object below the
-// canvas that takes part in the interface carries a RectTransform: anchors (fractions of the parent
-// rectangle), a pivot (fraction of its own rectangle), an anchored position (offset of the pivot from
-// the anchor point, layout units) and a size delta (what the rectangle adds to the anchors' span).
-// The object's transform.localScale (x, y) scales its rectangle about the pivot, its children with
-// it, and transform.localPosition (x, y) is an extra offset in layout units; both default to
-// nothing, they are there so animation controllers can punch and shake interface objects. Children
-// without a RectTransform are not laid out, drawn or hit.
+// units to screen pixels so one layout holds from a phone to a full-HD window: the screen's width
+// and height are each compared with the reference resolution and the two ratios are blended in log
+// space by `matchWidthOrHeight` (0 = follow the width, 1 = follow the height). Every object below
+// the canvas that takes part in the interface carries a RectTransform: anchors (fractions of the
+// parent rectangle), a pivot (fraction of its own rectangle), an anchored position (offset of the
+// pivot from the anchor point, layout units) and a size delta (what the rectangle adds to the
+// anchors' span). The object's transform.localScale (x, y) scales its rectangle about the pivot,
+// its children with it, and transform.localPosition (x, y) is an extra offset in layout units; both
+// default to nothing, they are there so animation controllers can punch and shake interface
+// objects. Children without a RectTransform are not laid out, drawn or hit.
 //
 // Drawing order: within a canvas, depth first in sibling order (later siblings on top); canvases by
 // sortOrder (higher on top), equal sort orders in scene order. Hit-testing uses the same order and
@@ -91,7 +91,8 @@ public:
 
     // The rectangle on screen, pixels, origin bottom-left. Empty when not under a canvas.
     Rect ScreenRect() const;
-    // The rectangle in the canvas's layout units (origin bottom-left of the canvas), scales applied.
+    // The rectangle in the canvas's layout units (origin bottom-left of the canvas), scales
+    // applied.
     Rect LayoutRect() const;
     // Own size in layout units, before any scale: the anchors' span of the parent plus sizeDelta.
     Vec2 RectSize() const;
@@ -176,9 +177,9 @@ private:
 
 // Where and how a graphic is drawn this frame.
 struct GraphicContext {
-    Rect rect;                  // its rectangle, screen pixels
+    Rect rect;                   // its rectangle, screen pixels
     float pixelsPerUnit = 1.0f;  // screen pixels per layout unit
-    float alpha = 1.0f;         // product of the canvas groups above
+    float alpha = 1.0f;          // product of the canvas groups above
     bool clipped = false;
     Rect clip;
     // A negative scale on the way down mirrors what is drawn (a back arrow made of a forward one).
@@ -213,19 +214,26 @@ class GraphicOf : public Graphic {
 public:
     std::unique_ptr<Behaviour> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
-    }    unsigned Passes() const override { return PassesOf<Derived>(*this); }
+    }
+    unsigned Passes() const override { return PassesOf<Derived>(*this); }
 };
 
 // Horizontal and vertical placement of text (or of children in a layout group) in a rectangle.
 enum class Alignment {
-    kTopLeft, kTop, kTopRight,
-    kLeft, kCenter, kRight,
-    kBottomLeft, kBottom, kBottomRight
+    kTopLeft,
+    kTop,
+    kTopRight,
+    kLeft,
+    kCenter,
+    kRight,
+    kBottomLeft,
+    kBottom,
+    kBottomRight
 };
 
 // Text in the game's font (DejaVu Sans, content/fonts/), UTF-8. Rasterised at the shown pixel size
-// once per change of what shows (text, size, style, wrap width, scale, and for rich text the colour)
-// and cached; the colour of plain text is a tint and never re-rasterises.
+// once per change of what shows (text, size, style, wrap width, scale, and for rich text the
+// colour) and cached; the colour of plain text is a tint and never re-rasterises.
 class Label : public GraphicOf<Label> {
 public:
     std::string text;
@@ -357,7 +365,8 @@ class SelectableOf : public Selectable {
 public:
     std::unique_ptr<Behaviour> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
-    }    unsigned Passes() const override { return PassesOf<Derived>(*this); }
+    }
+    unsigned Passes() const override { return PassesOf<Derived>(*this); }
 };
 
 // Press actions run once per click: pointer (or touch) down on the button and released on it.
@@ -411,7 +420,7 @@ public:
     Ref<Label> textLabel;
     Ref<Label> placeholder;
     bool password = false;
-    int characterLimit = 0;  // characters, 0 = no limit
+    int characterLimit = 0;                                      // characters, 0 = no limit
     static constexpr const char* kPasswordDot = "\xE2\x80\xA2";  // U+2022
 
     bool IsFocused() const { return focused_; }
@@ -540,9 +549,9 @@ protected:
 // ---- the interface module ---------------------------------------------------------------------
 
 // Routes input to the interface and builds its draw list. One per engine:
-// Interface::Install(engine) sets it as a module and hooks it into the frame (FrameHook::kInterface:
-// layout, hit-testing, presses, toggles, input focus, drags and scroll gliding). The renderer calls
-// BuildDrawList() after each frame.
+// Interface::Install(engine) sets it as a module and hooks it into the frame
+// (FrameHook::kInterface: layout, hit-testing, presses, toggles, input focus, drags and scroll
+// gliding). The renderer calls BuildDrawList() after each frame.
 class Interface {
 public:
     static constexpr float kDragThresholdPixels = 10.0f;

@@ -19,7 +19,9 @@ bool Selectable::IsInteractable() const {
     if (!interactable || !IsLive()) return false;
     for (const SceneObject* o = &owner(); o; o = o->Parent()) {
         bool allowed = true;
-        ForEach<CanvasGroup>(*o, [&](const CanvasGroup& g) { allowed = allowed && (!g.enabled() || g.interactable); });
+        ForEach<CanvasGroup>(*o, [&](const CanvasGroup& g) {
+            allowed = allowed && (!g.enabled() || g.interactable);
+        });
         if (!allowed) return false;
     }
     return true;
@@ -35,7 +37,9 @@ void Selectable::PointerReleased() {
     ApplyTint();
 }
 
-void Selectable::OnDisable() { held_ = 0; }
+void Selectable::OnDisable() {
+    held_ = 0;
+}
 
 void Selectable::ApplyTint() {
     Graphic* g = targetGraphic ? targetGraphic.get() : owner().Get<Graphic>();
@@ -69,7 +73,9 @@ void Toggle::ShowCheckmark() {
     if (checkmark) checkmark->SetActive(isOn_);
 }
 
-void Toggle::OnEnable() { ShowCheckmark(); }
+void Toggle::OnEnable() {
+    ShowCheckmark();
+}
 
 void Toggle::SetIsOnWithoutNotify(bool on) {
     isOn_ = on;
@@ -116,7 +122,9 @@ void InputField::Unfocus() {
     SyncLabels();
 }
 
-void InputField::Click() { Focus(); }
+void InputField::Click() {
+    Focus();
+}
 
 void InputField::OnDisable() {
     Selectable::OnDisable();
@@ -160,7 +168,11 @@ void InputField::TakeInput(const std::string& typed, bool backspace, bool enter)
     }
     for (size_t i = 0; i < typed.size();) {
         const unsigned char lead = static_cast<unsigned char>(typed[i]);
-        size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        size_t len = lead < 0x80           ? 1
+                     : (lead >> 5) == 0x6  ? 2
+                     : (lead >> 4) == 0xE  ? 3
+                     : (lead >> 3) == 0x1E ? 4
+                                           : 1;
         len = std::min(len, typed.size() - i);
         const std::string ch = typed.substr(i, len);
         i += len;

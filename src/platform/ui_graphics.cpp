@@ -59,7 +59,8 @@ void VectorImage::AppendDrawItems(const GraphicContext& context, UiDrawList& out
     UiDrawItem item;
     item.color = DrawColor(context.alpha);
     if (item.color.a <= 0.0f) return;
-    const Rect shown = preserveAspect ? FitAspect(context.rect, picture->NativeSize()) : context.rect;
+    const Rect shown =
+        preserveAspect ? FitAspect(context.rect, picture->NativeSize()) : context.rect;
     const int w = std::max(1, static_cast<int>(std::lround(shown.w)));
     const int h = std::max(1, static_cast<int>(std::lround(shown.h)));
     if (!bitmap_ || w != bitmapWidth_ || h != bitmapHeight_ || bitmapOf_ != picture.get()) {
@@ -70,7 +71,8 @@ void VectorImage::AppendDrawItems(const GraphicContext& context, UiDrawList& out
         ++rasterCount_;
     }
     if (!bitmap_) return;
-    item.rect = {std::round(shown.x), std::round(shown.y), static_cast<float>(w), static_cast<float>(h)};
+    item.rect = {std::round(shown.x), std::round(shown.y), static_cast<float>(w),
+                 static_cast<float>(h)};
     item.bitmap = bitmap_;
     item.clipped = context.clipped;
     item.clip = context.clip;

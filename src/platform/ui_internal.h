@@ -33,7 +33,9 @@ struct Frame {
     }
 };
 
-inline Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+inline Vec2 Mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 
 inline Frame CanvasFrame(const Canvas& canvas) {
     Frame f;
@@ -72,7 +74,9 @@ inline Frame ComputeFrame(const RectTransform& rt) {
     return {};
 }
 
-inline Rect ToPixels(const Rect& r, float scale) { return {r.x * scale, r.y * scale, r.w * scale, r.h * scale}; }
+inline Rect ToPixels(const Rect& r, float scale) {
+    return {r.x * scale, r.y * scale, r.w * scale, r.h * scale};
+}
 
 inline Rect Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -87,10 +91,16 @@ inline Rect FitAspect(const Rect& r, Vec2 native) {
     return {r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
 }
 
-inline float AlignX(Alignment a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
-inline float AlignFromTop(Alignment a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+inline float AlignX(Alignment a) {
+    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
+inline float AlignFromTop(Alignment a) {
+    return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+}
 
-inline bool Usable(const Behaviour* b) { return b && !b->IsDestroyed() && b->enabled(); }
+inline bool Usable(const Behaviour* b) {
+    return b && !b->IsDestroyed() && b->enabled();
+}
 
 // Calls fn for every behaviour of type T on the object, without building a list (the interface
 // walks every frame and should not allocate).

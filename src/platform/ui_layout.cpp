@@ -16,13 +16,16 @@ using namespace ui_internal;
 // ---- Canvas -----------------------------------------------------------------------------------
 
 float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
-    if (screen.x <= 0.0f || screen.y <= 0.0f || reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;
+    if (screen.x <= 0.0f || screen.y <= 0.0f || reference.x <= 0.0f || reference.y <= 0.0f)
+        return 1.0f;
     const float logW = std::log2(screen.x / reference.x);
     const float logH = std::log2(screen.y / reference.y);
     return std::exp2(logW + (logH - logW) * Clamp01(match));
 }
 
-Vec2 Canvas::ScreenSize() const { return owner().engine().input().ScreenSize(); }
+Vec2 Canvas::ScreenSize() const {
+    return owner().engine().input().ScreenSize();
+}
 
 float Canvas::ScaleFactor() const {
     const Vec2 screen = ScreenSize();
@@ -161,7 +164,8 @@ void LayoutGroup::Apply() {
         RectTransform& c = *children[i];
         const Vec2 s = sizes[i];
         const float childCross = h ? s.y : s.x;
-        const float crossStart = (h ? padding.top : padding.left) + (cross - childCross) * crossFraction;
+        const float crossStart =
+            (h ? padding.top : padding.left) + (cross - childCross) * crossFraction;
         // Offsets from the group's top-left corner: x to the right, y downwards.
         const float x = h ? cursor : crossStart;
         const float y = h ? crossStart : cursor;

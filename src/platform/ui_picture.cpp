@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <map>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "platform/engine.h"
@@ -68,7 +68,8 @@ void CairoToBitmap(cairo_surface_t* surface, Bitmap& out) {
             const std::uint32_t a = p >> 24;
             std::uint8_t* d = &out.rgba[(static_cast<size_t>(y) * w + x) * 4];
             auto unpremultiply = [a](std::uint32_t c) {
-                return static_cast<std::uint8_t>(a ? std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) : 0);
+                return static_cast<std::uint8_t>(
+                    a ? std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) : 0);
             };
             d[0] = unpremultiply((p >> 16) & 0xFF);
             d[1] = unpremultiply((p >> 8) & 0xFF);
@@ -85,7 +86,8 @@ bool SvgSize(RsvgHandle* handle, Vec2& size) {
         gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
         RsvgLength lw, lh;
         RsvgRectangle box;
-        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &lw, &hasHeight, &lh, &hasViewBox, &box);
+        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &lw, &hasHeight, &lh, &hasViewBox,
+                                             &box);
         if (!hasViewBox || box.width <= 0.0 || box.height <= 0.0) return false;
         w = box.width;
         h = box.height;
@@ -112,11 +114,21 @@ struct Picture::Impl {
 Picture::Picture() : impl_(std::make_unique<Impl>()) {}
 Picture::~Picture() = default;
 
-bool Picture::IsEmpty() const { return !impl_->svg && !impl_->native; }
-bool Picture::IsVector() const { return impl_->svg != nullptr; }
-Vec2 Picture::NativeSize() const { return impl_->nativeSize; }
-const std::string& Picture::name() const { return impl_->name; }
-int Picture::RasterCount() const { return impl_->rasterCount; }
+bool Picture::IsEmpty() const {
+    return !impl_->svg && !impl_->native;
+}
+bool Picture::IsVector() const {
+    return impl_->svg != nullptr;
+}
+Vec2 Picture::NativeSize() const {
+    return impl_->nativeSize;
+}
+const std::string& Picture::name() const {
+    return impl_->name;
+}
+int Picture::RasterCount() const {
+    return impl_->rasterCount;
+}
 
 std::shared_ptr<Picture> Picture::FromSvg(std::string svgText, std::string name) {
     auto picture = std::make_shared<Picture>();
@@ -124,7 +136,8 @@ std::shared_ptr<Picture> Picture::FromSvg(std::string svgText, std::string name)
     GErrorHolder err;
     SvgHandlePtr handle(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()),
                                                   svgText.size(), &err.error));
-    if (handle && SvgSize(handle.get(), picture->impl_->nativeSize)) picture->impl_->svg = std::move(handle);
+    if (handle && SvgSize(handle.get(), picture->impl_->nativeSize))
+        picture->impl_->svg = std::move(handle);
     return picture;
 }
 
@@ -133,7 +146,8 @@ std::shared_ptr<Picture> Picture::FromBitmap(Bitmap bitmap, std::string name) {
     picture->impl_->name = std::move(name);
     if (bitmap.width > 0 && bitmap.height > 0 &&
         bitmap.rgba.size() == static_cast<size_t>(bitmap.width) * bitmap.height * 4) {
-        picture->impl_->nativeSize = {static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)};
+        picture->impl_->nativeSize = {static_cast<float>(bitmap.width),
+                                      static_cast<float>(bitmap.height)};
         if (bitmap.version == 0) bitmap.version = NextVersion();
         picture->impl_->native = std::make_shared<const Bitmap>(std::move(bitmap));
     }
@@ -164,7 +178,8 @@ std::shared_ptr<Picture> Picture::LoadFile(const std::string& file) {
                                 static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
                                 static_cast<size_t>(rgba->w) * 4);
                 bitmap->version = NextVersion();
-                picture->impl_->nativeSize = {static_cast<float>(rgba->w), static_cast<float>(rgba->h)};
+                picture->impl_->nativeSize = {static_cast<float>(rgba->w),
+                                              static_cast<float>(rgba->h)};
                 picture->impl_->native = std::move(bitmap);
             }
         }
@@ -175,7 +190,8 @@ std::shared_ptr<Picture> Picture::LoadFile(const std::string& file) {
 void Picture::RegisterFonts(const std::filesystem::path& folder) {
     static std::set<std::string> registered;
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec) || !registered.insert(folder.string()).second) return;
+    if (!std::filesystem::is_directory(folder, ec) || !registered.insert(folder.string()).second)
+        return;
     FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(folder.c_str()));
 }
 
@@ -236,7 +252,8 @@ std::shared_ptr<const Bitmap> Picture::Render(int width, int height) {
     cairo_scale(cr.get(), sx, sy);
     const RsvgRectangle viewport{0.0, 0.0, impl_->nativeSize.x, impl_->nativeSize.y};
     GErrorHolder err;
-    if (!rsvg_handle_render_document(impl_->svg.get(), cr.get(), &viewport, &err.error)) return nullptr;
+    if (!rsvg_handle_render_document(impl_->svg.get(), cr.get(), &viewport, &err.error))
+        return nullptr;
     auto bitmap = std::make_shared<Bitmap>();
     CairoToBitmap(surface.get(), *bitmap);
     bitmap->version = NextVersion();

@@ -90,7 +90,9 @@ void ScrollView::OnDragMoved(const DragEvent& e) {
     content->anchoredPosition = position;
 }
 
-void ScrollView::OnDragEnded(const DragEvent&) { dragging_ = false; }
+void ScrollView::OnDragEnded(const DragEvent&) {
+    dragging_ = false;
+}
 
 void ScrollView::OnDisable() {
     dragging_ = false;

@@ -17,10 +17,13 @@ void CameraMotor::OnPhysicsStep() {
     const Vec3 next{Lerp(current.x, target.x, 4.0f * step), Lerp(current.y, target.y, step),
                     Lerp(current.z, target.z, step)};
     transform().SetPosition(next);
-    transform().SetRotation(engine::Nlerp(transform().Rotation(), engine::Quat::Euler(rotation), 0.1f));
+    transform().SetRotation(
+        engine::Nlerp(transform().Rotation(), engine::Quat::Euler(rotation), 0.1f));
 }
 
-void FollowPlayer::OnFirstFrame() { player_ = world().FindWithTag("Player"); }
+void FollowPlayer::OnFirstFrame() {
+    player_ = world().FindWithTag("Player");
+}
 
 void FollowPlayer::OnFrame() {
     if (!player_) return;

@@ -28,13 +28,14 @@ void DesktopKeys::OnFrame() {
             run->OnPauseButton();
         else if (!run->isGameStarted && !run->StartButton && !run->isGameRevival && !run->noTap)
             // Before the run, as the start panel's back button: back to the menu.
-            if (SceneController* scenes = world().FindOfType<SceneController>()) scenes->OnMainMenuButton();
+            if (SceneController* scenes = world().FindOfType<SceneController>())
+                scenes->OnMainMenuButton();
         return;
     }
 
     if (run->isGameStarted || run->StartButton || run->isGameRevival || run->noTap) return;
-    for (const Key k : {Key::kLeft, Key::kRight, Key::kUp, Key::kDown, Key::kA, Key::kD, Key::kW, Key::kS,
-                        Key::kSpace, Key::kEnter}) {
+    for (const Key k : {Key::kLeft, Key::kRight, Key::kUp, Key::kDown, Key::kA, Key::kD, Key::kW,
+                        Key::kS, Key::kSpace, Key::kEnter}) {
         if (input.KeyWentDown(k)) {
             if (UIController* ui = UIController::instance(engine())) ui->StartTheGame();
             return;

@@ -289,7 +289,8 @@ void GameManager::ContinueRun() {
     // after the tutorial preference was deleted (logout, start from scratch) could never start.
     hadTutorial = true;
     if (uicontroller) uicontroller->SetRevivalTrue();
-    // The countdown stands alone: the start panel (best, tap prompt) has no part in a continued run.
+    // The countdown stands alone: the start panel (best, tap prompt) has no part in a continued
+    // run.
     if (menuAnim) menuAnim->owner().SetActive(false);
     PlaySound(4);
     StartRoutine(StartRevivalCountdown(3.0f));

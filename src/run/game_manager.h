@@ -7,16 +7,14 @@
 // manager continues from the preferences "Revival", "score" and "coinScore".
 #pragma once
 
-#include "platform/core.h"
-#include "shared/number_format.h"
-#include "platform/anim.h"
-#include "platform/ui.h"
 #include "frontend/ui_controller.h"
+#include "platform/anim.h"
+#include "platform/core.h"
+#include "platform/ui.h"
 #include "run/player_motor.h"
-
+#include "shared/number_format.h"
 
 namespace game {
-
 
 class GameManager final : public engine::BehaviourOf<GameManager> {
 public:

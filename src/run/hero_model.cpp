@@ -19,7 +19,7 @@ namespace shapes = engine::shapes;
 namespace {
 
 const Color kSkin = Color::Hex(0xf2c29b);
-const Color kShirt = Color::Hex(0x2f9e5b);   // a green team shirt
+const Color kShirt = Color::Hex(0x2f9e5b);  // a green team shirt
 const Color kShorts = Color::Hex(0x2d4f8f);
 const Color kCap = Color::Hex(0xf2a93b);
 const Color kShoe = Color::Hex(0xf4f4f4);
@@ -29,7 +29,8 @@ const Color kHair = Color::Hex(0x5a3a22);
 
 constexpr float kHipHeight = 0.95f;
 
-SceneObject& Part(SceneObject& parent, const char* name, Vec3 position, engine::SharedMesh mesh = {}) {
+SceneObject& Part(SceneObject& parent, const char* name, Vec3 position,
+                  engine::SharedMesh mesh = {}) {
     SceneObject& o = parent.world().Create(name, &parent);
     o.transform.localPosition = position;
     if (mesh) o.Add<MeshRenderer>(std::move(mesh));
@@ -60,7 +61,8 @@ void SetPose(SceneObject& hero, float bodyPitch, float bodyRoll, float hipY, flo
     body->transform.localPosition = {0, hipY, 0};
     body->transform.localRotation = Quat::Euler({bodyPitch, 0, bodyRoll});
     auto limb = [&](const char* path, float pitch, float roll) {
-        if (SceneObject* o = body->FindChild(path)) o->transform.localRotation = Quat::Euler({pitch, 0, roll});
+        if (SceneObject* o = body->FindChild(path))
+            o->transform.localRotation = Quat::Euler({pitch, 0, roll});
     };
     limb("Torso/ArmL", armL, armSideL);
     limb("Torso/ArmR", armR, armSideR);
@@ -69,7 +71,9 @@ void SetPose(SceneObject& hero, float bodyPitch, float bodyRoll, float hipY, flo
 }
 
 // Blends from the pose held when a state begins into the state's own pose over `blend` seconds.
-float Ease(float t, float blend) { return engine::Clamp01(t / blend); }
+float Ease(float t, float blend) {
+    return engine::Clamp01(t / blend);
+}
 
 }  // namespace
 
@@ -81,20 +85,25 @@ void BuildBody(SceneObject& hero) {
                   {.position = {0, 0.36f, 0}, .scale = {1.0f, 1.0f, 0.78f}});
     torsoMesh.Add(shapes::Box({0.5f, 0.2f, 0.34f}, {kShorts}), {.position = {0, 0.02f, 0}});
     torsoMesh.Add(shapes::Box({0.38f, 0.42f, 0.18f}, {kPack}), {.position = {0, 0.42f, -0.27f}});
-    torsoMesh.Add(shapes::Box({0.3f, 0.1f, 0.04f}, {Color::Hex(0xffd166)}), {.position = {0, 0.5f, -0.37f}});
+    torsoMesh.Add(shapes::Box({0.3f, 0.1f, 0.04f}, {Color::Hex(0xffd166)}),
+                  {.position = {0, 0.5f, -0.37f}});
     SceneObject& torso = Part(body, "Torso", {0, 0, 0}, torsoMesh.Share());
 
     engine::MeshBuilder headMesh;
-    headMesh.Add(shapes::Sphere(0.25f, 6, 12, {kSkin, engine::Shading::kSmooth}), {.position = {0, 0, 0}});
+    headMesh.Add(shapes::Sphere(0.25f, 6, 12, {kSkin, engine::Shading::kSmooth}),
+                 {.position = {0, 0, 0}});
     headMesh.Add(shapes::Sphere(0.255f, 4, 12, {kHair, engine::Shading::kSmooth}),
                  {.position = {0, 0.05f, -0.04f}, .scale = {1.0f, 0.85f, 1.0f}});
     // Cap with a peak facing forward.
     headMesh.Add(shapes::Cylinder(0.262f, 0.12f, 12, {kCap}), {.position = {0, 0.14f, 0}});
     headMesh.Add(shapes::Box({0.36f, 0.04f, 0.2f}, {kCap}), {.position = {0, 0.1f, 0.27f}});
     // Eyes and a smile so the hero reads as a face from behind-and-above too.
-    headMesh.Add(shapes::Sphere(0.035f, 3, 6, {Color::Hex(0x222222)}), {.position = {-0.09f, 0.02f, 0.23f}});
-    headMesh.Add(shapes::Sphere(0.035f, 3, 6, {Color::Hex(0x222222)}), {.position = {0.09f, 0.02f, 0.23f}});
-    headMesh.Add(shapes::Box({0.12f, 0.025f, 0.02f}, {Color::Hex(0xb5523b)}), {.position = {0, -0.09f, 0.24f}});
+    headMesh.Add(shapes::Sphere(0.035f, 3, 6, {Color::Hex(0x222222)}),
+                 {.position = {-0.09f, 0.02f, 0.23f}});
+    headMesh.Add(shapes::Sphere(0.035f, 3, 6, {Color::Hex(0x222222)}),
+                 {.position = {0.09f, 0.02f, 0.23f}});
+    headMesh.Add(shapes::Box({0.12f, 0.025f, 0.02f}, {Color::Hex(0xb5523b)}),
+                 {.position = {0, -0.09f, 0.24f}});
     Part(torso, "Head", {0, 0.98f, 0.02f}, headMesh.Share());
 
     const auto arm = Limb(0.085f, 0.56f, kShirt, kSkin, false);
@@ -128,9 +137,9 @@ std::shared_ptr<const engine::AnimatorDefinition> PoseDefinition() {
         dance.onFrame = [](const engine::AnimatorFrame& f) {
             const float beat = f.time * engine::kPi * 4.0f;  // two beats a second
             const float wave = std::sin(beat);
-            SetPose(f.object, 0, 10.0f * wave, kHipHeight - 0.06f + 0.06f * std::fabs(wave), -170.0f + 20 * wave,
-                    -170.0f - 20 * wave, -25.0f * wave, -25.0f * wave, 15.0f * std::max(0.0f, wave),
-                    15.0f * std::max(0.0f, -wave));
+            SetPose(f.object, 0, 10.0f * wave, kHipHeight - 0.06f + 0.06f * std::fabs(wave),
+                    -170.0f + 20 * wave, -170.0f - 20 * wave, -25.0f * wave, -25.0f * wave,
+                    15.0f * std::max(0.0f, wave), 15.0f * std::max(0.0f, -wave));
         };
 
         auto& run = d->AddState("run");
@@ -140,31 +149,32 @@ std::shared_ptr<const engine::AnimatorDefinition> PoseDefinition() {
             const float s = std::sin(phase);
             const float in = Ease(f.time, 0.15f);
             SetPose(f.object, 10.0f * in, 0, kHipHeight + 0.06f * std::fabs(std::cos(phase)) * in,
-                    -50.0f * s * in - 10, 50.0f * s * in - 10, -6, 6, 45.0f * s * in, -45.0f * s * in);
+                    -50.0f * s * in - 10, 50.0f * s * in - 10, -6, 6, 45.0f * s * in,
+                    -45.0f * s * in);
         };
 
         auto& jump = d->AddState("jump");
         jump.length = 0.2f;
         jump.onFrame = [](const engine::AnimatorFrame& f) {
             const float in = Ease(f.time, 0.12f);
-            SetPose(f.object, 5.0f, 0, kHipHeight + 0.05f * in, -150.0f * in, -150.0f * in, -20.0f * in, 20.0f * in,
-                    -70.0f * in, -10.0f * in);
+            SetPose(f.object, 5.0f, 0, kHipHeight + 0.05f * in, -150.0f * in, -150.0f * in,
+                    -20.0f * in, 20.0f * in, -70.0f * in, -10.0f * in);
         };
 
         auto& slide = d->AddState("slide");
         slide.loop = true;
         slide.onFrame = [](const engine::AnimatorFrame& f) {
             const float in = Ease(f.time, 0.12f);
-            SetPose(f.object, -70.0f * in, 0, kHipHeight - 0.62f * in, -40.0f * in, -40.0f * in, -30 * in, 30 * in,
-                    -80.0f * in, -65.0f * in);
+            SetPose(f.object, -70.0f * in, 0, kHipHeight - 0.62f * in, -40.0f * in, -40.0f * in,
+                    -30 * in, 30 * in, -80.0f * in, -65.0f * in);
         };
 
         auto& death = d->AddState("death");
         death.onFrame = [](const engine::AnimatorFrame& f) {
             const float in = engine::Clamp01(f.time / 0.45f);
             const float fall = in * in;
-            SetPose(f.object, -88.0f * fall, 8.0f * fall, kHipHeight - 0.7f * fall, -160.0f * fall, -120.0f * fall,
-                    -40.0f * fall, 50.0f * fall, -30.0f * fall, -10.0f * fall);
+            SetPose(f.object, -88.0f * fall, 8.0f * fall, kHipHeight - 0.7f * fall, -160.0f * fall,
+                    -120.0f * fall, -40.0f * fall, 50.0f * fall, -30.0f * fall, -10.0f * fall);
         };
 
         d->AddTransition("dance", "Dancing", {"idle"});

@@ -17,7 +17,9 @@ using engine::Key;
 using engine::TouchPhase;
 using engine::Vec2;
 
-void MobileInput::OnCreate() { engine().SetInstance(*this); }
+void MobileInput::OnCreate() {
+    engine().SetInstance(*this);
+}
 
 void MobileInput::OnFrame() {
     const Input& input = engine().input();

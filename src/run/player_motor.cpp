@@ -38,7 +38,9 @@ void PlayerMotor::OnFrame() {
     if (input->SwipeDown()) swipeDown = true;
 }
 
-bool PlayerMotor::IsGrounded() const { return lane_motion::GroundTest(engine(), controller.get()); }
+bool PlayerMotor::IsGrounded() const {
+    return lane_motion::GroundTest(engine(), controller.get());
+}
 
 void PlayerMotor::OnPhysicsStep() {
     if (!isRunning || !controller) return;
@@ -49,7 +51,8 @@ void PlayerMotor::OnPhysicsStep() {
     if (clock - speedIncreaseLastTick > speedIncreaseTime) {
         speedIncreaseLastTick = clock;
         speed += speedIncreaseAmount;
-        if (GameManager::Instance(engine())) GameManager::Instance(engine())->UpdateModifier(speed - originalSpeed);
+        if (GameManager::Instance(engine()))
+            GameManager::Instance(engine())->UpdateModifier(speed - originalSpeed);
     }
 
     // Lane change: left before right.

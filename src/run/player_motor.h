@@ -3,8 +3,8 @@
 // physics step, so none is lost whether a frame holds no physics step or several.
 #pragma once
 
-#include "platform/core.h"
 #include "platform/anim.h"
+#include "platform/core.h"
 #include "platform/physics.h"
 #include "run/hero_figures.h"
 

@@ -24,7 +24,8 @@ void TrialPlayer::OnFrame() {
     if (clock - speedIncreaseLastTick > speedIncreaseTime) {
         speedIncreaseLastTick = clock;
         speed += speedIncreaseAmount;
-        if (GameManager::Instance(engine())) GameManager::Instance(engine())->UpdateModifier(speed - originalSpeed);
+        if (GameManager::Instance(engine()))
+            GameManager::Instance(engine())->UpdateModifier(speed - originalSpeed);
     }
 
     if (input && input->SwipeLeft()) desiredLane = engine::Clamp(desiredLane - 1, 0, 2);

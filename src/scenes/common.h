@@ -21,6 +21,7 @@ void BeginScene(engine::Engine& engine);
 // A camera looking at the blue sky gradient, behind screens that have no 3D world.
 void AddSkyBackdrop(engine::Engine& engine);
 // The game's logo in the player's language, centred at the top of `canvas`, `y` below its edge.
-engine::SceneObject& AddLogo(engine::Engine& engine, engine::SceneObject& canvas, float y, float width);
+engine::SceneObject& AddLogo(engine::Engine& engine, engine::SceneObject& canvas, float y,
+                             float width);
 
 }  // namespace game

@@ -14,19 +14,19 @@
 #include "platform/render.h"
 #include "platform/step_blend.h"
 #include "platform/ui.h"
+#include "portal/score_controller.h"
 #include "run/camera_rig.h"
 #include "run/desktop_keys.h"
 #include "run/game_manager.h"
 #include "run/hero_model.h"
 #include "run/mobile_input.h"
 #include "run/player_motor.h"
-#include "portal/score_controller.h"
 #include "scenes/common.h"
+#include "scenes/ui_kit.h"
+#include "shared/object_pool.h"
 #include "world/level/level_builder.h"
 #include "world/level_generator.h"
 #include "world/scenery.h"
-#include "scenes/ui_kit.h"
-#include "shared/object_pool.h"
 
 namespace game {
 
@@ -74,7 +74,8 @@ std::shared_ptr<const engine::AnimatorDefinition> RevivalDefinition() {
     d->name = "revival";
     d->AddState("idle");
     d->AddState("powerup")
-        .Add(engine::Tween::LocalScale({1, 1, 1}, 0.45f, engine::Ease::kOutBack).From(Vec3{0.4f, 0.4f, 1}))
+        .Add(engine::Tween::LocalScale({1, 1, 1}, 0.45f, engine::Ease::kOutBack)
+                 .From(Vec3{0.4f, 0.4f, 1}))
         .Add(engine::Tween::Alpha(1.0f, 0.2f).From(0.0f));
     d->AddState("hidden").Add(engine::Tween::Alpha(0.0f, 0.35f)).SetActive(false, true);
     d->AddTransition("powerup", "powerup").canReenter = true;
@@ -90,7 +91,8 @@ std::shared_ptr<const engine::AnimatorDefinition> DeathMenuDefinition() {
     d->AddState("shown")
         .SetActive(true)
         .Add(engine::Tween::Alpha(1.0f, 0.35f).From(0.0f))
-        .Add(engine::Tween::LocalScale({1, 1, 1}, 0.45f, engine::Ease::kOutBack).From(Vec3{0.85f, 0.85f, 1}));
+        .Add(engine::Tween::LocalScale({1, 1, 1}, 0.45f, engine::Ease::kOutBack)
+                 .From(Vec3{0.85f, 0.85f, 1}));
     d->AddTransition("shown", "Dead", {"hidden"});
     return d;
 }
@@ -115,35 +117,40 @@ Hud BuildHud(SceneObject& canvas) {
     slide.fade = true;
     hud.canvas = &AddAnimator(root, engine::MakePanelSlide(slide));
 
-    SceneObject& scorePanel = ui::Panel(root, "ScorePanel", {0, 1}, {24, -20}, {250, 96}, pal::kShade, 30);
+    SceneObject& scorePanel =
+        ui::Panel(root, "ScorePanel", {0, 1}, {24, -20}, {250, 96}, pal::kShade, 30);
     ui::Text(ui::Box(scorePanel, "Caption", {0, 1}, {18, -6}, {214, 30}), "Text", "",
              {22, Color::Hex(0xd9e7f5), true, engine::Alignment::kLeft}, "hud.score");
-    hud.score = &ui::Text(ui::Box(scorePanel, "Value", {0, 0}, {18, 6}, {214, 52}), "ScoreText", "0",
-                          {48, pal::kPaper, true, engine::Alignment::kLeft});
+    hud.score = &ui::Text(ui::Box(scorePanel, "Value", {0, 0}, {18, 6}, {214, 52}), "ScoreText",
+                          "0", {48, pal::kPaper, true, engine::Alignment::kLeft});
 
-    SceneObject& coinPanel = ui::Panel(root, "CoinPanel", {0, 1}, {290, -20}, {200, 96}, pal::kShade, 30);
+    SceneObject& coinPanel =
+        ui::Panel(root, "CoinPanel", {0, 1}, {290, -20}, {200, 96}, pal::kShade, 30);
     SceneObject& icon = ui::Box(coinPanel, "CoinIcon", {0, 0.5f}, {14, 0}, {60, 60});
     icon.Add<engine::VectorImage>(ui::CoinIcon()).raycastTarget = false;
     hud.diamond = &AddAnimator(icon, engine::MakePop({}));
     // Clear of the coin icon even while it pops on a pick-up.
-    hud.coins = &ui::Text(ui::Box(coinPanel, "Value", {0, 0.5f}, {96, 0}, {94, 60}), "CoinText", "0",
-                          {46, pal::kGold, true, engine::Alignment::kLeft});
+    hud.coins = &ui::Text(ui::Box(coinPanel, "Value", {0, 0.5f}, {96, 0}, {94, 60}), "CoinText",
+                          "0", {46, pal::kGold, true, engine::Alignment::kLeft});
 
-    SceneObject& badge = ui::Panel(root, "Multiplier", {0, 1}, {506, -34}, {110, 68}, pal::kOrange, 34);
+    SceneObject& badge =
+        ui::Panel(root, "Multiplier", {0, 1}, {506, -34}, {110, 68}, pal::kOrange, 34);
     hud.modifier = &ui::Text(badge, "ModifierText", "x1.0", {36, pal::kPaper, true});
 
     SceneObject& hearts = ui::Box(root, "Hearts", {1, 1}, {-128, -28}, {230, 70});
     for (int i = 0; i < 3; ++i) {
-        SceneObject& h = ui::Box(hearts, "Heart" + std::to_string(i + 1), {0, 0.5f}, {6.0f + 78.0f * i, 0}, {68, 64});
+        SceneObject& h = ui::Box(hearts, "Heart" + std::to_string(i + 1), {0, 0.5f},
+                                 {6.0f + 78.0f * i, 0}, {68, 64});
         hud.hearts[i] = &h.Add<engine::VectorImage>(ui::HeartIcon());
         hud.hearts[i]->raycastTarget = false;
     }
 
-    hud.pause = &ui::IconButton(root, "PauseButton", {1, 1}, {-24, -20}, 88, ui::PauseIcon(), pal::kBlue,
-                                [&e] {
-                                    if (GameManager::Instance(e)) GameManager::Instance(e)->OnPauseButton();
-                                })
-                     .owner();
+    hud.pause =
+        &ui::IconButton(root, "PauseButton", {1, 1}, {-24, -20}, 88, ui::PauseIcon(), pal::kBlue,
+                        [&e] {
+                            if (GameManager::Instance(e)) GameManager::Instance(e)->OnPauseButton();
+                        })
+             .owner();
     hud.pause->SetActive(false);
     return hud;
 }
@@ -155,12 +162,15 @@ void StraightTrack(engine::Engine& e, PlayerMotor& motor) {
     SceneObject& floor = world.Create("Floor");
     floor.transform.localPosition = {0.0f, -0.5f, 2000.0f};
     floor.Add<engine::BoxCollider>().size = {7.5f, 1.0f, 4000.0f};
-    floor.Add<engine::MeshRenderer>(engine::Share(engine::shapes::Box({7.5f, 1.0f, 4000.0f}, {Color::Hex(0xdfe9f2)})));
-    const auto block = engine::Share(engine::shapes::Box({2.0f, 2.5f, 1.0f}, {Color::Hex(0xe0523f)}));
+    floor.Add<engine::MeshRenderer>(
+        engine::Share(engine::shapes::Box({7.5f, 1.0f, 4000.0f}, {Color::Hex(0xdfe9f2)})));
+    const auto block =
+        engine::Share(engine::shapes::Box({2.0f, 2.5f, 1.0f}, {Color::Hex(0xe0523f)}));
     for (int i = 0; i < 200; ++i) {
         SceneObject& o = world.Create("Obstacle");
         o.tag = "Obstacle";
-        o.transform.localPosition = {static_cast<float>(i % 3 - 1) * PlayerMotor::LANE_DISTANCE, 1.25f, 30.0f + 25.0f * static_cast<float>(i)};
+        o.transform.localPosition = {static_cast<float>(i % 3 - 1) * PlayerMotor::LANE_DISTANCE,
+                                     1.25f, 30.0f + 25.0f * static_cast<float>(i)};
         o.Add<engine::BoxCollider>().size = {2.0f, 2.5f, 1.0f};
         o.Add<engine::MeshRenderer>(block);
     }
@@ -220,7 +230,8 @@ void BuildLevelScene(engine::Engine& e, int level) {
         StraightTrack(e, motor);
     }
     // The scenery strip moves in physics steps too: drawn blended like the hero and the camera.
-    for (GlacierSpawner* strip : world.FindAllOfType<GlacierSpawner>()) strip->owner().Add<engine::StepBlend>();
+    for (GlacierSpawner* strip : world.FindAllOfType<GlacierSpawner>())
+        strip->owner().Add<engine::StepBlend>();
 
     // ---- the interface ----
     SceneObject& canvas = engine::CreateCanvas(world, "InRunCanvas");
@@ -259,7 +270,8 @@ void BuildLevelScene(engine::Engine& e, int level) {
     // The prompt pulses inside a box that grows on a portrait phone.
     SceneObject& tapZoom = ui::Box(start, "TapZoom", kBottom, {0, 70}, {640, 84});
     tapZoom.Add<ui::PortraitZoom>().Place(tapZoom, {0, 120}, {640, 84});
-    SceneObject& tapBox = ui::Panel(tapZoom, "TapToStart", kCentre, {0, 0}, {640, 84}, pal::kGreen, 42);
+    SceneObject& tapBox =
+        ui::Panel(tapZoom, "TapToStart", kCentre, {0, 0}, {640, 84}, pal::kGreen, 42);
     ui::Text(tapBox, "Text", "", {36, pal::kPaper, true}, "start.keys");
     AddAnimator(tapBox, engine::MakePulse({}));
     // The way back before the run (Escape does the same on a keyboard).
@@ -272,24 +284,30 @@ void BuildLevelScene(engine::Engine& e, int level) {
     // Caption, value, caption, value: side by side, each in a box of its own.
     ui::Text(ui::Box(bests, "BestCaption", {0, 0.5f}, {18, 0}, {124, 50}), "Text", "",
              {24, Color::Hex(0xd9e7f5), true, engine::Alignment::kRight}, "hud.best");
-    auto& highScore = ui::RichText(ui::Box(bests, "Best", {0, 0.5f}, {152, 0}, {100, 50}), "HighScoreText", "0",
-                                   {30, pal::kGold, true, engine::Alignment::kLeft});
+    auto& highScore =
+        ui::RichText(ui::Box(bests, "Best", {0, 0.5f}, {152, 0}, {100, 50}), "HighScoreText", "0",
+                     {30, pal::kGold, true, engine::Alignment::kLeft});
     ui::Text(ui::Box(bests, "SchoolCaption", {0, 0.5f}, {262, 0}, {160, 50}), "Text", "",
              {24, Color::Hex(0xd9e7f5), true, engine::Alignment::kRight}, "hud.schoolbest");
-    auto& schoolBest = ui::RichText(ui::Box(bests, "School", {0, 0.5f}, {432, 0}, {110, 50}), "GlobalHighScoreText",
-                                    "-", {26, pal::kPaper, true, engine::Alignment::kLeft});
+    auto& schoolBest =
+        ui::RichText(ui::Box(bests, "School", {0, 0.5f}, {432, 0}, {110, 50}),
+                     "GlobalHighScoreText", "-", {26, pal::kPaper, true, engine::Alignment::kLeft});
 
     Hud hud = BuildHud(canvas);
 
     // Pause menu, animated on real time so it moves while the game stands still.
     SceneObject& pauseRoot = Layer(canvas, "PauseMenu");
     ui::Shade(pauseRoot, "Shade");
-    SceneObject& pauseCard = ui::Panel(pauseRoot, "Card", kCentre, {0, 0}, {520, 420}, pal::kPaper, 40);
+    SceneObject& pauseCard =
+        ui::Panel(pauseRoot, "Card", kCentre, {0, 0}, {520, 420}, pal::kPaper, 40);
     pauseCard.Add<ui::PortraitZoom>();
-    ui::Text(ui::Box(pauseCard, "Title", kTop, {0, -36}, {440, 70}), "Text", "", {52, pal::kInk, true}, "pause.title");
-    SceneObject& resume = ui::MakeButton(pauseCard, "ResumeButton", kCentre, {0, 0}, {360, 92}, "pause.resume",
-                                         pal::kGreen, [&e] {
-                                             if (GameManager::Instance(e)) GameManager::Instance(e)->OnResume();
+    ui::Text(ui::Box(pauseCard, "Title", kTop, {0, -36}, {440, 70}), "Text", "",
+             {52, pal::kInk, true}, "pause.title");
+    SceneObject& resume = ui::MakeButton(pauseCard, "ResumeButton", kCentre, {0, 0}, {360, 92},
+                                         "pause.resume", pal::kGreen,
+                                         [&e] {
+                                             if (GameManager::Instance(e))
+                                                 GameManager::Instance(e)->OnResume();
                                          })
                               .owner();
     ui::MakeButton(pauseCard, "MenuButton", kBottom, {0, 46}, {360, 84}, "pause.menu", pal::kBlue,
@@ -300,10 +318,11 @@ void BuildLevelScene(engine::Engine& e, int level) {
     // Tutorial: pages of pictures and short texts.
     SceneObject& tutorialRoot = Layer(canvas, "TutorialPanel");
     ui::Shade(tutorialRoot, "Shade");
-    SceneObject& tutorialCard = ui::Panel(tutorialRoot, "Card", kCentre, {0, 0}, {980, 620}, pal::kPaper, 40);
+    SceneObject& tutorialCard =
+        ui::Panel(tutorialRoot, "Card", kCentre, {0, 0}, {980, 620}, pal::kPaper, 40);
     tutorialCard.Add<ui::PortraitZoom>();
-    ui::Text(ui::Box(tutorialCard, "Title", kTop, {0, -24}, {800, 64}), "Text", "", {46, pal::kInk, true},
-             "tutorial.title");
+    ui::Text(ui::Box(tutorialCard, "Title", kTop, {0, -24}, {800, 64}), "Text", "",
+             {46, pal::kInk, true}, "tutorial.title");
     // Pages between the title and the page dots, the dots above the buttons.
     constexpr Vec2 kPage{900, 360};
     SceneObject& viewport = ui::Box(tutorialCard, "Pages", kCentre, {0, 6}, kPage);
@@ -319,14 +338,18 @@ void BuildLevelScene(engine::Engine& e, int level) {
     static const char* kPages[] = {"lanes", "jump", "slide", "coins", "hearts", "challenge"};
     SceneObject& dots = ui::Box(tutorialCard, "Dots", kBottom, {0, 108}, {6 * 34.0f, 22});
     for (const char* page : kPages) {
-        SceneObject& p = ui::Box(tutorialContent, std::string("Page_") + page, kCentre, {0, 0}, kPage);
+        SceneObject& p =
+            ui::Box(tutorialContent, std::string("Page_") + page, kCentre, {0, 0}, kPage);
         SceneObject& art = ui::Box(p, "Art", {0, 0.5f}, {10, 0}, {480, 300});
-        art.Add<engine::VectorImage>(engine::Picture::Load(e, std::string("Images/tutorial/") + page)).raycastTarget =
-            false;
+        art.Add<engine::VectorImage>(
+               engine::Picture::Load(e, std::string("Images/tutorial/") + page))
+            .raycastTarget = false;
         ui::Text(ui::Box(p, "Heading", {1, 1}, {-10, -40}, {380, 70}), "Text", "",
-                 {40, pal::kBlue, true, engine::Alignment::kLeft}, std::string("tutorial.") + page + ".title");
+                 {40, pal::kBlue, true, engine::Alignment::kLeft},
+                 std::string("tutorial.") + page + ".title");
         ui::Text(ui::Box(p, "Body", {1, 0.5f}, {-10, -40}, {380, 220}), "Text", "",
-                 {30, pal::kInk, false, engine::Alignment::kTopLeft}, std::string("tutorial.") + page + ".text");
+                 {30, pal::kInk, false, engine::Alignment::kTopLeft},
+                 std::string("tutorial.") + page + ".text");
         SceneObject& dot = ui::Box(dots, std::string("Dot_") + page, {0, 0.5f}, {0, 0}, {22, 22});
         dot.Add<engine::Image>(ui::Dot(Color::Hex(0xb8c4d0))).raycastTarget = false;
     }
@@ -337,10 +360,12 @@ void BuildLevelScene(engine::Engine& e, int level) {
     tutorialPager.unselectedPage = ui::Dot(Color::Hex(0xb8c4d0));
     tutorialPager.selectedPage = ui::Dot(pal::kGreen, 30);
     tutorialPager.pageSelectionIcons = dots.Get<engine::RectTransform>();
-    tutorialPager.prevButton =
-        &ui::MakeButton(tutorialCard, "Prev", {0, 0}, {30, 30}, {200, 76}, "tutorial.prev", pal::kBlue, {}).owner();
-    tutorialPager.nextButton =
-        &ui::MakeButton(tutorialCard, "Next", {1, 0}, {-30, 30}, {200, 76}, "tutorial.next", pal::kBlue, {}).owner();
+    tutorialPager.prevButton = &ui::MakeButton(tutorialCard, "Prev", {0, 0}, {30, 30}, {200, 76},
+                                               "tutorial.prev", pal::kBlue, {})
+                                    .owner();
+    tutorialPager.nextButton = &ui::MakeButton(tutorialCard, "Next", {1, 0}, {-30, 30}, {200, 76},
+                                               "tutorial.next", pal::kBlue, {})
+                                    .owner();
     // "Go" closes the tutorial and starts the run at once: no second tap on the start panel.
     ui::MakeButton(tutorialCard, "Go", kBottom, {0, 30}, {300, 76}, "tutorial.go", pal::kGreen,
                    [&e] {
@@ -354,19 +379,21 @@ void BuildLevelScene(engine::Engine& e, int level) {
 
     // Revival overlay with the 3-2-1 countdown.
     SceneObject& revivalRoot = Layer(canvas, "RevivalPanel");
-    SceneObject& revivalCard = ui::Panel(revivalRoot, "Card", kCentre, {0, 40}, {440, 340}, pal::kShade, 60);
+    SceneObject& revivalCard =
+        ui::Panel(revivalRoot, "Card", kCentre, {0, 40}, {440, 340}, pal::kShade, 60);
     revivalCard.Add<ui::PortraitZoom>();
-    ui::Text(ui::Box(revivalCard, "GetReady", kTop, {0, -26}, {400, 64}), "Text", "", {44, pal::kPaper, true},
-             "revival.getready");
-    auto& countdown = ui::RichText(ui::Box(revivalCard, "Countdown", kCentre, {0, -30}, {300, 200}), "CountdownText",
-                                   "3", {170, pal::kGold, true});
+    ui::Text(ui::Box(revivalCard, "GetReady", kTop, {0, -26}, {400, 64}), "Text", "",
+             {44, pal::kPaper, true}, "revival.getready");
+    auto& countdown = ui::RichText(ui::Box(revivalCard, "Countdown", kCentre, {0, -30}, {300, 200}),
+                                   "CountdownText", "3", {170, pal::kGold, true});
     Animator& revivalAnim = AddAnimator(revivalRoot, RevivalDefinition());
     revivalRoot.SetActive(false);
 
     // The challenge: slides, then the question, then the result.
     SceneObject& challengeRoot = Layer(canvas, "ChallengePanel");
     ui::Shade(challengeRoot, "Shade");
-    SceneObject& card = ui::Panel(challengeRoot, "Card", kCentre, {0, 0}, {1160, 680}, pal::kPaper, 40);
+    SceneObject& card =
+        ui::Panel(challengeRoot, "Card", kCentre, {0, 0}, {1160, 680}, pal::kPaper, 40);
     // On a portrait phone the card stands upright (the arrows under the slide, the answers
     // narrower) and is drawn larger.
     auto& upright = card.Add<ui::PortraitZoom>();
@@ -380,8 +407,8 @@ void BuildLevelScene(engine::Engine& e, int level) {
     ringImage.type = engine::ImageType::kFilled;
     auto& ringFill = ring.Add<RadialFill>();
     ringFill.fillImage = &ringImage;
-    ringFill.displayText = &ui::Text(ui::Box(loading, "Percent", kBottom, {0, 10}, {280, 50}), "Text", "0.00%",
-                                     {28, pal::kInk, true});
+    ringFill.displayText = &ui::Text(ui::Box(loading, "Percent", kBottom, {0, 10}, {280, 50}),
+                                     "Text", "0.00%", {28, pal::kInk, true});
 
     SceneObject& slides = ui::Box(card, "Slides", kCentre, {0, -20}, {1100, 560});
     upright.Place(slides, {0, -40}, {660, 760});
@@ -400,14 +427,18 @@ void BuildLevelScene(engine::Engine& e, int level) {
     slideScroll.content = slideContent.Get<engine::RectTransform>();
     auto& pager = slideView.Add<ScrollSnapRect>();
     pager.prevButton =
-        &ui::IconButton(slides, "Prev", {0, 0.5f}, {24, 40}, 96, ui::PlayIcon(), pal::kBlue, {}).owner();
+        &ui::IconButton(slides, "Prev", {0, 0.5f}, {24, 40}, 96, ui::PlayIcon(), pal::kBlue, {})
+             .owner();
     pager.prevButton->transform.localScale = {-1, 1, 1};
-    pager.nextButton = &ui::IconButton(slides, "Next", {1, 0.5f}, {-24, 40}, 96, ui::PlayIcon(), pal::kBlue, {}).owner();
+    pager.nextButton =
+        &ui::IconButton(slides, "Next", {1, 0.5f}, {-24, 40}, 96, ui::PlayIcon(), pal::kBlue, {})
+             .owner();
     // The previous-slide arrow is mirrored about its left edge.
     upright.Place(*pager.prevButton, {106, -128}, {96, 96});
     upright.Place(*pager.nextButton, {-10, -128}, {96, 96});
-    auto& questionButton = ui::MakeButton(slides, "QuestionButton", kBottom, {0, 0}, {420, 76}, "challenge.toquestion",
-                                          pal::kGreen, [p = &pager] { p->ShowQuestion(); });
+    auto& questionButton =
+        ui::MakeButton(slides, "QuestionButton", kBottom, {0, 0}, {420, 76}, "challenge.toquestion",
+                       pal::kGreen, [p = &pager] { p->ShowQuestion(); });
     questionButton.owner().SetActive(false);
     pager.QuestionBtn = &questionButton;
     pager.EduContent = &slides;
@@ -427,7 +458,8 @@ void BuildLevelScene(engine::Engine& e, int level) {
     SceneObject& questionPanel = ui::Box(card, "QuestionPanel", kCentre, {0, -30}, {1100, 580});
     upright.Place(questionPanel, {0, -40}, {660, 760});
     pager.QueContent = &questionPanel;
-    SceneObject& questionView = ui::Box(questionPanel, "QuestionView", kCentre, {0, 0}, {1100, 580});
+    SceneObject& questionView =
+        ui::Box(questionPanel, "QuestionView", kCentre, {0, 0}, {1100, 580});
     upright.Place(questionView, {0, 0}, {660, 760});
     SceneObject& questionBox = ui::Box(questionView, "Question", kTop, {0, -20}, {1000, 130});
     upright.Place(questionBox, {0, -10}, {620, 200});
@@ -438,11 +470,13 @@ void BuildLevelScene(engine::Engine& e, int level) {
     answerColumn.spacing = 16.0f;
     answerColumn.childAlignment = engine::Alignment::kTop;
     answerColumn.controlChildWidth = true;  // the answers take the column's width
-    SceneObject& answerTemplate = ui::Panel(card, "AnswerTemplate", kCentre, {0, 0}, {860, 84}, pal::kBlue, 30);
+    SceneObject& answerTemplate =
+        ui::Panel(card, "AnswerTemplate", kCentre, {0, 0}, {860, 84}, pal::kBlue, 30);
     answerTemplate.SetActive(false);
     auto& answerButton = answerTemplate.Add<engine::Button>();
     SceneObject& answerLabelBox = ui::Box(answerTemplate, "Label", kCentre, {0, 0}, {820, 76});
-    answerLabelBox.Get<engine::RectTransform>()->SetAnchors({0, 0.5f}, {1, 0.5f}).sizeDelta = {-40, 76};
+    answerLabelBox.Get<engine::RectTransform>()->SetAnchors({0, 0.5f}, {1, 0.5f}).sizeDelta = {-40,
+                                                                                               76};
     auto& answerLabel = ui::Text(answerLabelBox, "Text", "", {30, pal::kPaper, true});
     auto& answerBuilder = answerTemplate.Add<AnswerButtonBuilder>();
     answerBuilder.answerButton = &answerButton;
@@ -455,12 +489,15 @@ void BuildLevelScene(engine::Engine& e, int level) {
     SceneObject& feedbackBox = ui::Box(resultView, "Feedback", kTop, {0, -110}, {960, 260});
     upright.Place(feedbackBox, {0, -110}, {620, 400});
     auto& feedback = ui::Text(feedbackBox, "QuestionFeedback", "", {36, pal::kInk, false});
-    auto& revive = ui::MakeButton(resultView, "ReviveButton", kBottom, {0, 80}, {420, 96}, "challenge.revive",
-                                  pal::kGreen, [scenes, level] { scenes->LoadLevel(level, false); });
-    auto& calcScore = ui::MakeButton(resultView, "CalcScoreButton", kBottom, {0, 80}, {420, 96}, "challenge.seescore",
-                                     pal::kOrange, [&e] {
-                                         if (UIController* ui = UIController::instance(e)) ui->HideChallengePanel();
-                                         if (GameManager::Instance(e)) GameManager::Instance(e)->AbsoluteDeath();
+    auto& revive =
+        ui::MakeButton(resultView, "ReviveButton", kBottom, {0, 80}, {420, 96}, "challenge.revive",
+                       pal::kGreen, [scenes, level] { scenes->LoadLevel(level, false); });
+    auto& calcScore = ui::MakeButton(resultView, "CalcScoreButton", kBottom, {0, 80}, {420, 96},
+                                     "challenge.seescore", pal::kOrange, [&e] {
+                                         if (UIController* ui = UIController::instance(e))
+                                             ui->HideChallengePanel();
+                                         if (GameManager::Instance(e))
+                                             GameManager::Instance(e)->AbsoluteDeath();
                                      });
     // The heading rides on the button that shows, so exactly one of the two is seen.
     for (auto [button, key, colour] : {std::tuple{&revive, "challenge.right", pal::kGreen},
@@ -491,25 +528,28 @@ void BuildLevelScene(engine::Engine& e, int level) {
     // Final-death menu.
     SceneObject& deathRoot = Layer(canvas, "DeathMenu");
     ui::Shade(deathRoot, "Shade");
-    SceneObject& deathCard = ui::Panel(deathRoot, "Card", kCentre, {0, 0}, {620, 560}, pal::kPaper, 44);
+    SceneObject& deathCard =
+        ui::Panel(deathRoot, "Card", kCentre, {0, 0}, {620, 560}, pal::kPaper, 44);
     deathCard.Add<ui::PortraitZoom>();
-    ui::Text(ui::Box(deathCard, "Title", kTop, {0, -30}, {560, 76}), "Text", "", {58, pal::kRed, true}, "gameover.title");
-    ui::Text(ui::Box(deathCard, "ScoreCaption", kTop, {-120, -130}, {240, 50}), "Text", "", {30, pal::kInk, true},
-             "gameover.score");
-    auto& deadScore = ui::Text(ui::Box(deathCard, "Score", kTop, {-120, -180}, {260, 80}), "DeadScoreText", "0",
-                               {64, pal::kBlue, true});
-    ui::Text(ui::Box(deathCard, "CoinCaption", kTop, {140, -130}, {200, 50}), "Text", "", {30, pal::kInk, true},
-             "gameover.coins");
-    auto& deadCoins = ui::Text(ui::Box(deathCard, "Coins", kTop, {140, -180}, {200, 80}), "DeadCoinText", "0",
-                               {64, pal::kGold, true});
-    SceneObject& newBest = ui::Panel(deathCard, "NewBest", kTop, {0, -270}, {300, 56}, pal::kGold, 28);
+    ui::Text(ui::Box(deathCard, "Title", kTop, {0, -30}, {560, 76}), "Text", "",
+             {58, pal::kRed, true}, "gameover.title");
+    ui::Text(ui::Box(deathCard, "ScoreCaption", kTop, {-120, -130}, {240, 50}), "Text", "",
+             {30, pal::kInk, true}, "gameover.score");
+    auto& deadScore = ui::Text(ui::Box(deathCard, "Score", kTop, {-120, -180}, {260, 80}),
+                               "DeadScoreText", "0", {64, pal::kBlue, true});
+    ui::Text(ui::Box(deathCard, "CoinCaption", kTop, {140, -130}, {200, 50}), "Text", "",
+             {30, pal::kInk, true}, "gameover.coins");
+    auto& deadCoins = ui::Text(ui::Box(deathCard, "Coins", kTop, {140, -180}, {200, 80}),
+                               "DeadCoinText", "0", {64, pal::kGold, true});
+    SceneObject& newBest =
+        ui::Panel(deathCard, "NewBest", kTop, {0, -270}, {300, 56}, pal::kGold, 28);
     ui::Text(newBest, "Text", "", {30, pal::kInk, true}, "gameover.newbest");
     newBest.SetActive(false);
-    auto& posted = ui::Text(ui::Box(deathCard, "Posted", kTop, {0, -336}, {560, 50}), "PostScoreText", "",
-                            {28, pal::kGreen, true}, "gameover.sent");
+    auto& posted = ui::Text(ui::Box(deathCard, "Posted", kTop, {0, -336}, {560, 50}),
+                            "PostScoreText", "", {28, pal::kGreen, true}, "gameover.sent");
     posted.owner().SetActive(false);
-    ui::MakeButton(deathCard, "Again", kBottom, {-140, 50}, {250, 96}, "gameover.again", pal::kGreen,
-                   [scenes, level] { scenes->LoadLevel(level, true); });
+    ui::MakeButton(deathCard, "Again", kBottom, {-140, 50}, {250, 96}, "gameover.again",
+                   pal::kGreen, [scenes, level] { scenes->LoadLevel(level, true); });
     ui::MakeButton(deathCard, "Menu", kBottom, {140, 50}, {250, 96}, "gameover.menu", pal::kBlue,
                    [scenes] { scenes->OnMainMenuButton(); });
     Animator& deathAnim = AddAnimator(deathRoot, DeathMenuDefinition());

@@ -1,7 +1,7 @@
 #include "scenes/scenes.h"
 
-#include "platform/engine.h"
 #include "frontend/scene_controller.h"
+#include "platform/engine.h"
 #include "scenes/leaderboard_scene.h"
 #include "scenes/level_scene.h"
 #include "scenes/login_scene.h"
@@ -18,7 +18,8 @@ void RegisterScenes(engine::SceneRegistry& registry) {
     registry.Register(scenes::kLeaderboard, BuildLeaderboardScene);
     registry.Register(kTestbedScene, BuildTestbed);
     for (int level = 1; level <= 4; ++level)
-        registry.Register(scenes::LevelScene(level), [level](engine::Engine& e) { BuildLevelScene(e, level); });
+        registry.Register(scenes::LevelScene(level),
+                          [level](engine::Engine& e) { BuildLevelScene(e, level); });
 }
 
 }  // namespace game

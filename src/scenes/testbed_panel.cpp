@@ -23,8 +23,8 @@ void BuildTestbedPanel(engine::Engine& e) {
     SceneObject& panel = ui::Panel(canvas, "WidgetPanel", {1, 0.5f}, {-24, 0}, {520, 680},
                                    Color{0.99f, 0.98f, 0.95f, 0.92f}, 32);
 
-    ui::Text(ui::Box(panel, "Title", {0, 1}, {24, -16}, {472, 44}), "Text", "Widgets", {36, pal::kInk, true,
-             engine::Alignment::kLeft});
+    ui::Text(ui::Box(panel, "Title", {0, 1}, {24, -16}, {472, 44}), "Text", "Widgets",
+             {36, pal::kInk, true, engine::Alignment::kLeft});
 
     // Five languages, with every letter the game needs.
     const char* kLines[] = {
@@ -35,25 +35,30 @@ void BuildTestbedPanel(engine::Engine& e) {
         "Español: ¿Qué tal? ¡Olé! á é í ó ú ñ",
     };
     for (int i = 0; i < 5; ++i)
-        ui::Text(ui::Box(panel, "Language" + std::to_string(i), {0, 1}, {24, -66.0f - 34.0f * i}, {472, 32}), "Text",
-                 kLines[i], {24, pal::kInk, false, engine::Alignment::kLeft});
+        ui::Text(ui::Box(panel, "Language" + std::to_string(i), {0, 1}, {24, -66.0f - 34.0f * i},
+                         {472, 32}),
+                 "Text", kLines[i], {24, pal::kInk, false, engine::Alignment::kLeft});
     ui::RichText(ui::Box(panel, "Rich", {0, 1}, {24, -240}, {472, 36}), "Text",
                  "<b>Bold</b>, <color=#e0523f>colour</color> and <size=34>size</size>",
                  {24, pal::kInk, false, engine::Alignment::kLeft});
 
     // A button that counts its presses.
     auto presses = std::make_shared<int>(0);
-    engine::Label* pressLabel = &ui::Text(ui::Box(panel, "Presses", {0, 1}, {250, -300}, {246, 60}), "Text",
-                                          "Pressed 0 times", {22, pal::kInk, false, engine::Alignment::kLeft});
+    engine::Label* pressLabel =
+        &ui::Text(ui::Box(panel, "Presses", {0, 1}, {250, -300}, {246, 60}), "Text",
+                  "Pressed 0 times", {22, pal::kInk, false, engine::Alignment::kLeft});
     engine::Ref<engine::Label> pressRef(pressLabel);
-    auto& button = ui::MakeButton(panel, "Button", {0, 1}, {24, -296}, {210, 64}, "", pal::kGreen, [pressRef, presses] {
-        ++*presses;
-        if (pressRef) pressRef->text = "Pressed " + std::to_string(*presses) + " times";
-    });
-    if (auto* text = button.owner().FindChild("Label/Text")) text->Get<engine::Label>()->text = "Press me";
+    auto& button = ui::MakeButton(
+        panel, "Button", {0, 1}, {24, -296}, {210, 64}, "", pal::kGreen, [pressRef, presses] {
+            ++*presses;
+            if (pressRef) pressRef->text = "Pressed " + std::to_string(*presses) + " times";
+        });
+    if (auto* text = button.owner().FindChild("Label/Text"))
+        text->Get<engine::Label>()->text = "Press me";
 
     // A toggle: a box with a check mark.
-    SceneObject& toggleBox = ui::Panel(panel, "Toggle", {0, 1}, {24, -376}, {56, 56}, pal::kBlue, 14);
+    SceneObject& toggleBox =
+        ui::Panel(panel, "Toggle", {0, 1}, {24, -376}, {56, 56}, pal::kBlue, 14);
     auto& toggle = toggleBox.Add<engine::Toggle>();
     SceneObject& check = ui::Box(toggleBox, "Check", {0.5f, 0.5f}, {0, 0}, {34, 34});
     check.Add<engine::Image>(ui::Dot(pal::kGold)).raycastTarget = false;
@@ -63,14 +68,16 @@ void BuildTestbedPanel(engine::Engine& e) {
              {24, pal::kInk, false, engine::Alignment::kLeft});
 
     // An input field for a password: it shows dots.
-    SceneObject& field = ui::Panel(panel, "Password", {0, 1}, {250, -376}, {246, 56}, Color::Hex(0xe8eef4), 14);
+    SceneObject& field =
+        ui::Panel(panel, "Password", {0, 1}, {250, -376}, {246, 56}, Color::Hex(0xe8eef4), 14);
     auto& input = field.Add<engine::InputField>();
     input.password = true;
     input.text = "secret";
     input.textLabel = &ui::Text(ui::Box(field, "Text", {0, 0.5f}, {14, 0}, {220, 44}), "Text", "",
                                 {26, pal::kInk, false, engine::Alignment::kLeft});
-    input.placeholder = &ui::Text(ui::Box(field, "Placeholder", {0, 0.5f}, {14, 0}, {220, 44}), "Text", "Password",
-                                  {24, Color::Hex(0x8896a4), false, engine::Alignment::kLeft});
+    input.placeholder =
+        &ui::Text(ui::Box(field, "Placeholder", {0, 0.5f}, {14, 0}, {220, 44}), "Text", "Password",
+                  {24, Color::Hex(0x8896a4), false, engine::Alignment::kLeft});
 
     // A scroll view with three pages, paged like the slides.
     SceneObject& view = ui::Box(panel, "Pages", {0, 0}, {24, 24}, {300, 200});
@@ -84,9 +91,10 @@ void BuildTestbedPanel(engine::Engine& e) {
     scroll.content = content.Get<engine::RectTransform>();
     const Color pageColours[] = {pal::kOrange, pal::kGreen, pal::kBlue};
     for (int i = 0; i < 3; ++i) {
-        SceneObject& page = ui::Panel(content, "Page" + std::to_string(i), {0.5f, 0.5f}, {0, 0}, {280, 180},
-                                      pageColours[i], 20);
-        ui::Text(page, "Text", "Page " + std::to_string(i + 1) + " of 3 \xE2\x80\x94 swipe", {28, pal::kPaper, true});
+        SceneObject& page = ui::Panel(content, "Page" + std::to_string(i), {0.5f, 0.5f}, {0, 0},
+                                      {280, 180}, pageColours[i], 20);
+        ui::Text(page, "Text", "Page " + std::to_string(i + 1) + " of 3 \xE2\x80\x94 swipe",
+                 {28, pal::kPaper, true});
     }
     view.Add<TutorialSnapRect>();
 
@@ -96,9 +104,11 @@ void BuildTestbedPanel(engine::Engine& e) {
     fill.type = engine::ImageType::kFilled;
     fill.fillAmount = 0.5f;
     fill.raycastTarget = false;
-    ui::Text(ui::Box(panel, "RadialLabel", {1, 0}, {-24, 96}, {110, 30}), "Text", "50%", {22, pal::kInk, true});
+    ui::Text(ui::Box(panel, "RadialLabel", {1, 0}, {-24, 96}, {110, 30}), "Text", "50%",
+             {22, pal::kInk, true});
     SceneObject& picture = ui::Box(panel, "Picture", {1, 0}, {-24, 14}, {150, 76});
-    picture.Add<engine::VectorImage>(engine::Picture::Load(e, "Images/logo/logo_EN")).raycastTarget = false;
+    picture.Add<engine::VectorImage>(engine::Picture::Load(e, "Images/logo/logo_EN"))
+        .raycastTarget = false;
 }
 
 }  // namespace game

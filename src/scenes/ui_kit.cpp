@@ -17,48 +17,54 @@ namespace {
 std::string Css(Color c) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "rgba(%d,%d,%d,%.3f)", static_cast<int>(c.r * 255.0f + 0.5f),
-                  static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f), c.a);
+                  static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f),
+                  c.a);
     return buf;
 }
 
-std::shared_ptr<engine::Picture> Svg(const std::string& name, const std::string& body, int w = 256, int h = 256) {
-    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" +
-                            std::to_string(h) + "' viewBox='0 0 " + std::to_string(w) + " " + std::to_string(h) +
-                            "'>" + body + "</svg>";
+std::shared_ptr<engine::Picture> Svg(const std::string& name, const std::string& body, int w = 256,
+                                     int h = 256) {
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) +
+                            "' height='" + std::to_string(h) + "' viewBox='0 0 " +
+                            std::to_string(w) + " " + std::to_string(h) + "'>" + body + "</svg>";
     return engine::Picture::FromSvg(svg, name);
 }
 
 }  // namespace
 
-std::shared_ptr<engine::Picture> RoundedRect(Vec2 size, Color fill, float radius, Color border, float borderWidth) {
+std::shared_ptr<engine::Picture> RoundedRect(Vec2 size, Color fill, float radius, Color border,
+                                             float borderWidth) {
     // Drawn at the panel's own proportions, so the corners stay round when it is scaled.
     const int w = std::max(1, static_cast<int>(size.x));
     const int h = std::max(1, static_cast<int>(size.y));
     const float r = std::min(radius, 0.5f * static_cast<float>(std::min(w, h)));
     const float half = borderWidth * 0.5f;
     char body[512];
-    std::snprintf(body, sizeof body,
-                  "<rect x='%.1f' y='%.1f' width='%.1f' height='%.1f' rx='%.1f' fill='%s' stroke='%s' "
-                  "stroke-width='%.1f'/>",
-                  half, half, static_cast<float>(w) - borderWidth, static_cast<float>(h) - borderWidth, r,
-                  Css(fill).c_str(), Css(border).c_str(), borderWidth);
+    std::snprintf(
+        body, sizeof body,
+        "<rect x='%.1f' y='%.1f' width='%.1f' height='%.1f' rx='%.1f' fill='%s' stroke='%s' "
+        "stroke-width='%.1f'/>",
+        half, half, static_cast<float>(w) - borderWidth, static_cast<float>(h) - borderWidth, r,
+        Css(fill).c_str(), Css(border).c_str(), borderWidth);
     return Svg("rounded", body, w, h);
 }
 
 std::shared_ptr<engine::Picture> HeartIcon() {
-    return Svg("heart",
-               "<path d='M128 224 C 40 160 12 112 24 72 C 36 28 96 20 128 68 C 160 20 220 28 232 72 "
-               "C 244 112 216 160 128 224 Z' fill='#ef476f' stroke='#ffffff' stroke-width='14'/>"
-               "<path d='M70 70 C 80 56 96 54 104 62' stroke='#ffd1dc' stroke-width='14' fill='none' "
-               "stroke-linecap='round'/>");
+    return Svg(
+        "heart",
+        "<path d='M128 224 C 40 160 12 112 24 72 C 36 28 96 20 128 68 C 160 20 220 28 232 72 "
+        "C 244 112 216 160 128 224 Z' fill='#ef476f' stroke='#ffffff' stroke-width='14'/>"
+        "<path d='M70 70 C 80 56 96 54 104 62' stroke='#ffd1dc' stroke-width='14' fill='none' "
+        "stroke-linecap='round'/>");
 }
 
 std::shared_ptr<engine::Picture> CoinIcon() {
-    return Svg("coin",
-               "<circle cx='128' cy='128' r='110' fill='#f7b718' stroke='#fff3c4' stroke-width='12'/>"
-               "<circle cx='128' cy='128' r='76' fill='#ffd54a'/>"
-               "<path d='M128 72 L 146 118 L 194 118 L 155 146 L 170 194 L 128 165 L 86 194 L 101 146 "
-               "L 62 118 L 110 118 Z' fill='#fff6d0'/>");
+    return Svg(
+        "coin",
+        "<circle cx='128' cy='128' r='110' fill='#f7b718' stroke='#fff3c4' stroke-width='12'/>"
+        "<circle cx='128' cy='128' r='76' fill='#ffd54a'/>"
+        "<path d='M128 72 L 146 118 L 194 118 L 155 146 L 170 194 L 128 165 L 86 194 L 101 146 "
+        "L 62 118 L 110 118 Z' fill='#fff6d0'/>");
 }
 
 std::shared_ptr<engine::Picture> PauseIcon() {
@@ -68,25 +74,28 @@ std::shared_ptr<engine::Picture> PauseIcon() {
 }
 
 std::shared_ptr<engine::Picture> PlayIcon() {
-    return Svg("play", "<path d='M84 52 L 204 128 L 84 204 Z' fill='#ffffff' stroke='#ffffff' "
-                       "stroke-width='16' stroke-linejoin='round'/>");
+    return Svg("play",
+               "<path d='M84 52 L 204 128 L 84 204 Z' fill='#ffffff' stroke='#ffffff' "
+               "stroke-width='16' stroke-linejoin='round'/>");
 }
 
 std::shared_ptr<engine::Picture> Dot(Color fill, int size) {
     const std::string half = std::to_string(size / 2.0);
-    return Svg("dot", "<circle cx='" + half + "' cy='" + half + "' r='" + std::to_string(size * 0.45) + "' fill='" +
-                          Css(fill) + "'/>",
+    return Svg("dot",
+               "<circle cx='" + half + "' cy='" + half + "' r='" + std::to_string(size * 0.45) +
+                   "' fill='" + Css(fill) + "'/>",
                size, size);
 }
 
-SceneObject& Box(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
+SceneObject& Box(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
+                 Vec2 size) {
     SceneObject& o = engine::CreateUiObject(parent.world(), name, parent);
     o.Get<engine::RectTransform>()->Place(anchor, position, size);
     return o;
 }
 
-SceneObject& Panel(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, Color fill,
-                   float radius) {
+SceneObject& Panel(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
+                   Vec2 size, Color fill, float radius) {
     SceneObject& o = Box(parent, name, anchor, position, size);
     auto& image = o.Add<engine::VectorImage>(RoundedRect(size, fill, radius));
     image.preserveAspect = false;
@@ -102,7 +111,8 @@ SceneObject& Shade(SceneObject& parent, const std::string& name) {
 
 namespace {
 template <class L>
-L& AddText(SceneObject& parent, const std::string& name, const std::string& text, const TextStyle& style) {
+L& AddText(SceneObject& parent, const std::string& name, const std::string& text,
+           const TextStyle& style) {
     SceneObject& o = engine::CreateUiObject(parent.world(), name, parent);
     o.Get<engine::RectTransform>()->Stretch();
     auto& label = o.Add<L>(text, style.size);
@@ -115,8 +125,8 @@ L& AddText(SceneObject& parent, const std::string& name, const std::string& text
 }
 }  // namespace
 
-engine::Label& Text(SceneObject& parent, const std::string& name, const std::string& text, const TextStyle& style,
-                    const std::string& key) {
+engine::Label& Text(SceneObject& parent, const std::string& name, const std::string& text,
+                    const TextStyle& style, const std::string& key) {
     engine::Label& label = AddText<engine::Label>(parent, name, text, style);
     if (!key.empty()) {
         label.owner().Add<localisedText>().key = key;
@@ -130,8 +140,9 @@ engine::RichLabel& RichText(SceneObject& parent, const std::string& name, const 
     return AddText<engine::RichLabel>(parent, name, text, style);
 }
 
-engine::Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
-                           const std::string& labelKey, Color fill, std::function<void()> onPress, float textSize) {
+engine::Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
+                           Vec2 size, const std::string& labelKey, Color fill,
+                           std::function<void()> onPress, float textSize) {
     SceneObject& o = Panel(parent, name, anchor, position, size, fill, 30.0f);
     auto& button = o.Add<engine::Button>();
     if (onPress) button.AddPressAction(std::move(onPress));
@@ -140,8 +151,9 @@ engine::Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 an
     return button;
 }
 
-engine::Button& IconButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, float size,
-                           std::shared_ptr<engine::Picture> icon, Color fill, std::function<void()> onPress) {
+engine::Button& IconButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
+                           float size, std::shared_ptr<engine::Picture> icon, Color fill,
+                           std::function<void()> onPress) {
     SceneObject& o = Panel(parent, name, anchor, position, {size, size}, fill, 256.0f);
     auto& button = o.Add<engine::Button>();
     if (onPress) button.AddPressAction(std::move(onPress));
@@ -207,9 +219,9 @@ void PortraitZoom::Apply() {
     const Vec2 size = self->RectSize();
     float zoom = 1.0f;
     if (portrait && size.x > 0.0f && size.y > 0.0f)
-        zoom = std::clamp(std::min((screen.x - 2.0f * margin) / size.x,
-                                   (screen.y - 2.0f * margin) / size.y),
-                          1.0f, maxZoom);
+        zoom = std::clamp(
+            std::min((screen.x - 2.0f * margin) / size.x, (screen.y - 2.0f * margin) / size.y),
+            1.0f, maxZoom);
     owner().transform.localScale = {zoom, zoom, 1.0f};
 }
 

@@ -25,7 +25,8 @@ inline constexpr engine::Color kShade = engine::Color{0.06f, 0.1f, 0.16f, 0.55f}
 
 // A picture of a rounded rectangle of `size` layout units (drawn crisp at any scale) in `fill`,
 // with an optional border.
-std::shared_ptr<engine::Picture> RoundedRect(engine::Vec2 size, engine::Color fill, float radius = 24.0f,
+std::shared_ptr<engine::Picture> RoundedRect(engine::Vec2 size, engine::Color fill,
+                                             float radius = 24.0f,
                                              engine::Color border = engine::Color{0, 0, 0, 0},
                                              float borderWidth = 0.0f);
 std::shared_ptr<engine::Picture> HeartIcon();
@@ -40,8 +41,9 @@ std::shared_ptr<engine::Picture> Dot(engine::Color fill, int size = 22);
 engine::SceneObject& Box(engine::SceneObject& parent, const std::string& name, engine::Vec2 anchor,
                          engine::Vec2 position, engine::Vec2 size);
 // A rounded panel filling `rect`-placed box.
-engine::SceneObject& Panel(engine::SceneObject& parent, const std::string& name, engine::Vec2 anchor,
-                           engine::Vec2 position, engine::Vec2 size, engine::Color fill, float radius = 28.0f);
+engine::SceneObject& Panel(engine::SceneObject& parent, const std::string& name,
+                           engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                           engine::Color fill, float radius = 28.0f);
 // A full-screen dimming layer that also catches presses.
 engine::SceneObject& Shade(engine::SceneObject& parent, const std::string& name);
 
@@ -55,17 +57,19 @@ struct TextStyle {
 // A label filling its parent; with a key it takes its text from the language table.
 engine::Label& Text(engine::SceneObject& parent, const std::string& name, const std::string& text,
                     const TextStyle& style = {}, const std::string& key = {});
-engine::RichLabel& RichText(engine::SceneObject& parent, const std::string& name, const std::string& text,
-                            const TextStyle& style = {});
+engine::RichLabel& RichText(engine::SceneObject& parent, const std::string& name,
+                            const std::string& text, const TextStyle& style = {});
 
 // A rounded button with a label (a language key) that runs `onPress`.
-engine::Button& MakeButton(engine::SceneObject& parent, const std::string& name, engine::Vec2 anchor,
-                           engine::Vec2 position, engine::Vec2 size, const std::string& labelKey,
-                           engine::Color fill, std::function<void()> onPress, float textSize = 32.0f);
+engine::Button& MakeButton(engine::SceneObject& parent, const std::string& name,
+                           engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                           const std::string& labelKey, engine::Color fill,
+                           std::function<void()> onPress, float textSize = 32.0f);
 // A round icon button.
-engine::Button& IconButton(engine::SceneObject& parent, const std::string& name, engine::Vec2 anchor,
-                           engine::Vec2 position, float size, std::shared_ptr<engine::Picture> icon,
-                           engine::Color fill, std::function<void()> onPress);
+engine::Button& IconButton(engine::SceneObject& parent, const std::string& name,
+                           engine::Vec2 anchor, engine::Vec2 position, float size,
+                           std::shared_ptr<engine::Picture> icon, engine::Color fill,
+                           std::function<void()> onPress);
 
 }  // namespace game::ui
 

@@ -23,7 +23,8 @@ engine::GraphicsQuality StartQuality(std::optional<engine::GraphicsQuality> comm
 }
 
 void ChooseQuality(engine::Engine& engine, engine::GraphicsQuality quality) {
-    if (engine::Renderer* renderer = engine.module<engine::Renderer>()) renderer->SetQuality(quality);
+    if (engine::Renderer* renderer = engine.module<engine::Renderer>())
+        renderer->SetQuality(quality);
     engine.prefs().SetString(prefkeys::kGraphicsQuality, engine::QualityName(quality));
 }
 

@@ -29,7 +29,8 @@ void SimpleObjectPool::ReturnObject(engine::SceneObject& toReturn) {
         inactiveInstances.emplace_back(&toReturn);
         return;
     }
-    engine().log().Warning(toReturn.name + " was returned to a pool it wasn't spawned from! Destroying.");
+    engine().log().Warning(toReturn.name +
+                           " was returned to a pool it wasn't spawned from! Destroying.");
     world().Destroy(toReturn);
 }
 

@@ -4,9 +4,15 @@
 
 namespace game::prefkeys {
 
-std::string PupilLevel(int level) { return "pplevel" + std::to_string(level); }
-std::string HighScore(int level) { return "HighScore" + std::to_string(level); }
-std::string Tutorial(int level) { return "tutorial" + std::to_string(level); }
+std::string PupilLevel(int level) {
+    return "pplevel" + std::to_string(level);
+}
+std::string HighScore(int level) {
+    return "HighScore" + std::to_string(level);
+}
+std::string Tutorial(int level) {
+    return "tutorial" + std::to_string(level);
+}
 
 std::vector<std::string> LogoutKeys() {
     std::vector<std::string> keys = {std::string(kLoginType), std::string(kSessionCookie),

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <array>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class PreferenceStore;

@@ -29,7 +29,9 @@ void CoinSpawner::OnDisable() {
         if (coin) coin->SetActive(false);
 }
 
-void Coin::OnCreate() { anim = owner().Get<engine::Animator>(); }
+void Coin::OnCreate() {
+    anim = owner().Get<engine::Animator>();
+}
 
 void Coin::OnEnable() {
     if (anim) anim->SetTrigger("Spawn");
@@ -41,6 +43,8 @@ void Coin::OnTriggerEntered(engine::Collider& other) {
     if (GameManager::Instance(engine())) GameManager::Instance(engine())->GetCoin();
 }
 
-void CoinAnimation::OnFrame() { transform().Rotate(engine::Vec3::Up(), speed * engine().time().FrameTime(), true); }
+void CoinAnimation::OnFrame() {
+    transform().Rotate(engine::Vec3::Up(), speed * engine().time().FrameTime(), true);
+}
 
 }  // namespace game

@@ -5,10 +5,9 @@
 
 #include <vector>
 
-#include "platform/core.h"
 #include "platform/anim.h"
+#include "platform/core.h"
 #include "platform/physics.h"
-
 
 namespace game {
 

@@ -33,11 +33,14 @@ void PieceSpawner::DeSpawn() {
 
 void Segment::OnCreate() {
     pieces.clear();
-    for (PieceSpawner* spawner : owner().GetAllInChildren<PieceSpawner>(false)) pieces.emplace_back(spawner);
+    for (PieceSpawner* spawner : owner().GetAllInChildren<PieceSpawner>(false))
+        pieces.emplace_back(spawner);
     // Placeholder meshes help while designing; the level decides whether they show at run time.
-    const bool show = LevelManager::Instance(engine()) ? LevelManager::Instance(engine())->SHOW_COLLIDER : true;
+    const bool show =
+        LevelManager::Instance(engine()) ? LevelManager::Instance(engine())->SHOW_COLLIDER : true;
     for (auto& spawner : pieces)
-        for (engine::MeshRenderer* mesh : spawner->owner().GetAllInChildren<engine::MeshRenderer>(false))
+        for (engine::MeshRenderer* mesh :
+             spawner->owner().GetAllInChildren<engine::MeshRenderer>(false))
             mesh->visible = show;
 }
 
@@ -56,22 +59,32 @@ void Segment::DeSpawn() {
 // ---- the generator ----------------------------------------------------------------------------
 
 void LevelManager::VisitRefs(engine::RefVisitor& visit) {
-    visit(cameraContainer, ramps, longblocks, jumps, slides, shortblocks, tallblocks, wideblocks, chargers,
-          coins, availableSegments, availableTransitions, segments, pieces);
+    visit(cameraContainer, ramps, longblocks, jumps, slides, shortblocks, tallblocks, wideblocks,
+          chargers, coins, availableSegments, availableTransitions, segments, pieces);
 }
 
 std::vector<engine::Ref<Piece>>& LevelManager::TemplatesOf(PieceType pt) {
     switch (pt) {
-        case PieceType::ramp: return ramps;
-        case PieceType::longblock: return longblocks;
-        case PieceType::jump: return jumps;
-        case PieceType::slide: return slides;
-        case PieceType::shortblock: return shortblocks;
-        case PieceType::tallblock: return tallblocks;
-        case PieceType::wideblock: return wideblocks;
-        case PieceType::charger: return chargers;
-        case PieceType::coin: return coins;
-        case PieceType::none: break;
+        case PieceType::ramp:
+            return ramps;
+        case PieceType::longblock:
+            return longblocks;
+        case PieceType::jump:
+            return jumps;
+        case PieceType::slide:
+            return slides;
+        case PieceType::shortblock:
+            return shortblocks;
+        case PieceType::tallblock:
+            return tallblocks;
+        case PieceType::wideblock:
+            return wideblocks;
+        case PieceType::charger:
+            return chargers;
+        case PieceType::coin:
+            return coins;
+        case PieceType::none:
+            break;
     }
     none_.clear();
     return none_;
@@ -83,9 +96,13 @@ void LevelManager::OnCreate() {
     currentSpawnZ = 0;
 }
 
-int LevelManager::LevelId() const { return GameManager::Instance(engine()) ? GameManager::Instance(engine())->levelID : 0; }
+int LevelManager::LevelId() const {
+    return GameManager::Instance(engine()) ? GameManager::Instance(engine())->levelID : 0;
+}
 
-bool LevelManager::OnHomeLevel() const { return LevelId() == 4; }
+bool LevelManager::OnHomeLevel() const {
+    return LevelId() == 4;
+}
 
 void LevelManager::OnFirstFrame() {
     for (int i = 0; i < INITIAL_SEGMENTS; ++i) {
@@ -100,7 +117,8 @@ void LevelManager::OnFrame() {
     const float cameraZ = cameraContainer ? cameraContainer->transform.Position().z : 0.0f;
     if (static_cast<float>(currentSpawnZ) - cameraZ < DISTANCE_BEFORE_SPAWN) GenerateSegment();
     if (amountOfActiveSegments >= MAX_SEGMENTS_ON_SCREEN) {
-        if (Segment* oldest = segments[static_cast<size_t>(amountOfActiveSegments - 1)].get()) oldest->DeSpawn();
+        if (Segment* oldest = segments[static_cast<size_t>(amountOfActiveSegments - 1)].get())
+            oldest->DeSpawn();
         --amountOfActiveSegments;
     }
 }
@@ -125,11 +143,13 @@ void LevelManager::SpawnSegment() {
     candidates.clear();
     for (size_t i = 0; i < availableSegments.size(); ++i) {
         const Segment* t = availableSegments[i].get();
-        if (t && track_rules::Continues({y1, y2, y3}, t->Begin())) candidates.push_back(static_cast<int>(i));
+        if (t && track_rules::Continues({y1, y2, y3}, t->Begin()))
+            candidates.push_back(static_cast<int>(i));
     }
     int id = track_rules::kFallbackSegment;
     if (!candidates.empty())
-        id = candidates[static_cast<size_t>(engine().random().Range(0, static_cast<int>(candidates.size())))];
+        id = candidates[static_cast<size_t>(
+            engine().random().Range(0, static_cast<int>(candidates.size())))];
     if (Segment* s = GetSegment(id, false)) Place(*s);
 }
 
@@ -164,7 +184,8 @@ Segment* LevelManager::GetSegment(int id, bool transitionFlag) {
         }
     }
     auto& templates = transitionFlag ? availableTransitions : availableSegments;
-    if (id < 0 || id >= static_cast<int>(templates.size()) || !templates[static_cast<size_t>(id)]) return nullptr;
+    if (id < 0 || id >= static_cast<int>(templates.size()) || !templates[static_cast<size_t>(id)])
+        return nullptr;
     engine::SceneObject& copy = world().Instantiate(templates[static_cast<size_t>(id)]->owner());
     Segment* s = copy.Get<Segment>();
     if (!s) return nullptr;
@@ -177,13 +198,15 @@ Segment* LevelManager::GetSegment(int id, bool transitionFlag) {
 Piece* LevelManager::GetPiece(PieceType pt, int visualIndex) {
     for (auto& ref : pieces) {
         Piece* p = ref.get();
-        if (p && p->type == pt && p->visualIndex == visualIndex && !p->owner().ActiveSelf()) return p;
+        if (p && p->type == pt && p->visualIndex == visualIndex && !p->owner().ActiveSelf())
+            return p;
     }
     auto& templates = TemplatesOf(pt);
     if (visualIndex < 0 || visualIndex >= static_cast<int>(templates.size()) ||
         !templates[static_cast<size_t>(visualIndex)])
         return nullptr;
-    engine::SceneObject& copy = world().Instantiate(templates[static_cast<size_t>(visualIndex)]->owner());
+    engine::SceneObject& copy =
+        world().Instantiate(templates[static_cast<size_t>(visualIndex)]->owner());
     Piece* p = copy.Get<Piece>();
     if (p) pieces.emplace_back(p);
     return p;

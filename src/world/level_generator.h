@@ -104,8 +104,8 @@ public:
     int currentSpawnZ = 0;
     int y1 = 0, y2 = 0, y3 = 0;
 
-    std::vector<engine::Ref<Piece>> ramps, longblocks, jumps, slides, shortblocks, tallblocks, wideblocks,
-        chargers, coins;
+    std::vector<engine::Ref<Piece>> ramps, longblocks, jumps, slides, shortblocks, tallblocks,
+        wideblocks, chargers, coins;
     std::vector<engine::Ref<Segment>> availableSegments;
     std::vector<engine::Ref<Segment>> availableTransitions;
     std::vector<engine::Ref<Segment>> segments;  // every copy, placed ones first (newest first)

@@ -48,7 +48,8 @@ void ChargerTrigger::OnTriggerEntered(engine::Collider& other) {
 void ChargerTrigger::OnFrame() {
     if (!charging || !chargingObject) return;
     const float t = std::min(engine().time().FrameTime() * speed, 1.0f);
-    chargingObject->transform.SetPosition(engine::Lerp(chargingObject->transform.Position(), newPosition, t));
+    chargingObject->transform.SetPosition(
+        engine::Lerp(chargingObject->transform.Position(), newPosition, t));
 }
 
 void ChargerCollider::OnTriggerEntered(engine::Collider& other) {
@@ -78,7 +79,9 @@ void RotateScript::OnFirstFrame() {
 void RotateScript::OnFrame() {
     rotationEuler.z += static_cast<float>(degreepersec) * engine().time().FrameTime();
     transform().SetRotation(engine::Quat::Euler(rotationEuler));
-    if (scale) transform().localScale = engine::Lerp(scale1, scale2, engine::PingPong(engine().time().Now() * speed, 1.0f));
+    if (scale)
+        transform().localScale =
+            engine::Lerp(scale1, scale2, engine::PingPong(engine().time().Now() * speed, 1.0f));
 }
 
 void SpinY::OnFrame() {

@@ -4,14 +4,12 @@
 
 #include <string>
 
-#include "platform/core.h"
 #include "platform/anim.h"
+#include "platform/core.h"
 #include "platform/physics.h"
 #include "run/player_motor.h"
 
-
 namespace game {
-
 
 // An endless strip of background tiles (its direct children) that leapfrog to the front.
 class GlacierSpawner final : public engine::BehaviourOf<GlacierSpawner> {

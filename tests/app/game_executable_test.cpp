@@ -109,10 +109,10 @@ TEST(GameExecutableTest, AFirstLaunchMakesTheDataFolderAndTheNextLaunchRemembers
 }
 
 TEST(CommandLineTest, ParsesEveryOption) {
-    const auto r = game::ParseCommandLine({"--scene", "beach-level", "--size", "800x600", "--headless",
-                                           "--fixed-dt", "0.016", "--seed", "9", "--frames", "5",
-                                           "--autoplay", "--report", "r.json", "--fullscreen",
-                                           "--quality", "low"});
+    const auto r =
+        game::ParseCommandLine({"--scene", "beach-level", "--size", "800x600", "--headless",
+                                "--fixed-dt", "0.016", "--seed", "9", "--frames", "5", "--autoplay",
+                                "--report", "r.json", "--fullscreen", "--quality", "low"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     EXPECT_EQ(r.options.scene, "beach-level");
     EXPECT_EQ(r.options.width, 800);

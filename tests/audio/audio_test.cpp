@@ -482,7 +482,8 @@ TEST(AudioClips, SynthesisedWavFilesReadTheirShape) {
     const Case cases[] = {
         {"mono16.wav", {440.0, 1.25, 0.5, 22050, 1, 16}},
         {"stereo16.wav", {440.0, 1.5, 0.5, 44100, 2, 16}},
-        {"mono8.wav", {300.0, 1.1, 0.5, 11025, 1, 8}},  // long enough to still sound on a busy machine
+        {"mono8.wav",
+         {300.0, 1.1, 0.5, 11025, 1, 8}},  // long enough to still sound on a busy machine
         {"long.wav", {100.0, 12.0, 0.2, 8000, 1, 8}},  // decoded when first played
     };
     for (Mode mode : {Mode::kDevice, Mode::kHeadless}) {

@@ -35,7 +35,6 @@ VornSoundManager& MakeManager(engine::Engine& e, const std::string& name = "Soun
 
 class SoundManagerTest : public ::testing::Test {
 protected:
-        
     VornSoundManager& Start(int musicPref, int soundPref) {
         if (musicPref >= 0) t.prefs().SetInt("music", musicPref);
         if (soundPref >= 0) t.prefs().SetInt("sound", soundPref);
@@ -46,7 +45,9 @@ protected:
         return *made;
     }
     const AudioSource* Playing() const { return audio->PlayingMusic(); }
-    const AudioSource* Music(VornSoundManager& m, int i) const { return m.MusicAudioSources[i].get(); }
+    const AudioSource* Music(VornSoundManager& m, int i) const {
+        return m.MusicAudioSources[i].get();
+    }
 
     testing_support::TestEngine t;
     AudioManager* audio = nullptr;
@@ -71,7 +72,8 @@ TEST_F(SoundManagerTest, MusicSwitchAtNeverChosenOffAndOn) {
         }
         m->Level2Music();
         fresh.Step(60);
-        EXPECT_EQ(a.PlayingMusic() != nullptr, c.plays) << "PlayMusic does nothing while music is off";
+        EXPECT_EQ(a.PlayingMusic() != nullptr, c.plays)
+            << "PlayMusic does nothing while music is off";
     }
 }
 

@@ -47,7 +47,8 @@ protected:
     }
     engine::Button* ButtonFor(const std::string& text) const {
         for (SceneObject* b : controller->contentPanel->owner().Children())
-            if (b->Get<game::AnswerButtonBuilder>()->AnswerText->text == text) return b->Get<engine::Button>();
+            if (b->Get<game::AnswerButtonBuilder>()->AnswerText->text == text)
+                return b->Get<engine::Button>();
         return nullptr;
     }
 
@@ -77,7 +78,8 @@ TEST_F(AnswerTest, PathsFollowTheLevelAndTheLanguageWithFallbacks) {
     for (const Case& c : cases) {
         t.prefs().DeleteKey("language");
         Build(c.level, c.language);
-        EXPECT_EQ(controller->LoadGameDataPath(), c.content) << c.level << " " << (c.language ? c.language : "-");
+        EXPECT_EQ(controller->LoadGameDataPath(), c.content)
+            << c.level << " " << (c.language ? c.language : "-");
         EXPECT_EQ(controller->LoadImageLocation(), c.images);
     }
 }
@@ -88,11 +90,17 @@ TEST_F(AnswerTest, AQuestionWithItsSlidesInOrderAndAButtonForEveryAnswerWithText
     EXPECT_EQ(controller->questionText->text, "Which way?");
     const auto& slides = controller->imagePanel->owner().Children();
     ASSERT_EQ(slides.size(), 2u);
-    EXPECT_EQ(slides[0]->Get<game::EduImageBuilder>()->sprite->name().find("one") != std::string::npos, true);
-    EXPECT_EQ(slides[1]->Get<game::EduImageBuilder>()->sprite->name().find("two") != std::string::npos, true);
-    EXPECT_TRUE(t.captured().Contains("one") && t.captured().Contains("two")) << "each slide is logged";
+    EXPECT_EQ(
+        slides[0]->Get<game::EduImageBuilder>()->sprite->name().find("one") != std::string::npos,
+        true);
+    EXPECT_EQ(
+        slides[1]->Get<game::EduImageBuilder>()->sprite->name().find("two") != std::string::npos,
+        true);
+    EXPECT_TRUE(t.captured().Contains("one") && t.captured().Contains("two"))
+        << "each slide is logged";
     const auto texts = ButtonTexts();
-    EXPECT_EQ(std::set<std::string>(texts.begin(), texts.end()), (std::set<std::string>{"North", "South", "West"}))
+    EXPECT_EQ(std::set<std::string>(texts.begin(), texts.end()),
+              (std::set<std::string>{"North", "South", "West"}))
         << "the answer with empty text gets no button";
 }
 
@@ -138,10 +146,13 @@ TEST_F(AnswerTest, UnusableContentFallsBackToEnglishAndThenGivesUp) {
     Build(3, "gc_DE");  // the German file is broken
     ASSERT_TRUE(controller->PopulateQuestions());
     EXPECT_EQ(controller->questionText->text, "Level three, in English");
-    EXPECT_EQ(SlidePaths(), std::vector<std::string>{"Images/level3/EN/one"}) << "English pictures too";
+    EXPECT_EQ(SlidePaths(), std::vector<std::string>{"Images/level3/EN/one"})
+        << "English pictures too";
     EXPECT_TRUE(t.captured().Contains(
-        "The challenge content Content/WrittenContent/level3_content_DE cannot be used: it is not valid JSON "
-        "(" + engine::JsonDocument::Parse("[{\"question\": \"broken").error() + ")"));
+        "The challenge content Content/WrittenContent/level3_content_DE cannot be used: it is not "
+        "valid JSON "
+        "(" +
+        engine::JsonDocument::Parse("[{\"question\": \"broken").error() + ")"));
 
     // Questions without slides, or without an answer that has a label, cannot be shown: a file
     // of only such questions is no file, and the English one is used, pictures and all.
@@ -149,8 +160,9 @@ TEST_F(AnswerTest, UnusableContentFallsBackToEnglishAndThenGivesUp) {
     ASSERT_TRUE(controller->PopulateQuestions());
     EXPECT_EQ(controller->questionText->text, "Level two, in English");
     EXPECT_EQ(SlidePaths(), std::vector<std::string>{"Images/level2/EN/one"});
-    EXPECT_TRUE(t.captured().Contains("The challenge content Content/WrittenContent/level2_content_ES cannot be used: "
-                                      "it holds no question with slides and answers"));
+    EXPECT_TRUE(t.captured().Contains(
+        "The challenge content Content/WrittenContent/level2_content_ES cannot be used: "
+        "it holds no question with slides and answers"));
     // Among shown and unshowable questions only the shown ones are drawn.
     for (int i = 0; i < 6; ++i) {
         Build(4, "gc_ES");

@@ -87,7 +87,8 @@ TEST_F(PagerTest, ThreePagesOfWidth300AreLaidOutWithWholeNumbers) {
     auto& p = Make<ScrollSnapRect>(3);
     EXPECT_EQ(s.container->sizeDelta, (Vec2{900, 0}));
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(s.container->owner().Child(i)->Get<RectTransform>()->anchoredPosition, (Vec2{-300.0f + 300.0f * i, 0}));
+        EXPECT_EQ(s.container->owner().Child(i)->Get<RectTransform>()->anchoredPosition,
+                  (Vec2{-300.0f + 300.0f * i, 0}));
     ASSERT_EQ(p._pagePositions.size(), 3u);
     EXPECT_EQ(p._pagePositions[0], (Vec2{300, 0}));
     EXPECT_EQ(p._pagePositions[2], (Vec2{-300, 0}));
@@ -120,7 +121,8 @@ TEST_F(PagerTest, FastSwipeThresholds) {
         {-460, 0.1f, 2, "beyond the last page snaps back to it"},
     };
     for (const Case& c : cases) {
-        auto& p = Make<TutorialSnapRect>(3, [](TutorialSnapRect& p, PagerScene&) { p.startingPage = 1; });
+        auto& p =
+            Make<TutorialSnapRect>(3, [](TutorialSnapRect& p, PagerScene&) { p.startingPage = 1; });
         Drag(p, c.dx, c.seconds);
         EXPECT_EQ(p._currentPage, c.expected) << c.what;
         Settle();
@@ -153,7 +155,8 @@ TEST_F(PagerTest, EasingTakesAShareOfTheWayEachFrameAndSnapsOnlyWhenClose) {
         before = X();
         t.Step(1, 0.02f);
         if (p._lerp) {
-            ASSERT_GE(std::fabs(X()), 0.5f) << "still easing means still more than half a unit away";
+            ASSERT_GE(std::fabs(X()), 0.5f)
+                << "still easing means still more than half a unit away";
         }
     }
     EXPECT_FALSE(p._lerp);
@@ -212,13 +215,16 @@ TEST_F(PagerTest, OnePageRevealsTheButtonAtOnceButTheTutorialPagerRevealsNothing
     Make<TutorialSnapRect>(1);
     t.Step(2);
     EXPECT_FALSE(s.questionButton->ActiveSelf());
-    EXPECT_FALSE(t.captured().Contains("Scroll Rect Start")) << "only the slide pager logs its start";
+    EXPECT_FALSE(t.captured().Contains("Scroll Rect Start"))
+        << "only the slide pager logs its start";
 }
 
 TEST_F(PagerTest, ConfusingDirectionsWarnAndPageSideBySide) {
-    auto& p = Make<TutorialSnapRect>(2, [](TutorialSnapRect&, PagerScene& s) { s.scroll->vertical = true; });
+    auto& p = Make<TutorialSnapRect>(
+        2, [](TutorialSnapRect&, PagerScene& s) { s.scroll->vertical = true; });
     EXPECT_TRUE(p._horizontal);
-    EXPECT_TRUE(t.captured().Contains("Confusing setting of horizontal/vertical direction. Default set to horizontal."));
+    EXPECT_TRUE(t.captured().Contains(
+        "Confusing setting of horizontal/vertical direction. Default set to horizontal."));
 }
 
 TEST_F(PagerTest, VerticalPagesStackDownwards) {
@@ -228,24 +234,29 @@ TEST_F(PagerTest, VerticalPagesStackDownwards) {
     });
     EXPECT_FALSE(p._horizontal);
     EXPECT_EQ(s.container->sizeDelta, (Vec2{0, 600}));
-    EXPECT_EQ(s.container->owner().Child(2)->Get<RectTransform>()->anchoredPosition, (Vec2{0, -200}));
+    EXPECT_EQ(s.container->owner().Child(2)->Get<RectTransform>()->anchoredPosition,
+              (Vec2{0, -200}));
     EXPECT_EQ(p._pagePositions[2], (Vec2{0, 200}));
 }
 
 TEST_F(PagerTest, MarkersFollowThePageAndMismatchesAreReported) {
-    auto pictureA = engine::Picture::FromSvg("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>", "a");
-    auto pictureB = engine::Picture::FromSvg("<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20'/>", "b");
+    auto pictureA = engine::Picture::FromSvg(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>", "a");
+    auto pictureB = engine::Picture::FromSvg(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20'/>", "b");
     auto& p = Make<TutorialSnapRect>(3, [&](TutorialSnapRect& p, PagerScene& s) {
         SceneObject& icons = engine::CreateUiObject(s.view->world(), "Icons", *s.view);
         for (int i = 0; i < 3; ++i) {
-            SceneObject& icon = engine::CreateUiObject(s.view->world(), "Icon" + std::to_string(i), icons);
+            SceneObject& icon =
+                engine::CreateUiObject(s.view->world(), "Icon" + std::to_string(i), icons);
             if (i != 1) icon.Add<engine::Image>();
         }
         p.pageSelectionIcons = icons.Get<RectTransform>();
         p.unselectedPage = pictureA;
         p.selectedPage = pictureB;
     });
-    EXPECT_TRUE(t.captured().Contains("Page selection icon at position 1 is missing Image component"));
+    EXPECT_TRUE(
+        t.captured().Contains("Page selection icon at position 1 is missing Image component"));
     ASSERT_TRUE(p._showPageSelection);
     EXPECT_EQ(p._pageSelectionImages[0]->picture, pictureB);
     EXPECT_EQ(p._pageSelectionImages[0]->rectTransform()->sizeDelta, (Vec2{20, 20}));
@@ -261,7 +272,8 @@ TEST_F(PagerTest, MarkersFollowThePageAndMismatchesAreReported) {
         p.unselectedPage = pictureA;
         p.selectedPage = pictureB;
     });
-    EXPECT_TRUE(t.captured().Contains("Different count of pages and selection icons - will not show page selection"));
+    EXPECT_TRUE(t.captured().Contains(
+        "Different count of pages and selection icons - will not show page selection"));
 }
 
 }  // namespace

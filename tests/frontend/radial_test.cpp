@@ -26,7 +26,9 @@ TEST(RadialTest, RadialFillClampsAndShowsTwoDecimals) {
         float stored;
         const char* label;
     };
-    const Case cases[] = {{5.0f, 2.0f, "100.00%"}, {-1.0f, 0.0f, "0.00%"}, {1.0f, 1.0f, "50.00%"},
+    const Case cases[] = {{5.0f, 2.0f, "100.00%"},
+                          {-1.0f, 0.0f, "0.00%"},
+                          {1.0f, 1.0f, "50.00%"},
                           {0.0086f, 0.0086f, "0.43%"}};
     for (const Case& c : cases) {
         fill->SetCurrentValue(c.write);

@@ -21,31 +21,71 @@ TEST(SceneControllerTest, EachButtonChangesThePreferencesAndEndsOnItsScene) {
     struct Case {
         const char* name;
         std::function<void(SceneController&)> press;
-        const char* ends;          // the scene the player ends on once the passing scenes are through
-        float timeScale;           // after the press, from a paused game (0)
+        const char* ends;  // the scene the player ends on once the passing scenes are through
+        float timeScale;   // after the press, from a paused game (0)
         std::vector<std::pair<const char*, int>> ints;  // integers stored after
         std::vector<const char*> gone;                  // keys deleted (strings read as empty)
         std::vector<const char*> kept;                  // string keys still there
     };
     const Case cases[] = {
-        {"main menu from a paused run", [](SceneController& s) { s.OnMainMenuButton(); }, "menu", 1.0f,
-         {{"Revival", 2}}, {}, {"language", "logintype"}},
-        {"fresh beach over a recorded run", [](SceneController& s) { s.OnFreshLevel2Button(); }, "beach-level", 1.0f,
-         {{"Revival", 0}}, {}, {"language"}},
-        {"plain beach continues the recorded run", [](SceneController& s) { s.OnLevel2Button(); }, "beach-level", 1.0f,
-         {{"Revival", 2}}, {}, {"language"}},
-        {"guest entry", [](SceneController& s) { s.OnGuestButton(); }, "menu", 0.0f, {}, {}, {"language"}},
+        {"main menu from a paused run",
+         [](SceneController& s) { s.OnMainMenuButton(); },
+         "menu",
+         1.0f,
+         {{"Revival", 2}},
+         {},
+         {"language", "logintype"}},
+        {"fresh beach over a recorded run",
+         [](SceneController& s) { s.OnFreshLevel2Button(); },
+         "beach-level",
+         1.0f,
+         {{"Revival", 0}},
+         {},
+         {"language"}},
+        {"plain beach continues the recorded run",
+         [](SceneController& s) { s.OnLevel2Button(); },
+         "beach-level",
+         1.0f,
+         {{"Revival", 2}},
+         {},
+         {"language"}},
+        {"guest entry",
+         [](SceneController& s) { s.OnGuestButton(); },
+         "menu",
+         0.0f,
+         {},
+         {},
+         {"language"}},
         // Logout keeps the language, the run in progress and the sound switches.
-        {"logout", [](SceneController& s) { s.OnLogoutButton(); }, "login", 0.0f,
-         {{"Revival", 2}, {"score", 130}, {"music", 1}, {"sound", 2}, {"HighScore1", 0}, {"tutorial1", 0},
+        {"logout",
+         [](SceneController& s) { s.OnLogoutButton(); },
+         "login",
+         0.0f,
+         {{"Revival", 2},
+          {"score", 130},
+          {"music", 1},
+          {"sound", 2},
+          {"HighScore1", 0},
+          {"tutorial1", 0},
           {"pplevel8", 0}},
-         {"logintype", "ppusername", "ppavatar", "settings"}, {"language"}},
+         {"logintype", "ppusername", "ppavatar", "settings"},
+         {"language"}},
         // The language choice is offered again, even to a pupil who is still logged in.
-        {"language", [](SceneController& s) { s.OnLanguageButton(); }, "languageSelect", 0.0f, {{"HighScore1", 900}},
-         {"language"}, {"logintype", "settings"}},
+        {"language",
+         [](SceneController& s) { s.OnLanguageButton(); },
+         "languageSelect",
+         0.0f,
+         {{"HighScore1", 900}},
+         {"language"},
+         {"logintype", "settings"}},
         // Start from scratch passes through the start-up and login scenes back to the menu.
-        {"start from scratch", [](SceneController& s) { s.StartFromScratch(); }, "menu", 0.0f,
-         {{"tutorial1", 0}, {"tutorial4", 0}, {"HighScore1", 900}, {"Revival", 2}}, {}, {"language", "logintype"}},
+        {"start from scratch",
+         [](SceneController& s) { s.StartFromScratch(); },
+         "menu",
+         0.0f,
+         {{"tutorial1", 0}, {"tutorial4", 0}, {"HighScore1", 900}, {"Revival", 2}},
+         {},
+         {"language", "logintype"}},
     };
     for (const Case& c : cases) {
         testing_support::TestEngine t;
@@ -76,7 +116,8 @@ TEST(SceneControllerTest, EachButtonChangesThePreferencesAndEndsOnItsScene) {
         t.engine().time().SetTimeScale(1.0f);  // the passing scenes run on frames of game time
         t.Step(4);
         EXPECT_EQ(t.engine().scenes().Current(), c.ends) << c.name;
-        for (const auto& [key, value] : c.ints) EXPECT_EQ(prefs.GetInt(key), value) << c.name << ": " << key;
+        for (const auto& [key, value] : c.ints)
+            EXPECT_EQ(prefs.GetInt(key), value) << c.name << ": " << key;
         for (const char* key : c.gone) EXPECT_EQ(prefs.GetString(key), "") << c.name << ": " << key;
         for (const char* key : c.kept) EXPECT_NE(prefs.GetString(key), "") << c.name << ": " << key;
         const bool loggedOut = std::string(c.name) == "logout";

@@ -22,8 +22,9 @@ TEST(LocalisedLogoTest, EachCodePicksItsLogoAndOthersLeaveTheDesign) {
         const char* stored;  // nullptr: no "language" at all
         const char* shown;
     };
-    const Case cases[] = {{"gc_EN", "en"},   {"gc_DE", "de"},    {"gc_HR", "hr"}, {"gc_BAQ", "bq"},
-                          {"gc_ES", "es"},   {"gc_FR", "design"}, {"GC_DE", "design"}, {nullptr, "design"}};
+    const Case cases[] = {{"gc_EN", "en"},     {"gc_DE", "de"},    {"gc_HR", "hr"},
+                          {"gc_BAQ", "bq"},    {"gc_ES", "es"},    {"gc_FR", "design"},
+                          {"GC_DE", "design"}, {nullptr, "design"}};
     for (const Case& c : cases) {
         testing_support::TestEngine t;
         if (c.stored) t.prefs().SetString("language", c.stored);

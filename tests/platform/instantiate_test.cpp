@@ -11,9 +11,9 @@ using engine::SceneObject;
 
 struct Linker : engine::BehaviourOf<Linker> {
     int value = 0;
-    Ref<SceneObject> part;          // points inside the template
-    Ref<SceneObject> outside;       // points elsewhere in the scene
-    Ref<Linker> sibling;            // a behaviour inside the template
+    Ref<SceneObject> part;     // points inside the template
+    Ref<SceneObject> outside;  // points elsewhere in the scene
+    Ref<Linker> sibling;       // a behaviour inside the template
     std::vector<Ref<SceneObject>> list;
     void VisitRefs(engine::RefVisitor& visit) override { visit(part, outside, sibling, list); }
 };

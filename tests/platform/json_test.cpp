@@ -24,11 +24,24 @@ TEST(JsonTest, TruthValueFollowsTheContentRules) {
         bool truth;
     };
     const Case cases[] = {
-        {"true", true},          {"false", false},       {R"("true")", true},  {R"("TRUE")", true},
-        {R"("  true ")", true},  {R"("False")", false},  {R"(" false ")", false}, {R"("")", false},
-        {R"("   ")", false},     {R"("yes")", true},     {R"("0")", true},     {"0", true},
-        {"1", true},             {"-2.5", true},         {"null", false},      {"[]", false},
-        {"[true]", false},       {"{}", false},
+        {"true", true},
+        {"false", false},
+        {R"("true")", true},
+        {R"("TRUE")", true},
+        {R"("  true ")", true},
+        {R"("False")", false},
+        {R"(" false ")", false},
+        {R"("")", false},
+        {R"("   ")", false},
+        {R"("yes")", true},
+        {R"("0")", true},
+        {"0", true},
+        {"1", true},
+        {"-2.5", true},
+        {"null", false},
+        {"[]", false},
+        {"[true]", false},
+        {"{}", false},
     };
     for (const Case& c : cases) EXPECT_EQ(Value(c.json).AsTruth(), c.truth) << c.json;
     const auto doc = JsonDocument::Parse("{}");

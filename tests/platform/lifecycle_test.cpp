@@ -58,7 +58,8 @@ TEST_F(LifecycleTest, SceneObjectsAreCreatedAfterTheBuilderInCreationOrder) {
         // Nothing is called while the builder is still setting fields.
         EXPECT_TRUE(g_calls.empty());
     });
-    EXPECT_EQ(g_calls, (Calls{"a.create", "a.enable", "b.create", "b.enable", "a2.create", "a2.enable"}));
+    EXPECT_EQ(g_calls,
+              (Calls{"a.create", "a.enable", "b.create", "b.enable", "a2.create", "a2.enable"}));
     g_calls.clear();
     t.Step();
     EXPECT_EQ(g_calls, (Calls{"a.first", "b.first", "a2.first"}));
@@ -101,7 +102,8 @@ TEST_F(LifecycleTest, EachPassCallsOnlyTheClassesThatOverrideIt) {
     });
     g_calls.clear();
     t.Step(1, 0.02f);
-    EXPECT_EQ(g_calls, (Calls{"r.first", "d.first", "r.physics", "d.physics", "r.frame", "f.frame"}))
+    EXPECT_EQ(g_calls,
+              (Calls{"r.first", "d.first", "r.physics", "d.physics", "r.frame", "f.frame"}))
         << "creation order within each pass, and a derived class is called as it overrides";
     g_calls.clear();
     t.Step(1, 0.02f);

@@ -36,7 +36,8 @@ struct Counter : engine::BehaviourOf<Counter> {
 class RoutineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        t.LoadScene("s", [this](engine::Engine& e) { counter = &e.world().Create("c").Add<Counter>(); });
+        t.LoadScene("s",
+                    [this](engine::Engine& e) { counter = &e.world().Create("c").Add<Counter>(); });
         t.Step();
     }
     TestEngine t;

@@ -25,9 +25,8 @@ struct Switcher : engine::BehaviourOf<Switcher> {
 
 TEST(SceneTest, LoadRequestedByAHandlerTakesEffectAfterItReturns) {
     TestEngine t;
-    t.engine().scenes().Register("second", [](engine::Engine& e) {
-        e.world().Create("reader").Add<PrefReader>();
-    });
+    t.engine().scenes().Register(
+        "second", [](engine::Engine& e) { e.world().Create("reader").Add<PrefReader>(); });
     engine::SceneObject* kept = nullptr;
     engine::SceneObject* dropped = nullptr;
     t.LoadScene("first", [&](engine::Engine& e) {

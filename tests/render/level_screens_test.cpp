@@ -31,8 +31,7 @@ protected:
         renderer = t.engine().module<engine::Renderer>();
         game::RegisterScenes(t.engine().scenes());
     }
-    void TearDown() override {
-    }
+    void TearDown() override {}
     void Step(int frames = 1) { t.Step(frames, 1.0f / 60.0f); }
     SceneObject* Find(const std::string& name) { return t.world().FindByName(name); }
     void Tap(SceneObject* o) { TapOn(t, o); }

@@ -100,7 +100,9 @@ inline engine::SceneObject* WrongAnswerButton(engine::World& world) {
     engine::SceneObject* answers = world.FindByName("Answers");
     if (!answers) return nullptr;
     for (engine::SceneObject* b : answers->Children())
-        if (b->ActiveInHierarchy() && !b->Get<game::AnswerButtonBuilder>()->answer["value"].AsTruth()) return b;
+        if (b->ActiveInHierarchy() &&
+            !b->Get<game::AnswerButtonBuilder>()->answer["value"].AsTruth())
+            return b;
     return nullptr;
 }
 

@@ -49,12 +49,14 @@ TEST_F(TestbedScreenshot, LabelsShowTextAndAHiddenPanelIsNotDrawn) {
     }
     const engine::Rect panel = RectOf("Title");
     const Rgb cream{0xfc, 0xfa, 0xf2};
-    const int creamBefore = f.CountNear(static_cast<int>(panel.x), static_cast<int>(panel.y) - 200, 400, 180, cream, 30);
+    const int creamBefore = f.CountNear(static_cast<int>(panel.x), static_cast<int>(panel.y) - 200,
+                                        400, 180, cream, 30);
     EXPECT_GT(creamBefore, 400 * 180 / 4);
 
     t.world().FindByName("WidgetPanel")->SetActive(false);
     f = Draw();
-    const int creamAfter = f.CountNear(static_cast<int>(panel.x), static_cast<int>(panel.y) - 200, 400, 180, cream, 30);
+    const int creamAfter = f.CountNear(static_cast<int>(panel.x), static_cast<int>(panel.y) - 200,
+                                       400, 180, cream, 30);
     EXPECT_LT(creamAfter, creamBefore / 20);
 }
 

@@ -15,7 +15,9 @@ using game::MobileInput;
 class MobileInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        t.LoadScene("s", [this](engine::Engine& e) { input = &e.world().Create("input").Add<MobileInput>(); });
+        t.LoadScene("s", [this](engine::Engine& e) {
+            input = &e.world().Create("input").Add<MobileInput>();
+        });
         t.Step();
     }
     engine::Input& in() { return t.engine().input(); }
@@ -46,9 +48,10 @@ TEST_F(MobileInputTest, PointerTravelTable) {
         const char* flags;
     };
     const Case cases[] = {
-        {{75.0f, 0.0f}, ""},      {{75.5f, 0.0f}, "R"},   {{-75.5f, 0.0f}, "L"}, {{0.0f, 75.5f}, "U"},
-        {{0.0f, -76.0f}, "D"},    {{-60.0f, -60.0f}, "D"}, {{60.0f, 60.0f}, "U"}, {{50.0f, -50.0f}, ""},
-        {{-80.0f, 30.0f}, "L"},   {{30.0f, 80.0f}, "U"},
+        {{75.0f, 0.0f}, ""},   {{75.5f, 0.0f}, "R"},  {{-75.5f, 0.0f}, "L"},
+        {{0.0f, 75.5f}, "U"},  {{0.0f, -76.0f}, "D"}, {{-60.0f, -60.0f}, "D"},
+        {{60.0f, 60.0f}, "U"}, {{50.0f, -50.0f}, ""}, {{-80.0f, 30.0f}, "L"},
+        {{30.0f, 80.0f}, "U"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Drag({400, 300}, c.travel), c.flags) << c.travel.x << "," << c.travel.y;
@@ -105,9 +108,9 @@ TEST_F(MobileInputTest, TouchStartsAtThePointerAndTravelsWithTheFinger) {
 
 TEST_F(MobileInputTest, KeysRaiseTheSameOneFrameFlags) {
     using engine::Key;
-    const std::pair<Key, const char*> keys[] = {{Key::kLeft, "L"}, {Key::kA, "L"}, {Key::kRight, "R"},
-                                                 {Key::kD, "R"},    {Key::kUp, "U"}, {Key::kW, "U"},
-                                                 {Key::kDown, "D"}, {Key::kS, "D"}};
+    const std::pair<Key, const char*> keys[] = {
+        {Key::kLeft, "L"}, {Key::kA, "L"}, {Key::kRight, "R"}, {Key::kD, "R"},
+        {Key::kUp, "U"},   {Key::kW, "U"}, {Key::kDown, "D"},  {Key::kS, "D"}};
     for (const auto& [key, flag] : keys) {
         in().InjectKeyDown(key);
         t.Step();

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "run/run_fixture.h"
 #include "run/lane_motion.h"
+#include "run/run_fixture.h"
 #include "run/trial_player.h"
 
 namespace run_test {
@@ -12,9 +12,7 @@ namespace {
 
 class MotorTest : public RunTest {
 protected:
-    void SetUp() override {
-        prefs().SetInt("tutorial1", 1);
-    }
+    void SetUp() override { prefs().SetInt("tutorial1", 1); }
     void Go(const std::function<void(Engine&, RunScene&)>& extra = {}) {
         Build(extra);
         StartRun();
@@ -152,7 +150,9 @@ TEST_F(MotorTest, UntaggedWallsAndTheGroundNeverCrash) {
 }
 
 TEST_F(MotorTest, AHigherHeroChangesLanesMoreSlowly) {
-    auto lateral = [](float height) { return game::lane_motion::LateralSpeed({0, height, 0}, 2, 7.0f); };
+    auto lateral = [](float height) {
+        return game::lane_motion::LateralSpeed({0, height, 0}, 2, 7.0f);
+    };
     EXPECT_NEAR(lateral(0.0f), 7.0f, 1e-4f);
     EXPECT_LT(lateral(3.0f), 0.7f * 7.0f);
     EXPECT_NEAR(game::lane_motion::LateralSpeed({2.5f, 0, 0}, 2, 7.0f), 0.0f, 1e-4f);

@@ -80,9 +80,7 @@ protected:
     }
     // Reloads the same level, as a revival does.
     void Reload(const std::function<void(Engine&, RunScene&)>& extra = {}) {
-        t.engine().scenes().Register("level", [this, extra](Engine& e) {
-            MakeLevel(e, extra);
-        });
+        t.engine().scenes().Register("level", [this, extra](Engine& e) { MakeLevel(e, extra); });
         t.engine().scenes().Load("level");
         t.Step();
     }
@@ -93,11 +91,12 @@ protected:
         t.Step();
     }
     // An obstacle box in `lane` (0..2) spanning z from `z` to `z + depth`.
-    static SceneObject& Obstacle(Engine& e, int lane, float z, float depth = 1.0f, float height = 3.0f,
-                                 float bottom = 0.0f) {
+    static SceneObject& Obstacle(Engine& e, int lane, float z, float depth = 1.0f,
+                                 float height = 3.0f, float bottom = 0.0f) {
         SceneObject& o = e.world().Create("Obstacle");
         o.tag = "Obstacle";
-        o.transform.localPosition = {(lane - 1) * game::PlayerMotor::LANE_DISTANCE, bottom + height * 0.5f, z + depth * 0.5f};
+        o.transform.localPosition = {(lane - 1) * game::PlayerMotor::LANE_DISTANCE,
+                                     bottom + height * 0.5f, z + depth * 0.5f};
         o.Add<BoxCollider>().size = {2.0f, height, depth};
         return o;
     }

@@ -57,7 +57,8 @@ TEST_F(RunManagerTest, ScoreLabelIsRewrittenOnlyWhenTheWholePartChanges) {
         if (s.score->text != shown) {
             ++rewrites;
             shown = s.score->text;
-            EXPECT_EQ(std::to_string(static_cast<int>(s.gm->score)), shown) << "shown in the frame it passes";
+            EXPECT_EQ(std::to_string(static_cast<int>(s.gm->score)), shown)
+                << "shown in the frame it passes";
         }
         s.score->text = shown;
     }
@@ -184,8 +185,10 @@ TEST_F(RunManagerTest, AWholeRunAcrossReloadsThroughThePreferences) {
         if (crash <= 3) {
             EXPECT_EQ(prefs().GetInt("Revival"), crash);
             EXPECT_EQ(prefs().GetInt("score"), static_cast<int>(s.gm->score));
-            EXPECT_EQ(s.challenge->TriggerCount("show"), 1) << "the challenge opens on crash " << crash;
-            for (int h = 0; h < 3; ++h) EXPECT_EQ(s.hearts[h]->ActiveSelf(), h >= crash) << crash << "/" << h;
+            EXPECT_EQ(s.challenge->TriggerCount("show"), 1)
+                << "the challenge opens on crash " << crash;
+            for (int h = 0; h < 3; ++h)
+                EXPECT_EQ(s.hearts[h]->ActiveSelf(), h >= crash) << crash << "/" << h;
             const int stored = prefs().GetInt("score");
             // A right answer reloads the level, keeping "Revival".
             Reload(withObstacle);
@@ -231,8 +234,8 @@ TEST_F(RunManagerTest, AFinalScoreIsOneWholeNumberShownComparedAndStored) {
         {500.3f, 500, "500", 500, false},  // reads the same as the best
         {500.9f, 500, "500", 500, false},
         {501.0f, 500, "501", 501, true},
-        {3.0e9f, 0, "2147483647", 2147483647, true},                   // past 2^31: no throw
-        {3.0e9f, 2147483647, "2147483647", 2147483647, false},         // and no new best again
+        {3.0e9f, 0, "2147483647", 2147483647, true},            // past 2^31: no throw
+        {3.0e9f, 2147483647, "2147483647", 2147483647, false},  // and no new best again
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.score);

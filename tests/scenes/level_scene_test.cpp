@@ -19,8 +19,8 @@
 #include "platform/json.h"
 #include "platform/ui.h"
 #include "run/game_manager.h"
-#include "scenes/scenes.h"
 #include "scenes/level_fixture.h"
+#include "scenes/scenes.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -69,7 +69,9 @@ TEST_F(LevelSceneTest, AWholeChallengeLeadsToARevivalThatKeepsTheScore) {
     EXPECT_FALSE(Find("QuestionText")->Get<engine::Label>()->text.empty());
     SceneObject* right = nullptr;
     for (SceneObject* b : answers->Children())
-        if (b->ActiveInHierarchy() && b->Get<game::AnswerButtonBuilder>()->answer["value"].AsTruth()) right = b;
+        if (b->ActiveInHierarchy() &&
+            b->Get<game::AnswerButtonBuilder>()->answer["value"].AsTruth())
+            right = b;
     ASSERT_NE(right, nullptr);
     const engine::Vec2 at = right->Get<engine::RectTransform>()->ScreenRect().Center();
     t.engine().input().InjectTouch(2, engine::TouchPhase::kBegan, at);
@@ -108,22 +110,29 @@ TEST_F(LevelSceneTest, EveryLabelKeyOfEveryLevelIsInAllFiveTables) {
         ASSERT_TRUE(text) << code;
         const auto doc = engine::JsonDocument::Parse(*text);
         std::set<std::string> table;
-        for (size_t i = 0; i < doc.root()["items"].Count(); ++i) table.insert(doc.root()["items"][i]["key"].AsText());
-        for (const std::string& key : keys) EXPECT_TRUE(table.count(key)) << key << " is missing from " << code;
+        for (size_t i = 0; i < doc.root()["items"].Count(); ++i)
+            table.insert(doc.root()["items"][i]["key"].AsText());
+        for (const std::string& key : keys)
+            EXPECT_TRUE(table.count(key)) << key << " is missing from " << code;
     }
 }
 
 TEST_F(LevelSceneTest, ALevelStartedDirectlyReadsTheStoredLanguageOrEnglish) {
     t.prefs().SetString("language", "gc_DE");
     Start("city-level");
-    EXPECT_EQ(Find("TutorialPanel")->FindChild("Card/Title/Text")->Get<engine::Label>()->text, "So wird gespielt")
+    EXPECT_EQ(Find("TutorialPanel")->FindChild("Card/Title/Text")->Get<engine::Label>()->text,
+              "So wird gespielt")
         << "the German table is loaded";
 
     testing_support::TestEngine fresh;
     game::RegisterScenes(fresh.engine().scenes());
     ASSERT_TRUE(fresh.engine().Start("city-level"));
     fresh.Step();
-    EXPECT_EQ(fresh.world().FindByName("TutorialPanel")->FindChild("Card/Title/Text")->Get<engine::Label>()->text,
+    EXPECT_EQ(fresh.world()
+                  .FindByName("TutorialPanel")
+                  ->FindChild("Card/Title/Text")
+                  ->Get<engine::Label>()
+                  ->text,
               "How to play");
     EXPECT_FALSE(fresh.prefs().HasKey("language")) << "English is shown, not chosen";
 }

@@ -6,8 +6,9 @@ namespace ui_test {
 namespace {
 
 TEST(Easing, EveryCurveStartsAndEndsWhereItShould) {
-    for (const Ease e : {Ease::kLinear, Ease::kInQuad, Ease::kOutQuad, Ease::kInOutQuad, Ease::kInCubic,
-                         Ease::kOutCubic, Ease::kInOutCubic, Ease::kOutBack, Ease::kStep}) {
+    for (const Ease e :
+         {Ease::kLinear, Ease::kInQuad, Ease::kOutQuad, Ease::kInOutQuad, Ease::kInCubic,
+          Ease::kOutCubic, Ease::kInOutCubic, Ease::kOutBack, Ease::kStep}) {
         EXPECT_NEAR(Evaluate(e, 0.0f), 0.0f, 1e-5f);
         EXPECT_NEAR(Evaluate(e, 1.0f), 1.0f, 1e-5f);
         EXPECT_NEAR(Evaluate(e, 2.0f), 1.0f, 1e-5f) << "clamped";
@@ -79,7 +80,8 @@ TEST_F(AnimTest, LowerCaseTriggersAreTheirOwnSet) {
     panel.SetTrigger("Show");
     Step();
     EXPECT_EQ(panel.CurrentStateName(), "hidden");
-    EXPECT_TRUE(test().captured().Contains("Animation controller on 'LevelPanel' has no parameter 'Show'"));
+    EXPECT_TRUE(
+        test().captured().Contains("Animation controller on 'LevelPanel' has no parameter 'Show'"));
     panel.SetTrigger("show");
     Step();
     EXPECT_EQ(panel.CurrentStateName(), "shown");

@@ -85,7 +85,8 @@ TEST_F(ControlsTest, ANonInteractableButtonIgnoresPressesAndLooksDisabled) {
     };
     const Case cases[] = {
         {"own flag", [](Button& b) { b.interactable = false; }},
-        {"canvas group above", [](Button& b) { b.owner().Parent()->Add<CanvasGroup>().interactable = false; }},
+        {"canvas group above",
+         [](Button& b) { b.owner().Parent()->Add<CanvasGroup>().interactable = false; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,14 +6,17 @@
 namespace ui_test {
 namespace {
 
-void ExpectRect(const Rect& actual, const Rect& expected, float tolerance, const std::string& what) {
+void ExpectRect(const Rect& actual, const Rect& expected, float tolerance,
+                const std::string& what) {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
     EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
     EXPECT_NEAR(actual.w, expected.w, tolerance) << what;
     EXPECT_NEAR(actual.h, expected.h, tolerance) << what;
 }
 
-Rect Scaled(const Rect& r, float s) { return {r.x * s, r.y * s, r.w * s, r.h * s}; }
+Rect Scaled(const Rect& r, float s) {
+    return {r.x * s, r.y * s, r.w * s, r.h * s};
+}
 
 TEST(CanvasScale, BlendsWidthAndHeightInLogSpace) {
     struct Case {
@@ -22,10 +25,15 @@ TEST(CanvasScale, BlendsWidthAndHeightInLogSpace) {
         float expected;
     };
     const Case cases[] = {
-        {{1280, 720}, 0.5f, 1.0f},     {{2560, 1440}, 0.5f, 2.0f},   {{1920, 1080}, 0.0f, 1.5f},
-        {{1920, 1080}, 1.0f, 1.5f},    {{640, 360}, 0.5f, 0.5f},
+        {{1280, 720}, 0.5f, 1.0f},
+        {{2560, 1440}, 0.5f, 2.0f},
+        {{1920, 1080}, 0.0f, 1.5f},
+        {{1920, 1080}, 1.0f, 1.5f},
+        {{640, 360}, 0.5f, 0.5f},
         // A wide window: the width says 2, the height 1; halfway in log space is the root of 2.
-        {{2560, 720}, 0.0f, 2.0f},     {{2560, 720}, 1.0f, 1.0f},    {{2560, 720}, 0.5f, std::sqrt(2.0f)},
+        {{2560, 720}, 0.0f, 2.0f},
+        {{2560, 720}, 1.0f, 1.0f},
+        {{2560, 720}, 0.5f, std::sqrt(2.0f)},
         // A phone held upright: width ratio 0.84375, height ratio 8/3, geometric mean 1.5.
         {{1080, 1920}, 0.5f, 1.5f},
     };
@@ -45,17 +53,43 @@ TEST_F(LayoutTest, AnchorsPivotPositionAndSizeResolveTheSameAtTwoWindowSizes) {
         Rect expected;  // layout units, canvas origin bottom-left
     };
     const Case cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {590, 335, 100, 50}},
-        {"offset from the centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -20}, {100, 50},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 50},
+         {590, 335, 100, 50}},
+        {"offset from the centre",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {30, -20},
+         {100, 50},
          {620, 315, 100, 50}},
         {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {10, -10}, {80, 40}, {350, 510, 80, 40}},
-        {"bottom-right, pivot bottom-right", {1, 0}, {1, 0}, {1, 0}, {-5, 5}, {50, 50},
+        {"bottom-right, pivot bottom-right",
+         {1, 0},
+         {1, 0},
+         {1, 0},
+         {-5, 5},
+         {50, 50},
          {885, 165, 50, 50}},
-        {"stretched with a 20 inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40},
+        {"stretched with a 20 inset",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -40},
          {360, 180, 560, 360}},
         {"top band", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 60}, {340, 500, 600, 60}},
         {"left half", {0, 0}, {0.5f, 1}, {0, 0.5f}, {0, 0}, {0, 0}, {340, 160, 300, 400}},
-        {"pivot off-centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.25f, 0.75f}, {0, 0}, {200, 100},
+        {"pivot off-centre",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.25f, 0.75f},
+         {0, 0},
+         {200, 100},
          {590, 285, 200, 100}},
     };
     RectTransform* panel = nullptr;
@@ -204,7 +238,8 @@ TEST_F(LayoutTest, ForceExpandSharesTheRowEqually) {
         auto& h = r.Add<HorizontalLayout>();
         h.spacing = 5;
         h.controlChildWidth = h.controlChildHeight = h.forceExpand = true;
-        for (int i = 0; i < 3; ++i) items.push_back(CreateUiObject(world(), "b", r).Get<RectTransform>());
+        for (int i = 0; i < 3; ++i)
+            items.push_back(CreateUiObject(world(), "b", r).Get<RectTransform>());
     });
     ui().ApplyLayouts();
     for (int i = 0; i < 3; ++i) {

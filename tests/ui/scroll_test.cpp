@@ -18,9 +18,15 @@ public:
     Ref<RectTransform> content;
     std::vector<Note> notes;
 
-    void OnDragBegun(const DragEvent& e) override { notes.push_back({'b', e.position, content->anchoredPosition}); }
-    void OnDragMoved(const DragEvent& e) override { notes.push_back({'m', e.position, content->anchoredPosition}); }
-    void OnDragEnded(const DragEvent& e) override { notes.push_back({'e', e.position, content->anchoredPosition}); }
+    void OnDragBegun(const DragEvent& e) override {
+        notes.push_back({'b', e.position, content->anchoredPosition});
+    }
+    void OnDragMoved(const DragEvent& e) override {
+        notes.push_back({'m', e.position, content->anchoredPosition});
+    }
+    void OnDragEnded(const DragEvent& e) override {
+        notes.push_back({'e', e.position, content->anchoredPosition});
+    }
     std::string Kinds() const {
         std::string s;
         for (const Note& n : notes) s += n.kind;
@@ -49,7 +55,8 @@ protected:
             recorder_ = &view.Add<DragRecorder>();
             recorder_->content = content_;
             for (int i = 0; i < 3; ++i) {
-                SceneObject& page = MakeBox(strip, "Page" + std::to_string(i), {-300.0f + 300.0f * i, 0}, {300, 200});
+                SceneObject& page = MakeBox(strip, "Page" + std::to_string(i),
+                                            {-300.0f + 300.0f * i, 0}, {300, 200});
                 Button& b = page.Add<Button>();
                 b.AddPressAction([this] { ++pagePresses_; });
             }
@@ -79,7 +86,8 @@ TEST_F(ScrollTest, ADragDeliversBegunMovedEndedInOrderAndTheContentFollowsTheFin
     Step();
     EXPECT_EQ(recorder_->Kinds(), "bm") << "begun, then the first move in the same frame";
     EXPECT_TRUE(scroll_->IsDragging());
-    EXPECT_EQ(content_->anchoredPosition, (Vec2{0, 0})) << "the content starts where the drag begins";
+    EXPECT_EQ(content_->anchoredPosition, (Vec2{0, 0}))
+        << "the content starts where the drag begins";
     for (const float x : {-80.0f, -150.0f, -220.0f}) {
         input().InjectPointerMove(kCentre + Vec2{x, 30});
         Step();

@@ -61,9 +61,10 @@ TEST_F(TextTest, TheFontHasEveryLetterTheLanguagesNeed) {
     const auto missing = label.Rendered();
     ASSERT_NE(missing, nullptr);
     const std::vector<std::pair<const char*, const char*>> letters = {
-        {"č", "c"}, {"ć", "c"}, {"đ", "d"}, {"š", "s"}, {"ž", "z"}, {"ñ", "n"}, {"ß", "B"}, {"ü", "u"},
-        {"ä", "a"}, {"ö", "o"}, {"á", "a"}, {"é", "e"}, {"í", "i"}, {"ó", "o"}, {"ú", "u"}, {"¿", "?"},
-        {"¡", "!"}, {"Č", "C"}, {"Š", "S"}, {"Ž", "Z"}, {"Đ", "D"}, {"Ñ", "N"}, {"Ü", "U"}};
+        {"č", "c"}, {"ć", "c"}, {"đ", "d"}, {"š", "s"}, {"ž", "z"}, {"ñ", "n"},
+        {"ß", "B"}, {"ü", "u"}, {"ä", "a"}, {"ö", "o"}, {"á", "a"}, {"é", "e"},
+        {"í", "i"}, {"ó", "o"}, {"ú", "u"}, {"¿", "?"}, {"¡", "!"}, {"Č", "C"},
+        {"Š", "S"}, {"Ž", "Z"}, {"Đ", "D"}, {"Ñ", "N"}, {"Ü", "U"}};
     for (const auto& [letter, base] : letters) {
         label.text = letter;
         const auto shown = label.Rendered();
@@ -101,7 +102,10 @@ TEST_F(TextTest, ABitmapIsRasterisedOnlyWhenWhatShowsChanges) {
         {"size", [&] { label.fontSize = 40; }},
         {"bold", [&] { label.bold = true; }},
         {"wrap width", [&] { label.owner().Get<RectTransform>()->sizeDelta.x = 300; }},
-        {"screen scale", [&] { input().SetScreenSize({1920, 1080}); }},
+        {"screen scale",
+         [&] {
+             input().SetScreenSize({1920, 1080});
+         }},
     };
     int expected = 1;
     for (const Change& c : changes) {

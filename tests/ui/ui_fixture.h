@@ -1,5 +1,5 @@
-// A headless engine (with the interface and the animation controllers, as every engine has), and input helpers
-// that go through engine::Input the way the window feeds it.
+// A headless engine (with the interface and the animation controllers, as every engine has), and
+// input helpers that go through engine::Input the way the window feeds it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,8 +15,12 @@
 
 // Readable values in failure messages.
 namespace engine {
-inline void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
-inline void PrintTo(const Vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+inline void PrintTo(const Vec2& v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ")";
+}
+inline void PrintTo(const Vec3& v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
 inline void PrintTo(const Rect& r, std::ostream* os) {
     *os << "{x " << r.x << ", y " << r.y << ", w " << r.w << ", h " << r.h << "}";
 }

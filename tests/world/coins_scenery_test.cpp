@@ -22,7 +22,7 @@ using game::CoinSpawner;
 
 class WorldTest : public ::testing::Test {
 protected:
-        testing_support::TestEngine t;
+    testing_support::TestEngine t;
 };
 
 // ---- coins ------------------------------------------------------------------------------------
@@ -75,9 +75,10 @@ TEST_F(CoinTest, CountsZeroToMaxMinusOneAreEquallyLikely) {
     // Chi-square against the uniform 0..4 (4 degrees of freedom; 18.5 is the 0.1% level).
     double chi = 0.0;
     const double expected = kDraws / 5.0;
-    for (int n = 0; n < 5; ++n) chi += std::pow(histogram[static_cast<size_t>(n)] - expected, 2) / expected;
-    EXPECT_LT(chi, 18.5) << histogram[0] << " " << histogram[1] << " " << histogram[2] << " " << histogram[3]
-                         << " " << histogram[4];
+    for (int n = 0; n < 5; ++n)
+        chi += std::pow(histogram[static_cast<size_t>(n)] - expected, 2) / expected;
+    EXPECT_LT(chi, 18.5) << histogram[0] << " " << histogram[1] << " " << histogram[2] << " "
+                         << histogram[3] << " " << histogram[4];
 }
 
 TEST_F(CoinTest, ChanceDrawAtItsEdgesAndForceSpawnAll) {
@@ -136,7 +137,8 @@ protected:
             motor = &hero.Add<game::PlayerMotor>();
             motor->originalSpeed = heroSpeed;
             SceneObject& root = e.world().Create("Strip");
-            for (float z : tileZ) e.world().Create("Tile", &root).transform.localPosition = {0.0f, 0.0f, z};
+            for (float z : tileZ)
+                e.world().Create("Tile", &root).transform.localPosition = {0.0f, 0.0f, z};
             strip = &root.Add<game::GlacierSpawner>();
             strip->playerMotor = motor;
             strip->totalLength = 30.0f;
@@ -166,7 +168,8 @@ TEST_F(StripTest, ExactlyTenBehindStaysOneMoreMovesAndOnlyOnePerStep) {
     Build({-10.0f, -10.001f, 5.0f}, 0.0f);  // the hero stands at z = 0 and nothing scrolls
     strip->IsScrolling = true;
     t.Step(1);
-    EXPECT_EQ(LocalZ(), (std::vector<float>{-10.0f, -10.001f, 5.0f})) << "the first tile is exactly 10 behind";
+    EXPECT_EQ(LocalZ(), (std::vector<float>{-10.0f, -10.001f, 5.0f}))
+        << "the first tile is exactly 10 behind";
 
     Build({-10.5f, -12.0f, 5.0f}, 0.0f);
     strip->IsScrolling = true;
@@ -242,7 +245,8 @@ TEST_F(ChargerTest, ChargeSlowsTowardTenUnitsCloserStopsOnTouchAndResetsForward)
     t.Step(5, 0.1f);
     EXPECT_FLOAT_EQ(Z(), stopped) << "stops where it is";
     reset->OnTriggerEntered(*heroCollider);
-    EXPECT_NEAR(Z(), stopped + 10.0f, 1e-4f) << "ten forward of where it stopped, not where it began";
+    EXPECT_NEAR(Z(), stopped + 10.0f, 1e-4f)
+        << "ten forward of where it stopped, not where it began";
     EXPECT_FALSE(trigger->moved);
 }
 

@@ -76,11 +76,15 @@ TEST(LevelData, EveryShippedLevelPassesTheCheck) {
 TEST(LevelData, EveryLevelShowsOnlyWhatBelongsToItsPlace) {
     struct Place {
         const char* level;
-        std::vector<std::string> belongs;     // at least one of these is shown
-        std::vector<std::string> misplaced;   // none of these is defined or shown
+        std::vector<std::string> belongs;    // at least one of these is shown
+        std::vector<std::string> misplaced;  // none of these is defined or shown
     } places[] = {
-        {"arctic-level", {"seal", "arctic_fox", "gull", "polar_bear"}, {"penguin", "palm", "parasol_red", "cat"}},
-        {"beach-level", {"palm", "parasol_red", "buoy"}, {"penguin", "igloo", "polar_bear", "iceberg"}},
+        {"arctic-level",
+         {"seal", "arctic_fox", "gull", "polar_bear"},
+         {"penguin", "palm", "parasol_red", "cat"}},
+        {"beach-level",
+         {"palm", "parasol_red", "buoy"},
+         {"penguin", "igloo", "polar_bear", "iceberg"}},
         {"city-level", {"streetlight", "bus_stop", "traffic_light"}, {"penguin", "igloo", "palm"}},
         {"home-level", {"sofa", "bookshelf", "lamp"}, {"penguin", "igloo", "palm", "streetlight"}},
     };

@@ -33,8 +33,8 @@ struct SegmentSpec {
 class GeneratorTest : public ::testing::Test {
 protected:
     // Builds a level with these regular and transition templates; two piece variants per kind.
-    void Build(std::vector<SegmentSpec> regular, std::vector<SegmentSpec> transitions, int level = 1,
-               int revival = 0) {
+    void Build(std::vector<SegmentSpec> regular, std::vector<SegmentSpec> transitions,
+               int level = 1, int revival = 0) {
         t.prefs().SetInt("Revival", revival);
         t.prefs().SetInt("tutorial" + std::to_string(level), 1);
         t.LoadScene("level", [&](engine::Engine& e) {
@@ -46,7 +46,8 @@ protected:
             SceneObject& generator = w.Create("Generator");
             lm = &generator.Add<LevelManager>();
             lm->SHOW_COLLIDER = false;
-            for (PieceType kind : {PieceType::ramp, PieceType::jump, PieceType::coin, PieceType::wideblock}) {
+            for (PieceType kind :
+                 {PieceType::ramp, PieceType::jump, PieceType::coin, PieceType::wideblock}) {
                 auto& list = lm->TemplatesOf(kind);
                 for (int v = 0; v < 2; ++v) {
                     SceneObject& p = w.Create("Piece", &templates);
@@ -63,7 +64,8 @@ protected:
                 s.length = spec.length;
                 s.beginY1 = spec.begin[0], s.beginY2 = spec.begin[1], s.beginY3 = spec.begin[2];
                 s.endY1 = spec.end[0], s.endY2 = spec.end[1], s.endY3 = spec.end[2];
-                for (PieceType kind : spec.placeholders) w.Create("Spawner", &o).Add<PieceSpawner>().type = kind;
+                for (PieceType kind : spec.placeholders)
+                    w.Create("Spawner", &o).Add<PieceSpawner>().type = kind;
                 into.emplace_back(&s);
             };
             for (const auto& spec : regular) make(spec, lm->availableSegments);
@@ -141,7 +143,8 @@ TEST_F(GeneratorTest, FifteenPlacedMeansTheOldestGoesInTheSameFrame) {
 }
 
 TEST_F(GeneratorTest, PoolInvariantHoldsThroughAnySequence) {
-    Build({{10, {0, 0, 0}, {0, 1, 0}, {PieceType::jump}}, {20, {0, 1, 0}, {0, 0, 0}, {PieceType::coin}},
+    Build({{10, {0, 0, 0}, {0, 1, 0}, {PieceType::jump}},
+           {20, {0, 1, 0}, {0, 0, 0}, {PieceType::coin}},
            {15, {1, 1, 1}, {0, 0, 0}, {}}},
           {{10, {0, 0, 0}, {0, 0, 0}, {PieceType::ramp}}});
     engine::Random choice;
@@ -169,7 +172,8 @@ TEST_F(GeneratorTest, TransitionCounter) {
     EXPECT_GT(lm->SegmentsPlaced(), 400);
     // The placed segments in track order (lowest z first) show the pattern.
     std::vector<const Segment*> track;
-    for (int i = 0; i < lm->amountOfActiveSegments; ++i) track.push_back(lm->segments[static_cast<size_t>(i)].get());
+    for (int i = 0; i < lm->amountOfActiveSegments; ++i)
+        track.push_back(lm->segments[static_cast<size_t>(i)].get());
     std::sort(track.begin(), track.end(), [](const Segment* a, const Segment* b) {
         return a->owner().transform.localPosition.z < b->owner().transform.localPosition.z;
     });
@@ -226,7 +230,8 @@ TEST_F(GeneratorTest, TransitionsComeAtAQuarterPerCountedSegment) {
         const int before = lm->SegmentsPlaced();
         t.Step();
         const int placed = lm->SegmentsPlaced() - before;
-        ASSERT_TRUE(placed == 1 || placed == 2) << "one regular segment a frame, and maybe a transition";
+        ASSERT_TRUE(placed == 1 || placed == 2)
+            << "one regular segment a frame, and maybe a transition";
         if (regulars >= 0) ++regulars;
         if (placed == 2) {
             if (regulars >= 0) {
@@ -247,7 +252,8 @@ TEST_F(GeneratorTest, TransitionsComeAtAQuarterPerCountedSegment) {
 
 TEST_F(GeneratorTest, LaneTestTakesAnyMatchingLaneAndFallsBackToTemplateZero) {
     // Transitions end at heights (5, 6, 7); only template 2 matches, by its third lane alone.
-    Build({{10, {1, 1, 1}}, {10, {2, 2, 2}}, {10, {9, 9, 7}, {5, 6, 7}}}, {{10, {0, 0, 0}, {5, 6, 7}}}, 4);
+    Build({{10, {1, 1, 1}}, {10, {2, 2, 2}}, {10, {9, 9, 7}, {5, 6, 7}}},
+          {{10, {0, 0, 0}, {5, 6, 7}}}, 4);
     Freeze();
     t.Step();
     for (int i = 0; i < lm->amountOfActiveSegments; ++i)
@@ -256,7 +262,8 @@ TEST_F(GeneratorTest, LaneTestTakesAnyMatchingLaneAndFallsBackToTemplateZero) {
         }
 
     // Nothing matches: template 0 every time.
-    Build({{10, {1, 1, 1}, {1, 1, 1}}, {10, {2, 2, 2}, {2, 2, 2}}}, {{10, {0, 0, 0}, {5, 6, 7}}}, 4);
+    Build({{10, {1, 1, 1}, {1, 1, 1}}, {10, {2, 2, 2}, {2, 2, 2}}}, {{10, {0, 0, 0}, {5, 6, 7}}},
+          4);
     Freeze();
     t.Step();
     for (int i = 0; i < lm->amountOfActiveSegments; ++i)
@@ -266,7 +273,8 @@ TEST_F(GeneratorTest, LaneTestTakesAnyMatchingLaneAndFallsBackToTemplateZero) {
 }
 
 TEST_F(GeneratorTest, PlaceholdersNeverSharePiecesAndRecycledSegmentsRedraw) {
-    Build({{10, {0, 0, 0}, {0, 0, 0}, {PieceType::jump, PieceType::jump, PieceType::jump}}}, {{10}}, 4);
+    Build({{10, {0, 0, 0}, {0, 0, 0}, {PieceType::jump, PieceType::jump, PieceType::jump}}}, {{10}},
+          4);
     camera->transform.localPosition = {0, 0, 1e5f};
     std::set<int> variantsSeen;
     for (int frame = 0; frame < 100; ++frame) {

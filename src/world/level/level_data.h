@@ -1,11 +1,14 @@
 // The data of a level (content/levels/<scene>.json, described in content/levels/FORMAT.md): the
 // model the reader fills, the check proves and the builder turns into scene objects.
 //
-//   level_reader.h   ParseLevelData reads a level file into LevelData, reporting what cannot be read
-//   level_check.h    CheckLevelData: what the track generator relies on, and that every track can
+//   level_reader.h   ParseLevelData reads a level file into LevelData, reporting what cannot be
+//   read level_check.h    CheckLevelData: what the track generator relies on, and that every track
+//   can
 //                    be run
-//   level_builder.h  BuildLevelWorld: lighting, the LevelManager with every template (inactive), the
-//                    scenery strip and the start apron; the level scene adds the hero, camera, panels
+//   level_builder.h  BuildLevelWorld: lighting, the LevelManager with every template (inactive),
+//   the
+//                    scenery strip and the start apron; the level scene adds the hero, camera,
+//                    panels
 //
 // World axes: x right, y up, z forward along the track. Lanes 0, 1, 2 sit at x = -2.5, 0, +2.5;
 // one lane height unit is 1.5 world units.
