@@ -69,7 +69,8 @@ set_tests_properties(portal_package_runs PROPERTIES TIMEOUT 120)
 # Debian builds cpp-httplib as a shared library with OpenSSL support; pkg-config says how to use it.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 target_sources(portal_client_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/portal_client/test_portal.cpp)
-target_link_libraries(portal_client_tests PRIVATE PkgConfig::HTTPLIB)
+# The reference portal's own test helpers start its throwaway PostgreSQL cluster.
+target_link_libraries(portal_client_tests PRIVATE PkgConfig::HTTPLIB portal_test_support)
 
 # The full suite's soak: the demo player through every level for ten game minutes each, in the
 # sanitizer build (scripts/test --full turns GAME_SOAK on).

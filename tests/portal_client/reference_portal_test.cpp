@@ -1,7 +1,9 @@
 // The game against the reference teachers' portal (portal/), started with scripts/demo-portal: a
 // demo pupil logs in on the login form, sees the school's best when a level is ready, has a new
-// best posted at the final death and finds it on the leaderboard. Then the game executable plays a
-// level headless with the demo player against the same portal.
+// best posted at the final death and finds it on the leaderboard. On SQLite one portal-server
+// answers; on PostgreSQL two portal-server processes share one database and the game's requests
+// go to each in turn, as behind a district's load balancer. Then the game executable plays a
+// level headless with the demo player against the portal.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,6 +22,7 @@
 #include "portal/leaderboard_controller.h"
 #include "portal/login_controller.h"
 #include "portal_client/test_portal.h"
+#include "portal_test_support.h"
 #include "run/game_manager.h"
 #include "scenes/scenes.h"
 #include "support/game_run.h"
@@ -34,18 +37,20 @@ std::string ReadFile(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// scripts/demo-portal running in a folder of its own, stopped when this goes.
+// scripts/demo-portal running in a folder of its own, stopped when this goes; `db` empty: its
+// own SQLite file.
 class DemoPortal {
 public:
-    DemoPortal() {
+    explicit DemoPortal(const std::string& db = "") {
         const fs::path source = fs::path(TEST_FIXTURES_DIR).parent_path().parent_path();
         const fs::path build = fs::path(GAME_EXECUTABLE).parent_path();
         ready_ = dir_.path() / "ready";
-        const std::string command = "cd '" + source.string() + "' && BUILD_DIR='" + build.string() +
-                                    "' setsid scripts/demo-portal --no-build --port 0 --dir '" +
-                                    (dir_.path() / "demo").string() + "' --ready-file '" +
-                                    ready_.string() + "' > '" + (dir_.path() / "out.txt").string() +
-                                    "' 2>&1 & echo $! > '" + (dir_.path() / "pid").string() + "'";
+        const std::string command =
+            "cd '" + source.string() + "' && BUILD_DIR='" + build.string() +
+            "' setsid scripts/demo-portal --no-build --port 0 --dir '" +
+            (dir_.path() / "demo").string() + "' --ready-file '" + ready_.string() + "'" +
+            (db.empty() ? "" : " --db '" + db + "'") + " > '" + (dir_.path() / "out.txt").string() +
+            "' 2>&1 & echo $! > '" + (dir_.path() / "pid").string() + "'";
         if (std::system(command.c_str()) != 0) return;
         pid_ = std::atoi(ReadFile(dir_.path() / "pid").c_str());
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -69,6 +74,8 @@ public:
         }
     }
     bool ready() const { return !url.empty() && !username.empty(); }
+    // The folder holding the portal's certificate and key.
+    fs::path folder() const { return dir_.path() / "demo"; }
 
     std::string output, url, ca, username, password;
 
@@ -78,15 +85,83 @@ private:
     int pid_ = 0;
 };
 
-TEST(ReferencePortalTest, APupilLogsInHasABestPostedAndFindsItOnTheLeaderboard) {
+// The game's web client over two portal servers: each request goes to the next one in turn
+// (the first to `a`), as a load balancer in front of them would send it.
+class TakingTurns : public engine::HttpClient {
+public:
+    TakingTurns(const engine::HttpSettings& a, const std::string& bUrl) {
+        servers_[0] = engine::MakeCurlClient(a);
+        engine::HttpSettings b = a;
+        b.baseUrl = bUrl;
+        servers_[1] = engine::MakeCurlClient(b);
+    }
+    std::shared_ptr<engine::HttpRequest> Get(std::string_view path,
+                                             const engine::HttpHeaders& headers) override {
+        return Next().Get(path, headers);
+    }
+    std::shared_ptr<engine::HttpRequest> Post(std::string_view path, const engine::HttpForm& form,
+                                              const engine::HttpHeaders& headers) override {
+        return Next().Post(path, form, headers);
+    }
+    void ClearCookies() override {
+        for (auto& s : servers_) s->ClearCookies();
+    }
+    bool HasPortal() const override { return servers_[0]->HasPortal(); }
+    const engine::HttpSettings& settings() const override { return servers_[0]->settings(); }
+    void Poll() override {
+        for (auto& s : servers_) s->Poll();
+    }
+    int PendingCount() const override {
+        return servers_[0]->PendingCount() + servers_[1]->PendingCount();
+    }
+    int answeredBy[2] = {0, 0};
+
+private:
+    engine::HttpClient& Next() {
+        const int i = turn_++ % 2;
+        ++answeredBy[i];
+        return *servers_[i];
+    }
+    std::unique_ptr<engine::HttpClient> servers_[2];
+    int turn_ = 0;
+};
+
+using portal::test::Backend;
+
+class ReferencePortalTest : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(ReferencePortalTest, APupilLogsInHasABestPostedAndFindsItOnTheLeaderboard) {
     const fs::path server = fs::path(GAME_EXECUTABLE).parent_path() / "portal" / "portal-server";
     if (!fs::exists(server)) GTEST_SKIP() << "the reference portal is not built";
-    DemoPortal portal;
+    portal::test::TempDir dir;
+    std::string skip;
+    const std::optional<std::string> db = portal::test::database_address(GetParam(), dir, skip);
+    if (!db) GTEST_SKIP() << skip;
+    DemoPortal portal(GetParam() == Backend::SQLite ? "" : *db);
     ASSERT_TRUE(portal.ready()) << portal.output;
 
     testing_support::TestEngineOptions options;
     options.http.baseUrl = portal.url;
     options.http.extraCaFile = portal.ca;
+    // On PostgreSQL a second portal-server on the same database and certificate.
+    std::optional<portal::test::ServerProcess> second;
+    TakingTurns* turns = nullptr;
+    if (GetParam() == Backend::PostgreSQL) {
+        const std::string ready = dir.file("second-ready");
+        second.emplace(std::vector<std::string>{server.string(), "--db", *db, "--cert",
+                                                (portal.folder() / "cert.pem").string(), "--key",
+                                                (portal.folder() / "key.pem").string(), "--host",
+                                                "127.0.0.1", "--port", "0", "--ready-file", ready},
+                       ready);
+        const int port = second->wait_ready(30);
+        ASSERT_GT(port, 0) << ReadFile(ready + ".log");
+        options.makeHttpClient = [&] {
+            auto client = std::make_unique<TakingTurns>(
+                options.http, "https://127.0.0.1:" + std::to_string(port));
+            turns = client.get();
+            return client;
+        };
+    }
     testing_support::TestEngine t(options);
     engine::HttpClient& client = engine::HttpClient::Of(t.engine());
     game::RegisterScenes(t.engine().scenes());
@@ -122,6 +197,10 @@ TEST(ReferencePortalTest, APupilLogsInHasABestPostedAndFindsItOnTheLeaderboard) 
     run->AbsoluteDeath();
     settle();
     EXPECT_TRUE(run->postScoreText->owner().ActiveSelf()) << "the portal stored the score";
+    // Each portal-server keeps a school's board for up to a second (leaderboard_max_age) and
+    // forgets it early only for scores posted to itself: the other process may still hold the
+    // board it read before the post.
+    if (second) std::this_thread::sleep_for(std::chrono::milliseconds(1200));
 
     // The leaderboard of the beach lists the pupil with 1234 + 10 x 7.
     t.engine().scenes().Load("leaderboard");
@@ -144,9 +223,19 @@ TEST(ReferencePortalTest, APupilLogsInHasABestPostedAndFindsItOnTheLeaderboard) 
     settle();
     EXPECT_EQ(game::GameManager::Instance(t.engine())->globalHighScoreText->text,
               portal.username + " : 1304");
+    if (turns) {
+        EXPECT_GT(turns->answeredBy[0], 0);
+        EXPECT_GT(turns->answeredBy[1], 0);
+    }
 }
 
-TEST(ReferencePortalTest, TheGamePlaysALevelHeadlessAgainstThePortal) {
+INSTANTIATE_TEST_SUITE_P(Stores, ReferencePortalTest,
+                         ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         [](const ::testing::TestParamInfo<Backend>& info) {
+                             return std::string(portal::test::backend_name(info.param));
+                         });
+
+TEST(ReferencePortalHeadlessTest, TheGamePlaysALevelHeadlessAgainstThePortal) {
     const fs::path server = fs::path(GAME_EXECUTABLE).parent_path() / "portal" / "portal-server";
     if (!fs::exists(server)) GTEST_SKIP() << "the reference portal is not built";
     DemoPortal portal;

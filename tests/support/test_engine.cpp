@@ -38,6 +38,7 @@ TestEngine::TestEngine(TestEngineOptions options) : options_(std::move(options))
     engine_ = std::make_unique<engine::Engine>(config);
     capture_ = std::make_unique<engine::LogCapture>(engine_->log());
     if (!options_.assemble) return;
+    if (options_.makeHttpClient) engine::HttpClient::Install(*engine_, options_.makeHttpClient());
     game::EngineMakeup makeup;
     makeup.audio = options_.audio;
     makeup.render = options_.render;

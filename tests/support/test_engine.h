@@ -51,6 +51,8 @@ struct TestEngineOptions {
     engine::RenderSettings render{};
     // The web client's settings; the default has no portal.
     engine::HttpSettings http{};
+    // Makes the web client in place of the libcurl one on `http` (a test's own routing), if set.
+    std::function<std::unique_ptr<engine::HttpClient>()> makeHttpClient{};
     // The engine's wiring check (EngineConfig::checkWiring) in any build.
     bool checkWiring = false;
 };
