@@ -155,7 +155,7 @@ TEST_P(ReferencePortalTest, APupilLogsInHasABestPostedAndFindsItOnTheLeaderboard
                        ready);
         const int port = second->wait_ready(30);
         ASSERT_GT(port, 0) << ReadFile(ready + ".log");
-        options.makeHttpClient = [&] {
+        options.makeHttpClient = [&, port] {
             auto client = std::make_unique<TakingTurns>(
                 options.http, "https://127.0.0.1:" + std::to_string(port));
             turns = client.get();
