@@ -20,11 +20,10 @@ namespace game {
 
 using engine::SceneObject;
 namespace pal = ui::palette;
+using namespace ui::anchor;
 
 namespace {
 
-constexpr engine::Vec2 kTop{0.5f, 1.0f};
-constexpr engine::Vec2 kBottom{0.5f, 0.0f};
 constexpr engine::Color kRowFill = engine::Color::Hex(0xe8eef4);
 constexpr engine::Color kListFill = engine::Color::Hex(0xf3efe4);
 constexpr float kRowWidth = 620.0f;

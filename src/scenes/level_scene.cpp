@@ -36,12 +36,10 @@ using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 namespace pal = ui::palette;
+using namespace ui::anchor;
 
 namespace {
 
-constexpr Vec2 kTop{0.5f, 1.0f};
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kBottom{0.5f, 0.0f};
 
 // A full-screen layer of the canvas.
 SceneObject& Layer(SceneObject& canvas, const std::string& name) {

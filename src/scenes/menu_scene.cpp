@@ -22,12 +22,10 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vec2;
 namespace pal = ui::palette;
+using namespace ui::anchor;
 
 namespace {
 
-constexpr Vec2 kTop{0.5f, 1.0f};
-constexpr Vec2 kBottom{0.5f, 0.0f};
-constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kLandscape{1120.0f, 630.0f};
 constexpr Vec2 kPortrait{640.0f, 1120.0f};
 

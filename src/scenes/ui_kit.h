@@ -12,6 +12,13 @@
 
 namespace game::ui {
 
+// Anchors (and pivots) the scenes place their widgets by.
+namespace anchor {
+inline constexpr engine::Vec2 kTop{0.5f, 1.0f};
+inline constexpr engine::Vec2 kBottom{0.5f, 0.0f};
+inline constexpr engine::Vec2 kCentre{0.5f, 0.5f};
+}  // namespace anchor
+
 namespace palette {
 inline constexpr engine::Color kInk = engine::Color::Hex(0x1d2b3a);
 inline constexpr engine::Color kPaper = engine::Color::Hex(0xfdfaf2);
