@@ -11,6 +11,21 @@ from slidekit import (at, blob, circle, each, ellipse, group, line, path,
 BACKGROUND = ("#bfe1fb", "#eef7ff")
 
 
+def sun_rays_in(dx):
+    """Two rays of sunlight `dx` to the right: one coming down to the ground and the one the ground
+    sends back up."""
+    def pt(*xy):
+        return " ".join(f"{round(x + dx, 1):g},{y:g}" for x, y in zip(xy[::2], xy[1::2]))
+    return [
+        [line(180 + dx, 40, 398 + dx, 263.5, "#ffb300", 11),
+         polygon(pt(418, 284, 385.3, 275.9, 410.7, 251.1), "#ffb300", stroke="#ffb300",
+                 width=3.8, join="round")],
+        [line(438 + dx, 276, 610.5 + dx, 90.9, "#ffd54f", 11),
+         polygon(pt(630, 70, 623.5, 103, 597.5, 78.8), "#ffd54f", stroke="#ffd54f", width=3.8,
+                 join="round")],
+    ]
+
+
 def sun():
     return [
         path("M 166.1 70 L 191.4 70 M 158.6 98.1 L 180.5 110.7 M 138.1 118.6 L 150.7 140.5 M "
@@ -375,38 +390,7 @@ def ice_reflects_sun():
         path("M 300 300 q 60 -8 120 0 M 560 302 q 80 -8 160 0", "none", stroke="#d6ebfa",
              width=5, cap="round"),
         group(sun()),
-        group([
-            group([
-                line(180, 40, 398, 263.5, "#ffb300", 11),
-                polygon("418,284 385.3,275.9 410.7,251.1", "#ffb300", stroke="#ffb300",
-                        width=3.8, join="round"),
-            ]),
-            group([
-                line(438, 276, 610.5, 90.9, "#ffd54f", 11),
-                polygon("630,70 623.5,103 597.5,78.8", "#ffd54f", stroke="#ffd54f", width=3.8,
-                        join="round"),
-            ]),
-            group([
-                line(310, 40, 528, 263.5, "#ffb300", 11),
-                polygon("548,284 515.3,275.9 540.7,251.1", "#ffb300", stroke="#ffb300",
-                        width=3.8, join="round"),
-            ]),
-            group([
-                line(568, 276, 740.5, 90.9, "#ffd54f", 11),
-                polygon("760,70 753.5,103 727.5,78.8", "#ffd54f", stroke="#ffd54f", width=3.8,
-                        join="round"),
-            ]),
-            group([
-                line(440, 40, 658, 263.5, "#ffb300", 11),
-                polygon("678,284 645.3,275.9 670.7,251.1", "#ffb300", stroke="#ffb300",
-                        width=3.8, join="round"),
-            ]),
-            group([
-                line(698, 276, 870.5, 90.9, "#ffd54f", 11),
-                polygon("890,70 883.5,103 857.5,78.8", "#ffd54f", stroke="#ffd54f", width=3.8,
-                        join="round"),
-            ]),
-        ]),
+        group([group(ray) for dx in (0, 130, 260) for ray in sun_rays_in(dx)]),
         path("M 20 400 q 15 -6 30 0 q 15 6 30 0 q 15 -6 30 0 q 15 6 30 0 q 15 -6 30 0 q 15 6 30 "
              "0 q 15 -6 30 0 q 15 6 30 0 q 15 -6 30 0 q 15 6 30 0 q 15 -6 30 0 q 15 6 30 0 q 15 "
              "-6 30 0 q 15 6 30 0 q 15 -6 30 0 q 15 6 30 0 q 15 -6 30 0 q 15 6 30 0 q 15 -6 30 "

@@ -53,6 +53,27 @@ def car(body, driver=None):
     ]
 
 
+# A bus of `length` units with `windows` passengers looking out, standing on its wheels at y 0.
+BUS_SKINS = ("#f1c7a0", "#d9a57a", "#a8714a", "#7c4f32")
+BUS_SHIRTS = ("#e08a3c", "#4a90c8", "#c8473a", "#8e6bb8")
+
+
+def bus(length, windows):
+    shapes = [rect(0, -124, length, 104, "#4f9a57", rx=18), rect(0, -52, length, 10, "#f2c14e")]
+    for i in range(windows):
+        x = 16 + 46 * i
+        shapes += [
+            rect(x, -108, 38, 40, "#cfe6f2", rx=6),
+            circle(x + 19, -86, 9, BUS_SKINS[i % 4]),
+            rect(x + 9, -76, 20, 8, BUS_SHIRTS[i % 4], rx=4),
+        ]
+    shapes += [rect(length - 34, -108, 24, 80, "#cfe6f2", rx=5),
+               rect(length - 6, -60, 6, 12, "#f6d46b", rx=2)]
+    for x in (64, length - 70):
+        shapes += [circle(x, -20, 18, "#2f343a"), circle(x, -20, 7, "#b8c1ca")]
+    return shapes
+
+
 def person_icon(x, y, color):
     """A head at (x, y) over rounded shoulders."""
     return [circle(x, y, 8, color), rect(x - 10, y + 10, 20, 17, color, rx=8)]
@@ -399,35 +420,7 @@ def bus_many_cars():
         rect(0, 178, 960, 30, "#c4cbd2"),
         rect(0, 398, 960, 42, "#c4cbd2"),
         at(290, 192, [
-            rect(0, -124, 382, 104, "#4f9a57", rx=18),
-            rect(0, -52, 382, 10, "#f2c14e"),
-            rect(16, -108, 38, 40, "#cfe6f2", rx=6),
-            circle(35, -86, 9, "#f1c7a0"),
-            rect(25, -76, 20, 8, "#e08a3c", rx=4),
-            rect(62, -108, 38, 40, "#cfe6f2", rx=6),
-            circle(81, -86, 9, "#d9a57a"),
-            rect(71, -76, 20, 8, "#4a90c8", rx=4),
-            rect(108, -108, 38, 40, "#cfe6f2", rx=6),
-            circle(127, -86, 9, "#a8714a"),
-            rect(117, -76, 20, 8, "#c8473a", rx=4),
-            rect(154, -108, 38, 40, "#cfe6f2", rx=6),
-            circle(173, -86, 9, "#7c4f32"),
-            rect(163, -76, 20, 8, "#8e6bb8", rx=4),
-            rect(200, -108, 38, 40, "#cfe6f2", rx=6),
-            circle(219, -86, 9, "#f1c7a0"),
-            rect(209, -76, 20, 8, "#e08a3c", rx=4),
-            rect(246, -108, 38, 40, "#cfe6f2", rx=6),
-            circle(265, -86, 9, "#d9a57a"),
-            rect(255, -76, 20, 8, "#4a90c8", rx=4),
-            rect(292, -108, 38, 40, "#cfe6f2", rx=6),
-            circle(311, -86, 9, "#a8714a"),
-            rect(301, -76, 20, 8, "#c8473a", rx=4),
-            rect(348, -108, 24, 80, "#cfe6f2", rx=5),
-            rect(376, -60, 6, 12, "#f6d46b", rx=2),
-            circle(64, -20, 18, "#2f343a"),
-            circle(64, -20, 7, "#b8c1ca"),
-            circle(312, -20, 18, "#2f343a"),
-            circle(312, -20, 7, "#b8c1ca"),
+            *bus(382, 7),
         ], scale=1.1),
         rect(450, 224, 60, 14, "#4d5661", rx=7),
         rect(450, 250, 60, 14, "#4d5661", rx=7),
@@ -979,29 +972,7 @@ def clean_air_actions():
         rect(0, 344, 600, 40, "#5f9b6a"),
         rect(0, 360, 600, 5, "#ffffff", opacity=0.7),
         at(20, 336, [
-            rect(0, -124, 290, 104, "#4f9a57", rx=18),
-            rect(0, -52, 290, 10, "#f2c14e"),
-            rect(16, -108, 38, 40, "#cfe6f2", rx=6),
-            circle(35, -86, 9, "#f1c7a0"),
-            rect(25, -76, 20, 8, "#e08a3c", rx=4),
-            rect(62, -108, 38, 40, "#cfe6f2", rx=6),
-            circle(81, -86, 9, "#d9a57a"),
-            rect(71, -76, 20, 8, "#4a90c8", rx=4),
-            rect(108, -108, 38, 40, "#cfe6f2", rx=6),
-            circle(127, -86, 9, "#a8714a"),
-            rect(117, -76, 20, 8, "#c8473a", rx=4),
-            rect(154, -108, 38, 40, "#cfe6f2", rx=6),
-            circle(173, -86, 9, "#7c4f32"),
-            rect(163, -76, 20, 8, "#8e6bb8", rx=4),
-            rect(200, -108, 38, 40, "#cfe6f2", rx=6),
-            circle(219, -86, 9, "#f1c7a0"),
-            rect(209, -76, 20, 8, "#e08a3c", rx=4),
-            rect(256, -108, 24, 80, "#cfe6f2", rx=5),
-            rect(284, -60, 6, 12, "#f6d46b", rx=2),
-            circle(64, -20, 18, "#2f343a"),
-            circle(64, -20, 7, "#b8c1ca"),
-            circle(220, -20, 18, "#2f343a"),
-            circle(220, -20, 7, "#b8c1ca"),
+            *bus(290, 5),
         ], scale=0.8),
         at(420, 378, cyclist("#e08a3c", "#a8714a"), scale=0.8),
         at(150, 436, person("#4a90c8", "#d9a57a", "#2b2220", "walk"), scale=0.7),
