@@ -40,7 +40,6 @@ using namespace ui::anchor;
 
 namespace {
 
-
 // A full-screen layer of the canvas.
 SceneObject& Layer(SceneObject& canvas, const std::string& name) {
     SceneObject& o = engine::CreateUiObject(canvas.world(), name, canvas);
