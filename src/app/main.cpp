@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -37,6 +38,18 @@ void OnSignal(int) {
 constexpr double kPacedFrameSeconds = 1.0 / 60.0;
 
 }  // namespace
+
+// Where the launch went, for whoever wonders why it is slow on their machine.
+std::string LaunchLine(double start, double window, double makeup, double scene, double updated,
+                       double shown) {
+    auto ms = [](double from, double to) {
+        return std::to_string(std::lround((to - from) * 1000.0));
+    };
+    return "Launch: " + ms(start, shown) + " ms to the first frame (window " + ms(start, window) +
+           " ms, engine make-up " + ms(window, makeup) + " ms, scene " + ms(makeup, scene) +
+           " ms, first step " + ms(scene, updated) + " ms, first drawing " + ms(updated, shown) +
+           " ms)";
+}
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -78,6 +91,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    const double launchStart = engine::Window::ClockSeconds();
     engine::EngineConfig config;
     config.dataDir = cl.dataDir;
     config.contentDir = cl.contentDir.empty() ? engine::Resources::DefaultRoot()
@@ -113,6 +127,7 @@ int main(int argc, char** argv) {
         engine.log().Info("Graphics: " + makeup.window->GraphicsDescription());
         rendererName = makeup.window->RendererName();
     }
+    const double windowReady = engine::Window::ClockSeconds();
     if (!game::AssembleEngine(engine, std::move(makeup))) {
         std::fprintf(stderr, "game: the renderer cannot start (the log says why)\n");
         return 1;
@@ -138,6 +153,7 @@ int main(int argc, char** argv) {
 
     const double started = engine::Window::ClockSeconds();
     engine.Start(scene);
+    const double sceneReady = engine::Window::ClockSeconds();
 
     game::FrameTimes updateMs, frameMs;
     long long frames = 0;
@@ -156,7 +172,11 @@ int main(int argc, char** argv) {
         renderer.Render();
         const double shown = engine::Window::ClockSeconds();
         // bench/perf_table.py times the launch to this line.
-        if (frames == 0 && window) engine.log().Info("First frame shown");
+        if (frames == 0 && window) {
+            engine.log().Info("First frame shown");
+            engine.log().Info(
+                LaunchLine(launchStart, windowReady, started, sceneReady, updated, shown));
+        }
         ++frames;
         updateMs.Add((updated - frameStart) * 1000.0);
         frameMs.Add((shown - frameStart) * 1000.0);
