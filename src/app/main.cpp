@@ -94,6 +94,10 @@ int main(int argc, char** argv) {
     const double launchStart = engine::Window::ClockSeconds();
     engine::EngineConfig config;
     config.dataDir = cl.dataDir;
+    // A game given its own data folder keeps its cache there too, so that a run with a fresh
+    // folder (tests, benchmarks) starts with nothing kept.
+    config.cacheDir = cl.dataDir.empty() ? engine::Engine::DefaultCacheDir()
+                                         : std::filesystem::path(cl.dataDir) / "cache";
     config.contentDir = cl.contentDir.empty() ? engine::Resources::DefaultRoot()
                                               : std::filesystem::path(cl.contentDir);
     if (config.contentDir.empty()) {

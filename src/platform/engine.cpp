@@ -15,6 +15,14 @@ fs::path Engine::DefaultDataDir() {
     return fs::temp_directory_path() / kApplicationId;
 }
 
+fs::path Engine::DefaultCacheDir() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        return fs::path(xdg) / kApplicationId;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".cache" / kApplicationId;
+    return fs::temp_directory_path() / kApplicationId / "cache";
+}
+
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     log_.SetEcho(config_.echoLog);
     if (config_.seed) random_.Seed(*config_.seed);

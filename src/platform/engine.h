@@ -38,6 +38,9 @@ namespace engine {
 struct EngineConfig {
     std::filesystem::path dataDir;     // empty: the player's data folder
     std::filesystem::path contentDir;  // empty: found beside the executable
+    // Where work that is costly to redo (rasterised pictures, level checks) is kept between
+    // launches; empty: nothing is kept, everything is worked out afresh (tests).
+    std::filesystem::path cacheDir;
     std::optional<std::uint64_t> seed;
     float fixedStep = Time::kDefaultFixedStep;
     bool useSecretService = true;
@@ -114,6 +117,8 @@ public:
     void SetInstance(T& behaviour);
 
     static std::filesystem::path DefaultDataDir();
+    // The player's cache folder (XDG_CACHE_HOME, else ~/.cache), under the game's id.
+    static std::filesystem::path DefaultCacheDir();
 
 private:
     void RunHooks(FrameHook hook);
