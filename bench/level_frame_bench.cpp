@@ -1,13 +1,17 @@
 // Whole-level measurements, headless, with the demo player running: the cost of one frame of a
 // level scene (median and slowest, physics steps included), the same without the demo player's
-// own share (it times its OnFrame), heap allocations per frame once the pools are warm, and peak
+// own share (it times its OnFrame), heap allocations per frame in steady running, and peak
 // memory. The last line repeats the figures as "key=value" words for bench/perf_table.
 //
 //   build/bench/level_frame_bench [scene] [warm-up frames] [measured frames]
 //   build/bench/level_frame_bench beach-level 3000 6000
 //
-// Every allocation of the process is counted by replacing the global operator new.
+// Every allocation of the process is counted by replacing the global operator new. With
+// LEVEL_BENCH_TRACE set, the call stacks of the allocations made in a frame of steady running are
+// printed to stderr (addr2line -f -C -i -e build/bench/level_frame_bench OFFSET... names the
+// "+0x..." offsets).
 
+#include <execinfo.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -31,20 +35,53 @@
 
 namespace {
 std::atomic<long long> g_allocations{0};
+
+// The stacks of the allocations of the frame being measured, when tracing.
+bool g_trace = false;
+constexpr int kTraceDepth = 24;
+constexpr int kTraceStacks = 16;
+void* g_stacks[kTraceStacks][kTraceDepth];
+int g_stackDepth[kTraceStacks];
+int g_stackCount = 0;
+
+void NoteStack();
+inline void NoteAllocation() {
+    ++g_allocations;
+    if (g_trace) NoteStack();
 }
+}  // namespace
 // Set while a frame of steady running is measured; a debugger can break on allocations then.
 volatile bool g_watchAllocations = false;
 
+namespace {
+__attribute__((noinline)) void NoteStack() {
+    if (!g_watchAllocations || g_stackCount >= kTraceStacks) return;
+    g_stackDepth[g_stackCount] = backtrace(g_stacks[g_stackCount], kTraceDepth);
+    ++g_stackCount;
+}
+
+void PrintStacks(int frame) {
+    std::fprintf(stderr, "frame %d allocated:\n", frame);
+    for (int i = 0; i < g_stackCount; ++i) {
+        std::fprintf(stderr, "  allocation %d:\n", i + 1);
+        std::fflush(stderr);
+        backtrace_symbols_fd(g_stacks[i] + 1, g_stackDepth[i] - 1, 2);
+    }
+}
+}  // namespace
+
 void* operator new(std::size_t size) {
-    ++g_allocations;
+    NoteAllocation();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
-    ++g_allocations;
+    NoteAllocation();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
+// The replaced operator new takes its memory from malloc, so free is the matching release.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept {
     std::free(p);
 }
@@ -62,6 +99,11 @@ int main(int argc, char** argv) {
     const std::string scene = argc > 1 ? argv[1] : "arctic-level";
     const int warmUp = argc > 2 ? std::atoi(argv[2]) : 3000;
     const int measured = argc > 3 ? std::atoi(argv[3]) : 6000;
+    if (std::getenv("LEVEL_BENCH_TRACE")) {
+        void* first[1];
+        backtrace(first, 1);  // loads the unwinder before any frame is measured
+        g_trace = true;
+    }
     constexpr float kFrame = 1.0f / 60.0f;
 
     engine::EngineConfig config;
@@ -97,9 +139,12 @@ int main(int argc, char** argv) {
     int framesWithAllocations = 0;
     long long worstFrame = 0;
     // Steady running: frames in which the run is on, before and after, and no scene was loaded.
+    // A frame that had to copy a template because a pool ran dry counts: the pools are filled
+    // when the level loads, so that play never waits for a copy.
     long long runningAllocations = 0;
     int runningFrames = 0;
     int runningFramesWithAllocations = 0;
+    long long poolCopies = 0;  // templates copied in those frames (a pool ran dry)
     using Clock = std::chrono::steady_clock;
     for (int i = 0; i < measured; ++i) {
         const game::GameManager* before = game::GameManager::Instance(e);
@@ -108,6 +153,7 @@ int main(int argc, char** argv) {
         const game::LevelManager* lm = game::LevelManager::Instance(e);
         const size_t copies = lm ? lm->segments.size() + lm->pieces.size() : 0;
         const long long at = g_allocations.load();
+        g_stackCount = 0;
         const auto start = Clock::now();
         g_watchAllocations = wasRunning;
         e.RunFrame(kFrame);
@@ -121,13 +167,15 @@ int main(int argc, char** argv) {
         const long long made = g_allocations.load() - at;
         const game::GameManager* after = game::GameManager::Instance(e);
         const game::LevelManager* lmAfter = game::LevelManager::Instance(e);
-        const bool warm = lmAfter == lm && lm && lm->segments.size() + lm->pieces.size() == copies;
+        const bool sameLevel = lmAfter == lm && lm;
         if (wasRunning && after == before && !after->IsDead && e.scenes().LoadCount() == loads &&
-            warm) {
+            sameLevel) {
             ++runningFrames;
+            poolCopies += static_cast<long long>(lm->segments.size() + lm->pieces.size() - copies);
             if (!gameMs.empty()) steadyGameMs.push_back(gameMs.back());
             runningAllocations += made;
             runningFramesWithAllocations += made > 0;
+            if (g_trace && made > 0) PrintStacks(warmUp + i);
         }
         framesWithAllocations += made > 0;
         worstFrame = std::max(worstFrame, made);
@@ -159,7 +207,7 @@ int main(int argc, char** argv) {
         "slowest %.3f ms\n",
         gameMs.size(), gameMs[gameMs.size() / 2], gameMs.back());
     std::printf(
-        "the same in steady running (no crash, lesson or new pool copy): median %.3f ms, "
+        "the same in steady running (no crash or lesson): median %.3f ms, "
         "slowest %.3f ms\n",
         steadyGameMs[steadyGameMs.size() / 2], steadyGameMs.back());
     std::printf("the demo player's own OnFrame: median %.3f ms, slowest %.3f ms\n",
@@ -168,12 +216,11 @@ int main(int argc, char** argv) {
                 allocations, static_cast<double>(allocations) / measured, framesWithAllocations,
                 worstFrame);
     std::printf(
-        "steady running (%d frames: no crash, no scene load, no new pool copy): %.4f allocations "
-        "per frame, %d frames "
-        "allocated\n",
+        "steady running (%d frames: no crash, no scene load): %.4f allocations per frame, %d "
+        "frames allocated, %lld pool copies made\n",
         runningFrames,
         runningFrames ? static_cast<double>(runningAllocations) / runningFrames : 0.0,
-        runningFramesWithAllocations);
+        runningFramesWithAllocations, poolCopies);
     std::printf("segments placed now: %d; placed in all: %.0f; crashes: %.0f; coins: %.0f\n",
                 active, figures ? figures->Get("segmentsPlaced") : 0.0,
                 figures ? figures->Get("crashes") : 0.0, figures ? figures->Get("coins") : 0.0);

@@ -189,8 +189,8 @@ World::~World() {
     // Tear down without callbacks: the engine is going away.
     behaviours_.clear();
     waitingFirstFrame_.clear();
-    physicsSteppers_.clear();
-    frameSteppers_.clear();
+    physicsSteppers_.items.clear();
+    frameSteppers_.items.clear();
     pending_.clear();
     roots_.clear();
     objects_.clear();
@@ -210,9 +210,27 @@ void World::Register(Behaviour& b) {
     b.order_ = nextOrder_++;
     b.passes_ = b.Passes();
     behaviours_.push_back(&b);
-    waitingFirstFrame_.push_back(&b);
-    if (b.passes_ & kPhysicsStepPass) physicsSteppers_.push_back(&b);
-    if (b.passes_ & kFramePass) frameSteppers_.push_back(&b);
+}
+
+void World::PassList::Insert(Behaviour* b) {
+    const auto at =
+        std::lower_bound(items.begin(), items.end(), b->order_,
+                         [](const Behaviour* a, std::uint64_t o) { return a->order_ < o; });
+    if (at != items.end() && *at == b) return;
+    const size_t index = static_cast<size_t>(at - items.begin());
+    items.insert(at, b);
+    if (walking && index <= cursor) ++cursor;  // the one being called moved up
+}
+
+void World::PassList::Remove(Behaviour* b) {
+    const auto at =
+        std::lower_bound(items.begin(), items.end(), b->order_,
+                         [](const Behaviour* a, std::uint64_t o) { return a->order_ < o; });
+    if (at == items.end() || *at != b) return;
+    const size_t index = static_cast<size_t>(at - items.begin());
+    items.erase(at);
+    // The one being called (or one before it) went: the next one is now one place lower.
+    if (walking && index <= cursor) --cursor;
 }
 
 void World::ReportError(const Behaviour* b, const char* what) {
@@ -231,12 +249,20 @@ void World::DeliverEnable(Behaviour& b) {
     if (b.live_ || !b.created_ || b.destroyed_ || !b.enabled_ || !b.owner_->ActiveInHierarchy())
         return;
     b.live_ = true;
+    if (!b.started_ && !b.waiting_) {
+        b.waiting_ = true;
+        waitingFirstFrame_.push_back(&b);
+    }
+    if (b.passes_ & kPhysicsStepPass) physicsSteppers_.Insert(&b);
+    if (b.passes_ & kFramePass) frameSteppers_.Insert(&b);
     Invoke(b, &Behaviour::OnEnable);
 }
 
 void World::DeliverDisable(Behaviour& b) {
     if (!b.live_) return;
     b.live_ = false;
+    if (b.passes_ & kPhysicsStepPass) physicsSteppers_.Remove(&b);
+    if (b.passes_ & kFramePass) frameSteppers_.Remove(&b);
     Invoke(b, &Behaviour::OnDisable);
 }
 
@@ -294,8 +320,12 @@ void World::UpdateHierarchyFlags(SceneObject& object, std::vector<SceneObject*>&
 }
 
 std::vector<SceneObject*>& World::AcquireScratch() {
-    if (scratchDepth_ >= static_cast<int>(scratch_.size()))
+    if (scratchDepth_ >= static_cast<int>(scratch_.size())) {
         scratch_.push_back(std::make_unique<std::vector<SceneObject*>>());
+        // Room for a track segment with all its pieces and coins, so that the first one switched
+        // off during play does not have to grow the list.
+        scratch_.back()->reserve(kScratchReserved);
+    }
     std::vector<SceneObject*>& list = *scratch_[static_cast<size_t>(scratchDepth_++)];
     list.clear();
     return list;
@@ -523,8 +553,8 @@ void World::Collect() {
     const auto destroyed = [](const Behaviour* b) { return b->destroyed_; };
     std::erase_if(behaviours_, destroyed);
     std::erase_if(waitingFirstFrame_, destroyed);
-    std::erase_if(physicsSteppers_, destroyed);
-    std::erase_if(frameSteppers_, destroyed);
+    std::erase_if(physicsSteppers_.items, destroyed);
+    std::erase_if(frameSteppers_.items, destroyed);
     std::erase_if(pending_, [](const Behaviour* b) { return b->destroyed_; });
     for (auto& o : objects_) {
         if (o->destroyed_) continue;
@@ -535,39 +565,40 @@ void World::Collect() {
 }
 
 void World::RunFirstFrames() {
-    // Behaviours created during this pass have their first frame in the next one. Started ones
-    // leave the list; those not live yet (pooled copies waiting inactive) stay in it.
+    // Behaviours that go live during this pass have their first frame in the next one. Those no
+    // longer live leave the list; they join it again when they go live.
     const size_t count = waitingFirstFrame_.size();
-    size_t kept = 0;
+    const auto byOrder = [](const Behaviour* a, const Behaviour* b) {
+        return a->order_ < b->order_;
+    };
+    if (!std::is_sorted(waitingFirstFrame_.begin(), waitingFirstFrame_.end(), byOrder))
+        std::sort(waitingFirstFrame_.begin(), waitingFirstFrame_.end(), byOrder);
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = waitingFirstFrame_[i];
-        if (b->started_) continue;
-        if (!b->IsLive()) {
-            waitingFirstFrame_[kept++] = b;
-            continue;
-        }
+        b->waiting_ = false;
+        if (b->started_ || !b->IsLive()) continue;
         b->started_ = true;
         if (b->passes_ & kFirstFramePass) Invoke(*b, &Behaviour::OnFirstFrame);
     }
-    // Those added by the callbacks wait for the next pass, after the ones kept.
-    waitingFirstFrame_.erase(waitingFirstFrame_.begin() + static_cast<long>(kept),
+    waitingFirstFrame_.erase(waitingFirstFrame_.begin(),
                              waitingFirstFrame_.begin() + static_cast<long>(count));
 }
 
-void World::RunPhysicsSteps() {
-    const size_t count = physicsSteppers_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = physicsSteppers_[i];
-        if (b->started_ && b->IsLive()) Invoke(*b, &Behaviour::OnPhysicsStep);
+void World::RunPass(PassList& list, void (Behaviour::*fn)()) {
+    list.walking = true;
+    for (list.cursor = 0; list.cursor < list.items.size(); ++list.cursor) {
+        Behaviour* b = list.items[list.cursor];
+        if (b->started_ && b->IsLive()) Invoke(*b, fn);
     }
+    list.walking = false;
+}
+
+void World::RunPhysicsSteps() {
+    RunPass(physicsSteppers_, &Behaviour::OnPhysicsStep);
 }
 
 void World::RunFrameSteps() {
-    const size_t count = frameSteppers_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = frameSteppers_[i];
-        if (b->started_ && b->IsLive()) Invoke(*b, &Behaviour::OnFrame);
-    }
+    RunPass(frameSteppers_, &Behaviour::OnFrame);
 }
 
 namespace {

@@ -194,6 +194,8 @@ public:
     // Attaches under `parent` (nullptr: scene root) as its last child. With `keepWorld` the world
     // placement stays as it is; otherwise the local values stay and the world placement follows.
     void SetParent(SceneObject* parent, bool keepWorld = true);
+    // Room for this many children, so that moving objects under it later allocates nothing.
+    void ReserveChildren(int count) { children_.reserve(static_cast<size_t>(count)); }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -326,7 +328,8 @@ private:
     bool pending_ = false;
     unsigned passes_ = kAllPasses;
     unsigned kinds_ = 0;
-    bool live_ = false;  // OnEnable delivered and not yet undone by OnDisable
+    bool live_ = false;     // OnEnable delivered and not yet undone by OnDisable
+    bool waiting_ = false;  // in the world's list of those waiting for their first frame
 };
 
 // The passes class T overrides: &T::OnFrame names Behaviour's own method unless T (or a base
@@ -435,6 +438,7 @@ private:
     // objects on and off during play allocates nothing.
     std::vector<SceneObject*>& AcquireScratch();
     void ReleaseScratch() { --scratchDepth_; }
+    static constexpr size_t kScratchReserved = 1024;
     std::vector<std::unique_ptr<std::vector<SceneObject*>>> scratch_;
     int scratchDepth_ = 0;
 
@@ -442,10 +446,23 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Behaviour*> behaviours_;  // creation order
-    // The same order, only those with something to do in the pass.
-    std::vector<Behaviour*> waitingFirstFrame_;  // not started yet
-    std::vector<Behaviour*> physicsSteppers_;
-    std::vector<Behaviour*> frameSteppers_;
+    // The live behaviours with something to do in a pass, in creation order. A behaviour joins
+    // when it goes live and leaves when it stops being live, so that pooled copies waiting
+    // inactive cost the passes nothing. A pass walks its list with a cursor that follows the
+    // list as callbacks switch objects on and off.
+    struct PassList {
+        std::vector<Behaviour*> items;
+        size_t cursor = 0;
+        bool walking = false;
+        void Insert(Behaviour* b);
+        void Remove(Behaviour* b);
+    };
+    PassList physicsSteppers_;
+    PassList frameSteppers_;
+    void RunPass(PassList& list, void (Behaviour::*fn)());
+    // Live behaviours not started yet, in the order they went live (sorted by creation order at
+    // the start of the pass).
+    std::vector<Behaviour*> waitingFirstFrame_;
     std::vector<Behaviour*> pending_;  // waiting for their creation callbacks
     std::vector<std::unique_ptr<Behaviour>> graveyard_;
     std::uint64_t nextOrder_ = 1;

@@ -1,5 +1,9 @@
 #include "world/level_generator.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "run/game_manager.h"
@@ -26,7 +30,11 @@ void PieceSpawner::Spawn() {
 }
 
 void PieceSpawner::DeSpawn() {
-    if (currentPiece) currentPiece->owner().SetActive(false);
+    if (!currentPiece) return;
+    currentPiece->owner().SetActive(false);
+    // Back in the pool, so that a placeholder never gathers pieces it no longer holds.
+    if (LevelManager* level = LevelManager::Instance(engine()); level && level->pool)
+        currentPiece->owner().SetParent(level->pool.get(), false);
 }
 
 // ---- segments ---------------------------------------------------------------------------------
@@ -59,8 +67,8 @@ void Segment::DeSpawn() {
 // ---- the generator ----------------------------------------------------------------------------
 
 void LevelManager::VisitRefs(engine::RefVisitor& visit) {
-    visit(cameraContainer, ramps, longblocks, jumps, slides, shortblocks, tallblocks, wideblocks,
-          chargers, coins, availableSegments, availableTransitions, segments, pieces);
+    visit(cameraContainer, pool, ramps, longblocks, jumps, slides, shortblocks, tallblocks,
+          wideblocks, chargers, coins, availableSegments, availableTransitions, segments, pieces);
 }
 
 std::vector<engine::Ref<Piece>>& LevelManager::TemplatesOf(PieceType pt) {
@@ -94,6 +102,88 @@ void LevelManager::OnCreate() {
     engine().SetInstance(*this);
     if (!cameraContainer) cameraContainer = world().FindWithTag("MainCamera");
     currentSpawnZ = 0;
+    FillPools();
+}
+
+int LevelManager::PoolCopies(double meanUses) {
+    return static_cast<int>(std::ceil(meanUses + 4.0 * std::sqrt(meanUses))) + 2;
+}
+
+void LevelManager::FillPools() {
+    constexpr int kLive = MAX_SEGMENTS_ON_SCREEN + 1;
+    if (!pool) {
+        pool = &world().Create("Pool", &owner());
+        pool->SetActive(false);
+    }
+    // Regular segments share the track; transitions take at most every other place on it.
+    const int regular = static_cast<int>(availableSegments.size());
+    const int transitions = static_cast<int>(availableTransitions.size());
+    const int regularCopies = regular ? PoolCopies(static_cast<double>(kLive) / regular) : 0;
+    const int transitionCopies = kLive / 2 + INITIAL_TRANITION_SEGMENTS;
+
+    // A kind's placeholders on the live track: as many per segment as the regular templates
+    // have on average, or as a transition has if that is more; each draws one of the variants.
+    constexpr size_t kKinds = static_cast<size_t>(PieceType::coin) + 1;
+    auto countKinds = [](const Segment& t) {
+        std::array<double, kKinds> counts{};
+        for (const PieceSpawner* spawner : t.owner().GetAllInChildren<PieceSpawner>(true))
+            if (spawner->type != PieceType::none) counts[static_cast<size_t>(spawner->type)] += 1;
+        return counts;
+    };
+    std::array<double, kKinds> perSegment{};
+    for (const auto& t : availableSegments) {
+        if (!t) continue;
+        const auto counts = countKinds(*t);
+        for (size_t k = 0; k < kKinds; ++k) perSegment[k] += counts[k] / regular;
+    }
+    for (const auto& t : availableTransitions) {
+        if (!t) continue;
+        const auto counts = countKinds(*t);
+        for (size_t k = 0; k < kKinds; ++k) perSegment[k] = std::max(perSegment[k], counts[k]);
+    }
+
+    segments.reserve(segments.size() +
+                     static_cast<size_t>(regular * regularCopies + transitions * transitionCopies));
+    for (int id = 0; id < regular; ++id)
+        for (int i = 0; i < regularCopies; ++i) CopySegment(id, false);
+    for (int id = 0; id < transitions; ++id)
+        for (int i = 0; i < transitionCopies; ++i) CopySegment(id, true);
+    // Segments stay under the manager once placed; a placeholder holds one piece at a time.
+    owner().ReserveChildren(static_cast<int>(segments.size()) + 1);
+    for (const auto& s : segments)
+        for (const auto& spawner : s->pieces)
+            if (spawner) spawner->owner().ReserveChildren(1);
+    for (size_t k = 0; k < kKinds; ++k) {
+        const auto type = static_cast<PieceType>(k);
+        const int variants = static_cast<int>(TemplatesOf(type).size());
+        if (variants == 0 || perSegment[k] <= 0.0) continue;
+        const int copies = PoolCopies(kLive * perSegment[k] / variants);
+        pieces.reserve(pieces.size() + static_cast<size_t>(variants * copies));
+        for (int v = 0; v < variants; ++v)
+            for (int i = 0; i < copies; ++i) CopyPiece(type, v);
+    }
+}
+
+engine::SceneObject& LevelManager::MakeCopy(const engine::SceneObject& original) {
+    // Switching a copy on draws random numbers (coin groups choose their coins): the run must
+    // draw the same ones as if the copy had only been made.
+    const engine::Random saved = engine().random();
+    engine::SceneObject& copy = world().Instantiate(original);
+    // On and off once, so that its behaviours are created now. Parts that start hidden (the
+    // coins of a group) are switched on and off the same way.
+    struct Waker {
+        static void Wake(engine::SceneObject& o) {
+            const bool was = o.ActiveSelf();
+            o.SetActive(true);
+            for (int i = 0; i < o.ChildCount(); ++i)
+                if (engine::SceneObject* c = o.Child(i)) Wake(*c);
+            o.SetActive(was);
+        }
+    };
+    Waker::Wake(copy);
+    copy.SetActive(false);  // copies wait switched off, whatever their template was
+    engine().random() = saved;
+    return copy;
 }
 
 int LevelManager::LevelId() const {
@@ -183,15 +273,25 @@ Segment* LevelManager::GetSegment(int id, bool transitionFlag) {
             return s;
         }
     }
+    // The pool ran dry (see FillPools): one more copy, placed first like the one taken.
+    Segment* s = CopySegment(id, transitionFlag);
+    if (!s) return nullptr;
+    std::rotate(segments.begin(), segments.end() - 1, segments.end());
+    return s;
+}
+
+Segment* LevelManager::CopySegment(int id, bool transitionFlag) {
     auto& templates = transitionFlag ? availableTransitions : availableSegments;
     if (id < 0 || id >= static_cast<int>(templates.size()) || !templates[static_cast<size_t>(id)])
         return nullptr;
-    engine::SceneObject& copy = world().Instantiate(templates[static_cast<size_t>(id)]->owner());
+    engine::SceneObject& copy = MakeCopy(templates[static_cast<size_t>(id)]->owner());
+    // Waiting in the pool where the template stands, as if it had stayed a scene root.
+    if (pool) copy.SetParent(pool.get(), true);
     Segment* s = copy.Get<Segment>();
     if (!s) return nullptr;
     s->SegId = id;
     s->transition = transitionFlag;
-    segments.insert(segments.begin(), engine::Ref<Segment>(s));
+    segments.emplace_back(s);
     return s;
 }
 
@@ -201,12 +301,17 @@ Piece* LevelManager::GetPiece(PieceType pt, int visualIndex) {
         if (p && p->type == pt && p->visualIndex == visualIndex && !p->owner().ActiveSelf())
             return p;
     }
+    return CopyPiece(pt, visualIndex);  // the pool ran dry (see FillPools)
+}
+
+Piece* LevelManager::CopyPiece(PieceType pt, int visualIndex) {
     auto& templates = TemplatesOf(pt);
     if (visualIndex < 0 || visualIndex >= static_cast<int>(templates.size()) ||
         !templates[static_cast<size_t>(visualIndex)])
         return nullptr;
-    engine::SceneObject& copy =
-        world().Instantiate(templates[static_cast<size_t>(visualIndex)]->owner());
+    engine::SceneObject& copy = MakeCopy(templates[static_cast<size_t>(visualIndex)]->owner());
+    // Local values kept: a placeholder takes it with them.
+    if (pool) copy.SetParent(pool.get(), false);
     Piece* p = copy.Get<Piece>();
     if (p) pieces.emplace_back(p);
     return p;

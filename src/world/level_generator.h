@@ -64,6 +64,7 @@ public:
     engine::Ref<Piece> currentPiece;
 
     void Spawn();
+    // The piece goes back to the level's pool of waiting copies.
     void DeSpawn();
     void VisitRefs(engine::RefVisitor& visit) override { visit(currentPiece); }
 };
@@ -110,6 +111,8 @@ public:
     std::vector<engine::Ref<Segment>> availableTransitions;
     std::vector<engine::Ref<Segment>> segments;  // every copy, placed ones first (newest first)
     std::vector<engine::Ref<Piece>> pieces;      // every piece copy
+    // Where copies wait while they are not on the track (an inactive child of the manager).
+    engine::Ref<engine::SceneObject> pool;
 
     Piece* GetPiece(PieceType pt, int visualIndex);
     Segment* GetSegment(int id, bool transition);
@@ -119,6 +122,16 @@ public:
 
     // The template list of a kind (empty for `none`).
     std::vector<engine::Ref<Piece>>& TemplatesOf(PieceType pt);
+    // Copies the pools hold of each template once the level is loaded. The track holds at most
+    // MAX_SEGMENTS_ON_SCREEN + 1 segments at once (a transition may join a segment in the frame
+    // before the oldest goes); `meanUses` is how many of them use one template (or variant) on
+    // average. A pool of mean + 4 standard deviations + 2 (the uses being near Poisson) is
+    // seldom short: long demo runs on every level never needed more than two thirds of it.
+    static int PoolCopies(double meanUses);
+    // Makes those copies and creates their behaviours (each is switched on once and off again,
+    // without using up the game's random numbers), so that laying the track during play neither
+    // copies a template nor sets up a first-time copy.
+    void FillPools();
     // Segments placed so far in this scene visit (for the run report).
     int SegmentsPlaced() const { return segmentsPlaced_; }
 
@@ -129,6 +142,9 @@ public:
 
 private:
     void Place(Segment& s);
+    engine::SceneObject& MakeCopy(const engine::SceneObject& original);
+    Segment* CopySegment(int id, bool transition);
+    Piece* CopyPiece(PieceType pt, int visualIndex);
     int LevelId() const;
     bool OnHomeLevel() const;
     std::vector<engine::Ref<Piece>> none_;

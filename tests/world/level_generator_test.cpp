@@ -147,6 +147,16 @@ TEST_F(GeneratorTest, PoolInvariantHoldsThroughAnySequence) {
            {20, {0, 1, 0}, {0, 0, 0}, {PieceType::coin}},
            {15, {1, 1, 1}, {0, 0, 0}, {}}},
           {{10, {0, 0, 0}, {0, 0, 0}, {PieceType::ramp}}});
+    // The pools are filled at load: every copy is made, created and waiting switched off.
+    const size_t segmentCopies = lm->segments.size();
+    const size_t pieceCopies = lm->pieces.size();
+    ASSERT_GE(segmentCopies, 3u * 8);
+    ASSERT_GT(pieceCopies, 0u);
+    for (const auto& s : lm->segments) {
+        EXPECT_TRUE(s->IsCreated());
+        EXPECT_FALSE(s->owner().ActiveSelf());
+    }
+    for (const auto& p : lm->pieces) EXPECT_TRUE(p->IsCreated());
     engine::Random choice;
     choice.Seed(99);
     for (int frame = 0; frame < 600; ++frame) {
@@ -158,9 +168,10 @@ TEST_F(GeneratorTest, PoolInvariantHoldsThroughAnySequence) {
         // may end one above the limit; it never runs away.
         ASSERT_LE(lm->amountOfActiveSegments, LevelManager::MAX_SEGMENTS_ON_SCREEN + 2);
     }
-    // Copies are reused: far fewer than placements.
+    // Copies are reused: play made none.
     EXPECT_GT(lm->SegmentsPlaced(), 100);
-    EXPECT_LT(static_cast<int>(lm->segments.size()), 40);
+    EXPECT_EQ(lm->segments.size(), segmentCopies);
+    EXPECT_EQ(lm->pieces.size(), pieceCopies);
 }
 
 TEST_F(GeneratorTest, TransitionCounter) {
@@ -201,9 +212,7 @@ TEST_F(GeneratorTest, TransitionCounter) {
         }
     camera->transform.localPosition = {0, 0, 1e5f};
     t.Step(200);
-    int total = 0;
-    for (const auto& s : lm->segments) total += s->transition;
-    EXPECT_EQ(total, 2) << "no transition copies beyond the initial two";
+    EXPECT_EQ(Transitions(), 0) << "no transitions beyond the initial two";
 
     // Levels 1-3 always take template 0, whatever "Revival" holds.
     Build({{10}}, {{10}, {12}}, 3, 2);
@@ -275,6 +284,7 @@ TEST_F(GeneratorTest, LaneTestTakesAnyMatchingLaneAndFallsBackToTemplateZero) {
 TEST_F(GeneratorTest, PlaceholdersNeverSharePiecesAndRecycledSegmentsRedraw) {
     Build({{10, {0, 0, 0}, {0, 0, 0}, {PieceType::jump, PieceType::jump, PieceType::jump}}}, {{10}},
           4);
+    const size_t piecesAtLoad = lm->pieces.size();
     camera->transform.localPosition = {0, 0, 1e5f};
     std::set<int> variantsSeen;
     for (int frame = 0; frame < 100; ++frame) {
@@ -293,11 +303,15 @@ TEST_F(GeneratorTest, PlaceholdersNeverSharePiecesAndRecycledSegmentsRedraw) {
         }
     }
     EXPECT_EQ(variantsSeen.size(), 2u) << "both variants are drawn";
-    // Pieces of segments taken away are inactive and reused.
+    // Pieces of segments taken away wait in the pool and are reused: play made no copies.
     int inactive = 0;
-    for (const auto& p : lm->pieces) inactive += !p->owner().ActiveSelf();
+    for (const auto& p : lm->pieces) {
+        if (p->owner().ActiveSelf()) continue;
+        ++inactive;
+        EXPECT_EQ(p->owner().Parent(), lm->pool.get());
+    }
     EXPECT_GT(inactive, 0);
-    EXPECT_LT(static_cast<int>(lm->pieces.size()), 3 * 20);
+    EXPECT_EQ(lm->pieces.size(), piecesAtLoad);
 }
 
 TEST_F(GeneratorTest, APlaceholderOfAKindWithoutTemplatesStaysEmptyAndTheSegmentStillRecycles) {
