@@ -156,6 +156,20 @@ void Animator::OnCreate() {
 
 void Animator::OnEnable() {
     parked_ = false;
+    if (AnimationSystem* system = registered_ ? engine().module<AnimationSystem>() : nullptr)
+        system->Wake(*this);
+}
+
+void Animator::OnDisable() {
+    // Parked by its own state it keeps running, to switch itself on again.
+    if (parked_) return;
+    if (AnimationSystem* system = registered_ ? engine().module<AnimationSystem>() : nullptr)
+        system->Sleep(*this);
+}
+
+void Animator::OnDestroy() {
+    if (AnimationSystem* system = registered_ ? engine().module<AnimationSystem>() : nullptr)
+        system->Sleep(*this);
 }
 
 void Animator::WarnUnknown(std::string_view name) {
@@ -414,10 +428,27 @@ bool Animator::TryTransitions(bool stateEnded) {
     return false;
 }
 
+bool Animator::AtRest() const {
+    if (setTriggers_ != 0 || !endApplied_) return false;
+    const AnimatorState& s = definition->states[static_cast<size_t>(state_)];
+    if (s.loop || s.onFrame) return false;
+    for (const Running& r : running_)
+        if (r.captured && !r.done) return false;
+    for (const AnimatorTransition& t : definition->transitions)
+        if (t.trigger.empty()) return false;
+    return true;
+}
+
 void Animator::Advance(float dt) {
     if (!definition) return;
     EnsureStarted();
     if (state_ < 0) return;
+    // Most controllers wait at the end of a state (a coin that has popped up): only the clock
+    // moves until a trigger comes.
+    if (AtRest()) {
+        stateTime_ += dt * speed;
+        return;
+    }
     const std::shared_ptr<const AnimatorDefinition> def = definition;
     TryTransitions(StateFinished());
     dt *= speed;
@@ -452,19 +483,52 @@ void AnimationSystem::Register(Animator& animator) {
     for (const Ref<Animator>& a : animators_)
         if (a.get() == &animator) return;
     animators_.emplace_back(animator);
+    animator.registration_ = nextRegistration_++;
+    if (animator.IsLive() || animator.parked_) Wake(animator);
+}
+
+void AnimationSystem::Wake(Animator& animator) {
+    const auto RegisteredBefore = [](const Animator* a, std::uint64_t r) {
+        return a->registration_ < r;
+    };
+    const auto at =
+        std::lower_bound(awake_.begin(), awake_.end(), animator.registration_, RegisteredBefore);
+    if (at != awake_.end() && *at == &animator) return;
+    const size_t index = static_cast<size_t>(at - awake_.begin());
+    awake_.insert(at, &animator);
+    if (stepping_ && index <= cursor_) ++cursor_;  // the one advancing moved up
+}
+
+void AnimationSystem::Sleep(Animator& animator) {
+    if (animator.IsDestroyed()) destroyed_ = true;
+    const auto RegisteredBefore = [](const Animator* a, std::uint64_t r) {
+        return a->registration_ < r;
+    };
+    const auto at =
+        std::lower_bound(awake_.begin(), awake_.end(), animator.registration_, RegisteredBefore);
+    if (at == awake_.end() || *at != &animator) return;
+    const size_t index = static_cast<size_t>(at - awake_.begin());
+    awake_.erase(at);
+    // The one advancing (or one before it) went: the next one is now one place lower.
+    if (stepping_ && index <= cursor_) --cursor_;
 }
 
 void AnimationSystem::Step() {
-    std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
+    if (destroyed_) {
+        destroyed_ = false;
+        std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
+    }
     const Time& time = engine_.time();
     World& world = engine_.world();
-    // By index: a controller may register another one while it advances.
-    for (size_t i = 0; i < animators_.size(); ++i) {
-        Animator* a = animators_[i].get();
-        if (!a || !a->IsRunning()) continue;
+    // By cursor: a controller may wake, put to sleep or register another one while it advances.
+    stepping_ = true;
+    for (cursor_ = 0; cursor_ < awake_.size(); ++cursor_) {
+        Animator* a = awake_[cursor_];
+        if (!a->IsRunning()) continue;
         const float dt = a->unscaledTime ? time.UnscaledFrameTime() : time.FrameTime();
         world.Invoke(*a, [&] { a->Advance(dt); });
     }
+    stepping_ = false;
 }
 
 void AnimationSystem::RecordTrigger(const SceneObject& object, std::string_view trigger) {

@@ -15,6 +15,7 @@
 // keeps the state it was in.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -208,14 +209,21 @@ public:
 
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    friend class AnimationSystem;
     struct Running {
         Vec3 from;
         bool done = false;
         bool captured = false;
     };
     void EnsureStarted();
+    // The state is over and its end applied, no tween still writes, nothing runs every frame and
+    // every transition waits for a trigger, none of which is set: a frame changes nothing else
+    // than the state's clock.
+    bool AtRest() const;
     void Register();
     void Enter(int stateIndex, bool settle);
     void ApplyTweens(bool settleAll);
@@ -230,6 +238,7 @@ private:
     bool endApplied_ = false;
     bool parked_ = false;  // its own state switched its object off
     bool registered_ = false;
+    std::uint64_t registration_ = 0;  // order of registration with the animation system
     std::vector<Running> running_;
     std::map<std::string, bool, std::less<>> triggers_;
     int setTriggers_ = 0;  // how many of triggers_ are set
@@ -252,6 +261,11 @@ public:
     explicit AnimationSystem(Engine& engine) : engine_(engine) {}
 
     void Register(Animator& animator);
+    // An animator that may run (live, or parked by its own state) is stepped; one switched off
+    // otherwise, or destroyed, is left out until it comes back, so that pooled copies waiting
+    // switched off cost the frame nothing.
+    void Wake(Animator& animator);
+    void Sleep(Animator& animator);
     void Step();
     // Every trigger fired on any controller, in order (tests of whole scenes).
     // The most recent kFiredKept triggers of the whole scene, oldest first. Long runs fire many:
@@ -265,6 +279,13 @@ public:
 private:
     Engine& engine_;
     std::vector<Ref<Animator>> animators_;
+    // Those that may run, in registration order; Step walks them with a cursor that follows
+    // the list as animators switch objects on and off.
+    std::vector<Animator*> awake_;
+    size_t cursor_ = 0;
+    bool stepping_ = false;
+    bool destroyed_ = false;  // an animator went: animators_ holds an empty reference
+    std::uint64_t nextRegistration_ = 1;
     std::vector<FiredTrigger> fired_;
 };
 
