@@ -164,7 +164,8 @@ public:
 
     // The picture at its own size (cached).
     std::shared_ptr<const Bitmap> NativeBitmap();
-    // A vector picture rendered at exactly w x h pixels (not cached here); a PNG gives its pixels.
+    // A vector picture rendered at exactly w x h pixels (not kept in memory here; read from the
+    // picture cache when an earlier launch kept that size); a PNG gives its pixels.
     std::shared_ptr<const Bitmap> Render(int width, int height);
     // How often this picture has been rasterised (not counting rasters read from the cache), for
     // tests.
