@@ -197,6 +197,8 @@ bool PictureCache::Write(const std::string& key, const Bitmap& bitmap) {
     if (!writable_ || !MakeFolder() || bitmap.width <= 0 || bitmap.height <= 0 ||
         bitmap.rgba.size() != static_cast<size_t>(bitmap.width) * bitmap.height * 4)
         return false;
+    // One raster that would push out most of the others is not worth its place.
+    if (sizeof(FileHeader) + bitmap.rgba.size() > capBytes_ / 4) return false;
     if (!trimmed_ || writtenSinceTrim_ > capBytes_ / 4) Trim();
 
     FileHeader header{};

@@ -46,7 +46,8 @@ public:
 
     // The pixels kept under `key` if its file is sound and width x height; null otherwise.
     std::shared_ptr<Bitmap> Read(const std::string& key, int width, int height);
-    // Keeps the pixels under `key`; false when they could not be kept.
+    // Keeps the pixels under `key`; false when they could not be kept or would take over a
+    // quarter of the cap.
     bool Write(const std::string& key, const Bitmap& bitmap);
     // Removes the least recently used files while the folder is over its cap, down to three
     // quarters of it, and temporary files left behind by a crash. Write calls it on the first

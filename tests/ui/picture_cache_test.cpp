@@ -248,6 +248,14 @@ TEST_F(PictureCacheTest, TheFolderIsKeptUnderItsCapLeastRecentlyReadFirst) {
     }
     const std::uint64_t cap = 4 * kFlagFileBytes;
     EXPECT_LE(FolderBytes(folder_), cap + cap / 4 + kFlagFileBytes);
+
+    // A raster of more than a quarter of the cap is drawn every time rather than push out the
+    // others.
+    const size_t before = CacheFiles(folder_).size();
+    const Drawn big = Draw(capped, FlagSvg(), 80, 40);
+    ASSERT_NE(big.bitmap, nullptr);
+    EXPECT_EQ(big.bitmap->width, 80);
+    EXPECT_EQ(CacheFiles(folder_).size(), before);
 }
 
 // The engine's cache lives in its cache folder and serves its pictures and those made in code;
