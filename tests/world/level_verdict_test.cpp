@@ -113,18 +113,20 @@ TEST_F(KeptVerdictTest, ADamagedKeptFileIsIgnoredAndWrittenAgain) {
         const char* what;
         std::string text;
     };
-    std::string flipped = good;
-    flipped[flipped.size() - 10] = flipped[flipped.size() - 10] == '0' ? '1' : '0';
-    std::string otherCheck = good;
-    otherCheck[otherCheck.find('\n') + 1] = otherCheck[otherCheck.find('\n') + 1] == 'a' ? 'b' : 'a';
+    // `good` with one character changed at `at`.
+    auto changed = [&](std::size_t at) {
+        std::string s = good;
+        s[at] = s[at] == '0' ? '1' : '0';
+        return s;
+    };
     const Case cases[] = {
         {"empty", ""},
         {"cut short", good.substr(0, good.size() / 2)},
         {"without its end", good.substr(0, good.size() - 4)},
         {"with more after its end", good + "x"},
-        {"a key changed", flipped},
-        {"from another check", otherCheck},
-        {"not ours", std::string("\x7f" "ELF\0\0binary", 12)},
+        {"a key changed", changed(good.size() - 10)},
+        {"from another check", changed(good.find('\n') + 1)},
+        {"not ours", "\x7f" + std::string(12, '\0')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
