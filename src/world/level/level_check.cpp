@@ -1536,21 +1536,22 @@ CheckedLevels& CheckedLevels::Of(engine::Engine& engine) {
     engine::Engine::MissingModule("CheckedLevels");
 }
 
-const std::vector<std::string>& CheckedLevels::Verdict(const std::string& text,
-                                                       const LevelData& data) {
+std::vector<std::string> CheckedLevels::Verdict(const std::string& text, const LevelData& data) {
+    // A level loaded again in this launch (a revival) is known by its text alone.
+    Known& known = known_[data.file];
+    if (known.checked && known.text == text) return known.verdict;
+    known = {text, {}, true};
     const std::string nameKey = Sha256().Field(data.file).Hex();
     const std::string key = Sha256().Field(CheckerVersion()).Field(data.file).Field(text).Hex();
-    auto found = verdicts_.find(key);
-    if (found != verdicts_.end()) return found->second;
     if (!folder_.empty()) {
         LoadPassed();
         const auto kept = passed_.find(nameKey);
-        if (kept != passed_.end() && kept->second == key) return verdicts_[key];  // no problems
+        if (kept != passed_.end() && kept->second == key) return known.verdict;  // no problems
     }
     ++checksRun_;
-    found = verdicts_.emplace(key, CheckLevelData(data)).first;
-    if (!folder_.empty() && found->second.empty()) KeepPass(nameKey, key);
-    return found->second;
+    known.verdict = CheckLevelData(data);
+    if (!folder_.empty() && known.verdict.empty()) KeepPass(nameKey, key);
+    return known.verdict;
 }
 
 // Reads the kept passes once. A file that is missing, unreadable, malformed or from another check

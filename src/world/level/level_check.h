@@ -43,7 +43,7 @@ public:
 
     // CheckLevelData(data) for the file whose text is `text` (`data` is what it reads as, named
     // data.file), worked out once per text and check.
-    const std::vector<std::string>& Verdict(const std::string& text, const LevelData& data);
+    std::vector<std::string> Verdict(const std::string& text, const LevelData& data);
 
     // How often this object ran the check itself (not counting kept verdicts).
     int checksRun() const { return checksRun_; }
@@ -57,7 +57,12 @@ private:
 
     std::filesystem::path folder_;
     engine::Log* log_ = nullptr;
-    std::map<std::string, std::vector<std::string>> verdicts_;  // by key, this launch
+    struct Known {
+        std::string text;
+        std::vector<std::string> verdict;
+        bool checked = false;
+    };
+    std::map<std::string, Known> known_;  // this launch's, by file name
     bool loaded_ = false;
     std::map<std::string, std::string> passed_;  // the kept file: key by the key of the file name
     bool unwritable_ = false;                    // said once; nothing more is written
