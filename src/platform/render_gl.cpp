@@ -407,6 +407,7 @@ private:
     GpuMesh* Prepare(const SharedMesh& mesh, RenderStats& stats);
     GLuint TextureFor(const std::shared_ptr<const Bitmap>& bitmap, RenderStats& stats);
     bool ScenePrograms(std::string& error);
+    bool SkyProgram(std::string& error);
     bool EnsureTargets(int width, int height, int sceneWidth, int sceneHeight, int samples,
                        int shadeSize, std::string& error);
     void Evict();
@@ -497,14 +498,18 @@ bool GlBackend::Init(std::string& error) {
     return true;
 }
 
+bool GlBackend::SkyProgram(std::string& error) {
+    if (!skyProgram_) skyProgram_ = Link(kSkyVertex, kSkyFragment, error);
+    return static_cast<bool>(skyProgram_);
+}
+
 bool GlBackend::ScenePrograms(std::string& error) {
     if (sceneProgram_ && shadeProgram_ && skyProgram_) return true;
     sceneProgram_ = Link(kSceneVertex, kSceneFragment, error);
     if (!sceneProgram_) return false;
     shadeProgram_ = Link(kShadeVertex, kShadeFragment, error);
     if (!shadeProgram_) return false;
-    skyProgram_ = Link(kSkyVertex, kSkyFragment, error);
-    if (!skyProgram_) return false;
+    if (!SkyProgram(error)) return false;
     glUseProgram(sceneProgram_.get());
     glUniform1i(glGetUniformLocation(sceneProgram_.get(), "uShadeMap"), 0);
     glUseProgram(0);
@@ -757,9 +762,12 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
     const int width = std::max(1, static_cast<int>(size.x));
     const int height = std::max(1, static_cast<int>(size.y));
     const LightingSettings& light = *frame.lighting;
-    // A frame with no camera is the interface alone (the menus): it needs neither the shade
-    // map nor multisampling, so their memory is only taken while a scene is on screen.
-    const bool scene = frame.hasCamera;
+    // A frame with no camera is the interface alone, and a camera with nothing to draw (the
+    // menus' backdrop) is the sky alone, drawn straight into the window: neither needs the scene's
+    // targets, shade map, multisampling or programs, so those are only made while a scene is on
+    // screen.
+    const bool skyOnly = frame.hasCamera && (!frame.items || frame.items->empty());
+    const bool scene = frame.hasCamera && !skyOnly;
     const float scale = scene ? std::clamp(settings.renderScale, 0.25f, 1.0f) : 1.0f;
     // No scene: no scene targets (the frame is cleared in the window and the interface drawn).
     const int sceneWidth = scene ? std::max(1, static_cast<int>(std::lround(width * scale))) : 0;
@@ -769,7 +777,7 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
     const int shadeSize = settings.shadeMapSize > 0 && scene && light.shadeStrength > 0.0f
                               ? std::clamp(settings.shadeMapSize, 256, 4096)
                               : 0;
-    if ((scene && !ScenePrograms(error)) ||
+    if ((scene && !ScenePrograms(error)) || (skyOnly && !SkyProgram(error)) ||
         !EnsureTargets(width, height, sceneWidth, sceneHeight, scene ? settings.msaaSamples : 0,
                        shadeSize, error)) {
         log_.Warning("Cannot draw: " + error);
@@ -994,6 +1002,15 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
         glViewport(0, 0, width, height);
         glClearColor(light.skyHorizon.r, light.skyHorizon.g, light.skyHorizon.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
+        if (skyOnly) {
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glDisable(GL_BLEND);
+            DrawSky(frame, light, aspect);
+            // Sent off before the interface's many small draws: binned together with them, the
+            // software rasteriser's frame took some 35 MB more.
+            glFlush();
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
