@@ -14,7 +14,9 @@ Rows:
   allocations     the same run: heap allocations per frame in steady running
   software fps    the beach level at 1280x720 on Mesa's software rasteriser limited to two
                   cores (taskset + LP_NUM_THREADS=2), quality chosen as the game chooses it
-  launch          process start to "First frame shown" of the menu, against the bare window
+  launch          process start to "First frame shown" of the menu, against the bare window; the
+                  second launch with the data folder (the first keeps pictures and level checks
+                  for the next), and the first apart
   peak memory     the menu and a level, against the bare window (peak resident set)
   demo play       headless demo play, game seconds per wall second
 
@@ -82,6 +84,21 @@ def figures_line(text):
     return out
 
 
+def launch_parts(text):
+    """The game's own "Launch:" line: milliseconds of its parts."""
+    out = {}
+    for line in text.splitlines():
+        if "Launch:" not in line:
+            continue
+        words = line.replace("(", " ").replace(")", " ").replace(",", " ").split()
+        for part, key in (("window", "launch_window_ms"), ("make-up", "launch_makeup_ms"),
+                          ("scene", "launch_scene_ms"), ("drawing", "launch_drawing_ms")):
+            if part in words:
+                out[key] = float(words[words.index(part) + 1])
+        out["launch_main_ms"] = float(words[words.index("Launch:") + 1])
+    return out
+
+
 def measure(build, reference, data_dir):
     game = os.path.join(build, "game")
     m = {}
@@ -94,8 +111,12 @@ def measure(build, reference, data_dir):
                  env=dict(ENV, LP_NUM_THREADS="2"))
     m["software_fps"] = 1000.0 / doc["medianFrameWithRenderMs"]
 
-    m["launch_s"], _, _ = run([game, "--scene", "menu", "--frames", "2", "--data-dir", data_dir],
-                              marker="First frame shown")
+    # The first launch with a fresh data folder has nothing kept from an earlier one; the next
+    # launch finds the pictures and verdicts the first one kept.
+    launch = [game, "--scene", "menu", "--frames", "2", "--data-dir", data_dir]
+    m["first_launch_s"], _, _ = run(launch, marker="First frame shown")
+    m["launch_s"], _, text = run(launch, marker="First frame shown")
+    m.update(launch_parts(text))
     m["bare_launch_s"], m["bare_rss_kb"], _ = run([reference, "120"], marker="First frame shown")
     _, m["menu_rss_kb"], _ = run([game, "--scene", "menu", "--frames", "120", "--data-dir",
                                   data_dir])
@@ -150,8 +171,9 @@ def main():
         ("1280x720 on the software rasteriser, 2 cores", ">= 60 fps",
          lambda n: cell(n, "software_fps", "%.1f fps")),
         ("launch to the interactive menu", "<= 3 x the bare window's first frame",
-         lambda n: "%.1f x (%.3f s vs %.3f s)" % (med(n, "launch_s") / med(n, "bare_launch_s"),
-                                                  med(n, "launch_s"), med(n, "bare_launch_s"))),
+         lambda n: "%.1f x (%.3f s vs %.3f s; the very first launch %s s)" % (
+             med(n, "launch_s") / med(n, "bare_launch_s"), med(n, "launch_s"),
+             med(n, "bare_launch_s"), cell(n, "first_launch_s", "%.3f"))),
         ("peak memory in the menu / a level", "<= 1.7 x the bare window's",
          lambda n: "%.1f x / %.1f x (%.0f / %.0f MiB vs %.0f MiB)" % (
              med(n, "menu_rss_kb") / med(n, "bare_rss_kb"),
@@ -167,6 +189,13 @@ def main():
         print("| %s | %s | %s |" % (what, goal, " | ".join(show(n) for n in names)))
     print("\nmedians of %d interleaved runs; load average %.1f to %.1f on %d cores" % (
         a.runs, min(load), max(load), os.cpu_count()))
+    for n in names:
+        if med(n, "launch_main_ms") is not None:
+            print("%s: the launch from main, by the game's log: %s ms = window %s, engine make-up %s, "
+                  "scene %s, first drawing %s (the rest before main: loading the program)" % (
+                      n, cell(n, "launch_main_ms", "%.0f"), cell(n, "launch_window_ms", "%.0f"),
+                      cell(n, "launch_makeup_ms", "%.0f"), cell(n, "launch_scene_ms", "%.0f"),
+                      cell(n, "launch_drawing_ms", "%.0f")))
 
 
 if __name__ == "__main__":

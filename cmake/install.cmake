@@ -88,9 +88,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${GAME_WEBSITE})
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME planet-runner)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
-# The libraries the game links come from dpkg-shlibdeps; the GL driver is loaded at run time.
+# The libraries the game links come from dpkg-shlibdeps; the GL driver and libcurl (the portal's
+# web client) are loaded at run time.
 set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "libegl-mesa0 | libegl-vendor, libgl1-mesa-dri")
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "libegl-mesa0 | libegl-vendor, libgl1-mesa-dri, libcurl4")
 set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "gnome-keyring")
 set(CPACK_COMPONENT_GAME_DESCRIPTION
     "educational endless runner about the climate, the sea, the city and the home

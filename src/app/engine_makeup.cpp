@@ -32,7 +32,10 @@ bool AssembleEngine(engine::Engine& engine, EngineMakeup makeup) {
 
     engine::HttpClient::Install(engine, std::move(makeup.http));
     engine.SetModule(std::make_unique<ReportFigures>());
-    engine.SetModule(std::make_unique<level::CheckedLevels>());
+    // Levels that passed the check are kept in the cache folder's "levels" (none without one).
+    const std::filesystem::path& cache = engine.config().cacheDir;
+    engine.SetModule(std::make_unique<level::CheckedLevels>(
+        cache.empty() ? std::filesystem::path() : cache / "levels", &engine.log()));
     return true;
 }
 

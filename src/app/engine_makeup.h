@@ -9,7 +9,8 @@
 //   Interface        canvases and controls; the renderer draws them on top of the scene
 //   HttpClient       the portal's web client
 //   ReportFigures    the figures of the --report summary
-//   CheckedLevels    the level check's verdicts, one per level file
+//   CheckedLevels    the level check's verdicts, one per level file; passes kept between launches
+//                    in <cache folder>/levels
 //
 // No module is made on demand later, by a scene or by a first collider: behaviours find them with
 // Engine::module<T>() (or a module's Of(), which asks it), and find all of them.

@@ -116,6 +116,8 @@ int main(int argc, char** argv) {
     makeup.audio.silent = cl.headless;
     makeup.http =
         game::PortalSettings(cl.portal, cl.portalCa, engine.prefs(), engine.log(), PORTAL_BASE_URL);
+    // Frames are read back only for a screenshot; otherwise they go straight to the window.
+    makeup.render.keepFrames = !cl.screenshot.empty();
     std::string rendererName;
     if (!cl.headless) {
         engine::WindowSettings settings;

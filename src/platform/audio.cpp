@@ -3,9 +3,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +31,7 @@ struct ClipInfo {
     int sampleRate = 0;
     int channels = 0;
     std::uint64_t frames = 0;
+    bool vorbis = false;  // an Ogg Vorbis stream, which can be decoded as it plays
 };
 
 std::uint32_t Le32(const unsigned char* p) {
@@ -42,10 +45,14 @@ std::uint64_t Le64(const unsigned char* p) {
 }
 
 std::optional<std::vector<unsigned char>> ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    bytes.resize(static_cast<size_t>(in.gcount()));
     return bytes;
 }
 
@@ -93,6 +100,7 @@ std::optional<ClipInfo> ReadOggInfo(const std::vector<unsigned char>& b) {
     if (p[0] == 1 && std::memcmp(p + 1, "vorbis", 6) == 0 && packet + 16 <= b.size()) {
         info.channels = p[11];
         info.sampleRate = static_cast<int>(Le32(p + 12));
+        info.vorbis = true;
     } else if (std::memcmp(p, "OpusHead", 8) == 0) {
         info.channels = p[9];
         info.sampleRate = 48000;  // Opus positions always count at 48 kHz
@@ -156,6 +164,114 @@ using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 // SDL_mixer is one per process: a second engine in the same process (tests) runs silent.
 bool g_deviceTaken = false;
 
+// ---- clips decoded as they play ----------------------------------------------------------
+// A long clip (music) is not decoded whole: its channel plays a silent looping chunk, and an
+// effect on that channel replaces the silence with the clip's samples, read from the file a
+// block at a time and converted to the device's format. The mixer then applies the channel's
+// volume as for any other sound, so fades and cross-fades work alike for both kinds.
+//
+// The effect runs on the mixer's thread. A stream is opened or closed only while its channel is
+// not playing (the manager halts a channel before it gives it to another sound, and halting
+// takes the mixer's lock and removes the effect), so the two threads never touch it at once.
+
+struct OggFileCloser {
+    void operator()(OggVorbis_File* f) const {
+        ov_clear(f);
+        delete f;
+    }
+};
+struct AudioStreamDeleter {
+    void operator()(SDL_AudioStream* s) const { SDL_FreeAudioStream(s); }
+};
+
+class ClipStream {
+public:
+    // Opens `file` for playing from its start into the device's format. False (with `error`) when
+    // it cannot be read as Ogg Vorbis.
+    bool Open(const fs::path& file, bool loop, const SDL_AudioSpec& device, std::string& error) {
+        Close();
+        auto vf = std::unique_ptr<OggVorbis_File, OggFileCloser>(new OggVorbis_File{});
+        if (ov_fopen(file.string().c_str(), vf.get()) != 0) {
+            // ov_fopen leaves nothing to clear when it fails.
+            delete vf.release();
+            error = "not an Ogg Vorbis stream";
+            return false;
+        }
+        const vorbis_info* info = ov_info(vf.get(), -1);
+        if (!info || info->channels <= 0 || info->rate <= 0) {
+            error = "no stream information";
+            return false;
+        }
+        convert_.reset(SDL_NewAudioStream(AUDIO_S16LSB, static_cast<Uint8>(info->channels),
+                                          static_cast<int>(info->rate), device.format,
+                                          device.channels, device.freq));
+        if (!convert_) {
+            error = SDL_GetError();
+            return false;
+        }
+        file_ = std::move(vf);
+        loop_ = loop;
+        finished_ = false;
+        failed_.store(false);
+        return true;
+    }
+
+    void Close() {
+        convert_.reset();
+        file_.reset();
+    }
+
+    // True once decoding failed part-way (read by the game's thread, set by the mixer's).
+    bool TakeFailure() { return failed_.exchange(false); }
+
+    // Fills `out` with the next `len` bytes of the clip; silence past its end.
+    void Fill(Uint8* out, int len) {
+        if (!file_ || !convert_) {
+            std::memset(out, 0, static_cast<size_t>(len));
+            return;
+        }
+        int holes = 0;
+        int restarts = 0;
+        while (!finished_ && SDL_AudioStreamAvailable(convert_.get()) < len) {
+            int section = 0;
+            const long n = ov_read(file_.get(), block_.data(), static_cast<int>(block_.size()),
+                                   0 /* little-endian */, 2, 1, &section);
+            if (n > 0) {
+                holes = restarts = 0;
+                if (SDL_AudioStreamPut(convert_.get(), block_.data(), static_cast<int>(n)) != 0)
+                    Finish(true);
+            } else if (n == OV_HOLE && ++holes < 8) {
+                continue;  // a gap in the data: read on
+            } else if (n == 0 && loop_ && ++restarts <= 2 && ov_pcm_seek(file_.get(), 0) == 0) {
+                continue;  // the end: start over (a file that gives nothing from its start ends)
+            } else {
+                Finish(n != 0);
+            }
+        }
+        const int got = SDL_AudioStreamGet(convert_.get(), out, len);
+        const int filled = got > 0 ? got : 0;
+        if (filled < len) std::memset(out + filled, 0, static_cast<size_t>(len - filled));
+    }
+
+private:
+    void Finish(bool failed) {
+        finished_ = true;
+        if (failed) failed_.store(true);
+        SDL_AudioStreamFlush(convert_.get());
+    }
+
+    std::unique_ptr<OggVorbis_File, OggFileCloser> file_;
+    std::unique_ptr<SDL_AudioStream, AudioStreamDeleter> convert_;
+    std::array<char, 16384> block_{};
+    bool loop_ = false;
+    bool finished_ = false;
+    std::atomic<bool> failed_{false};
+};
+
+void StreamEffect(int /*channel*/, void* buffer, int len, void* stream) {
+    static_cast<ClipStream*>(stream)->Fill(static_cast<Uint8*>(buffer), len);
+}
+
 }  // namespace
 
 // ---- AudioClip ---------------------------------------------------------------------------------
@@ -164,7 +280,9 @@ struct AudioClip::Data {
     fs::path file;
     ClipInfo info;
     bool empty = true;
+    bool streamed = false;  // decoded as it plays (long Ogg Vorbis clips), never whole
     bool decodeTried = false;
+    bool streamWarned = false;
     ChunkPtr chunk;
 };
 
@@ -220,6 +338,11 @@ struct AudioManager::Device {
     bool sdlAudio = false;
     bool mixerOpen = false;
     int mixerInit = 0;
+    SDL_AudioSpec spec{};  // what the mixer mixes in
+    // A channel that streams plays this silence, looping; its stream's effect fills it.
+    std::vector<Uint8> silenceBytes;
+    ChunkPtr silence;
+    std::array<ClipStream, AudioManager::kMixerChannels> streams;
 
     Device() = default;
     Device(const Device&) = delete;
@@ -300,6 +423,14 @@ AudioManager::AudioManager(PassKey, Engine& engine, AudioSettings settings)
     int channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
+    device_->spec.freq = frequency;
+    device_->spec.format = format;
+    device_->spec.channels = static_cast<Uint8>(channels);
+    // Silence of a whole number of frames; the mixer asks for S16, whose silence is zero.
+    device_->silenceBytes.assign(
+        static_cast<size_t>(4096) * channels * SDL_AUDIO_BITSIZE(format) / 8, 0);
+    device_->silence.reset(Mix_QuickLoad_RAW(device_->silenceBytes.data(),
+                                             static_cast<Uint32>(device_->silenceBytes.size())));
     const char* driver = SDL_GetCurrentAudioDriver();
     description_ = std::string(driver ? driver : "?") + ", " + std::to_string(frequency) + " Hz, " +
                    std::to_string(channels) + " channels, " + FormatName(format);
@@ -366,13 +497,18 @@ ClipRef AudioManager::LoadFromPath(const fs::path& file, std::string name) {
                               "' is not a WAV or OGG sound; it plays as silence");
     }
     auto clip = std::make_shared<AudioClip>(AudioClip::PassKey{}, name, std::move(data));
-    if (!clip->IsEmpty() && clip->Duration() <= kDecodeOnLoadSeconds) Decode(*clip);
+    if (!clip->IsEmpty()) {
+        if (clip->Duration() <= settings_.streamLongerThanSeconds)
+            Decode(*clip);
+        else
+            clip->data_->streamed = clip->data_->info.vorbis;
+    }
     return clip;
 }
 
 void AudioManager::Decode(const AudioClip& clip) {
     AudioClip::Data& d = *clip.data_;
-    if (silent_ || d.empty || d.decodeTried) return;
+    if (silent_ || d.empty || d.streamed || d.decodeTried) return;
     d.decodeTried = true;
     d.chunk.reset(Mix_LoadWAV(d.file.string().c_str()));
     if (!d.chunk)
@@ -382,6 +518,30 @@ void AudioManager::Decode(const AudioClip& clip) {
 
 void AudioManager::Preload(const ClipRef& clip) {
     if (clip) Decode(*clip);
+}
+
+bool AudioManager::IsStreamed(const AudioClip& clip) const {
+    return clip.data_->streamed;
+}
+
+bool AudioManager::StartStream(int channel, const AudioClip& clip, bool loop) {
+    // The channel is not playing (it was halted or has finished), so its stream is ours alone.
+    Mix_UnregisterAllEffects(channel);
+    AudioClip::Data& d = *clip.data_;
+    ClipStream& stream = device_->streams[static_cast<size_t>(channel)];
+    std::string error;
+    bool ready = stream.Open(d.file, loop, device_->spec, error);
+    if (ready && !Mix_RegisterEffect(channel, StreamEffect, nullptr, &stream)) {
+        error = Mix_GetError();
+        stream.Close();
+        ready = false;
+    }
+    if (!ready && !d.streamWarned) {
+        d.streamWarned = true;
+        engine_.log().Warning("Sound file '" + clip.name() + "' could not be decoded (" + error +
+                              "); it plays as silence");
+    }
+    return ready;
 }
 
 // ---- voices ----
@@ -449,7 +609,8 @@ AudioManager::Voice& AudioManager::StartVoice(VoiceKind kind, AudioSource& sourc
 
     if (!silent_ && clip && !clip->IsEmpty()) {
         Decode(*clip);
-        if (Mix_Chunk* chunk = clip->data_->chunk.get()) {
+        const bool streamed = clip->data_->streamed;
+        if (Mix_Chunk* chunk = streamed ? device_->silence.get() : clip->data_->chunk.get()) {
             int channel = -1;
             if (kind == VoiceKind::kMusic) {
                 channel = MusicChannelFor();
@@ -471,7 +632,18 @@ AudioManager::Voice& AudioManager::StartVoice(VoiceKind kind, AudioSource& sourc
                 // The volume is set before the sound starts, so a fade-in begins silent.
                 v.fadeFrom = v.fadeTo = (kind == VoiceKind::kMusic) ? 0.0f : 1.0f;
                 ApplyMixerVolume(v, now);
-                if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+                int started = -1;
+                if (!streamed) {
+                    Mix_UnregisterAllEffects(channel);
+                    device_->streams[static_cast<size_t>(channel)].Close();
+                    started = Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+                } else if (StartStream(channel, *clip, loop)) {
+                    // The silence loops; a sound that ends stops its channel with its last sample.
+                    const int ticks =
+                        loop ? -1 : static_cast<int>(std::ceil(clip->Duration() * 1000.0));
+                    started = Mix_PlayChannelTimed(channel, chunk, -1, ticks);
+                }
+                if (started < 0) {
                     channelOwner_[channel] = 0;
                     v.channel = -1;
                 }
@@ -485,7 +657,8 @@ AudioManager::Voice& AudioManager::StartVoice(VoiceKind kind, AudioSource& sourc
 
 void AudioManager::EndVoice(Voice& v) {
     if (!silent_ && v.channel >= 0 && channelOwner_[v.channel] == v.id) {
-        Mix_HaltChannel(v.channel);
+        Mix_HaltChannel(v.channel);  // also removes a stream's effect, under the mixer's lock
+        device_->streams[static_cast<size_t>(v.channel)].Close();
         channelOwner_[v.channel] = 0;
     }
     v.channel = -1;
@@ -635,6 +808,15 @@ bool AudioManager::IsPlaying(const AudioSource& source) const {
 
 void AudioManager::Update() {
     const double now = Now();
+    if (!silent_) {
+        for (int ch = 0; ch < kMixerChannels; ++ch) {
+            if (!device_->streams[static_cast<size_t>(ch)].TakeFailure()) continue;
+            for (const Voice& v : voices_)
+                if (v.channel == ch && v.clip)
+                    engine_.log().Warning("Sound file '" + v.clip->name() +
+                                          "' could not be decoded to its end; the rest is silence");
+        }
+    }
     std::erase_if(voices_, [&](Voice& v) {
         const bool sourceGone = !v.source;
         if (sourceGone && v.kind != VoiceKind::kOneShot) {

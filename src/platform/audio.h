@@ -2,7 +2,9 @@
 //
 // AudioClip      a sound loaded from a content file (WAV or OGG), shared between sources. A file
 //                that is missing or unreadable gives an empty clip, which plays as silence; that is
-//                reported once, as one warning.
+//                reported once, as one warning. Short clips are decoded whole when loaded; music
+//                (long Ogg Vorbis clips) is decoded as it plays, so it costs neither the launch
+//                nor memory for its samples.
 // AudioSource    the behaviour that plays sounds on a scene object: its own clip (Play / Stop,
 //                looping or not) and any number of overlapping one-shots.
 // AudioManager   the engine module that mixes everything: looping music with fades, one track
@@ -108,6 +110,10 @@ struct AudioSettings {
 
     // Keep the whole logic but open no device (headless runs).
     bool silent = false;
+    // Clips up to this length are decoded whole when loaded; longer Ogg Vorbis clips (music) are
+    // decoded as they play, a little ahead of the mixer, and never held whole. Longer clips of
+    // other kinds are decoded whole when they first play.
+    double streamLongerThanSeconds = 10.0;
     // Non-empty: use SDL's disk driver and write the mixed output to this raw file.
     std::filesystem::path recordFile;
 };
@@ -128,8 +134,6 @@ public:
     // Two tracks sound together during a cross-fade; each has a channel kept for music.
     static constexpr int kMusicChannels = 2;
     static constexpr float kDefaultFadeSeconds = 1.0f;
-    // Clips up to this length are decoded when loaded, longer ones (music) when first played.
-    static constexpr double kDecodeOnLoadSeconds = 10.0;
     // A sound that has ended by the game's clock keeps its mixer channel this much longer: the
     // clock can trail the mixer by a frame, and its last samples should not be cut.
     static constexpr double kReleaseSeconds = 0.1;
@@ -150,8 +154,10 @@ public:
     ClipRef LoadClip(std::string_view contentPath);
     // A clip from any file (tests, tools).
     ClipRef LoadClipFile(const std::filesystem::path& file);
-    // Decodes a long clip now rather than when it first plays.
+    // Decodes a long clip now rather than when it first plays (streamed clips have nothing to do).
     void Preload(const ClipRef& clip);
+    // True when `clip` is decoded as it plays rather than held whole.
+    bool IsStreamed(const AudioClip& clip) const;
 
     // ---- music ----
     // Starts the source's clip looping as music, fading in over `fadeSeconds` to source volume ×
@@ -228,6 +234,7 @@ private:
     void Update();
     ClipRef LoadFromPath(const std::filesystem::path& file, std::string name);
     void Decode(const AudioClip& clip);
+    bool StartStream(int channel, const AudioClip& clip, bool loop);
     void GoSilent(const std::string& why);
 
     Engine& engine_;

@@ -3,12 +3,14 @@
 // the cookie cache of all requests, so clearing it once clears it for every later request.
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine.h"
@@ -18,24 +20,95 @@ namespace engine {
 
 namespace {
 
-// libcurl wants curl_global_init once before any handle is made and stays initialised for the
-// process; doing it on first use keeps it out of programs that never touch the network.
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl is loaded when the game first goes to the portal, not linked: linked, it and the many
+// libraries it pulls in cost every launch about 15 ms and 6 MB, also for guests who never go
+// online. Without it on the device, requests fail with a message that says so.
+struct CurlApi {
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_share_cleanup) share_cleanup = nullptr;
+    decltype(&::curl_share_init) share_init = nullptr;
+    decltype(&::curl_share_setopt) share_setopt = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+};
+
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+// The loaded library, or null with `error` saying why. Loaded once per process; libcurl wants
+// curl_global_init once before any handle is made and stays initialised for the process.
+const CurlApi* LoadCurl(std::string& error) {
+    static std::string failure;
+    static const CurlApi* const api = []() -> const CurlApi* {
+        void* library = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = dlerror();
+            failure = std::string("The web library ") + kCurlLibrary + " cannot be loaded" +
+                      (why ? std::string(" (") + why + ")" : std::string());
+            return nullptr;
+        }
+        static CurlApi loaded;
+        bool complete = true;
+        auto Bind = [&](auto& function, const char* name) {
+            function =
+                reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            if (!function) complete = false;
+        };
+        Bind(loaded.easy_cleanup, "curl_easy_cleanup");
+        Bind(loaded.easy_getinfo, "curl_easy_getinfo");
+        Bind(loaded.easy_init, "curl_easy_init");
+        Bind(loaded.easy_setopt, "curl_easy_setopt");
+        Bind(loaded.easy_strerror, "curl_easy_strerror");
+        Bind(loaded.global_init, "curl_global_init");
+        Bind(loaded.multi_add_handle, "curl_multi_add_handle");
+        Bind(loaded.multi_cleanup, "curl_multi_cleanup");
+        Bind(loaded.multi_info_read, "curl_multi_info_read");
+        Bind(loaded.multi_init, "curl_multi_init");
+        Bind(loaded.multi_perform, "curl_multi_perform");
+        Bind(loaded.multi_remove_handle, "curl_multi_remove_handle");
+        Bind(loaded.share_cleanup, "curl_share_cleanup");
+        Bind(loaded.share_init, "curl_share_init");
+        Bind(loaded.share_setopt, "curl_share_setopt");
+        Bind(loaded.slist_append, "curl_slist_append");
+        Bind(loaded.slist_free_all, "curl_slist_free_all");
+        if (!complete) {
+            failure = std::string("The web library ") + kCurlLibrary + " is too old";
+            return nullptr;
+        }
+        loaded.global_init(CURL_GLOBAL_DEFAULT);
+        return &loaded;
+    }();
+    if (!api) error = failure;
+    return api;
+}
+
+// Only reached once LoadCurl has succeeded: every handle is made after it.
+const CurlApi& Curl() {
+    std::string ignored;
+    return *LoadCurl(ignored);
 }
 
 struct MultiDeleter {
-    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+    void operator()(CURLM* m) const { Curl().multi_cleanup(m); }
 };
 struct ShareDeleter {
-    void operator()(CURLSH* s) const { curl_share_cleanup(s); }
+    void operator()(CURLSH* s) const { Curl().share_cleanup(s); }
 };
 struct EasyDeleter {
-    void operator()(CURL* e) const { curl_easy_cleanup(e); }
+    void operator()(CURL* e) const { Curl().easy_cleanup(e); }
 };
 struct SlistDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+    void operator()(curl_slist* l) const { Curl().slist_free_all(l); }
 };
 using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
 using ShareHandle = std::unique_ptr<CURLSH, ShareDeleter>;
@@ -92,34 +165,34 @@ public:
     // Sets up the easy handle and adds it to the multi handle; false (and done) on failure.
     bool Start(const std::string& url, const HttpHeaders& headers, const std::string* postBody,
                const HttpSettings& settings) {
-        easy_.reset(curl_easy_init());
+        easy_.reset(Curl().easy_init());
         if (!easy_) {
             FailNetwork("The web client cannot start a request");
             return false;
         }
         CURL* e = easy_.get();
-        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, this);
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, curlError_);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https,http");
+        Curl().easy_setopt(e, CURLOPT_URL, url.c_str());
+        Curl().easy_setopt(e, CURLOPT_PRIVATE, this);
+        Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, curlError_);
+        Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https,http");
         // Certificates are always checked: against the system's store and, when a school runs its
         // own certificate authority, against that too (the system's folder of certificates stays
         // in use beside the extra file).
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!settings.extraCaFile.empty())
-            curl_easy_setopt(e, CURLOPT_CAINFO, settings.extraCaFile.c_str());
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, settings.totalTimeoutMs);
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBody_));
-        curl_easy_setopt(e, CURLOPT_SHARE, core_->share.get());
-        curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");  // cookie engine on, reading no file
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &CurlRequest::OnBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &CurlRequest::OnHeader);
-        curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
+            Curl().easy_setopt(e, CURLOPT_CAINFO, settings.extraCaFile.c_str());
+        Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+        Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
+        Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, settings.totalTimeoutMs);
+        Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBody_));
+        Curl().easy_setopt(e, CURLOPT_SHARE, core_->share.get());
+        Curl().easy_setopt(e, CURLOPT_COOKIEFILE, "");  // cookie engine on, reading no file
+        Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &CurlRequest::OnBody);
+        Curl().easy_setopt(e, CURLOPT_WRITEDATA, this);
+        Curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &CurlRequest::OnHeader);
+        Curl().easy_setopt(e, CURLOPT_HEADERDATA, this);
         for (const auto& [name, value] : headers) {
             // A header value with a line break would start a header of its own.
             if (name.find_first_of("\r\n:") != std::string::npos ||
@@ -128,7 +201,7 @@ public:
                 return false;
             }
             const std::string line = value.empty() ? name + ";" : name + ": " + value;
-            curl_slist* grown = curl_slist_append(requestHeaders_.get(), line.c_str());
+            curl_slist* grown = Curl().slist_append(requestHeaders_.get(), line.c_str());
             if (!grown) {
                 FailNetwork("The web client ran out of memory");
                 return false;
@@ -136,15 +209,15 @@ public:
             requestHeaders_.release();
             requestHeaders_.reset(grown);
         }
-        if (requestHeaders_) curl_easy_setopt(e, CURLOPT_HTTPHEADER, requestHeaders_.get());
+        if (requestHeaders_) Curl().easy_setopt(e, CURLOPT_HTTPHEADER, requestHeaders_.get());
         if (postBody) {
             postBody_ = *postBody;
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, postBody_.c_str());
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(postBody_.size()));
+            Curl().easy_setopt(e, CURLOPT_POST, 1L);
+            Curl().easy_setopt(e, CURLOPT_POSTFIELDS, postBody_.c_str());
+            Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                               static_cast<curl_off_t>(postBody_.size()));
         }
-        if (curl_multi_add_handle(core_->multi.get(), e) != CURLM_OK) {
+        if (Curl().multi_add_handle(core_->multi.get(), e) != CURLM_OK) {
             FailNetwork("The web client cannot start a request");
             return false;
         }
@@ -155,11 +228,11 @@ public:
     // The multi handle reports the transfer over.
     void Finish(CURLcode result) {
         Detach();
-        curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &code_);
+        Curl().easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &code_);
         if (bodyTooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
             FailNetwork("The answer is larger than " + std::to_string(maxBody_) + " bytes");
         } else if (result != CURLE_OK) {
-            std::string why = curlError_[0] ? curlError_ : curl_easy_strerror(result);
+            std::string why = curlError_[0] ? curlError_ : Curl().easy_strerror(result);
             FailNetwork(why);
         } else if (code_ >= 400) {
             httpError_ = true;
@@ -217,7 +290,7 @@ private:
     }
 
     void Detach() {
-        if (attached_ && easy_) curl_multi_remove_handle(core_->multi.get(), easy_.get());
+        if (attached_ && easy_) Curl().multi_remove_handle(core_->multi.get(), easy_.get());
         attached_ = false;
     }
 
@@ -252,25 +325,10 @@ private:
 class CurlClient final : public HttpClient {
 public:
     explicit CurlClient(HttpSettings settings) : settings_(std::move(settings)) {
-        InitCurlOnce();
         while (!settings_.baseUrl.empty() && settings_.baseUrl.back() == '/')
             settings_.baseUrl.pop_back();
         if (!settings_.baseUrl.empty() && !CheckPortalAddress(settings_.baseUrl, refusal_))
             settings_.baseUrl.clear();
-        core_ = std::make_shared<CurlCore>();
-        core_->multi.reset(curl_multi_init());
-        core_->share.reset(curl_share_init());
-        core_->cookieKeeper.reset(curl_easy_init());
-        if (!core_->multi || !core_->share || !core_->cookieKeeper) {
-            broken_ = true;
-            return;
-        }
-        curl_share_setopt(core_->share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-        // Later connections resume the first one's TLS session: a shorter handshake, so less work
-        // inside the frame that drives it.
-        curl_share_setopt(core_->share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-        curl_easy_setopt(core_->cookieKeeper.get(), CURLOPT_SHARE, core_->share.get());
-        curl_easy_setopt(core_->cookieKeeper.get(), CURLOPT_COOKIEFILE, "");
     }
 
     ~CurlClient() override {
@@ -289,8 +347,9 @@ public:
     }
 
     void ClearCookies() override {
-        if (core_->cookieKeeper)
-            curl_easy_setopt(core_->cookieKeeper.get(), CURLOPT_COOKIELIST, "ALL");
+        // Before the first request there is no cache, and nothing in it.
+        if (core_ && core_->cookieKeeper)
+            Curl().easy_setopt(core_->cookieKeeper.get(), CURLOPT_COOKIELIST, "ALL");
     }
     bool HasPortal() const override { return !settings_.baseUrl.empty(); }
     const HttpSettings& settings() const override { return settings_; }
@@ -298,12 +357,12 @@ public:
     void Poll() override {
         if (pending_.empty()) return;
         int running = 0;
-        curl_multi_perform(core_->multi.get(), &running);
+        Curl().multi_perform(core_->multi.get(), &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(core_->multi.get(), &left)) {
+        while (CURLMsg* msg = Curl().multi_info_read(core_->multi.get(), &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CurlRequest* request = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &request);
+            Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &request);
             const CURLcode result = msg->data.result;
             if (request) request->Finish(result);
         }
@@ -324,12 +383,35 @@ public:
     }
 
 private:
+    // The library and the shared handles, made with the first request.
+    bool Ready() {
+        if (core_) return true;
+        if (!startError_.empty()) return false;
+        if (!LoadCurl(startError_)) return false;
+        auto core = std::make_shared<CurlCore>();
+        core->multi.reset(Curl().multi_init());
+        core->share.reset(Curl().share_init());
+        core->cookieKeeper.reset(Curl().easy_init());
+        if (!core->multi || !core->share || !core->cookieKeeper) {
+            startError_ = "The web client could not start";
+            return false;
+        }
+        Curl().share_setopt(core->share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        // Later connections resume the first one's TLS session: a shorter handshake, so less work
+        // inside the frame that drives it.
+        Curl().share_setopt(core->share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        Curl().easy_setopt(core->cookieKeeper.get(), CURLOPT_SHARE, core->share.get());
+        Curl().easy_setopt(core->cookieKeeper.get(), CURLOPT_COOKIEFILE, "");
+        core_ = std::move(core);
+        return true;
+    }
+
     std::shared_ptr<HttpRequest> Send(std::string_view path, const HttpHeaders& headers,
                                       const std::string* body) {
         if (!HasPortal())
             return std::make_shared<FailedRequest>(refusal_.empty() ? "No portal address is set"
                                                                     : refusal_);
-        if (broken_) return std::make_shared<FailedRequest>("The web client could not start");
+        if (!Ready()) return std::make_shared<FailedRequest>(startError_);
         std::string url = settings_.baseUrl;
         if (path.empty() || path.front() != '/') url += '/';
         url += path;
@@ -341,8 +423,8 @@ private:
     HttpSettings settings_;
     std::string refusal_;
     std::shared_ptr<CurlCore> core_;
+    std::string startError_;
     std::vector<std::weak_ptr<CurlRequest>> pending_;
-    bool broken_ = false;
 };
 
 }  // namespace

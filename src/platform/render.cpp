@@ -107,9 +107,10 @@ GraphicsQuality QualityForRenderer(std::string_view rendererName) {
 }
 
 void Renderer::SetQuality(GraphicsQuality quality) {
-    const bool timePasses = settings_.timePasses;
+    const RenderSettings before = settings_;
     settings_ = SettingsFor(quality);
-    settings_.timePasses = timePasses;
+    settings_.timePasses = before.timePasses;
+    settings_.keepFrames = before.keepFrames;
     quality_ = quality;
 }
 

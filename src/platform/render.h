@@ -134,6 +134,9 @@ struct RenderSettings {
     float shadeDistance = 45.0f;
     // Waits for the GPU after each pass so the stats carry real pass times (benchmarks).
     bool timePasses = false;
+    // Reads each finished frame back before it is shown, for ReadFrame and screenshots. Off in
+    // play: the frame is drawn straight into the window, and reading it back costs a copy.
+    bool keepFrames = false;
 };
 
 // Graphics quality levels: what they trade is fragment work, which is what a software
@@ -192,13 +195,15 @@ public:
     const LightingSettings& CurrentLighting() const;
     Camera* CurrentCamera() const;
     RenderSettings& settings() { return settings_; }
-    // Applies a quality level's settings (keeping timePasses); takes effect at the next frame.
+    // Applies a quality level's settings (keeping timePasses and keepFrames); takes effect at the
+    // next frame.
     void SetQuality(GraphicsQuality quality);
     GraphicsQuality quality() const { return quality_; }
 
     // Draws one frame and shows it.
     void Render();
-    // The last frame drawn, RGBA rows top to bottom; false when headless or before any frame.
+    // The last frame drawn, RGBA rows top to bottom; false when headless, before any frame, or
+    // when frames are not kept (RenderSettings::keepFrames).
     bool ReadFrame(Bitmap& out) const;
     bool SaveScreenshot(const std::filesystem::path& file) const;
     const RenderStats& stats() const { return stats_; }

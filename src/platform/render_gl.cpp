@@ -368,6 +368,7 @@ public:
     void Draw(const FrameDescription& frame, const RenderSettings& settings,
               RenderStats& stats) override;
     bool ReadFrame(Bitmap& out) const override;
+    void KeepFrame(int width, int height);
 
 private:
     struct GpuMesh {
@@ -406,6 +407,7 @@ private:
     GpuMesh* Prepare(const SharedMesh& mesh, RenderStats& stats);
     GLuint TextureFor(const std::shared_ptr<const Bitmap>& bitmap, RenderStats& stats);
     bool ScenePrograms(std::string& error);
+    bool SkyProgram(std::string& error);
     bool EnsureTargets(int width, int height, int sceneWidth, int sceneHeight, int samples,
                        int shadeSize, std::string& error);
     void Evict();
@@ -425,18 +427,17 @@ private:
     int interfaceQuadCapacity_ = 0;
     GlObject whiteTexture_;
 
-    // Where the scene is drawn (multisampled when asked, smaller at a render scale below 1),
-    // where it is resolved to, and the full-size frame a scaled scene is stretched onto before
-    // the interface is drawn on it. Each is made only while a frame needs it.
+    // Where the scene is drawn (multisampled when asked, smaller at a render scale below 1) and
+    // where it is resolved to; from there it is copied (stretched at a lower render scale) into
+    // the window, and the interface is drawn on top of it there. Each is made only while a frame
+    // needs it.
     int width_ = 0, height_ = 0, sceneWidth_ = 0, sceneHeight_ = 0, samples_ = -1;
     int maxSamples_ = 0;
     GlObject frameBuffer_, frameColor_, frameDepth_;
     GlObject resolveBuffer_, resolveColor_;
-    GlObject fullBuffer_, fullColor_;
-    GLuint shown_ = 0;  // the finished frame of the last Draw (screenshots read it)
+    Bitmap kept_;  // the last finished frame, when frames are kept
     int shadeSize_ = -1;
     GlObject shadeBuffer_, shadeTexture_;
-    bool hasFrame_ = false;
 
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<const Bitmap*, GpuTexture> textures_;
@@ -497,14 +498,18 @@ bool GlBackend::Init(std::string& error) {
     return true;
 }
 
+bool GlBackend::SkyProgram(std::string& error) {
+    if (!skyProgram_) skyProgram_ = Link(kSkyVertex, kSkyFragment, error);
+    return static_cast<bool>(skyProgram_);
+}
+
 bool GlBackend::ScenePrograms(std::string& error) {
     if (sceneProgram_ && shadeProgram_ && skyProgram_) return true;
     sceneProgram_ = Link(kSceneVertex, kSceneFragment, error);
     if (!sceneProgram_) return false;
     shadeProgram_ = Link(kShadeVertex, kShadeFragment, error);
     if (!shadeProgram_) return false;
-    skyProgram_ = Link(kSkyVertex, kSkyFragment, error);
-    if (!skyProgram_) return false;
+    if (!SkyProgram(error)) return false;
     glUseProgram(sceneProgram_.get());
     glUniform1i(glGetUniformLocation(sceneProgram_.get(), "uShadeMap"), 0);
     glUseProgram(0);
@@ -514,22 +519,27 @@ bool GlBackend::ScenePrograms(std::string& error) {
 bool GlBackend::EnsureTargets(int width, int height, int sceneWidth, int sceneHeight, int samples,
                               int shadeSize, std::string& error) {
     samples = std::clamp(samples <= 1 ? 0 : samples, 0, maxSamples_);
-    if (width != width_ || height != height_ || sceneWidth != sceneWidth_ ||
-        sceneHeight != sceneHeight_ || samples != samples_) {
+    if (sceneWidth <= 0 || sceneHeight <= 0) {
+        width_ = height_ = sceneWidth_ = sceneHeight_ = 0;
+        samples_ = -1;
+        frameBuffer_.Reset();
+        frameColor_.Reset();
+        frameDepth_.Reset();
+        resolveBuffer_.Reset();
+        resolveColor_.Reset();
+    } else if (width != width_ || height != height_ || sceneWidth != sceneWidth_ ||
+               sceneHeight != sceneHeight_ || samples != samples_) {
         width_ = width;
         height_ = height;
         sceneWidth_ = sceneWidth;
         sceneHeight_ = sceneHeight;
         samples_ = samples;
-        hasFrame_ = false;
         // The old targets go first, so the two sets never take memory at once.
         frameBuffer_.Reset();
         frameColor_.Reset();
         frameDepth_.Reset();
         resolveBuffer_.Reset();
         resolveColor_.Reset();
-        fullBuffer_.Reset();
-        fullColor_.Reset();
         frameBuffer_ = MakeFramebuffer();
         frameColor_ = MakeRenderbuffer();
         frameDepth_ = MakeRenderbuffer();
@@ -561,11 +571,6 @@ bool GlBackend::EnsureTargets(int width, int height, int sceneWidth, int sceneHe
         // A multisampled scene is resolved here (a blit cannot resolve and scale at once).
         if (samples > 0 && !colorTarget(resolveBuffer_, resolveColor_, sceneWidth, sceneHeight)) {
             error = "the resolve buffer is incomplete";
-            return false;
-        }
-        if ((sceneWidth != width || sceneHeight != height) &&
-            !colorTarget(fullBuffer_, fullColor_, width, height)) {
-            error = "the full-size frame buffer is incomplete";
             return false;
         }
     }
@@ -757,18 +762,22 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
     const int width = std::max(1, static_cast<int>(size.x));
     const int height = std::max(1, static_cast<int>(size.y));
     const LightingSettings& light = *frame.lighting;
-    // A frame with no camera is the interface alone (the menus): it needs neither the shade
-    // map nor multisampling, so their memory is only taken while a scene is on screen.
-    const bool scene = frame.hasCamera;
+    // A frame with no camera is the interface alone, and a camera with nothing to draw (the
+    // menus' backdrop) is the sky alone, drawn straight into the window: neither needs the scene's
+    // targets, shade map, multisampling or programs, so those are only made while a scene is on
+    // screen.
+    const bool skyOnly = frame.hasCamera && (!frame.items || frame.items->empty());
+    const bool scene = frame.hasCamera && !skyOnly;
     const float scale = scene ? std::clamp(settings.renderScale, 0.25f, 1.0f) : 1.0f;
-    const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
-    const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+    // No scene: no scene targets (the frame is cleared in the window and the interface drawn).
+    const int sceneWidth = scene ? std::max(1, static_cast<int>(std::lround(width * scale))) : 0;
+    const int sceneHeight = scene ? std::max(1, static_cast<int>(std::lround(height * scale))) : 0;
     const bool scaled = sceneWidth != width || sceneHeight != height;
     std::string error;
     const int shadeSize = settings.shadeMapSize > 0 && scene && light.shadeStrength > 0.0f
                               ? std::clamp(settings.shadeMapSize, 256, 4096)
                               : 0;
-    if ((scene && !ScenePrograms(error)) ||
+    if ((scene && !ScenePrograms(error)) || (skyOnly && !SkyProgram(error)) ||
         !EnsureTargets(width, height, sceneWidth, sceneHeight, scene ? settings.msaaSamples : 0,
                        shadeSize, error)) {
         log_.Warning("Cannot draw: " + error);
@@ -922,75 +931,89 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
         }
     }
 
-    // ---- 2. scene, 3. sky ----
-    start = Clock::now();
-    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_.get());
-    glViewport(0, 0, sceneWidth, sceneHeight);
-    glClearColor(light.skyHorizon.r, light.skyHorizon.g, light.skyHorizon.b, 1.0f);
-    glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (frame.hasCamera) {
-        const GLuint p = sceneProgram_.get();
-        glUseProgram(p);
-        Uniform(p, "uViewProjection", viewProjection);
-        Uniform(p, "uShadeMatrix", shadeMatrix);
-        Uniform(p, "uToLight", toLight);
-        Uniform(p, "uLightColor", light.lightColor, light.lightIntensity);
-        Uniform(p, "uAmbientSky", light.ambientSky, light.ambientIntensity);
-        Uniform(p, "uAmbientGround", light.ambientGround, light.ambientIntensity);
-        Uniform(p, "uCameraPosition", frame.cameraPosition);
-        Uniform(p, "uFogColor", light.fogColor);
-        const float range = std::max(light.fogEnd - light.fogStart, 1e-3f);
-        glUniform3f(glGetUniformLocation(p, "uFog"), light.fogStart, 1.0f / range,
-                    light.fog ? 1.0f : 0.0f);
-        const float texelWorld = shade ? 2.0f * shadeRadius / static_cast<float>(shadeSize) : 0.0f;
-        glUniform1f(glGetUniformLocation(p, "uShadeNormalOffset"), texelWorld * 1.5f);
-        glUniform4f(glGetUniformLocation(p, "uShade"),
-                    shade ? 1.0f / static_cast<float>(shadeSize) : 0.0f,
-                    Clamp01(light.shadeStrength), shade ? 1.0f : 0.0f, settings.shadeDistance);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, shade ? shadeTexture_.get() : 0);
-        DrawBatches(sceneBatches_, stats, true);
-
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        DrawSky(frame, light, aspect);
-
-        if (!transparentBatches_.empty()) {
-            glEnable(GL_CULL_FACE);
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
-                                GL_ONE_MINUS_SRC_ALPHA);
+    if (scene) {
+        // ---- 2. scene, 3. sky ----
+        start = Clock::now();
+        glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_.get());
+        glViewport(0, 0, sceneWidth, sceneHeight);
+        glClearColor(light.skyHorizon.r, light.skyHorizon.g, light.skyHorizon.b, 1.0f);
+        glClearDepthf(1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (frame.hasCamera) {
+            const GLuint p = sceneProgram_.get();
             glUseProgram(p);
-            DrawBatches(transparentBatches_, stats, true);
-        }
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
-    if (settings.timePasses) {
-        glFinish();
-        stats.sceneMs = MillisecondsSince(start);
-    }
+            Uniform(p, "uViewProjection", viewProjection);
+            Uniform(p, "uShadeMatrix", shadeMatrix);
+            Uniform(p, "uToLight", toLight);
+            Uniform(p, "uLightColor", light.lightColor, light.lightIntensity);
+            Uniform(p, "uAmbientSky", light.ambientSky, light.ambientIntensity);
+            Uniform(p, "uAmbientGround", light.ambientGround, light.ambientIntensity);
+            Uniform(p, "uCameraPosition", frame.cameraPosition);
+            Uniform(p, "uFogColor", light.fogColor);
+            const float range = std::max(light.fogEnd - light.fogStart, 1e-3f);
+            glUniform3f(glGetUniformLocation(p, "uFog"), light.fogStart, 1.0f / range,
+                        light.fog ? 1.0f : 0.0f);
+            const float texelWorld =
+                shade ? 2.0f * shadeRadius / static_cast<float>(shadeSize) : 0.0f;
+            glUniform1f(glGetUniformLocation(p, "uShadeNormalOffset"), texelWorld * 1.5f);
+            glUniform4f(glGetUniformLocation(p, "uShade"),
+                        shade ? 1.0f / static_cast<float>(shadeSize) : 0.0f,
+                        Clamp01(light.shadeStrength), shade ? 1.0f : 0.0f, settings.shadeDistance);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, shade ? shadeTexture_.get() : 0);
+            DrawBatches(sceneBatches_, stats, true);
 
-    auto resolve = [&] {
-        if (samples_ <= 0) return frameBuffer_.get();
+            glDisable(GL_CULL_FACE);
+            glDepthMask(GL_FALSE);
+            DrawSky(frame, light, aspect);
+
+            if (!transparentBatches_.empty()) {
+                glEnable(GL_CULL_FACE);
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                    GL_ONE_MINUS_SRC_ALPHA);
+                glUseProgram(p);
+                DrawBatches(transparentBatches_, stats, true);
+            }
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
+        if (settings.timePasses) {
+            glFinish();
+            stats.sceneMs = MillisecondsSince(start);
+        }
+
+        // ---- into the window: the scene (resolved first when multisampled; a blit cannot resolve
+        // and scale at once), stretched when drawn smaller ----
         glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_.get());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveBuffer_.get());
-        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        return resolveBuffer_.get();
-    };
-    GLuint shown = frameBuffer_.get();
-    if (scaled) {
-        // The scene is stretched onto the full-size frame; the interface stays sharp on top.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolve());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fullBuffer_.get());
+        GLuint drawn = frameBuffer_.get();
+        if (samples_ > 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveBuffer_.get());
+            glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            drawn = resolveBuffer_.get();
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
-        shown = fullBuffer_.get();
-        glBindFramebuffer(GL_FRAMEBUFFER, shown);
+                          scaled ? GL_LINEAR : GL_NEAREST);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
+        glClearColor(light.skyHorizon.r, light.skyHorizon.g, light.skyHorizon.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (skyOnly) {
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glDisable(GL_BLEND);
+            DrawSky(frame, light, aspect);
+            // Sent off before the interface's many small draws: binned together with them, the
+            // software rasteriser's frame took some 35 MB more.
+            glFlush();
+        }
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
 
     // ---- 4. interface ----
     start = Clock::now();
@@ -999,17 +1022,13 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
         glFinish();
         stats.interfaceMs = MillisecondsSince(start);
     }
-
-    // ---- show it ----
     glDisable(GL_SCISSOR_TEST);
-    if (!scaled) shown = resolve();
-    shown_ = shown;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, shown);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (settings.keepFrames)
+        KeepFrame(width, height);
+    else if (!kept_.rgba.empty())
+        kept_ = Bitmap{};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
-    hasFrame_ = true;
 }
 
 void GlBackend::DrawInterface(const UiDrawList& list, Vec2 screen, RenderStats& stats) {
@@ -1107,22 +1126,27 @@ void GlBackend::DrawInterface(const UiDrawList& list, Vec2 screen, RenderStats& 
     stats.interfaceBatches += static_cast<int>(interfaceBatches_.size());
 }
 
-bool GlBackend::ReadFrame(Bitmap& out) const {
-    if (!hasFrame_) return false;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, shown_);
-    out.width = width_;
-    out.height = height_;
-    out.rgba.resize(static_cast<size_t>(width_) * height_ * 4);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+void GlBackend::KeepFrame(int width, int height) {
+    kept_.width = width;
+    kept_.height = height;
+    kept_.rgba.resize(static_cast<size_t>(width) * height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, kept_.rgba.data());
     // GL rows run bottom to top; pictures run top to bottom. The frame is opaque.
-    const size_t row = static_cast<size_t>(width_) * 4;
-    for (int y = 0; y < height_ / 2; ++y)
-        std::swap_ranges(out.rgba.begin() + static_cast<long>(y * row),
-                         out.rgba.begin() + static_cast<long>((y + 1) * row),
-                         out.rgba.begin() + static_cast<long>((height_ - 1 - y) * row));
-    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
-    ++out.version;
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(kept_.rgba.begin() + static_cast<long>(y * row),
+                         kept_.rgba.begin() + static_cast<long>((y + 1) * row),
+                         kept_.rgba.begin() + static_cast<long>((height - 1 - y) * row));
+    for (size_t i = 3; i < kept_.rgba.size(); i += 4) kept_.rgba[i] = 255;
+    ++kept_.version;
+}
+
+bool GlBackend::ReadFrame(Bitmap& out) const {
+    if (kept_.rgba.empty()) return false;
+    const std::uint64_t version = out.version;
+    out = kept_;
+    out.version = std::max(version, kept_.version) + 1;
     return true;
 }
 

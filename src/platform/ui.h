@@ -35,6 +35,7 @@
 namespace engine {
 
 class Engine;
+class PictureCache;
 class Interface;
 class RectTransform;
 
@@ -163,10 +164,16 @@ public:
 
     // The picture at its own size (cached).
     std::shared_ptr<const Bitmap> NativeBitmap();
-    // A vector picture rendered at exactly w x h pixels (not cached here); a PNG gives its pixels.
+    // A vector picture rendered at exactly w x h pixels (not kept in memory here; read from the
+    // picture cache when an earlier launch kept that size); a PNG gives its pixels.
     std::shared_ptr<const Bitmap> Render(int width, int height);
-    // How often this picture has been rasterised, for tests.
+    // How often this picture has been rasterised (not counting rasters read from the cache), for
+    // tests.
     int RasterCount() const;
+    // Keeps this picture's rasters in `cache` between launches (none: null); the picture does not
+    // keep the cache alive. Load sets its engine's; otherwise a picture uses the cache of the
+    // engine that loaded a picture last (PictureCache::Current), if it keeps one.
+    void KeepRastersIn(const std::shared_ptr<PictureCache>& cache);
 
 private:
     struct Impl;

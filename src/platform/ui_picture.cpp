@@ -11,8 +11,10 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "platform/engine.h"
+#include "platform/picture_cache.h"
 #include "platform/ui.h"
 
 namespace engine {
@@ -96,6 +98,41 @@ bool SvgSize(RsvgHandle* handle, Vec2& size) {
     return true;
 }
 
+// A picture keeps at most this many of its sizes in the cache per launch: one being resized on
+// screen frame after frame must not write a file each frame.
+constexpr int kMaxCachedSizes = 4;
+
+// What the pixels of a document depend on besides its bytes and size: the drawing libraries'
+// versions and the fonts registered for its text.
+std::string& RendererFingerprint() {
+    static std::string print = [] {
+        std::ostringstream out;
+        out << "format " << PictureCache::kFormatVersion << "; rsvg " << rsvg_major_version << '.'
+            << rsvg_minor_version << '.' << rsvg_micro_version << "; cairo "
+            << cairo_version_string() << "; fontconfig " << FcGetVersion() << ';';
+        return out.str();
+    }();
+    return print;
+}
+
+// Adds the font files of a folder (names, sizes, times) to the fingerprint.
+void AddFontsToFingerprint(const std::filesystem::path& folder) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code fileEc;
+        const auto size = it->file_size(fileEc);
+        const auto time = it->last_write_time(fileEc).time_since_epoch().count();
+        files.push_back(it->path().filename().string() + ' ' + std::to_string(size) + ' ' +
+                        std::to_string(time));
+    }
+    std::sort(files.begin(), files.end());
+    std::string& print = RendererFingerprint();
+    print += " fonts " + folder.string() + ':';
+    for (const std::string& f : files) print += ' ' + f + ';';
+}
+
 bool ImageLibraryReady() {
     static const bool ready = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     return ready;
@@ -109,6 +146,12 @@ struct Picture::Impl {
     Vec2 nativeSize;
     std::shared_ptr<const Bitmap> native;  // PNG pixels, or the SVG at its own size
     int rasterCount = 0;
+    // The document's bytes until their digest is first needed (cache keys), then the digest.
+    std::string document;
+    std::string digest;
+    std::weak_ptr<PictureCache> cache;  // none set: the current engine's
+    bool cacheSet = false;
+    int cachedSizes = 0;
 };
 
 Picture::Picture() : impl_(std::make_unique<Impl>()) {}
@@ -136,8 +179,10 @@ std::shared_ptr<Picture> Picture::FromSvg(std::string svgText, std::string name)
     GErrorHolder err;
     SvgHandlePtr handle(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()),
                                                   svgText.size(), &err.error));
-    if (handle && SvgSize(handle.get(), picture->impl_->nativeSize))
+    if (handle && SvgSize(handle.get(), picture->impl_->nativeSize)) {
         picture->impl_->svg = std::move(handle);
+        picture->impl_->document = std::move(svgText);
+    }
     return picture;
 }
 
@@ -159,10 +204,24 @@ std::shared_ptr<Picture> Picture::LoadFile(const std::string& file) {
     picture->impl_->name = file;
     const bool svg = file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0;
     if (svg) {
+        // Read once: the bytes drawn are the bytes the cache key is made of.
+        gchar* bytes = nullptr;
+        gsize length = 0;
+        if (!g_file_get_contents(file.c_str(), &bytes, &length, nullptr)) return picture;
+        std::string document(bytes, length);
+        g_free(bytes);
         GErrorHolder err;
-        SvgHandlePtr handle(rsvg_handle_new_from_file(file.c_str(), &err.error));
-        if (handle && SvgSize(handle.get(), picture->impl_->nativeSize))
+        GFile* base = g_file_new_for_path(file.c_str());
+        GInputStream* stream =
+            g_memory_input_stream_new_from_data(document.data(), document.size(), nullptr);
+        SvgHandlePtr handle(rsvg_handle_new_from_stream_sync(stream, base, RSVG_HANDLE_FLAGS_NONE,
+                                                             nullptr, &err.error));
+        g_object_unref(stream);
+        g_object_unref(base);
+        if (handle && SvgSize(handle.get(), picture->impl_->nativeSize)) {
             picture->impl_->svg = std::move(handle);
+            picture->impl_->document = std::move(document);
+        }
     } else if (ImageLibraryReady()) {
         std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> loaded(IMG_Load(file.c_str()));
         if (loaded) {
@@ -193,6 +252,7 @@ void Picture::RegisterFonts(const std::filesystem::path& folder) {
     if (!std::filesystem::is_directory(folder, ec) || !registered.insert(folder.string()).second)
         return;
     FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(folder.c_str()));
+    AddFontsToFingerprint(folder);
 }
 
 std::string Picture::FontFileFor(const std::string& family, bool bold) {
@@ -231,6 +291,7 @@ std::shared_ptr<Picture> Picture::Load(Engine& engine, std::string_view path) {
     if (auto known = std::static_pointer_cast<Picture>(engine.resources().FindShared(key)))
         return known;
     auto picture = LoadFile(found->file.string());
+    picture->KeepRastersIn(PictureCache::Of(engine));
     if (picture->IsEmpty())
         engine.log().Warning("Picture could not be read: " + std::string(path));
     else
@@ -238,10 +299,32 @@ std::shared_ptr<Picture> Picture::Load(Engine& engine, std::string_view path) {
     return picture;
 }
 
+void Picture::KeepRastersIn(const std::shared_ptr<PictureCache>& cache) {
+    impl_->cache = cache;
+    impl_->cacheSet = true;
+}
+
 std::shared_ptr<const Bitmap> Picture::Render(int width, int height) {
     if (!impl_->svg) return impl_->native;
     width = std::clamp(width, 1, kMaxRasterSide);
     height = std::clamp(height, 1, kMaxRasterSide);
+    // Every size goes through the cache: reading a raster back took a fifth of drawing it for the
+    // menu's smallest panels and a fiftieth for its logo.
+    std::shared_ptr<PictureCache> cache =
+        impl_->cacheSet ? impl_->cache.lock() : PictureCache::Current();
+    std::string key;
+    if (cache) {
+        if (impl_->digest.empty()) {
+            impl_->digest = PictureCache::Digest(impl_->document);
+            std::string().swap(impl_->document);
+        }
+        key = PictureCache::Digest(RendererFingerprint() + ' ' + impl_->digest + ' ' +
+                                   std::to_string(width) + 'x' + std::to_string(height));
+        if (auto kept = cache->Read(key, width, height)) {
+            kept->version = NextVersion();
+            return kept;
+        }
+    }
     std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter> surface(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
@@ -258,6 +341,8 @@ std::shared_ptr<const Bitmap> Picture::Render(int width, int height) {
     CairoToBitmap(surface.get(), *bitmap);
     bitmap->version = NextVersion();
     ++impl_->rasterCount;
+    if (cache && impl_->cachedSizes < kMaxCachedSizes && cache->Write(key, *bitmap))
+        ++impl_->cachedSizes;
     return bitmap;
 }
 

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "audio/audio_test_support.h"
 #include "support/test_engine.h"
@@ -610,6 +613,118 @@ TEST(AudioClips, TheGamesOwnSoundsLoadWhenTheyArePresent) {
     }
     if (found == 0) GTEST_SKIP() << "no sounds in the content folder yet";
     EXPECT_TRUE(rig.test().captured().Warnings().empty());
+}
+
+// ---- music decoded as it plays ----
+// The fixtures are 0.6 s sine tones made with sox and oggenc (tests/fixtures/audio): 440 Hz stereo
+// at 44.1 kHz and 660 Hz mono at 48 kHz. A low streaming threshold makes them stream like music.
+
+const fs::path kAudioFixtures = fs::path(TEST_FIXTURES_DIR) / "audio";
+
+// An engine whose mixed output goes to a raw file, streaming every clip longer than 0.1 s.
+class RecordingRig {
+public:
+    RecordingRig() {
+        testing_support::TestEngineOptions options;
+        options.memoryPreferences = true;
+        options.audio.silent = false;
+        options.audio.recordFile = dir_.path() / "out.raw";
+        options.audio.streamLongerThanSeconds = 0.1;
+        engine_ = std::make_unique<TestEngine>(options);
+        audio_ = engine_->engine().module<AudioManager>();
+        engine_->LoadScene("s", [&](Engine& e) { source_ = &AudioRig::Source(e, "S", nullptr); });
+    }
+
+    AudioManager& audio() { return *audio_; }
+    AudioSource& source() { return *source_; }
+    TestEngine& test() { return *engine_; }
+    const fs::path& dir() const { return dir_.path(); }
+
+    // Lets the mixer run for `seconds` of real time (it writes the file as a device would play).
+    void Listen(double seconds) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
+
+    // Closes the device and reads what it wrote.
+    audio_test::Recording Finish() {
+        engine_.reset();
+        return audio_test::ReadRecording(dir_.path() / "out.raw");
+    }
+
+private:
+    TempDir dir_;
+    std::unique_ptr<TestEngine> engine_;
+    AudioManager* audio_ = nullptr;
+    AudioSource* source_ = nullptr;
+};
+
+TEST(StreamedMusic, LoopsWithoutAGapAtTheDevicesPitch) {
+    RecordingRig rig;
+    ASSERT_FALSE(rig.audio().IsSilent()) << rig.audio().Description();
+    const ClipRef clip = rig.audio().LoadClipFile(kAudioFixtures / "tone440_stereo_44k.ogg");
+    ASSERT_TRUE(rig.audio().IsStreamed(*clip));
+    rig.source().clip = clip;
+    rig.audio().PlayLoopingMusic(rig.source(), 1.0f, 0.0f);
+    rig.Listen(1.6);  // the 0.6 s clip comes round at least twice
+    const audio_test::Recording r = rig.Finish();
+
+    const auto regions = audio_test::SoundingRegions(r);
+    ASSERT_FALSE(regions.empty());
+    const auto longest = std::max_element(regions.begin(), regions.end(),
+                                          [](auto& a, auto& b) { return a.Length() < b.Length(); });
+    EXPECT_GT(longest->Length(), 1.25) << "the loop point leaves no silence";
+    const size_t from = r.At(longest->begin + 0.05);
+    const size_t to = r.At(longest->begin + 1.2);
+    EXPECT_GT(audio_test::PowerAt(r, 440.0, from, to),
+              50.0 * audio_test::PowerAt(r, 400.0, from, to));
+}
+
+TEST(StreamedMusic, AStreamOfAnotherRateAndLayoutIsConvertedAndEndsWithItsClip) {
+    RecordingRig rig;
+    ASSERT_FALSE(rig.audio().IsSilent()) << rig.audio().Description();
+    const ClipRef clip = rig.audio().LoadClipFile(kAudioFixtures / "tone660_mono_48k.ogg");
+    ASSERT_TRUE(rig.audio().IsStreamed(*clip));
+    EXPECT_NEAR(clip->Duration(), 0.6, 0.01);
+    rig.source().PlayOneShot(clip);
+    EXPECT_EQ(rig.audio().SoundingChannels(), 1);
+    rig.Listen(1.0);
+    EXPECT_EQ(rig.audio().SoundingChannels(), 0) << "the channel stops when the clip ends";
+    const audio_test::Recording r = rig.Finish();
+
+    const auto regions = audio_test::SoundingRegions(r);
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_NEAR(regions[0].Length(), 0.6, 0.05);
+    const size_t from = r.At(regions[0].begin + 0.05);
+    const size_t to = r.At(regions[0].end - 0.05);
+    // Played at 48 kHz samples without conversion it would sound at 606 Hz.
+    EXPECT_GT(audio_test::PowerAt(r, 660.0, from, to),
+              50.0 * audio_test::PowerAt(r, 606.0, from, to));
+    EXPECT_GT(audio_test::PeakBetween(r, from, to), 8000) << "mono reaches both sides";
+    EXPECT_GT(std::abs(r.right[(from + to) / 2]) + std::abs(r.right[(from + to) / 2 + 9]), 0);
+}
+
+TEST(StreamedMusic, AFileGoneBeforeItPlaysWarnsOnceAndPlaysAsSilence) {
+    RecordingRig rig;
+    ASSERT_FALSE(rig.audio().IsSilent()) << rig.audio().Description();
+    const fs::path copy = rig.dir() / "gone.ogg";
+    fs::copy_file(kAudioFixtures / "tone440_stereo_44k.ogg", copy);
+    const ClipRef clip = rig.audio().LoadClipFile(copy);
+    fs::remove(copy);
+    rig.source().clip = clip;
+    for (int i = 0; i < 2; ++i) {
+        rig.audio().PlayLoopingMusic(rig.source(), 1.0f, 0.0f);
+        EXPECT_EQ(rig.audio().PlayingMusic(), &rig.source()) << "the game's state goes on";
+        rig.audio().StopLoopingMusic(rig.source(), 0.0f);
+    }
+    int warnings = 0;
+    for (const auto& w : rig.test().captured().Warnings())
+        if (w.find("gone.ogg") != std::string::npos &&
+            w.find("could not be decoded") != std::string::npos)
+            ++warnings;
+    EXPECT_EQ(warnings, 1);
+    rig.Listen(0.2);
+    const audio_test::Recording r = rig.Finish();
+    EXPECT_TRUE(audio_test::SoundingRegions(r).empty());
 }
 
 // ---- the module ----

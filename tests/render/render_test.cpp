@@ -279,8 +279,8 @@ TEST(RendererStartTest, BehavioursLiveBeforeTheRendererAreDrawn) {
     std::string error;
     auto window = engine::Window::Open(ws, error);
     ASSERT_TRUE(window) << error;
-    engine::Renderer& r =
-        test.engine().SetModule(engine::Renderer::Create(test.engine(), std::move(window)));
+    engine::Renderer& r = test.engine().SetModule(
+        engine::Renderer::Create(test.engine(), std::move(window), {.keepFrames = true}));
     r.Render();
     Frame f;
     ASSERT_TRUE(r.ReadFrame(f.bitmap));

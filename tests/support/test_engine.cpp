@@ -42,6 +42,8 @@ TestEngine::TestEngine(TestEngineOptions options) : options_(std::move(options))
     game::EngineMakeup makeup;
     makeup.audio = options_.audio;
     makeup.render = options_.render;
+    // Tests read what was drawn.
+    makeup.render.keepFrames = true;
     makeup.http = options_.http;
     // Without its window the engine still gets every module (the null renderer), and error()
     // says what went wrong.

@@ -647,7 +647,7 @@ LevelWorld BuildLevelWorld(engine::Engine& engine, const std::string& sceneName,
     }
     // Data that the check refuses would break the generator's assumptions: build nothing. The
     // engine keeps the verdict for the file's text, so reloading the level (a revival) does not
-    // check again.
+    // check again, and a pass is kept in the cache folder for the next launch.
     const std::vector<std::string>& problems =
         level::CheckedLevels::Of(engine).Verdict(*text, parsed.data);
     if (!problems.empty()) {

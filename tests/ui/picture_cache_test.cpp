@@ -1,0 +1,294 @@
+// Rasterised pictures kept on disk: what a later launch reads back instead of drawing again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/picture_cache.h"
+#include "platform/ui.h"
+#include "support/test_engine.h"
+
+namespace ui_test {
+namespace {
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+// A flag of two colours; `right` picks the right half's, so that documents differ.
+std::string FlagSvg(const char* right = "#0000ff") {
+    return std::string(
+               "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20' "
+               "viewBox='0 0 40 20'><rect width='20' height='20' fill='#ff0000'/>"
+               "<rect x='20' width='20' height='20' fill='") +
+           right + "'/></svg>";
+}
+
+constexpr std::uint64_t kFlagFileBytes = 32 + 40 * 20 * 4;  // header and pixels
+
+std::vector<fs::path> CacheFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".px") files.push_back(entry.path());
+    return files;
+}
+
+std::uint64_t FolderBytes(const fs::path& folder) {
+    std::uint64_t total = 0;
+    for (const fs::path& f : CacheFiles(folder)) total += fs::file_size(f);
+    return total;
+}
+
+class PictureCacheTest : public ::testing::Test {
+protected:
+    PictureCacheTest() { log_.SetEcho(false); }
+
+    // A cache over `folder` as a launch would open it.
+    std::shared_ptr<PictureCache> Open(const fs::path& folder,
+                                       std::uint64_t cap = PictureCache::kDefaultCapBytes) {
+        return std::make_shared<PictureCache>(folder, cap, &log_);
+    }
+
+    // A fresh picture of `svg` drawn at width x height through `cache`.
+    struct Drawn {
+        std::shared_ptr<Picture> picture;
+        std::shared_ptr<const Bitmap> bitmap;
+    };
+    static Drawn Draw(const std::shared_ptr<PictureCache>& cache, const std::string& svg,
+                      int width = 40, int height = 20) {
+        Drawn d;
+        d.picture = Picture::FromSvg(svg);
+        d.picture->KeepRastersIn(cache);
+        d.bitmap = d.picture->Render(width, height);
+        return d;
+    }
+
+    testing_support::TempDir dir_;
+    fs::path folder_ = dir_.path() / "pictures";
+    Log log_;
+    LogCapture captured_{log_};
+};
+
+TEST_F(PictureCacheTest, ALaterLaunchReadsThePixelsInsteadOfDrawing) {
+    const Drawn first = Draw(Open(folder_), FlagSvg());
+    ASSERT_NE(first.bitmap, nullptr);
+    EXPECT_EQ(first.picture->RasterCount(), 1);
+    ASSERT_EQ(CacheFiles(folder_).size(), 1u);
+    EXPECT_EQ(fs::file_size(CacheFiles(folder_)[0]), kFlagFileBytes);
+
+    const Drawn second = Draw(Open(folder_), FlagSvg());
+    ASSERT_NE(second.bitmap, nullptr);
+    EXPECT_EQ(second.picture->RasterCount(), 0) << "read, not drawn";
+    EXPECT_EQ(second.bitmap->width, 40);
+    EXPECT_EQ(second.bitmap->height, 20);
+    EXPECT_EQ(second.bitmap->rgba, first.bitmap->rgba);
+    EXPECT_NE(second.bitmap->version, 0u);
+    EXPECT_NE(second.bitmap->version, first.bitmap->version) << "renderers key textures by it";
+
+    // A picture read from its file, at its own size, is served the same way.
+    const fs::path file = dir_.path() / "flag.svg";
+    std::ofstream(file) << FlagSvg();
+    auto fromFile = Picture::LoadFile(file.string());
+    const auto cache = Open(folder_);
+    fromFile->KeepRastersIn(cache);
+    const auto native = fromFile->NativeBitmap();
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(fromFile->RasterCount(), 0);
+    EXPECT_EQ(native->rgba, first.bitmap->rgba);
+    EXPECT_TRUE(captured_.Warnings().empty());
+}
+
+TEST_F(PictureCacheTest, AnotherDocumentOrSizeIsDrawnNotServedStale) {
+    const Drawn kept = Draw(Open(folder_), FlagSvg());
+    ASSERT_NE(kept.bitmap, nullptr);
+    struct Case {
+        const char* what;
+        std::string svg;
+        int width, height;
+    } cases[] = {
+        {"another colour", FlagSvg("#00ff00"), 40, 20},
+        {"twice the size", FlagSvg(), 80, 40},
+        {"as many pixels, other sides", FlagSvg(), 20, 40},
+        {"one pixel wider", FlagSvg(), 41, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Drawn other = Draw(Open(folder_), c.svg, c.width, c.height);
+        ASSERT_NE(other.bitmap, nullptr);
+        EXPECT_EQ(other.picture->RasterCount(), 1);
+        EXPECT_EQ(other.bitmap->width, c.width);
+        EXPECT_EQ(other.bitmap->height, c.height);
+        const Drawn unkept = Draw(nullptr, c.svg, c.width, c.height);
+        EXPECT_EQ(other.bitmap->rgba, unkept.bitmap->rgba);
+    }
+    EXPECT_EQ(CacheFiles(folder_).size(), 1u + std::size(cases));
+}
+
+TEST_F(PictureCacheTest, ADamagedFileIsIgnoredAndWrittenAnew) {
+    using Damage = std::function<void(const fs::path&)>;
+    auto patch = [](std::streamoff at, std::string bytes) {
+        return [at, bytes](const fs::path& f) {
+            std::fstream s(f, std::ios::in | std::ios::out | std::ios::binary);
+            s.seekp(at);
+            s.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        };
+    };
+    std::uint32_t swapped[2] = {20, 40};  // same number of pixels, other sides
+    const struct Case {
+        const char* what;
+        Damage damage;
+    } cases[] = {
+        {"truncated", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
+        {"empty", [](const fs::path& f) { fs::resize_file(f, 0); }},
+        {"longer", [](const fs::path& f) { std::ofstream(f, std::ios::app) << "more"; }},
+        {"a pixel changed", patch(32 + 400, "\x07")},
+        {"another magic", patch(0, "XX")},
+        {"another format version", patch(8, "\x63")},
+        {"width and height swapped",
+         patch(12, std::string(reinterpret_cast<const char*>(swapped), sizeof swapped))},
+    };
+    const Drawn truth = Draw(nullptr, FlagSvg());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_);
+        Draw(Open(folder_), FlagSvg());
+        ASSERT_EQ(CacheFiles(folder_).size(), 1u);
+        c.damage(CacheFiles(folder_)[0]);
+
+        const Drawn again = Draw(Open(folder_), FlagSvg());
+        ASSERT_NE(again.bitmap, nullptr);
+        EXPECT_EQ(again.picture->RasterCount(), 1) << "drawn, not read";
+        EXPECT_EQ(again.bitmap->rgba, truth.bitmap->rgba);
+        ASSERT_EQ(CacheFiles(folder_).size(), 1u);
+        EXPECT_EQ(fs::file_size(CacheFiles(folder_)[0]), kFlagFileBytes) << "written anew";
+        EXPECT_EQ(Draw(Open(folder_), FlagSvg()).picture->RasterCount(), 0);
+    }
+    EXPECT_TRUE(captured_.Warnings().empty());
+}
+
+TEST_F(PictureCacheTest, AFolderThatCannotBeUsedOnlyMeansDrawingWithOneWarning) {
+    const Drawn truth = Draw(nullptr, FlagSvg());
+    // A file where the folder should be: it cannot be made.
+    std::ofstream(dir_.path() / "blocked") << "a file";
+    {
+        auto cache = Open(dir_.path() / "blocked" / "pictures");
+        for (const char* colour : {"#0000ff", "#00ff00", "#0000ff"}) {
+            const Drawn d = Draw(cache, FlagSvg(colour));
+            ASSERT_NE(d.bitmap, nullptr);
+            EXPECT_EQ(d.picture->RasterCount(), 1);
+        }
+        EXPECT_EQ(Draw(cache, FlagSvg()).bitmap->rgba, truth.bitmap->rgba);
+        EXPECT_EQ(captured_.Warnings().size(), 1u) << "one line, not one per picture";
+    }
+    // A folder whose files cannot be put in place (here, a folder holds the file's name).
+    captured_.Clear();
+    Draw(Open(folder_), FlagSvg());
+    const fs::path name = CacheFiles(folder_)[0].filename();
+    const fs::path jammed = dir_.path() / "jammed";
+    fs::create_directories(jammed / name);
+    {
+        auto cache = Open(jammed);
+        for (const char* colour : {"#0000ff", "#00ff00", "#ff00ff"}) {
+            const Drawn d = Draw(cache, FlagSvg(colour));
+            ASSERT_NE(d.bitmap, nullptr);
+            EXPECT_EQ(d.picture->RasterCount(), 1);
+        }
+        EXPECT_EQ(captured_.Warnings().size(), 1u);
+    }
+    for (const auto& entry : fs::directory_iterator(jammed))
+        EXPECT_EQ(entry.path().filename(), name) << "no temporary file left behind";
+}
+
+TEST_F(PictureCacheTest, TheFolderIsKeptUnderItsCapLeastRecentlyReadFirst) {
+    const char* colours[] = {"#000001", "#000002", "#000003", "#000004", "#000005"};
+    std::vector<fs::path> files;
+    for (const char* colour : colours) {
+        Draw(Open(folder_), FlagSvg(colour));
+        for (const fs::path& f : CacheFiles(folder_))
+            if (std::find(files.begin(), files.end(), f) == files.end()) files.push_back(f);
+    }
+    ASSERT_EQ(files.size(), 5u);
+    // Oldest first, an hour apart; then the oldest is read again, which makes it the newest.
+    const auto now = fs::file_time_type::clock::now();
+    for (size_t i = 0; i < files.size(); ++i)
+        fs::last_write_time(files[i], now - std::chrono::hours(10 - i));
+    const fs::path foreign = folder_ / "notes.txt";
+    const fs::path leftover = folder_ / "abc.tmp-1-1";
+    const fs::path writing = folder_ / "abc.tmp-2-1";
+    for (const fs::path& f : {foreign, leftover, writing}) std::ofstream(f) << "x";
+    fs::last_write_time(foreign, now - std::chrono::hours(20));
+    fs::last_write_time(leftover, now - std::chrono::hours(1));
+
+    auto capped = Open(folder_, 4 * kFlagFileBytes);
+    EXPECT_EQ(Draw(capped, FlagSvg(colours[0])).picture->RasterCount(), 0);
+    capped->Trim();
+    // Over the cap of four, down to three quarters of it: the two least recently read go.
+    EXPECT_TRUE(fs::exists(files[0]));
+    EXPECT_FALSE(fs::exists(files[1]));
+    EXPECT_FALSE(fs::exists(files[2]));
+    EXPECT_TRUE(fs::exists(files[3]));
+    EXPECT_TRUE(fs::exists(files[4]));
+    EXPECT_TRUE(fs::exists(foreign)) << "only the cache's own files are removed";
+    EXPECT_FALSE(fs::exists(leftover)) << "left by a crash";
+    EXPECT_TRUE(fs::exists(writing)) << "another game may be writing it";
+
+    // Writing keeps the folder near its cap by itself: it looks again after every quarter of the
+    // cap written.
+    for (int i = 0; i < 12; ++i) {
+        const std::string colour = "#1000" + std::to_string(10 + i);
+        EXPECT_EQ(Draw(capped, FlagSvg(colour.c_str())).picture->RasterCount(), 1);
+    }
+    const std::uint64_t cap = 4 * kFlagFileBytes;
+    EXPECT_LE(FolderBytes(folder_), cap + cap / 4 + kFlagFileBytes);
+
+    // A raster of more than a quarter of the cap is drawn every time rather than push out the
+    // others.
+    const size_t before = CacheFiles(folder_).size();
+    const Drawn big = Draw(capped, FlagSvg(), 80, 40);
+    ASSERT_NE(big.bitmap, nullptr);
+    EXPECT_EQ(big.bitmap->width, 80);
+    EXPECT_EQ(CacheFiles(folder_).size(), before);
+}
+
+// The engine's cache lives in its cache folder and serves its pictures and those made in code;
+// an engine with no cache folder keeps nothing.
+TEST_F(PictureCacheTest, TheEngineKeepsPicturesInItsCacheFolder) {
+    const fs::path content = dir_.path() / "content";
+    fs::create_directories(content / "Images" / "ui");
+    std::ofstream(content / "Images" / "ui" / "flag.svg") << FlagSvg();
+    auto launch = [&](const fs::path& cacheDir, int expectedDrawn) {
+        EngineConfig config;
+        config.dataDir = dir_.path() / "data";
+        config.cacheDir = cacheDir;
+        config.useSecretService = false;
+        config.memoryPreferences = true;
+        config.echoLog = false;
+        Engine engine(config);
+        engine.resources().SetRoot(content);
+        auto loaded = Picture::Load(engine, "Images/ui/flag");
+        ASSERT_NE(loaded->Render(40, 20), nullptr);
+        EXPECT_EQ(loaded->RasterCount(), expectedDrawn);
+        auto made = Picture::FromSvg(FlagSvg("#00ff00"));
+        ASSERT_NE(made->Render(40, 20), nullptr);
+        EXPECT_EQ(made->RasterCount(), expectedDrawn);
+    };
+    const fs::path cacheDir = dir_.path() / "cache";
+    launch(cacheDir, 1);
+    EXPECT_EQ(CacheFiles(cacheDir / PictureCache::kFolderName).size(), 2u);
+    launch(cacheDir, 0);
+    launch({}, 1);
+    launch({}, 1);
+    EXPECT_EQ(PictureCache::Current(), nullptr) << "gone with its engine";
+    EXPECT_EQ(CacheFiles(cacheDir / PictureCache::kFolderName).size(), 2u);
+}
+
+}  // namespace
+}  // namespace ui_test
