@@ -483,6 +483,8 @@ void AnimationSystem::Register(Animator& animator) {
     for (const Ref<Animator>& a : animators_)
         if (a.get() == &animator) return;
     animators_.emplace_back(animator);
+    // Room for all of them awake at once, so that waking one during play allocates nothing.
+    if (awake_.capacity() < animators_.size()) awake_.reserve(animators_.capacity());
     animator.registration_ = nextRegistration_++;
     if (animator.IsLive() || animator.parked_) Wake(animator);
 }
