@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/test_engine.h"
@@ -144,6 +145,45 @@ TEST_F(LifecycleTest, DeactivationDisablesAndStopsStepsUntilReactivated) {
     g_calls.clear();
     t.Step();
     EXPECT_EQ(g_calls, (Calls{"c.physics", "c.frame"}));
+}
+
+// Switches other objects on and off from its OnFrame.
+class Switcher : public engine::BehaviourOf<Switcher> {
+public:
+    std::vector<std::pair<SceneObject*, bool>> switches;
+    void OnFrame() override {
+        g_calls.push_back("s.frame");
+        for (auto& [o, on] : switches) o->SetActive(on);
+    }
+};
+
+TEST_F(LifecycleTest, ObjectsSwitchedOnAndOffDuringTheFramePassAreEachCalledOnceInCreationOrder) {
+    // Pooled objects come and go while the frame pass runs: each live one after the switcher
+    // still gets its frame, in creation order; none is called twice or skipped.
+    std::vector<SceneObject*> o;
+    Switcher* switcher = nullptr;
+    t.LoadScene("s", [&](engine::Engine& e) {
+        for (const char* id : {"a", "b"})
+            AddRecorder(*o.emplace_back(&e.world().Create(id)), id, true);
+        switcher = &e.world().Create("s").Add<Switcher>();
+        for (const char* id : {"c", "d", "e"})
+            AddRecorder(*o.emplace_back(&e.world().Create(id)), id, true);
+    });
+    t.Step();
+    o[3]->SetActive(false);  // d waits switched off
+    g_calls.clear();
+    // Before the switcher: a goes (not called again this pass). After it: c goes, d comes back.
+    switcher->switches = {{o[0], false}, {o[2], false}, {o[3], true}};
+    t.Step();
+    EXPECT_EQ(g_calls,
+              (Calls{"a.physics", "b.physics", "c.physics", "e.physics", "a.frame", "b.frame",
+                     "s.frame", "a.disable", "c.disable", "d.enable", "d.frame", "e.frame"}));
+    // The switcher switching itself off mid-pass does not cost the next one its frame.
+    g_calls.clear();
+    switcher->switches = {{&switcher->owner(), false}};
+    t.Step();
+    EXPECT_EQ(g_calls, (Calls{"b.physics", "d.physics", "e.physics", "b.frame", "s.frame",
+                              "d.frame", "e.frame"}));
 }
 
 TEST_F(LifecycleTest, DestroyDisablesThenDestroysTheWholeSubtree) {
