@@ -196,16 +196,28 @@ bool LevelManager::OnHomeLevel() const {
 
 void LevelManager::OnFirstFrame() {
     for (int i = 0; i < INITIAL_SEGMENTS; ++i) {
-        if (i < INITIAL_TRANITION_SEGMENTS)
+        if (i < INITIAL_TRANITION_SEGMENTS) {
             SpawnTransition();
-        else
+        } else {
             GenerateSegment();
+            if (transitionDue_) {
+                transitionDue_ = false;
+                SpawnTransition();
+            }
+        }
     }
 }
 
 void LevelManager::OnFrame() {
     const float cameraZ = cameraContainer ? cameraContainer->transform.Position().z : 0.0f;
-    if (static_cast<float>(currentSpawnZ) - cameraZ < DISTANCE_BEFORE_SPAWN) GenerateSegment();
+    // One segment per frame: a transition that follows a segment is laid in the next frame, so
+    // that no frame switches on two segments with all their pieces (the track is the same).
+    if (transitionDue_) {
+        transitionDue_ = false;
+        SpawnTransition();
+    } else if (static_cast<float>(currentSpawnZ) - cameraZ < DISTANCE_BEFORE_SPAWN) {
+        GenerateSegment();
+    }
     if (amountOfActiveSegments >= MAX_SEGMENTS_ON_SCREEN) {
         if (Segment* oldest = segments[static_cast<size_t>(amountOfActiveSegments - 1)].get())
             oldest->DeSpawn();
@@ -219,7 +231,7 @@ void LevelManager::GenerateSegment() {
     if (f < static_cast<float>(continuousSegments) * 0.25f) {
         continuousSegments = 0;
         if (track_rules::TransitionsBetweenSegments(OnHomeLevel())) {
-            SpawnTransition();
+            transitionDue_ = true;
         } else {
             continuousSegments = 1;
         }

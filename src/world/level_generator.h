@@ -123,10 +123,11 @@ public:
     // The template list of a kind (empty for `none`).
     std::vector<engine::Ref<Piece>>& TemplatesOf(PieceType pt);
     // Copies the pools hold of each template once the level is loaded. The track holds at most
-    // MAX_SEGMENTS_ON_SCREEN + 1 segments at once (a transition may join a segment in the frame
-    // before the oldest goes); `meanUses` is how many of them use one template (or variant) on
-    // average. A pool of mean + 4 standard deviations + 2 (the uses being near Poisson) is
-    // seldom short: long demo runs on every level never needed more than two thirds of it.
+    // MAX_SEGMENTS_ON_SCREEN segments at once (one is laid a frame, and the oldest goes in the
+    // same frame once there are that many); the pools count one more. `meanUses` is how many of
+    // them use one template (or variant) on average. A pool of mean + 4 standard deviations + 2
+    // (the uses being near Poisson) is seldom short: long demo runs on every level never needed
+    // more than two thirds of it.
     static int PoolCopies(double meanUses);
     // Makes those copies and creates their behaviours (each is switched on once and off again,
     // without using up the game's random numbers), so that laying the track during play neither
@@ -150,6 +151,7 @@ private:
     std::vector<engine::Ref<Piece>> none_;
     std::vector<int> spawnCandidates_;  // scratch of SpawnSegment, kept to spare an allocation
     int segmentsPlaced_ = 0;
+    bool transitionDue_ = false;  // laid by the next frame (see OnFrame)
 };
 
 }  // namespace game

@@ -164,8 +164,7 @@ TEST_F(GeneratorTest, PoolInvariantHoldsThroughAnySequence) {
         camera->transform.localPosition.z += static_cast<float>(choice.Range(0, 3)) * 8.0f;
         t.Step();
         CheckInvariant();
-        // One segment goes per frame at most, so a frame that adds a segment and a transition
-        // may end one above the limit; it never runs away.
+        // One segment comes and one goes per frame at most: the track never runs away.
         ASSERT_LE(lm->amountOfActiveSegments, LevelManager::MAX_SEGMENTS_ON_SCREEN + 2);
     }
     // Copies are reused: play made none.
@@ -238,11 +237,11 @@ TEST_F(GeneratorTest, TransitionsComeAtAQuarterPerCountedSegment) {
     for (int frame = 0; frame < 4000; ++frame) {
         const int before = lm->SegmentsPlaced();
         t.Step();
-        const int placed = lm->SegmentsPlaced() - before;
-        ASSERT_TRUE(placed == 1 || placed == 2)
-            << "one regular segment a frame, and maybe a transition";
-        if (regulars >= 0) ++regulars;
-        if (placed == 2) {
+        ASSERT_EQ(lm->SegmentsPlaced() - before, 1)
+            << "one segment a frame: a transition drawn after a segment comes in the next";
+        const bool transition = lm->segments[0]->transition;
+        if (regulars >= 0 && !transition) ++regulars;
+        if (transition) {
             if (regulars >= 0) {
                 ASSERT_GE(regulars, 2);
                 ASSERT_LE(regulars, 5);
