@@ -388,6 +388,8 @@ struct PhysicsWorld::Impl {
     static constexpr size_t kCandidatesReserved = 512;
     static constexpr size_t kPairsReserved = 128;
     static constexpr size_t kHitsReserved = 32;
+    // Broadphase tree passes after each step (each walks one path down and rebalances it).
+    static constexpr int kTreeUpkeepPasses = 4;
     Impl() {
         broadphase.m_deferedcollide = true;
         bodies.reserve(kCandidatesReserved);

@@ -23,6 +23,10 @@ void Deliver(World& world, SceneObject& receiver, Collider& other,
 void PhysicsWorld::AfterPhysicsStep() {
     Sync();
     Impl& im = *impl_;
+    // Colliders come and go as the track is laid, always further along it: without upkeep the
+    // broadphase tree grows lopsided, and every insertion and query walks deeper. Bullet's own
+    // collision pass would tidy it a little at every step; queries alone never do.
+    im.broadphase.m_sets[0].optimizeIncremental(Impl::kTreeUpkeepPasses);
     im.current.clear();
     auto consider = [&](PhysicsBody* a, PhysicsBody* b) {
         if (a == b || !(a->collider->isTrigger || b->collider->isTrigger)) return;
