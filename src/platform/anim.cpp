@@ -484,35 +484,18 @@ void AnimationSystem::Register(Animator& animator) {
         if (a.get() == &animator) return;
     animators_.emplace_back(animator);
     // Room for all of them awake at once, so that waking one during play allocates nothing.
-    if (awake_.capacity() < animators_.size()) awake_.reserve(animators_.capacity());
+    if (awake_.Capacity() < animators_.size()) awake_.Reserve(animators_.capacity());
     animator.registration_ = nextRegistration_++;
     if (animator.IsLive() || animator.parked_) Wake(animator);
 }
 
 void AnimationSystem::Wake(Animator& animator) {
-    const auto RegisteredBefore = [](const Animator* a, std::uint64_t r) {
-        return a->registration_ < r;
-    };
-    const auto at =
-        std::lower_bound(awake_.begin(), awake_.end(), animator.registration_, RegisteredBefore);
-    if (at != awake_.end() && *at == &animator) return;
-    const size_t index = static_cast<size_t>(at - awake_.begin());
-    awake_.insert(at, &animator);
-    if (stepping_ && index <= cursor_) ++cursor_;  // the one advancing moved up
+    awake_.Insert(&animator);
 }
 
 void AnimationSystem::Sleep(Animator& animator) {
     if (animator.IsDestroyed()) destroyed_ = true;
-    const auto RegisteredBefore = [](const Animator* a, std::uint64_t r) {
-        return a->registration_ < r;
-    };
-    const auto at =
-        std::lower_bound(awake_.begin(), awake_.end(), animator.registration_, RegisteredBefore);
-    if (at == awake_.end() || *at != &animator) return;
-    const size_t index = static_cast<size_t>(at - awake_.begin());
-    awake_.erase(at);
-    // The one advancing (or one before it) went: the next one is now one place lower.
-    if (stepping_ && index <= cursor_) --cursor_;
+    awake_.Remove(&animator);
 }
 
 void AnimationSystem::Step() {
@@ -522,15 +505,12 @@ void AnimationSystem::Step() {
     }
     const Time& time = engine_.time();
     World& world = engine_.world();
-    // By cursor: a controller may wake, put to sleep or register another one while it advances.
-    stepping_ = true;
-    for (cursor_ = 0; cursor_ < awake_.size(); ++cursor_) {
-        Animator* a = awake_[cursor_];
-        if (!a->IsRunning()) continue;
+    // A controller may wake, put to sleep or register another one while it advances.
+    awake_.Walk([&](Animator* a) {
+        if (!a->IsRunning()) return;
         const float dt = a->unscaledTime ? time.UnscaledFrameTime() : time.FrameTime();
         world.Invoke(*a, [&] { a->Advance(dt); });
-    }
-    stepping_ = false;
+    });
 }
 
 void AnimationSystem::RecordTrigger(const SceneObject& object, std::string_view trigger) {

@@ -26,6 +26,7 @@
 
 #include "platform/core.h"
 #include "platform/math.h"
+#include "platform/walk_list.h"
 
 namespace engine {
 
@@ -279,11 +280,9 @@ public:
 private:
     Engine& engine_;
     std::vector<Ref<Animator>> animators_;
-    // Those that may run, in registration order; Step walks them with a cursor that follows
-    // the list as animators switch objects on and off.
-    std::vector<Animator*> awake_;
-    size_t cursor_ = 0;
-    bool stepping_ = false;
+    // Those that may run, in registration order.
+    static std::uint64_t RegistrationOrder(const Animator* a) { return a->registration_; }
+    WalkList<Animator, &AnimationSystem::RegistrationOrder> awake_;
     bool destroyed_ = false;  // an animator went: animators_ holds an empty reference
     std::uint64_t nextRegistration_ = 1;
     std::vector<FiredTrigger> fired_;

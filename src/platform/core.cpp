@@ -189,8 +189,8 @@ World::~World() {
     // Tear down without callbacks: the engine is going away.
     behaviours_.clear();
     waitingFirstFrame_.clear();
-    physicsSteppers_.items.clear();
-    frameSteppers_.items.clear();
+    physicsSteppers_.Clear();
+    frameSteppers_.Clear();
     pending_.clear();
     roots_.clear();
     objects_.clear();
@@ -212,25 +212,8 @@ void World::Register(Behaviour& b) {
     behaviours_.push_back(&b);
 }
 
-void World::PassList::Insert(Behaviour* b) {
-    const auto at =
-        std::lower_bound(items.begin(), items.end(), b->order_,
-                         [](const Behaviour* a, std::uint64_t o) { return a->order_ < o; });
-    if (at != items.end() && *at == b) return;
-    const size_t index = static_cast<size_t>(at - items.begin());
-    items.insert(at, b);
-    if (walking && index <= cursor) ++cursor;  // the one being called moved up
-}
-
-void World::PassList::Remove(Behaviour* b) {
-    const auto at =
-        std::lower_bound(items.begin(), items.end(), b->order_,
-                         [](const Behaviour* a, std::uint64_t o) { return a->order_ < o; });
-    if (at == items.end() || *at != b) return;
-    const size_t index = static_cast<size_t>(at - items.begin());
-    items.erase(at);
-    // The one being called (or one before it) went: the next one is now one place lower.
-    if (walking && index <= cursor) --cursor;
+std::uint64_t World::CreationOrder(const Behaviour* b) {
+    return b->order_;
 }
 
 void World::ReportError(const Behaviour* b, const char* what) {
@@ -553,8 +536,8 @@ void World::Collect() {
     const auto destroyed = [](const Behaviour* b) { return b->destroyed_; };
     std::erase_if(behaviours_, destroyed);
     std::erase_if(waitingFirstFrame_, destroyed);
-    std::erase_if(physicsSteppers_.items, destroyed);
-    std::erase_if(frameSteppers_.items, destroyed);
+    physicsSteppers_.EraseIf(destroyed);
+    frameSteppers_.EraseIf(destroyed);
     std::erase_if(pending_, [](const Behaviour* b) { return b->destroyed_; });
     for (auto& o : objects_) {
         if (o->destroyed_) continue;
@@ -585,12 +568,9 @@ void World::RunFirstFrames() {
 }
 
 void World::RunPass(PassList& list, void (Behaviour::*fn)()) {
-    list.walking = true;
-    for (list.cursor = 0; list.cursor < list.items.size(); ++list.cursor) {
-        Behaviour* b = list.items[list.cursor];
+    list.Walk([&](Behaviour* b) {
         if (b->started_ && b->IsLive()) Invoke(*b, fn);
-    }
-    list.walking = false;
+    });
 }
 
 void World::RunPhysicsSteps() {

@@ -33,6 +33,7 @@
 
 #include "platform/math.h"
 #include "platform/routine.h"
+#include "platform/walk_list.h"
 
 namespace engine {
 
@@ -448,15 +449,9 @@ private:
     std::vector<Behaviour*> behaviours_;  // creation order
     // The live behaviours with something to do in a pass, in creation order. A behaviour joins
     // when it goes live and leaves when it stops being live, so that pooled copies waiting
-    // inactive cost the passes nothing. A pass walks its list with a cursor that follows the
-    // list as callbacks switch objects on and off.
-    struct PassList {
-        std::vector<Behaviour*> items;
-        size_t cursor = 0;
-        bool walking = false;
-        void Insert(Behaviour* b);
-        void Remove(Behaviour* b);
-    };
+    // inactive cost the passes nothing.
+    static std::uint64_t CreationOrder(const Behaviour* b);
+    using PassList = WalkList<Behaviour, &World::CreationOrder>;
     PassList physicsSteppers_;
     PassList frameSteppers_;
     void RunPass(PassList& list, void (Behaviour::*fn)());
