@@ -176,6 +176,8 @@ public:
     void KeepRastersIn(const std::shared_ptr<PictureCache>& cache);
 
 private:
+    // A document made from text is read the first time anything asks about it.
+    void ReadSvgText() const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -142,8 +142,11 @@ bool ImageLibraryReady() {
 
 struct Picture::Impl {
     std::string name;
-    SvgHandlePtr svg;
-    Vec2 nativeSize;
+    // Read from `document` when first needed if `unread` (pictures made from text in code, which
+    // headless runs and panels never shown do not draw).
+    mutable SvgHandlePtr svg;
+    mutable Vec2 nativeSize;
+    mutable bool unread = false;
     std::shared_ptr<const Bitmap> native;  // PNG pixels, or the SVG at its own size
     int rasterCount = 0;
     // The document's bytes until their digest is first needed (cache keys), then the digest.
@@ -157,13 +160,29 @@ struct Picture::Impl {
 Picture::Picture() : impl_(std::make_unique<Impl>()) {}
 Picture::~Picture() = default;
 
+void Picture::ReadSvgText() const {
+    if (!impl_->unread) return;
+    impl_->unread = false;
+    const std::string& text = impl_->document;
+    GErrorHolder err;
+    SvgHandlePtr handle(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()),
+                                                  text.size(), &err.error));
+    if (handle && SvgSize(handle.get(), impl_->nativeSize))
+        impl_->svg = std::move(handle);
+    else
+        std::string().swap(impl_->document);
+}
+
 bool Picture::IsEmpty() const {
+    ReadSvgText();
     return !impl_->svg && !impl_->native;
 }
 bool Picture::IsVector() const {
+    ReadSvgText();
     return impl_->svg != nullptr;
 }
 Vec2 Picture::NativeSize() const {
+    ReadSvgText();
     return impl_->nativeSize;
 }
 const std::string& Picture::name() const {
@@ -176,13 +195,8 @@ int Picture::RasterCount() const {
 std::shared_ptr<Picture> Picture::FromSvg(std::string svgText, std::string name) {
     auto picture = std::make_shared<Picture>();
     picture->impl_->name = std::move(name);
-    GErrorHolder err;
-    SvgHandlePtr handle(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()),
-                                                  svgText.size(), &err.error));
-    if (handle && SvgSize(handle.get(), picture->impl_->nativeSize)) {
-        picture->impl_->svg = std::move(handle);
-        picture->impl_->document = std::move(svgText);
-    }
+    picture->impl_->document = std::move(svgText);
+    picture->impl_->unread = true;
     return picture;
 }
 
@@ -305,6 +319,7 @@ void Picture::KeepRastersIn(const std::shared_ptr<PictureCache>& cache) {
 }
 
 std::shared_ptr<const Bitmap> Picture::Render(int width, int height) {
+    ReadSvgText();
     if (!impl_->svg) return impl_->native;
     width = std::clamp(width, 1, kMaxRasterSide);
     height = std::clamp(height, 1, kMaxRasterSide);
@@ -347,6 +362,7 @@ std::shared_ptr<const Bitmap> Picture::Render(int width, int height) {
 }
 
 std::shared_ptr<const Bitmap> Picture::NativeBitmap() {
+    ReadSvgText();
     if (!impl_->native && impl_->svg)
         impl_->native = Render(static_cast<int>(std::lround(impl_->nativeSize.x)),
                                static_cast<int>(std::lround(impl_->nativeSize.y)));
