@@ -338,7 +338,7 @@ struct AudioManager::Device {
     bool sdlAudio = false;
     bool mixerOpen = false;
     int mixerInit = 0;
-    SDL_AudioSpec spec{};  // what the mixer mixes in
+    SDL_AudioSpec output{};  // what the mixer mixes in
     // A channel that streams plays this silence, looping; its stream's effect fills it.
     std::vector<Uint8> silenceBytes;
     ChunkPtr silence;
@@ -423,9 +423,9 @@ AudioManager::AudioManager(PassKey, Engine& engine, AudioSettings settings)
     int channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
-    device_->spec.freq = frequency;
-    device_->spec.format = format;
-    device_->spec.channels = static_cast<Uint8>(channels);
+    device_->output.freq = frequency;
+    device_->output.format = format;
+    device_->output.channels = static_cast<Uint8>(channels);
     // Silence of a whole number of frames; the mixer asks for S16, whose silence is zero.
     device_->silenceBytes.assign(
         static_cast<size_t>(4096) * channels * SDL_AUDIO_BITSIZE(format) / 8, 0);
@@ -530,7 +530,7 @@ bool AudioManager::StartStream(int channel, const AudioClip& clip, bool loop) {
     AudioClip::Data& d = *clip.data_;
     ClipStream& stream = device_->streams[static_cast<size_t>(channel)];
     std::string error;
-    bool ready = stream.Open(d.file, loop, device_->spec, error);
+    bool ready = stream.Open(d.file, loop, device_->output, error);
     if (ready && !Mix_RegisterEffect(channel, StreamEffect, nullptr, &stream)) {
         error = Mix_GetError();
         stream.Close();
