@@ -206,10 +206,15 @@ int main(int argc, char** argv) {
         "game frame without the demo player (%zu frames, scene loads apart): median %.3f ms, "
         "slowest %.3f ms\n",
         gameMs.size(), gameMs[gameMs.size() / 2], gameMs.back());
+    // On a shared machine the slowest frame is often a lone one the system took the core from;
+    // the frames above the 99.9th percentile, counted, show whether it stands alone.
+    const double steady999 = steadyGameMs[steadyGameMs.size() * 999 / 1000];
+    const auto above = std::count_if(steadyGameMs.begin(), steadyGameMs.end(),
+                                     [&](double v) { return v > 2.0 * steady999; });
     std::printf(
-        "the same in steady running (no crash or lesson): median %.3f ms, "
-        "slowest %.3f ms\n",
-        steadyGameMs[steadyGameMs.size() / 2], steadyGameMs.back());
+        "the same in steady running (no crash or lesson): median %.3f ms, 99.9th percentile "
+        "%.3f ms, slowest %.3f ms (%td frames above twice the 99.9th percentile)\n",
+        steadyGameMs[steadyGameMs.size() / 2], steady999, steadyGameMs.back(), above);
     std::printf("the demo player's own OnFrame: median %.3f ms, slowest %.3f ms\n",
                 demoMs[demoMs.size() / 2], demoMs.back());
     std::printf("heap allocations: %lld in all, %.3f per frame, %d frames allocated (worst %lld)\n",
@@ -227,11 +232,12 @@ int main(int argc, char** argv) {
     std::printf("peak memory: %ld KiB\n", usage.ru_maxrss);
     std::printf(
         "figures: frame_median_ms=%.4f frame_slowest_ms=%.4f game_median_ms=%.4f "
-        "game_slowest_ms=%.4f steady_game_slowest_ms=%.4f demo_median_ms=%.4f "
+        "game_slowest_ms=%.4f steady_game_slowest_ms=%.4f steady_game_p999_ms=%.4f "
+        "demo_median_ms=%.4f "
         "steady_allocations_per_frame=%.5f "
         "steady_frames=%d steady_frames_allocating=%d\n",
         sorted[sorted.size() / 2], sorted.back(), gameMs[gameMs.size() / 2], gameMs.back(),
-        steadyGameMs.back(), demoMs[demoMs.size() / 2],
+        steadyGameMs.back(), steady999, demoMs[demoMs.size() / 2],
         runningFrames ? static_cast<double>(runningAllocations) / runningFrames : 0.0,
         runningFrames, runningFramesWithAllocations);
     return 0;

@@ -158,9 +158,10 @@ def main():
     rows = [
         ("game logic + physics per frame, ~15 segments (headless), without the demo player",
          "median <= 50 us, slowest <= 250 us",
-         lambda n: "median %s us, slowest %s us (steady; %s us with lessons)" % (
+         lambda n: "median %s us, slowest %s us (99.9th percentile %s us; steady; %s us with "
+                   "lessons)" % (
              cell(n, "game_median_ms", "%.0f", 1000), cell(n, "steady_game_slowest_ms", "%.0f", 1000),
-             cell(n, "game_slowest_ms", "%.0f", 1000))
+             cell(n, "steady_game_p999_ms", "%.0f", 1000), cell(n, "game_slowest_ms", "%.0f", 1000))
          if med(n, "game_median_ms") is not None else
          "with the demo player: median %s us, slowest %s us" % (
              cell(n, "frame_median_ms", "%.0f", 1000), cell(n, "frame_slowest_ms", "%.0f", 1000))),
