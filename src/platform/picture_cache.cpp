@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "platform/engine.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr char kMagic[8] = {'P', 'R', 'P', 'I', 'X', 'E', 'L', 'S'};
 constexpr const char* kExtension = ".px";
 constexpr const char* kTempMarker = ".tmp-";
+constexpr const char* kSizeExtension = ".size";
 // Temporary files older than this are left over from a crash, not another game writing.
 constexpr auto kStaleTemp = std::chrono::minutes(10);
 
@@ -191,6 +194,36 @@ std::shared_ptr<Bitmap> PictureCache::Read(const std::string& key, int width, in
     // Read now: the size cap removes the files that have gone unread the longest.
     ::futimens(fd, nullptr);
     return bitmap;
+}
+
+std::optional<Vec2> PictureCache::ReadSize(const std::string& key) {
+    if (!usable_) return std::nullopt;
+    std::ifstream in(folder_ / (key + kSizeExtension));
+    std::string magic;
+    float w = 0.0f, h = 0.0f;
+    if (!(in >> magic >> w >> h) || magic != "size" || !std::isfinite(w) || !std::isfinite(h) ||
+        w <= 0.0f || h <= 0.0f)
+        return std::nullopt;
+    return Vec2{w, h};
+}
+
+void PictureCache::WriteSize(const std::string& key, Vec2 size) {
+    if (!writable_ || !MakeFolder()) return;
+    const fs::path final = folder_ / (key + kSizeExtension);
+    const fs::path temp = folder_ / (key + kTempMarker + std::to_string(::getpid()) + "-" +
+                                     std::to_string(++tempCounter_));
+    {
+        std::ofstream out(temp);
+        out.precision(9);
+        out << "size " << size.x << ' ' << size.y << '\n';
+        if (!out.flush()) {
+            out.close();
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return;
+        }
+    }
+    if (::rename(temp.c_str(), final.c_str()) != 0) ::unlink(temp.c_str());
 }
 
 bool PictureCache::Write(const std::string& key, const Bitmap& bitmap) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,10 @@ public:
     // Keeps the pixels under `key`; false when they could not be kept or would take over a
     // quarter of the cap.
     bool Write(const std::string& key, const Bitmap& bitmap);
+    // A document's own size (its width and height in pixels), kept under `key` so that a later
+    // launch knows it without reading the document; nullopt when none is kept or it is unsound.
+    std::optional<Vec2> ReadSize(const std::string& key);
+    void WriteSize(const std::string& key, Vec2 size);
     // Removes the least recently used files while the folder is over its cap, down to three
     // quarters of it, and temporary files left behind by a crash. Write calls it on the first
     // write of a launch and then after every quarter of the cap written.

@@ -170,6 +170,8 @@ public:
     // How often this picture has been rasterised (not counting rasters read from the cache), for
     // tests.
     int RasterCount() const;
+    // SVG documents read so far in this process (tests: what a launch drew from the cache alone).
+    static int DocumentsRead();
     // Keeps this picture's rasters in `cache` between launches (none: null); the picture does not
     // keep the cache alive. Load sets its engine's; otherwise a picture uses the cache of the
     // engine that loaded a picture last (PictureCache::Current), if it keeps one.
@@ -178,6 +180,8 @@ public:
 private:
     // A document made from text is read the first time anything asks about it.
     void ReadSvgText() const;
+    // An SVG file whose size `cache` kept from an earlier launch is read only when drawn.
+    static std::shared_ptr<Picture> LoadSvgKnownTo(PictureCache& cache, const std::string& file);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -147,6 +147,10 @@ struct Picture::Impl {
     mutable SvgHandlePtr svg;
     mutable Vec2 nativeSize;
     mutable bool unread = false;
+    // Known sound with `nativeSize` from an earlier launch: nothing needs the document read
+    // until it is drawn at a size the cache does not hold.
+    mutable bool sized = false;
+    std::string file;  // where an unread document came from (its relative references)
     std::shared_ptr<const Bitmap> native;  // PNG pixels, or the SVG at its own size
     int rasterCount = 0;
     // The document's bytes until their digest is first needed (cache keys), then the digest.
@@ -160,33 +164,58 @@ struct Picture::Impl {
 Picture::Picture() : impl_(std::make_unique<Impl>()) {}
 Picture::~Picture() = default;
 
+// An SVG document from its bytes; `file` (may be empty) is where relative references start.
+static std::atomic<int> g_documentsRead{0};
+
+static SvgHandlePtr ParseSvg(const std::string& bytes, const std::string& file, Vec2& size) {
+    ++g_documentsRead;
+    GErrorHolder err;
+    SvgHandlePtr handle;
+    if (file.empty()) {
+        handle.reset(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()),
+                                               bytes.size(), &err.error));
+    } else {
+        GFile* base = g_file_new_for_path(file.c_str());
+        GInputStream* stream =
+            g_memory_input_stream_new_from_data(bytes.data(), bytes.size(), nullptr);
+        handle.reset(rsvg_handle_new_from_stream_sync(stream, base, RSVG_HANDLE_FLAGS_NONE, nullptr,
+                                                      &err.error));
+        g_object_unref(stream);
+        g_object_unref(base);
+    }
+    if (!handle || !SvgSize(handle.get(), size)) return {};
+    return handle;
+}
+
 void Picture::ReadSvgText() const {
     if (!impl_->unread) return;
     impl_->unread = false;
-    const std::string& text = impl_->document;
-    GErrorHolder err;
-    SvgHandlePtr handle(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()),
-                                                  text.size(), &err.error));
-    if (handle && SvgSize(handle.get(), impl_->nativeSize))
-        impl_->svg = std::move(handle);
-    else
-        std::string().swap(impl_->document);
+    Vec2 size;
+    impl_->svg = ParseSvg(impl_->document, impl_->file, size);
+    if (impl_->svg && !impl_->sized) impl_->nativeSize = size;
+    // The bytes stay only while a cache key still needs their digest.
+    if (!impl_->svg || !impl_->digest.empty()) std::string().swap(impl_->document);
 }
 
 bool Picture::IsEmpty() const {
+    if (impl_->sized) return false;
     ReadSvgText();
     return !impl_->svg && !impl_->native;
 }
 bool Picture::IsVector() const {
+    if (impl_->sized) return true;
     ReadSvgText();
     return impl_->svg != nullptr;
 }
 Vec2 Picture::NativeSize() const {
-    ReadSvgText();
+    if (!impl_->sized) ReadSvgText();
     return impl_->nativeSize;
 }
 const std::string& Picture::name() const {
     return impl_->name;
+}
+int Picture::DocumentsRead() {
+    return g_documentsRead.load();
 }
 int Picture::RasterCount() const {
     return impl_->rasterCount;
@@ -224,18 +253,8 @@ std::shared_ptr<Picture> Picture::LoadFile(const std::string& file) {
         if (!g_file_get_contents(file.c_str(), &bytes, &length, nullptr)) return picture;
         std::string document(bytes, length);
         g_free(bytes);
-        GErrorHolder err;
-        GFile* base = g_file_new_for_path(file.c_str());
-        GInputStream* stream =
-            g_memory_input_stream_new_from_data(document.data(), document.size(), nullptr);
-        SvgHandlePtr handle(rsvg_handle_new_from_stream_sync(stream, base, RSVG_HANDLE_FLAGS_NONE,
-                                                             nullptr, &err.error));
-        g_object_unref(stream);
-        g_object_unref(base);
-        if (handle && SvgSize(handle.get(), picture->impl_->nativeSize)) {
-            picture->impl_->svg = std::move(handle);
-            picture->impl_->document = std::move(document);
-        }
+        picture->impl_->svg = ParseSvg(document, file, picture->impl_->nativeSize);
+        if (picture->impl_->svg) picture->impl_->document = std::move(document);
     } else if (ImageLibraryReady()) {
         std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> loaded(IMG_Load(file.c_str()));
         if (loaded) {
@@ -304,12 +323,40 @@ std::shared_ptr<Picture> Picture::Load(Engine& engine, std::string_view path) {
     const std::string key = "picture:" + found->file.string();
     if (auto known = std::static_pointer_cast<Picture>(engine.resources().FindShared(key)))
         return known;
-    auto picture = LoadFile(found->file.string());
-    picture->KeepRastersIn(PictureCache::Of(engine));
+    std::shared_ptr<PictureCache> cache = PictureCache::Of(engine);
+    auto picture = cache && found->format == PictureFormat::kSvg
+                       ? LoadSvgKnownTo(*cache, found->file.string())
+                       : LoadFile(found->file.string());
+    picture->KeepRastersIn(cache);
     if (picture->IsEmpty())
         engine.log().Warning("Picture could not be read: " + std::string(path));
     else
         engine.resources().KeepShared(key, picture);
+    return picture;
+}
+
+std::shared_ptr<Picture> Picture::LoadSvgKnownTo(PictureCache& cache, const std::string& file) {
+    gchar* bytes = nullptr;
+    gsize length = 0;
+    if (!g_file_get_contents(file.c_str(), &bytes, &length, nullptr)) return LoadFile(file);
+    auto picture = std::make_shared<Picture>();
+    Impl& p = *picture->impl_;
+    p.name = file;
+    p.file = file;
+    p.document.assign(bytes, length);
+    g_free(bytes);
+    p.digest = PictureCache::Digest(p.document);
+    // Its size, as a launch that read this very document with these libraries found it.
+    const std::string sizeKey = PictureCache::Digest(RendererFingerprint() + " size " + p.digest);
+    if (const std::optional<Vec2> size = cache.ReadSize(sizeKey)) {
+        p.nativeSize = *size;
+        p.sized = true;
+        p.unread = true;
+        return picture;
+    }
+    p.svg = ParseSvg(p.document, file, p.nativeSize);
+    std::string().swap(p.document);
+    if (p.svg) cache.WriteSize(sizeKey, p.nativeSize);
     return picture;
 }
 
@@ -319,8 +366,8 @@ void Picture::KeepRastersIn(const std::shared_ptr<PictureCache>& cache) {
 }
 
 std::shared_ptr<const Bitmap> Picture::Render(int width, int height) {
-    ReadSvgText();
-    if (!impl_->svg) return impl_->native;
+    if (!impl_->sized) ReadSvgText();
+    if (!impl_->svg && !impl_->unread) return impl_->native;
     width = std::clamp(width, 1, kMaxRasterSide);
     height = std::clamp(height, 1, kMaxRasterSide);
     // Every size goes through the cache: reading a raster back took a fifth of drawing it for the
@@ -331,7 +378,7 @@ std::shared_ptr<const Bitmap> Picture::Render(int width, int height) {
     if (cache) {
         if (impl_->digest.empty()) {
             impl_->digest = PictureCache::Digest(impl_->document);
-            std::string().swap(impl_->document);
+            if (impl_->svg) std::string().swap(impl_->document);
         }
         key = PictureCache::Digest(RendererFingerprint() + ' ' + impl_->digest + ' ' +
                                    std::to_string(width) + 'x' + std::to_string(height));
@@ -340,6 +387,8 @@ std::shared_ptr<const Bitmap> Picture::Render(int width, int height) {
             return kept;
         }
     }
+    ReadSvgText();  // not yet read: its size was known, but this size is not kept
+    if (!impl_->svg) return nullptr;
     std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter> surface(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
@@ -362,8 +411,8 @@ std::shared_ptr<const Bitmap> Picture::Render(int width, int height) {
 }
 
 std::shared_ptr<const Bitmap> Picture::NativeBitmap() {
-    ReadSvgText();
-    if (!impl_->native && impl_->svg)
+    if (!impl_->sized) ReadSvgText();
+    if (!impl_->native && (impl_->svg || impl_->sized))
         impl_->native = Render(static_cast<int>(std::lround(impl_->nativeSize.x)),
                                static_cast<int>(std::lround(impl_->nativeSize.y)));
     return impl_->native;

@@ -290,5 +290,56 @@ TEST_F(PictureCacheTest, TheEngineKeepsPicturesInItsCacheFolder) {
     EXPECT_EQ(CacheFiles(cacheDir / PictureCache::kFolderName).size(), 2u);
 }
 
+// A later launch knows an SVG file's own size without reading it, reads it only to draw a size the
+// cache does not hold, and a damaged size record is only read again.
+TEST_F(PictureCacheTest, ALaterLaunchReadsAFileOnlyToDrawASizeItHasNotKept) {
+    const fs::path content = dir_.path() / "content";
+    fs::create_directories(content / "Images" / "ui");
+    std::ofstream(content / "Images" / "ui" / "flag.svg") << FlagSvg();
+    const fs::path cacheDir = dir_.path() / "cache";
+    auto launch = [&](const std::function<void(Engine&)>& play) {
+        EngineConfig config;
+        config.dataDir = dir_.path() / "data";
+        config.cacheDir = cacheDir;
+        config.useSecretService = false;
+        config.memoryPreferences = true;
+        config.echoLog = false;
+        Engine engine(config);
+        engine.resources().SetRoot(content);
+        play(engine);
+    };
+    launch(
+        [](Engine& e) { ASSERT_NE(Picture::Load(e, "Images/ui/flag")->Render(40, 20), nullptr); });
+
+    launch([](Engine& e) {
+        const int before = Picture::DocumentsRead();
+        auto flag = Picture::Load(e, "Images/ui/flag");
+        EXPECT_FALSE(flag->IsEmpty());
+        EXPECT_TRUE(flag->IsVector());
+        EXPECT_EQ(flag->NativeSize().x, 40.0f);
+        EXPECT_EQ(flag->NativeSize().y, 20.0f);
+        ASSERT_NE(flag->Render(40, 20), nullptr);
+        EXPECT_EQ(Picture::DocumentsRead(), before) << "size and pixels both kept";
+        const auto bigger = flag->Render(80, 40);
+        ASSERT_NE(bigger, nullptr);
+        EXPECT_EQ(Picture::DocumentsRead(), before + 1) << "a size not kept is drawn from the file";
+        EXPECT_EQ(flag->RasterCount(), 1);
+        const std::uint8_t* left = &bigger->rgba[(20 * 80 + 10) * 4];
+        const std::uint8_t* right = &bigger->rgba[(20 * 80 + 70) * 4];
+        EXPECT_GT(left[0], 200);
+        EXPECT_GT(right[2], 200);
+    });
+
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(cacheDir / PictureCache::kFolderName, ec))
+        if (entry.path().extension() == ".size") std::ofstream(entry.path()) << "size 0 nonsense";
+    launch([](Engine& e) {
+        const int before = Picture::DocumentsRead();
+        auto flag = Picture::Load(e, "Images/ui/flag");
+        EXPECT_EQ(Picture::DocumentsRead(), before + 1) << "a damaged record is not trusted";
+        EXPECT_EQ(flag->NativeSize().x, 40.0f);
+    });
+}
+
 }  // namespace
 }  // namespace ui_test
