@@ -368,9 +368,9 @@ public:
     void Draw(const FrameDescription& frame, const RenderSettings& settings,
               RenderStats& stats) override;
     bool ReadFrame(Bitmap& out) const override;
-    void KeepFrame(int width, int height);
 
 private:
+    void KeepFrame(int width, int height);
     struct GpuMesh {
         std::weak_ptr<const Mesh> source;
         std::uint64_t version = ~0ull;
@@ -519,14 +519,17 @@ bool GlBackend::ScenePrograms(std::string& error) {
 bool GlBackend::EnsureTargets(int width, int height, int sceneWidth, int sceneHeight, int samples,
                               int shadeSize, std::string& error) {
     samples = std::clamp(samples <= 1 ? 0 : samples, 0, maxSamples_);
-    if (sceneWidth <= 0 || sceneHeight <= 0) {
-        width_ = height_ = sceneWidth_ = sceneHeight_ = 0;
-        samples_ = -1;
+    auto release = [this] {
         frameBuffer_.Reset();
         frameColor_.Reset();
         frameDepth_.Reset();
         resolveBuffer_.Reset();
         resolveColor_.Reset();
+    };
+    if (sceneWidth <= 0 || sceneHeight <= 0) {
+        width_ = height_ = sceneWidth_ = sceneHeight_ = 0;
+        samples_ = -1;
+        release();
     } else if (width != width_ || height != height_ || sceneWidth != sceneWidth_ ||
                sceneHeight != sceneHeight_ || samples != samples_) {
         width_ = width;
@@ -535,11 +538,7 @@ bool GlBackend::EnsureTargets(int width, int height, int sceneWidth, int sceneHe
         sceneHeight_ = sceneHeight;
         samples_ = samples;
         // The old targets go first, so the two sets never take memory at once.
-        frameBuffer_.Reset();
-        frameColor_.Reset();
-        frameDepth_.Reset();
-        resolveBuffer_.Reset();
-        resolveColor_.Reset();
+        release();
         frameBuffer_ = MakeFramebuffer();
         frameColor_ = MakeRenderbuffer();
         frameDepth_ = MakeRenderbuffer();
@@ -939,44 +938,41 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
         glClearColor(light.skyHorizon.r, light.skyHorizon.g, light.skyHorizon.b, 1.0f);
         glClearDepthf(1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (frame.hasCamera) {
-            const GLuint p = sceneProgram_.get();
+        const GLuint p = sceneProgram_.get();
+        glUseProgram(p);
+        Uniform(p, "uViewProjection", viewProjection);
+        Uniform(p, "uShadeMatrix", shadeMatrix);
+        Uniform(p, "uToLight", toLight);
+        Uniform(p, "uLightColor", light.lightColor, light.lightIntensity);
+        Uniform(p, "uAmbientSky", light.ambientSky, light.ambientIntensity);
+        Uniform(p, "uAmbientGround", light.ambientGround, light.ambientIntensity);
+        Uniform(p, "uCameraPosition", frame.cameraPosition);
+        Uniform(p, "uFogColor", light.fogColor);
+        const float range = std::max(light.fogEnd - light.fogStart, 1e-3f);
+        glUniform3f(glGetUniformLocation(p, "uFog"), light.fogStart, 1.0f / range,
+                    light.fog ? 1.0f : 0.0f);
+        const float texelWorld = shade ? 2.0f * shadeRadius / static_cast<float>(shadeSize) : 0.0f;
+        glUniform1f(glGetUniformLocation(p, "uShadeNormalOffset"), texelWorld * 1.5f);
+        glUniform4f(glGetUniformLocation(p, "uShade"),
+                    shade ? 1.0f / static_cast<float>(shadeSize) : 0.0f,
+                    Clamp01(light.shadeStrength), shade ? 1.0f : 0.0f, settings.shadeDistance);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shade ? shadeTexture_.get() : 0);
+        DrawBatches(sceneBatches_, stats, true);
+
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        DrawSky(frame, light, aspect);
+
+        if (!transparentBatches_.empty()) {
+            glEnable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
             glUseProgram(p);
-            Uniform(p, "uViewProjection", viewProjection);
-            Uniform(p, "uShadeMatrix", shadeMatrix);
-            Uniform(p, "uToLight", toLight);
-            Uniform(p, "uLightColor", light.lightColor, light.lightIntensity);
-            Uniform(p, "uAmbientSky", light.ambientSky, light.ambientIntensity);
-            Uniform(p, "uAmbientGround", light.ambientGround, light.ambientIntensity);
-            Uniform(p, "uCameraPosition", frame.cameraPosition);
-            Uniform(p, "uFogColor", light.fogColor);
-            const float range = std::max(light.fogEnd - light.fogStart, 1e-3f);
-            glUniform3f(glGetUniformLocation(p, "uFog"), light.fogStart, 1.0f / range,
-                        light.fog ? 1.0f : 0.0f);
-            const float texelWorld =
-                shade ? 2.0f * shadeRadius / static_cast<float>(shadeSize) : 0.0f;
-            glUniform1f(glGetUniformLocation(p, "uShadeNormalOffset"), texelWorld * 1.5f);
-            glUniform4f(glGetUniformLocation(p, "uShade"),
-                        shade ? 1.0f / static_cast<float>(shadeSize) : 0.0f,
-                        Clamp01(light.shadeStrength), shade ? 1.0f : 0.0f, settings.shadeDistance);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, shade ? shadeTexture_.get() : 0);
-            DrawBatches(sceneBatches_, stats, true);
-
-            glDisable(GL_CULL_FACE);
-            glDepthMask(GL_FALSE);
-            DrawSky(frame, light, aspect);
-
-            if (!transparentBatches_.empty()) {
-                glEnable(GL_CULL_FACE);
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
-                                    GL_ONE_MINUS_SRC_ALPHA);
-                glUseProgram(p);
-                DrawBatches(transparentBatches_, stats, true);
-            }
-            glBindTexture(GL_TEXTURE_2D, 0);
+            DrawBatches(transparentBatches_, stats, true);
         }
+        glBindTexture(GL_TEXTURE_2D, 0);
         if (settings.timePasses) {
             glFinish();
             stats.sceneMs = MillisecondsSince(start);
