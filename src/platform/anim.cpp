@@ -135,8 +135,10 @@ void Animator::Register() {
 
 void Animator::OnCreate() {
     registered_ = false;  // a copy of a template has to register itself
-    // Everything firing and playing will need, made now, so that play allocates nothing.
-    fired_.reserve(kFiredKept);
+    // Everything firing and playing will need, made now, so that play allocates nothing. The list
+    // of fired triggers is kept only for those who read it (2 KB an animator, and a level has
+    // well over a thousand).
+    if (engine().config().logFiredTriggers) fired_.reserve(kFiredKept);
     if (definition) {
         size_t tweens = 0;
         for (const AnimatorState& state : definition->states)
@@ -190,9 +192,12 @@ void Animator::SetTrigger(std::string_view name) {
         triggers_.emplace(std::string(name), true);
         ++setTriggers_;
     }
-    if (fired_.capacity() < kFiredKept) fired_.reserve(kFiredKept);
-    if (fired_.size() >= kFiredKept) fired_.erase(fired_.begin(), fired_.begin() + kFiredKept / 2);
-    fired_.emplace_back(name);
+    if (engine().config().logFiredTriggers) {
+        if (fired_.capacity() < kFiredKept) fired_.reserve(kFiredKept);
+        if (fired_.size() >= kFiredKept)
+            fired_.erase(fired_.begin(), fired_.begin() + kFiredKept / 2);
+        fired_.emplace_back(name);
+    }
     if (auto it = counts_.find(name); it != counts_.end())
         ++it->second;
     else

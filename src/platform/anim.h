@@ -195,7 +195,8 @@ public:
     void Play(std::string_view state, bool settle = false);
 
     // Observation: every trigger fired, in order, with counts.
-    // The most recent kFiredKept triggers fired, oldest first (the counts below cover them all).
+    // The most recent kFiredKept triggers fired, oldest first (the counts below cover them all);
+    // empty unless the engine keeps trigger logs (EngineConfig::logFiredTriggers).
     static constexpr size_t kFiredKept = 64;
     const std::vector<std::string>& FiredTriggers() const { return fired_; }
     int TriggerCount(std::string_view name) const;

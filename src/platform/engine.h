@@ -47,8 +47,9 @@ struct EngineConfig {
     bool echoLog = true;
     // Keep preferences in memory only (tests that need no file).
     bool memoryPreferences = false;
-    // Keep the scene-wide log of fired animation triggers (AnimationSystem::FiredTriggers) that
-    // scene tests read. The game turns it off: each entry copies two names.
+    // Keep the logs of fired animation triggers (AnimationSystem::FiredTriggers and each
+    // animator's FiredTriggers) that scene tests read. The game turns them off: each entry copies
+    // names, and every animator would keep room for its list. Trigger counts are always kept.
     bool logFiredTriggers = true;
     // The wiring check: a behaviour created with a required reference empty (RequireRefs) says so
     // in one warning line. On in debug builds; tests turn it on in any build.
