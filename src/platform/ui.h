@@ -187,6 +187,8 @@ private:
     // An unread document's own size: from the cache's record when an earlier launch kept it (the
     // document stays unread), else read from the document and recorded.
     void LearnSize() const;
+    // Records the document's own size in `cache` (once).
+    void KeepSize(PictureCache& cache) const;
     // The cache set with KeepRastersIn, else the current engine's.
     std::shared_ptr<PictureCache> Cache() const;
     // An SVG file's bytes, read as a document only when first needed (LearnSize, Render).

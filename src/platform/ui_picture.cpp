@@ -201,8 +201,8 @@ std::string LibraryFileStamp(const char* folder, const char* soname) {
     const std::string path = std::string(folder) + '/' + soname;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return path + " missing";
-    return path + ' ' + std::to_string(st.st_size) + ' ' + std::to_string(st.st_mtim.tv_sec) +
-           '.' + std::to_string(st.st_mtim.tv_nsec);
+    return path + ' ' + std::to_string(st.st_size) + ' ' + std::to_string(st.st_mtim.tv_sec) + '.' +
+           std::to_string(st.st_mtim.tv_nsec);
 }
 
 // What the pixels of a document depend on besides its bytes and size: the drawing libraries and
@@ -260,6 +260,10 @@ struct Picture::Impl {
     // Known sound with `nativeSize` from an earlier launch: nothing needs the document read
     // until it is drawn at a size the cache does not hold.
     mutable bool sized = false;
+    // Its size is in the cache (read from there, or written): an SVG file's when it is read, a
+    // picture made in code's with its first raster kept, so that a cache that cannot keep
+    // rasters holds no sizes of those either.
+    mutable bool sizeKept = false;
     std::string file;  // where an unread document came from (its relative references)
     std::shared_ptr<const Bitmap> native;  // PNG pixels, or the SVG at its own size
     int rasterCount = 0;
@@ -290,8 +294,8 @@ static SvgHandlePtr ParseSvg(const std::string& bytes, const std::string& file, 
         GFile* base = g_file_new_for_path(file.c_str());
         GInputStream* stream =
             g_memory_input_stream_new_from_data(bytes.data(), bytes.size(), nullptr);
-        handle.reset(svg->handle_new_from_stream_sync(stream, base, RSVG_HANDLE_FLAGS_NONE,
-                                                      nullptr, &err.error));
+        handle.reset(svg->handle_new_from_stream_sync(stream, base, RSVG_HANDLE_FLAGS_NONE, nullptr,
+                                                      &err.error));
         g_object_unref(stream);
         g_object_unref(base);
     }
@@ -325,11 +329,18 @@ void Picture::LearnSize() const {
         if (const std::optional<Vec2> size = cache->ReadSize(SizeKey(impl_->digest))) {
             impl_->nativeSize = *size;
             impl_->sized = true;
+            impl_->sizeKept = true;
             return;
         }
     }
     ReadSvgText();
-    if (cache && impl_->svg) cache->WriteSize(SizeKey(impl_->digest), impl_->nativeSize);
+    if (cache && impl_->svg && !impl_->file.empty()) KeepSize(*cache);
+}
+
+void Picture::KeepSize(PictureCache& cache) const {
+    if (impl_->sizeKept || impl_->digest.empty()) return;
+    impl_->sizeKept = true;
+    cache.WriteSize(SizeKey(impl_->digest), impl_->nativeSize);
 }
 
 bool Picture::IsEmpty() const {
@@ -512,6 +523,7 @@ std::shared_ptr<const Bitmap> Picture::Render(int width, int height) {
                                    std::to_string(width) + 'x' + std::to_string(height));
         if (auto kept = cache->Read(key, width, height)) {
             kept->version = NextVersion();
+            KeepSize(*cache);  // a raster kept without its size (a size record lost)
             return kept;
         }
     }
@@ -534,8 +546,10 @@ std::shared_ptr<const Bitmap> Picture::Render(int width, int height) {
     CairoToBitmap(surface.get(), *bitmap);
     bitmap->version = NextVersion();
     ++impl_->rasterCount;
-    if (cache && impl_->cachedSizes < kMaxCachedSizes && cache->Write(key, *bitmap))
+    if (cache && impl_->cachedSizes < kMaxCachedSizes && cache->Write(key, *bitmap)) {
         ++impl_->cachedSizes;
+        KeepSize(*cache);
+    }
     return bitmap;
 }
 
