@@ -71,9 +71,18 @@ void PhysicsWorld::Unregister(Collider& collider) {
 }
 
 void PhysicsWorld::Sync() {
+    // Looking at a body waits mostly on memory: its collider, the collider's class and the objects
+    // it hangs from lie all over the heap. The bodies a few places ahead are asked for while this
+    // one is looked at (their kept chain says which objects, without walking to them).
+    constexpr size_t kAhead = 4;
+    const std::vector<PhysicsBody*>& bodies = impl_->bodies;
+    const size_t count = bodies.size();
     int updates = 0;
-    for (PhysicsBody* body : impl_->bodies)
-        if (impl_->SyncBody(*body, true)) ++updates;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count) bodies[i + 2 * kAhead]->Prefetch();
+        if (i + kAhead < count) bodies[i + kAhead]->PrefetchChain();
+        if (impl_->SyncBody(*bodies[i], true)) ++updates;
+    }
     impl_->lastSyncUpdates = updates;
 }
 

@@ -206,6 +206,19 @@ struct PhysicsBody {
         return i == chainLength;
     }
 
+    // Asks for the cache lines ChainUnchanged reads: first the body's own, then (once those are in)
+    // its collider and the objects of its chain.
+    void Prefetch() const {
+        __builtin_prefetch(&collider);
+        __builtin_prefetch(&chain[0]);
+        __builtin_prefetch(&chain[2]);
+    }
+    void PrefetchChain() const {
+        __builtin_prefetch(collider);
+        for (int i = 0; i < chainLength; ++i)
+            __builtin_prefetch(&chain[i].object->transform.localPosition);
+    }
+
     void TakeChain() {
         chainLength = 0;
         for (const SceneObject* o = &collider->owner(); o; o = o->Parent()) {

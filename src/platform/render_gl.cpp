@@ -449,6 +449,8 @@ private:
     std::vector<Batch> sceneBatches_, transparentBatches_, shadeBatches_;
     std::vector<InterfaceVertex> interfaceCpu_;
     std::vector<InterfaceBatch> interfaceBatches_;
+    // Premultiplied rows on their way to a texture, at most a band of kUploadBandBytes.
+    static constexpr size_t kUploadBandBytes = 256 * 1024;
     std::vector<std::uint8_t> scratch_;
 };
 
@@ -668,29 +670,36 @@ GLuint GlBackend::TextureFor(const std::shared_ptr<const Bitmap>& bitmap, Render
     const bool same = gpu.texture && gpu.source.lock() == bitmap;
     if (same && gpu.version == bitmap->version) return gpu.texture.get();
 
-    // Straight alpha in, premultiplied on the GPU: filtering then never darkens edges.
-    const size_t bytes = static_cast<size_t>(bitmap->width) * bitmap->height * 4;
-    scratch_.resize(bytes);
-    const std::uint8_t* src = bitmap->rgba.data();
-    for (size_t i = 0; i < bytes; i += 4) {
-        const unsigned a = src[i + 3];
-        scratch_[i] = static_cast<std::uint8_t>((src[i] * a + 127) / 255);
-        scratch_[i + 1] = static_cast<std::uint8_t>((src[i + 1] * a + 127) / 255);
-        scratch_[i + 2] = static_cast<std::uint8_t>((src[i + 2] * a + 127) / 255);
-        scratch_[i + 3] = static_cast<std::uint8_t>(a);
-    }
+    // Straight alpha in, premultiplied on the GPU: filtering then never darkens edges. The
+    // premultiplied rows go up a band at a time, so the scratch buffer stays small however big
+    // the picture (a whole lesson slide would keep megabytes for the rest of the run).
+    const int width = bitmap->width, height = bitmap->height;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const int band = static_cast<int>(std::clamp<size_t>(kUploadBandBytes / rowBytes, 1, height));
+    scratch_.resize(rowBytes * band);
     if (!gpu.texture) gpu.texture = MakeTexture();
     glBindTexture(GL_TEXTURE_2D, gpu.texture.get());
-    if (same && gpu.width == bitmap->width && gpu.height == bitmap->height) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, bitmap->width, bitmap->height, GL_RGBA,
-                        GL_UNSIGNED_BYTE, scratch_.data());
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap->width, bitmap->height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, scratch_.data());
+    if (!same || gpu.width != width || gpu.height != height) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    for (int y = 0; y < height; y += band) {
+        const int rows = std::min(band, height - y);
+        const std::uint8_t* src = bitmap->rgba.data() + rowBytes * y;
+        const size_t bytes = rowBytes * rows;
+        for (size_t i = 0; i < bytes; i += 4) {
+            const unsigned a = src[i + 3];
+            scratch_[i] = static_cast<std::uint8_t>((src[i] * a + 127) / 255);
+            scratch_[i + 1] = static_cast<std::uint8_t>((src[i + 1] * a + 127) / 255);
+            scratch_[i + 2] = static_cast<std::uint8_t>((src[i + 2] * a + 127) / 255);
+            scratch_[i + 3] = static_cast<std::uint8_t>(a);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                        scratch_.data());
     }
     gpu.source = bitmap;
     gpu.version = bitmap->version;

@@ -333,6 +333,11 @@ class VectorImage : public GraphicOf<VectorImage> {
 public:
     std::shared_ptr<Picture> picture;
     bool preserveAspect = true;
+    // When above 0 (and the aspect is not kept) the picture is drawn in nine parts: its corners,
+    // this many picture units deep, at the interface's scale; its edges and middle stretched
+    // between them. It is then rasterised only as big as it is, not at the size shown: a rounded
+    // panel made small is spread over the screen for a fraction of the memory.
+    float sliceBorder = 0.0f;
 
     VectorImage() = default;
     explicit VectorImage(std::shared_ptr<Picture> p) : picture(std::move(p)) {}
@@ -343,6 +348,10 @@ public:
     void AppendDrawItems(const GraphicContext& context, UiDrawList& out) override;
 
 private:
+    // The bitmap of `picture` at w x h pixels, rasterised again only when that changes.
+    const std::shared_ptr<const Bitmap>& BitmapAt(int w, int h);
+    void AppendSliced(const GraphicContext& context, UiDrawItem item, UiDrawList& out);
+
     std::shared_ptr<const Bitmap> bitmap_;
     int bitmapWidth_ = 0;
     int bitmapHeight_ = 0;

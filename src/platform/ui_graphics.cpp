@@ -47,22 +47,17 @@ void Image::AppendDrawItems(const GraphicContext& context, UiDrawList& out) {
 }
 
 VectorImage::VectorImage(const VectorImage& o)
-    : GraphicOf<VectorImage>(o), picture(o.picture), preserveAspect(o.preserveAspect) {}
+    : GraphicOf<VectorImage>(o),
+      picture(o.picture),
+      preserveAspect(o.preserveAspect),
+      sliceBorder(o.sliceBorder) {}
 
 void VectorImage::SetNativeSize() {
     if (!picture || picture->IsEmpty()) return;
     if (RectTransform* rt = rectTransform()) rt->sizeDelta = picture->NativeSize();
 }
 
-void VectorImage::AppendDrawItems(const GraphicContext& context, UiDrawList& out) {
-    if (!picture || picture->IsEmpty()) return;
-    UiDrawItem item;
-    item.color = DrawColor(context.alpha);
-    if (item.color.a <= 0.0f) return;
-    const Rect shown =
-        preserveAspect ? FitAspect(context.rect, picture->NativeSize()) : context.rect;
-    const int w = std::max(1, static_cast<int>(std::lround(shown.w)));
-    const int h = std::max(1, static_cast<int>(std::lround(shown.h)));
+const std::shared_ptr<const Bitmap>& VectorImage::BitmapAt(int w, int h) {
     if (!bitmap_ || w != bitmapWidth_ || h != bitmapHeight_ || bitmapOf_ != picture.get()) {
         bitmap_ = picture->Render(w, h);
         bitmapWidth_ = w;
@@ -70,13 +65,64 @@ void VectorImage::AppendDrawItems(const GraphicContext& context, UiDrawList& out
         bitmapOf_ = picture.get();
         ++rasterCount_;
     }
-    if (!bitmap_) return;
-    item.rect = {std::round(shown.x), std::round(shown.y), static_cast<float>(w),
-                 static_cast<float>(h)};
-    item.bitmap = bitmap_;
+    return bitmap_;
+}
+
+void VectorImage::AppendDrawItems(const GraphicContext& context, UiDrawList& out) {
+    if (!picture || picture->IsEmpty()) return;
+    UiDrawItem item;
+    item.color = DrawColor(context.alpha);
+    if (item.color.a <= 0.0f) return;
     item.clipped = context.clipped;
     item.clip = context.clip;
+    if (sliceBorder > 0.0f && !preserveAspect) {
+        AppendSliced(context, std::move(item), out);
+        return;
+    }
+    const Rect shown =
+        preserveAspect ? FitAspect(context.rect, picture->NativeSize()) : context.rect;
+    const int w = std::max(1, static_cast<int>(std::lround(shown.w)));
+    const int h = std::max(1, static_cast<int>(std::lround(shown.h)));
+    item.bitmap = BitmapAt(w, h);
+    if (!item.bitmap) return;
+    item.rect = {std::round(shown.x), std::round(shown.y), static_cast<float>(w),
+                 static_cast<float>(h)};
     out.items.push_back(std::move(item));
+}
+
+void VectorImage::AppendSliced(const GraphicContext& context, UiDrawItem item, UiDrawList& out) {
+    // The picture at the interface's scale; its border in whole pixels, at most half of it.
+    const Vec2 native = picture->NativeSize();
+    const float scale = context.pixelsPerUnit;
+    const int w = std::max(1, static_cast<int>(std::lround(native.x * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(native.y * scale)));
+    item.bitmap = BitmapAt(w, h);
+    if (!item.bitmap) return;
+    const float border = std::max(1.0f, std::round(sliceBorder * scale));
+    const float bx = std::min(border, std::floor(w * 0.5f));
+    const float by = std::min(border, std::floor(h * 0.5f));
+    // On whole pixels, as a picture drawn at its shown size is; a rectangle narrower than two
+    // borders squeezes its corners.
+    const Rect r{std::round(context.rect.x), std::round(context.rect.y),
+                 std::max(1.0f, std::round(context.rect.w)),
+                 std::max(1.0f, std::round(context.rect.h))};
+    const float tx = std::min(bx, std::floor(r.w * 0.5f));
+    const float ty = std::min(by, std::floor(r.h * 0.5f));
+    const float xs[4] = {r.x, r.x + tx, r.x + r.w - tx, r.x + r.w};
+    const float ys[4] = {r.y, r.y + ty, r.y + r.h - ty, r.y + r.h};  // bottom to top
+    const float us[4] = {0.0f, bx / w, 1.0f - bx / w, 1.0f};
+    const float vs[4] = {0.0f, by / h, 1.0f - by / h, 1.0f};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
+            UiDrawItem part = item;
+            part.rect = {xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+            // Rows count up from the bottom of the screen; the picture's rows from its top.
+            part.uv = {us[column], 1.0f - vs[row + 1], us[column + 1] - us[column],
+                       vs[row + 1] - vs[row]};
+            out.items.push_back(std::move(part));
+        }
+    }
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "scenes/ui_kit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "localisation/localised_label.h"
@@ -97,8 +98,15 @@ SceneObject& Box(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2
 SceneObject& Panel(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
                    Vec2 size, Color fill, float radius) {
     SceneObject& o = Box(parent, name, anchor, position, size);
-    auto& image = o.Add<engine::VectorImage>(RoundedRect(size, fill, radius));
+    // Only the corners and a little straight edge are drawn; the panel is that spread out, so a
+    // screen-wide card costs a small bitmap, not one of its own size.
+    const float corner = std::min(radius, 0.5f * std::min(size.x, size.y));
+    const float border = std::ceil(corner) + 1.0f;
+    const Vec2 drawn{std::min(size.x, 2.0f * border + 2.0f),
+                     std::min(size.y, 2.0f * border + 2.0f)};
+    auto& image = o.Add<engine::VectorImage>(RoundedRect(drawn, fill, corner));
     image.preserveAspect = false;
+    image.sliceBorder = border;
     return o;
 }
 

@@ -195,5 +195,60 @@ TEST_F(ImageTest, AVectorImageIsRenderedAtItsShownSizeAndOnlyWhenThatChanges) {
     EXPECT_EQ(heart.RasterCount(), 2) << "same shown size, same bitmap";
 }
 
+// A 20 x 20 picture in four colours, one to a quarter: red top left, blue top right, green bottom
+// left, white bottom right.
+constexpr const char* kQuartersSvg =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20' viewBox='0 0 20 20'>"
+    "<rect x='0' y='0' width='10' height='10' fill='#ff0000'/>"
+    "<rect x='10' y='0' width='10' height='10' fill='#0000ff'/>"
+    "<rect x='0' y='10' width='10' height='10' fill='#00ff00'/>"
+    "<rect x='10' y='10' width='10' height='10' fill='#ffffff'/></svg>";
+
+TEST_F(ImageTest, ASlicedVectorImageSpreadsItsCornersOverTheRectangleFromASmallBitmap) {
+    VectorImage& panel = MakeGraphic<VectorImage>({200, 100}, Picture::FromSvg(kQuartersSvg));
+    panel.preserveAspect = false;
+    panel.sliceBorder = 8.0f;
+    struct Case {
+        Vec2 size;
+        const char* what;
+    };
+    for (const Case& c : {Case{{200, 100}, "wide"}, Case{{40, 300}, "tall"}}) {
+        panel.owner().Get<RectTransform>()->sizeDelta = c.size;
+        const UiDrawList& list = ui().BuildDrawList();
+        ASSERT_EQ(list.items.size(), 9u) << c.what;
+        EXPECT_EQ(panel.RasterCount(), 1)
+            << c.what << ": the picture's own size, whatever is shown";
+        float area = 0.0f;
+        Rect bounds = list.items[0].rect;
+        for (const UiDrawItem& item : list.items) {
+            ASSERT_NE(item.bitmap, nullptr);
+            EXPECT_EQ(item.bitmap->width, 20);
+            area += item.rect.w * item.rect.h;
+            const float right = std::max(bounds.x + bounds.w, item.rect.x + item.rect.w);
+            const float top = std::max(bounds.y + bounds.h, item.rect.y + item.rect.h);
+            bounds.x = std::min(bounds.x, item.rect.x);
+            bounds.y = std::min(bounds.y, item.rect.y);
+            bounds.w = right - bounds.x;
+            bounds.h = top - bounds.y;
+            // Each corner shows the colour of the quarter of the screen it lies in (the
+            // interface's y grows upwards; the picture's rows go down). The panel is centred.
+            if (item.rect.w != 8.0f || item.rect.h != 8.0f) continue;
+            EXPECT_FLOAT_EQ(item.uv.w * 20, 8.0f) << "corners are drawn one to one";
+            EXPECT_FLOAT_EQ(item.uv.h * 20, 8.0f);
+            const bool left = item.rect.x < 640.0f;
+            const bool upper = item.rect.y > 360.0f;
+            const int u = static_cast<int>((item.uv.x + item.uv.w * 0.5f) * 20);
+            const int v = static_cast<int>((item.uv.y + item.uv.h * 0.5f) * 20);
+            const std::uint8_t* p = Pixel(*item.bitmap, u, v);
+            EXPECT_EQ(p[0] > 128, left == upper) << c.what << ": red top left, white bottom right";
+            EXPECT_EQ(p[1] > 128, !upper) << c.what << ": green and white below";
+            EXPECT_EQ(p[2] > 128, !left) << c.what << ": blue and white on the right";
+        }
+        EXPECT_EQ(area, c.size.x * c.size.y) << c.what << ": the parts tile the rectangle";
+        EXPECT_EQ(bounds.w, c.size.x);
+        EXPECT_EQ(bounds.h, c.size.y);
+    }
+}
+
 }  // namespace
 }  // namespace ui_test
