@@ -17,7 +17,7 @@
 #include "platform/render.h"
 #include "platform/scoped_env.h"
 #include "platform/ui.h"
-#include "platform/window.h"
+#include "render/render_fixture.h"
 #include "scenes/scenes.h"
 #include "support/game_run.h"
 #include "support/test_engine.h"
@@ -56,14 +56,7 @@ struct Launch {
 
 // A launch of the menu in a hidden window on `cacheDir`, and a lesson slide drawn at one size.
 Launch DrawLaunch(const fs::path& cacheDir) {
-    testing_support::TestEngineOptions options;
-    engine::WindowSettings ws;
-    ws.width = 960;
-    ws.height = 540;
-    ws.hidden = true;
-    ws.vsync = false;
-    options.window = ws;
-    options.render.msaaSamples = 0;
+    testing_support::TestEngineOptions options = render_test::WindowOptions(960, 540);
     options.cacheDir = cacheDir;
     testing_support::TestEngine t(options);
     Launch l;
