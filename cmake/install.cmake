@@ -88,10 +88,12 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${GAME_WEBSITE})
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME planet-runner)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
-# The libraries the game links come from dpkg-shlibdeps; the GL driver and libcurl (the portal's
-# web client) are loaded at run time.
+# The libraries the game links come from dpkg-shlibdeps; the GL driver, libcurl (the portal's
+# web client) and librsvg with cairo (pictures not kept from an earlier launch) are loaded at run
+# time, so they are named here (librsvg 2.52 for the document sizes the game asks for).
 set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "libegl-mesa0 | libegl-vendor, libgl1-mesa-dri, libcurl4")
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS
+    "libegl-mesa0 | libegl-vendor, libgl1-mesa-dri, libcurl4, librsvg2-2 (>= 2.52), libcairo2")
 set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "gnome-keyring")
 set(CPACK_COMPONENT_GAME_DESCRIPTION
     "educational endless runner about the climate, the sea, the city and the home

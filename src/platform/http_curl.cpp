@@ -3,16 +3,15 @@
 // the cookie cache of all requests, so clearing it once clears it for every later request.
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <type_traits>
 #include <vector>
 
+#include "platform/dynamic_library.h"
 #include "platform/engine.h"
 #include "platform/http.h"
 
@@ -50,39 +49,27 @@ constexpr const char* kCurlLibrary = "libcurl.so.4";
 const CurlApi* LoadCurl(std::string& error) {
     static std::string failure;
     static const CurlApi* const api = []() -> const CurlApi* {
-        void* library = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            const char* why = dlerror();
-            failure = std::string("The web library ") + kCurlLibrary + " cannot be loaded" +
-                      (why ? std::string(" (") + why + ")" : std::string());
-            return nullptr;
-        }
+        static DynamicLibrary library(kCurlLibrary);
         static CurlApi loaded;
-        bool complete = true;
-        auto Bind = [&](auto& function, const char* name) {
-            function =
-                reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-            if (!function) complete = false;
-        };
-        Bind(loaded.easy_cleanup, "curl_easy_cleanup");
-        Bind(loaded.easy_getinfo, "curl_easy_getinfo");
-        Bind(loaded.easy_init, "curl_easy_init");
-        Bind(loaded.easy_setopt, "curl_easy_setopt");
-        Bind(loaded.easy_strerror, "curl_easy_strerror");
-        Bind(loaded.global_init, "curl_global_init");
-        Bind(loaded.multi_add_handle, "curl_multi_add_handle");
-        Bind(loaded.multi_cleanup, "curl_multi_cleanup");
-        Bind(loaded.multi_info_read, "curl_multi_info_read");
-        Bind(loaded.multi_init, "curl_multi_init");
-        Bind(loaded.multi_perform, "curl_multi_perform");
-        Bind(loaded.multi_remove_handle, "curl_multi_remove_handle");
-        Bind(loaded.share_cleanup, "curl_share_cleanup");
-        Bind(loaded.share_init, "curl_share_init");
-        Bind(loaded.share_setopt, "curl_share_setopt");
-        Bind(loaded.slist_append, "curl_slist_append");
-        Bind(loaded.slist_free_all, "curl_slist_free_all");
-        if (!complete) {
-            failure = std::string("The web library ") + kCurlLibrary + " is too old";
+        library.Bind(loaded.easy_cleanup, "curl_easy_cleanup");
+        library.Bind(loaded.easy_getinfo, "curl_easy_getinfo");
+        library.Bind(loaded.easy_init, "curl_easy_init");
+        library.Bind(loaded.easy_setopt, "curl_easy_setopt");
+        library.Bind(loaded.easy_strerror, "curl_easy_strerror");
+        library.Bind(loaded.global_init, "curl_global_init");
+        library.Bind(loaded.multi_add_handle, "curl_multi_add_handle");
+        library.Bind(loaded.multi_cleanup, "curl_multi_cleanup");
+        library.Bind(loaded.multi_info_read, "curl_multi_info_read");
+        library.Bind(loaded.multi_init, "curl_multi_init");
+        library.Bind(loaded.multi_perform, "curl_multi_perform");
+        library.Bind(loaded.multi_remove_handle, "curl_multi_remove_handle");
+        library.Bind(loaded.share_cleanup, "curl_share_cleanup");
+        library.Bind(loaded.share_init, "curl_share_init");
+        library.Bind(loaded.share_setopt, "curl_share_setopt");
+        library.Bind(loaded.slist_append, "curl_slist_append");
+        library.Bind(loaded.slist_free_all, "curl_slist_free_all");
+        if (!library.ok()) {
+            failure = library.Failure("The web library");
             return nullptr;
         }
         loaded.global_init(CURL_GLOBAL_DEFAULT);

@@ -245,6 +245,8 @@ const UiDrawList& Interface::BuildDrawList() {
                 Mirror(drawList_.items[i], e.context);
     }
     AppendFocusRing();
+    // Pictures made in code are first read here.
+    TellSvgLibraryFailure(engine_.log());
     return drawList_;
 }
 

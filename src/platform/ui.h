@@ -135,7 +135,9 @@ public:
 // ---- pictures ---------------------------------------------------------------------------------
 
 // A picture from the content folder (SVG via librsvg, PNG via SDL_image) or made in code. Shared
-// between images; a picture that could not be loaded is empty and shows nothing.
+// between images; a picture that could not be loaded is empty and shows nothing. An SVG's own
+// size and its rasters come from the picture cache when an earlier launch kept them: the document
+// is read (and the SVG library loaded) only to draw a size the cache does not hold.
 class Picture {
 public:
     // By extension-less resource path ("Images/level1/EN/ice_melts"); warns and returns an empty
@@ -172,6 +174,8 @@ public:
     int RasterCount() const;
     // SVG documents read so far in this process (tests: what a launch drew from the cache alone).
     static int DocumentsRead();
+    // Whether this process has loaded the SVG library (it does so when it first reads a document).
+    static bool SvgLibraryLoaded();
     // Keeps this picture's rasters in `cache` between launches (none: null); the picture does not
     // keep the cache alive. Load sets its engine's; otherwise a picture uses the cache of the
     // engine that loaded a picture last (PictureCache::Current), if it keeps one.
@@ -180,8 +184,15 @@ public:
 private:
     // A document made from text is read the first time anything asks about it.
     void ReadSvgText() const;
-    // An SVG file whose size `cache` kept from an earlier launch is read only when drawn.
-    static std::shared_ptr<Picture> LoadSvgKnownTo(PictureCache& cache, const std::string& file);
+    // An unread document's own size: from the cache's record when an earlier launch kept it (the
+    // document stays unread), else read from the document and recorded.
+    void LearnSize() const;
+    // Records the document's own size in `cache` (once).
+    void KeepSize(PictureCache& cache) const;
+    // The cache set with KeepRastersIn, else the current engine's.
+    std::shared_ptr<PictureCache> Cache() const;
+    // An SVG file's bytes, read as a document only when first needed (LearnSize, Render).
+    static std::shared_ptr<Picture> ReadSvgFileLater(const std::string& file);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

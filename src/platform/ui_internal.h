@@ -9,7 +9,15 @@
 #include "platform/core.h"
 #include "platform/ui.h"
 
+namespace engine {
+class Log;
+}
+
 namespace engine::ui_internal {
+
+// Warns in `log` that the SVG library could not be loaded, the first time this is called after
+// that happened (once per process): by whoever has a log at hand where pictures are read.
+void TellSvgLibraryFailure(Log& log);
 
 // A laid-out rectangle: its bottom-left corner in canvas layout units, its own (unscaled) size,
 // and the scale from its own units to canvas units (every localScale above and of itself).

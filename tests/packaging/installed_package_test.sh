@@ -18,7 +18,7 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1
 deb=$(ls "$work"/pkg/planet-runner_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 \
-    libbullet libsqlite3-0 libsecret-1-0 librsvg2-2 libgles2 libgl1-mesa-dri; do
+    libbullet libsqlite3-0 libsecret-1-0 librsvg2-2 libcairo2 libgles2 libgl1-mesa-dri; do
     [[ "$depends" == *"$package"* ]] || fail "Depends lacks $package: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"

@@ -29,6 +29,7 @@ TestEngine::TestEngine(TestEngineOptions options) : options_(std::move(options))
     engine::EngineConfig config;
     config.dataDir = options_.dataDir.empty() ? dir_.path() : options_.dataDir;
     config.contentDir = options_.contentDir;
+    config.cacheDir = options_.cacheDir;
     config.seed = options_.seed;
     config.fixedStep = options_.fixedStep;
     config.useSecretService = false;

@@ -42,6 +42,7 @@ struct TestEngineOptions {
     float fixedStep = 0.02f;
     std::filesystem::path dataDir{};     // empty: a temporary folder of its own (relaunch tests)
     std::filesystem::path contentDir{};  // empty: the game's content folder
+    std::filesystem::path cacheDir{};    // empty: none (nothing kept between launches)
     // The modules of the game's make-up (app/engine_makeup.h); off only for tests of one module
     // that make it by hand.
     bool assemble = true;

@@ -341,5 +341,37 @@ TEST_F(PictureCacheTest, ALaterLaunchReadsAFileOnlyToDrawASizeItHasNotKept) {
     });
 }
 
+// A picture made in code keeps its size with its first raster: a later launch neither reads it to
+// lay it out nor to draw a kept size. A size record lost beside a kept raster is written again.
+TEST_F(PictureCacheTest, APictureMadeInCodeIsReadOnlyToDrawASizeNotKept) {
+    ASSERT_NE(Draw(Open(folder_), FlagSvg()).bitmap, nullptr);
+    std::shared_ptr<PictureCache> cache;  // the later launch's, kept while its picture draws
+    auto later = [&] {
+        cache = Open(folder_);
+        auto flag = Picture::FromSvg(FlagSvg());
+        flag->KeepRastersIn(cache);
+        return flag;
+    };
+    int before = Picture::DocumentsRead();
+    auto flag = later();
+    EXPECT_FALSE(flag->IsEmpty());
+    EXPECT_TRUE(flag->IsVector());
+    EXPECT_EQ(flag->NativeSize(), (Vec2{40, 20}));
+    ASSERT_NE(flag->Render(40, 20), nullptr);
+    EXPECT_EQ(Picture::DocumentsRead(), before) << "size and pixels both kept";
+    const auto bigger = flag->Render(80, 40);
+    ASSERT_NE(bigger, nullptr);
+    EXPECT_EQ(Picture::DocumentsRead(), before + 1);
+    EXPECT_GT(bigger->rgba[(20 * 80 + 10) * 4], 200) << "red on the left";
+
+    for (const auto& entry : fs::directory_iterator(folder_))
+        if (entry.path().extension() == ".size") fs::remove(entry.path());
+    before = Picture::DocumentsRead();
+    ASSERT_NE(later()->Render(40, 20), nullptr);
+    EXPECT_EQ(Picture::DocumentsRead(), before + 1) << "read once for its size";
+    ASSERT_NE(later()->Render(40, 20), nullptr);
+    EXPECT_EQ(Picture::DocumentsRead(), before + 1) << "and then known again";
+}
+
 }  // namespace
 }  // namespace ui_test
