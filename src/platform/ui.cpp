@@ -116,6 +116,7 @@ public:
             e.graphic = g;
             e.context.rect = rectPx;
             e.context.pixelsPerUnit = scale_ * std::fabs(frame.scale.y);
+            e.context.canvasPixelsPerUnit = scale_;
             e.context.alpha = alpha;
             e.context.clipped = clipped;
             e.context.clip = clip;

@@ -203,7 +203,10 @@ private:
 struct GraphicContext {
     Rect rect;                   // its rectangle, screen pixels
     float pixelsPerUnit = 1.0f;  // screen pixels per layout unit
-    float alpha = 1.0f;          // product of the canvas groups above
+    // The same without the objects' own scale: what a picture kept through a scale animation is
+    // drawn at.
+    float canvasPixelsPerUnit = 1.0f;
+    float alpha = 1.0f;  // product of the canvas groups above
     bool clipped = false;
     Rect clip;
     // A negative scale on the way down mirrors what is drawn (a back arrow made of a forward one).

@@ -81,33 +81,46 @@ void VectorImage::AppendDrawItems(const GraphicContext& context, UiDrawList& out
     }
     const Rect shown =
         preserveAspect ? FitAspect(context.rect, picture->NativeSize()) : context.rect;
-    const int w = std::max(1, static_cast<int>(std::lround(shown.w)));
-    const int h = std::max(1, static_cast<int>(std::lround(shown.h)));
-    item.bitmap = BitmapAt(w, h);
-    if (!item.bitmap) return;
+    int w = std::max(1, static_cast<int>(std::lround(shown.w)));
+    int h = std::max(1, static_cast<int>(std::lround(shown.h)));
     item.rect = {std::round(shown.x), std::round(shown.y), static_cast<float>(w),
                  static_cast<float>(h)};
+    // Grown or shrunk by its own scale (a coin that pulses as it is counted), the picture is drawn
+    // at the next quarter step of that scale and the rest is left to the screen: a pulse then
+    // draws it a few times, not at every frame's size.
+    const float grown = context.pixelsPerUnit / std::max(context.canvasPixelsPerUnit, 1e-3f);
+    if (std::fabs(grown - 1.0f) > 1e-3f) {
+        const float step = std::max(0.25f, std::ceil(grown * 4.0f - 1e-3f) / 4.0f) / grown;
+        w = std::max(1, static_cast<int>(std::lround(shown.w * step)));
+        h = std::max(1, static_cast<int>(std::lround(shown.h * step)));
+    }
+    item.bitmap = BitmapAt(w, h);
+    if (!item.bitmap) return;
     out.items.push_back(std::move(item));
 }
 
 void VectorImage::AppendSliced(const GraphicContext& context, UiDrawItem item, UiDrawList& out) {
-    // The picture at the interface's scale; its border in whole pixels, at most half of it.
+    // The picture at the interface's scale, not counting the objects' own (a panel that pulses
+    // keeps its bitmap and its corners grow and shrink with it); its border in whole pixels, at
+    // most half of it.
     const Vec2 native = picture->NativeSize();
-    const float scale = context.pixelsPerUnit;
-    const int w = std::max(1, static_cast<int>(std::lround(native.x * scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(native.y * scale)));
+    const float drawn = std::max(context.canvasPixelsPerUnit, 1e-3f);
+    const int w = std::max(1, static_cast<int>(std::lround(native.x * drawn)));
+    const int h = std::max(1, static_cast<int>(std::lround(native.y * drawn)));
     item.bitmap = BitmapAt(w, h);
     if (!item.bitmap) return;
-    const float border = std::max(1.0f, std::round(sliceBorder * scale));
-    const float bx = std::min(border, std::floor(w * 0.5f));
-    const float by = std::min(border, std::floor(h * 0.5f));
+    const float bx =
+        std::min(std::max(1.0f, std::round(sliceBorder * drawn)), std::floor(w * 0.5f));
+    const float by =
+        std::min(std::max(1.0f, std::round(sliceBorder * drawn)), std::floor(h * 0.5f));
+    const float grown = context.pixelsPerUnit / drawn;
     // On whole pixels, as a picture drawn at its shown size is; a rectangle narrower than two
     // borders squeezes its corners.
     const Rect r{std::round(context.rect.x), std::round(context.rect.y),
                  std::max(1.0f, std::round(context.rect.w)),
                  std::max(1.0f, std::round(context.rect.h))};
-    const float tx = std::min(bx, std::floor(r.w * 0.5f));
-    const float ty = std::min(by, std::floor(r.h * 0.5f));
+    const float tx = std::min(std::round(bx * grown), std::floor(r.w * 0.5f));
+    const float ty = std::min(std::round(by * grown), std::floor(r.h * 0.5f));
     const float xs[4] = {r.x, r.x + tx, r.x + r.w - tx, r.x + r.w};
     const float ys[4] = {r.y, r.y + ty, r.y + r.h - ty, r.y + r.h};  // bottom to top
     const float us[4] = {0.0f, bx / w, 1.0f - bx / w, 1.0f};

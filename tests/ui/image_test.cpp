@@ -248,6 +248,28 @@ TEST_F(ImageTest, ASlicedVectorImageSpreadsItsCornersOverTheRectangleFromASmallB
         EXPECT_EQ(bounds.w, c.size.x);
         EXPECT_EQ(bounds.h, c.size.y);
     }
+    // Grown by its own scale (a pulsing button), it keeps its bitmap; the corners grow with it.
+    panel.owner().transform.localScale = {1.5f, 1.5f, 1.0f};
+    const UiDrawList& grown = ui().BuildDrawList();
+    ASSERT_EQ(grown.items.size(), 9u);
+    EXPECT_EQ(panel.RasterCount(), 1);
+    EXPECT_EQ(grown.items[0].rect.w, 12.0f);
+    EXPECT_EQ(grown.items[0].rect.h, 12.0f);
+}
+
+TEST_F(ImageTest, AVectorImageThatPulsesIsDrawnAtAFewScalesNotAtEveryFramesSize) {
+    VectorImage& coin = MakeGraphic<VectorImage>({80, 40}, Picture::FromSvg(kFlagSvg, "flag"));
+    for (int frame = 0; frame <= 20; ++frame) {
+        const float scale = 1.0f + 0.01f * static_cast<float>(frame);  // 1.00 .. 1.20
+        coin.owner().transform.localScale = {scale, scale, 1.0f};
+        const UiDrawList& list = ui().BuildDrawList();
+        ASSERT_EQ(list.items.size(), 1u);
+        EXPECT_NEAR(list.items[0].rect.w, 80.0f * scale, 1.0f) << "shown at its size";
+        EXPECT_GE(list.items[0].bitmap->width, list.items[0].rect.w) << "never drawn up";
+    }
+    EXPECT_EQ(coin.RasterCount(), 2) << "at rest, then once for the whole pulse";
+    coin.owner().transform.localScale = {1.0f, 1.0f, 1.0f};
+    EXPECT_EQ(ui().BuildDrawList().items[0].bitmap->width, 80) << "at rest: crisp again";
 }
 
 }  // namespace
