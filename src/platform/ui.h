@@ -315,6 +315,21 @@ enum class ImageType { kSimple, kFilled };
 
 // A picture (or, with none, a plain coloured quad). kFilled shows `fillAmount` of it, swept
 // clockwise from the top (radial fill).
+// The bitmap a graphic last drew its picture at, drawn anew only when the size or the picture
+// changes.
+class KeptRaster {
+public:
+    const std::shared_ptr<const Bitmap>& At(Picture& picture, int width, int height);
+    int count() const { return count_; }  // rasterisations so far
+
+private:
+    std::shared_ptr<const Bitmap> bitmap_;
+    int width_ = 0;
+    int height_ = 0;
+    const Picture* of_ = nullptr;
+    int count_ = 0;
+};
+
 class Image : public GraphicOf<Image> {
 public:
     std::shared_ptr<Picture> picture;
@@ -328,6 +343,9 @@ public:
     void SetNativeSize();
 
     void AppendDrawItems(const GraphicContext& context, UiDrawList& out) override;
+
+private:
+    KeptRaster raster_;  // a vector picture, at most its own size
 };
 
 // An SVG picture drawn crisp: rendered at the pixel size it is shown at, again only when that size
@@ -346,20 +364,14 @@ public:
     explicit VectorImage(std::shared_ptr<Picture> p) : picture(std::move(p)) {}
     VectorImage(const VectorImage& o);
     void SetNativeSize();
-    int RasterCount() const { return rasterCount_; }
+    int RasterCount() const { return raster_.count(); }
 
     void AppendDrawItems(const GraphicContext& context, UiDrawList& out) override;
 
 private:
-    // The bitmap of `picture` at w x h pixels, rasterised again only when that changes.
-    const std::shared_ptr<const Bitmap>& BitmapAt(int w, int h);
     void AppendSliced(const GraphicContext& context, UiDrawItem item, UiDrawList& out);
 
-    std::shared_ptr<const Bitmap> bitmap_;
-    int bitmapWidth_ = 0;
-    int bitmapHeight_ = 0;
-    const Picture* bitmapOf_ = nullptr;
-    int rasterCount_ = 0;
+    KeptRaster raster_;
 };
 
 // ---- controls ---------------------------------------------------------------------------------

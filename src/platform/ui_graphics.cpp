@@ -25,6 +25,17 @@ void Image::SetNativeSize() {
     if (RectTransform* rt = rectTransform()) rt->sizeDelta = picture->NativeSize();
 }
 
+const std::shared_ptr<const Bitmap>& KeptRaster::At(Picture& picture, int width, int height) {
+    if (!bitmap_ || width != width_ || height != height_ || of_ != &picture) {
+        bitmap_ = picture.Render(width, height);
+        width_ = width;
+        height_ = height;
+        of_ = &picture;
+        ++count_;
+    }
+    return bitmap_;
+}
+
 void Image::AppendDrawItems(const GraphicContext& context, UiDrawList& out) {
     UiDrawItem item;
     item.rect = context.rect;
@@ -32,9 +43,20 @@ void Image::AppendDrawItems(const GraphicContext& context, UiDrawList& out) {
     if (item.color.a <= 0.0f) return;
     if (picture) {
         if (picture->IsEmpty()) return;
-        item.bitmap = picture->NativeBitmap();
+        const Vec2 native = picture->NativeSize();
+        if (preserveAspect) item.rect = FitAspect(context.rect, native);
+        if (picture->IsVector() && native.x >= 1.0f && native.y >= 1.0f) {
+            // Drawn no bigger than it is shown (a logo of 1024 pixels shown 620 wide keeps 640),
+            // in eighths of its own size so that a size that changes draws it anew only now and
+            // then, and never bigger than its own size.
+            const float shown = std::max(item.rect.w / native.x, item.rect.h / native.y);
+            const float part = std::clamp(std::ceil(shown * 8.0f - 1e-3f) / 8.0f, 0.125f, 1.0f);
+            item.bitmap = raster_.At(*picture, std::max(1, static_cast<int>(native.x * part)),
+                                     std::max(1, static_cast<int>(native.y * part)));
+        } else {
+            item.bitmap = picture->NativeBitmap();
+        }
         if (!item.bitmap) return;
-        if (preserveAspect) item.rect = FitAspect(context.rect, picture->NativeSize());
     }
     if (type == ImageType::kFilled) {
         item.radial = true;
@@ -55,17 +77,6 @@ VectorImage::VectorImage(const VectorImage& o)
 void VectorImage::SetNativeSize() {
     if (!picture || picture->IsEmpty()) return;
     if (RectTransform* rt = rectTransform()) rt->sizeDelta = picture->NativeSize();
-}
-
-const std::shared_ptr<const Bitmap>& VectorImage::BitmapAt(int w, int h) {
-    if (!bitmap_ || w != bitmapWidth_ || h != bitmapHeight_ || bitmapOf_ != picture.get()) {
-        bitmap_ = picture->Render(w, h);
-        bitmapWidth_ = w;
-        bitmapHeight_ = h;
-        bitmapOf_ = picture.get();
-        ++rasterCount_;
-    }
-    return bitmap_;
 }
 
 void VectorImage::AppendDrawItems(const GraphicContext& context, UiDrawList& out) {
@@ -94,7 +105,7 @@ void VectorImage::AppendDrawItems(const GraphicContext& context, UiDrawList& out
         w = std::max(1, static_cast<int>(std::lround(shown.w * step)));
         h = std::max(1, static_cast<int>(std::lround(shown.h * step)));
     }
-    item.bitmap = BitmapAt(w, h);
+    item.bitmap = raster_.At(*picture, w, h);
     if (!item.bitmap) return;
     out.items.push_back(std::move(item));
 }
@@ -107,7 +118,7 @@ void VectorImage::AppendSliced(const GraphicContext& context, UiDrawItem item, U
     const float drawn = std::max(context.canvasPixelsPerUnit, 1e-3f);
     const int w = std::max(1, static_cast<int>(std::lround(native.x * drawn)));
     const int h = std::max(1, static_cast<int>(std::lround(native.y * drawn)));
-    item.bitmap = BitmapAt(w, h);
+    item.bitmap = raster_.At(*picture, w, h);
     if (!item.bitmap) return;
     const float bx =
         std::min(std::max(1.0f, std::round(sliceBorder * drawn)), std::floor(w * 0.5f));

@@ -272,5 +272,23 @@ TEST_F(ImageTest, AVectorImageThatPulsesIsDrawnAtAFewScalesNotAtEveryFramesSize)
     EXPECT_EQ(ui().BuildDrawList().items[0].bitmap->width, 80) << "at rest: crisp again";
 }
 
+TEST_F(ImageTest, AnImageOfAVectorPictureKeepsNoMoreThanItShowsNorMoreThanItsOwnSize) {
+    Image& image = MakeGraphic<Image>({20, 10}, Picture::FromSvg(kFlagSvg, "flag"));  // 40 x 20
+    struct Case {
+        Vec2 shown;
+        int width;
+        const char* what;
+    };
+    for (const Case& c : {Case{{20, 10}, 20, "half"}, Case{{19, 9}, 20, "an eighth up"},
+                          Case{{160, 80}, 40, "never bigger than its own size"},
+                          Case{{2, 1}, 5, "an eighth at least"}}) {
+        image.owner().Get<RectTransform>()->sizeDelta = c.shown;
+        const UiDrawList& list = ui().BuildDrawList();
+        ASSERT_EQ(list.items.size(), 1u) << c.what;
+        EXPECT_EQ(list.items[0].bitmap->width, c.width) << c.what;
+        EXPECT_EQ(list.items[0].rect.w, c.shown.x) << c.what << ": shown at its size";
+    }
+}
+
 }  // namespace
 }  // namespace ui_test
