@@ -71,6 +71,19 @@ protected:
         return d;
     }
 
+    // A launch of the game: an engine on `cacheDir` (none: no cache) drawing from `content`.
+    std::unique_ptr<Engine> Launch(const fs::path& cacheDir, const fs::path& content) const {
+        EngineConfig config;
+        config.dataDir = dir_.path() / "data";
+        config.cacheDir = cacheDir;
+        config.useSecretService = false;
+        config.memoryPreferences = true;
+        config.echoLog = false;
+        auto engine = std::make_unique<Engine>(config);
+        engine->resources().SetRoot(content);
+        return engine;
+    }
+
     testing_support::TempDir dir_;
     fs::path folder_ = dir_.path() / "pictures";
     Log log_;
@@ -265,15 +278,8 @@ TEST_F(PictureCacheTest, TheEngineKeepsPicturesInItsCacheFolder) {
     fs::create_directories(content / "Images" / "ui");
     std::ofstream(content / "Images" / "ui" / "flag.svg") << FlagSvg();
     auto launch = [&](const fs::path& cacheDir, int expectedDrawn) {
-        EngineConfig config;
-        config.dataDir = dir_.path() / "data";
-        config.cacheDir = cacheDir;
-        config.useSecretService = false;
-        config.memoryPreferences = true;
-        config.echoLog = false;
-        Engine engine(config);
-        engine.resources().SetRoot(content);
-        auto loaded = Picture::Load(engine, "Images/ui/flag");
+        const std::unique_ptr<Engine> engine = Launch(cacheDir, content);
+        auto loaded = Picture::Load(*engine, "Images/ui/flag");
         ASSERT_NE(loaded->Render(40, 20), nullptr);
         EXPECT_EQ(loaded->RasterCount(), expectedDrawn);
         auto made = Picture::FromSvg(FlagSvg("#00ff00"));
@@ -298,15 +304,7 @@ TEST_F(PictureCacheTest, ALaterLaunchReadsAFileOnlyToDrawASizeItHasNotKept) {
     std::ofstream(content / "Images" / "ui" / "flag.svg") << FlagSvg();
     const fs::path cacheDir = dir_.path() / "cache";
     auto launch = [&](const std::function<void(Engine&)>& play) {
-        EngineConfig config;
-        config.dataDir = dir_.path() / "data";
-        config.cacheDir = cacheDir;
-        config.useSecretService = false;
-        config.memoryPreferences = true;
-        config.echoLog = false;
-        Engine engine(config);
-        engine.resources().SetRoot(content);
-        play(engine);
+        play(*Launch(cacheDir, content));
     };
     launch(
         [](Engine& e) { ASSERT_NE(Picture::Load(e, "Images/ui/flag")->Render(40, 20), nullptr); });
