@@ -130,11 +130,12 @@ void Animator::Register() {
     if (AnimationSystem* system = engine().module<AnimationSystem>()) {
         system->Register(*this);
         registered_ = true;
+        registeredAs_ = this;
     }
 }
 
 void Animator::OnCreate() {
-    registered_ = false;  // a copy of a template has to register itself
+    registered_ = registeredAs_ == this;  // a copy of a template has to register itself
     // Everything firing and playing will need, made now, so that play allocates nothing. The list
     // of fired triggers is kept only for those who read it (2 KB an animator, and a level has
     // well over a thousand).
@@ -485,8 +486,7 @@ AnimationSystem& AnimationSystem::Install(Engine& engine) {
 }
 
 void AnimationSystem::Register(Animator& animator) {
-    for (const Ref<Animator>& a : animators_)
-        if (a.get() == &animator) return;
+    // Once each: an animator registers only while it is not registered (Animator::Register).
     animators_.emplace_back(animator);
     // Room for all of them awake at once, so that waking one during play allocates nothing.
     if (awake_.Capacity() < animators_.size()) awake_.Reserve(animators_.capacity());

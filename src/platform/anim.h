@@ -240,6 +240,9 @@ private:
     bool endApplied_ = false;
     bool parked_ = false;  // its own state switched its object off
     bool registered_ = false;
+    // Which animator registered: a copy of a registered template carries the template's flags
+    // and has to register itself.
+    const Animator* registeredAs_ = nullptr;
     std::uint64_t registration_ = 0;  // order of registration with the animation system
     std::vector<Running> running_;
     std::map<std::string, bool, std::less<>> triggers_;
