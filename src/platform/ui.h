@@ -20,6 +20,7 @@
 // toggle or input field at or above it, drags to the nearest scroll view at or above it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -206,6 +207,8 @@ struct GraphicContext {
     // The same without the objects' own scale: what a picture kept through a scale animation is
     // drawn at.
     float canvasPixelsPerUnit = 1.0f;
+    // The objects' own scale on the way down (a pulsing coin's): pixelsPerUnit over the canvas's.
+    float OwnScale() const { return pixelsPerUnit / std::max(canvasPixelsPerUnit, 1e-3f); }
     float alpha = 1.0f;  // product of the canvas groups above
     bool clipped = false;
     Rect clip;

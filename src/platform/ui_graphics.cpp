@@ -99,8 +99,8 @@ void VectorImage::AppendDrawItems(const GraphicContext& context, UiDrawList& out
     // Grown or shrunk by its own scale (a coin that pulses as it is counted), the picture is drawn
     // at the next quarter step of that scale and the rest is left to the screen: a pulse then
     // draws it a few times, not at every frame's size.
-    const float grown = context.pixelsPerUnit / std::max(context.canvasPixelsPerUnit, 1e-3f);
-    if (std::fabs(grown - 1.0f) > 1e-3f) {
+    const float grown = context.OwnScale();
+    if (grown > 1e-3f && std::fabs(grown - 1.0f) > 1e-3f) {  // not at rest, nor scaled to nothing
         const float step = std::max(0.25f, std::ceil(grown * 4.0f - 1e-3f) / 4.0f) / grown;
         w = std::max(1, static_cast<int>(std::lround(shown.w * step)));
         h = std::max(1, static_cast<int>(std::lround(shown.h * step)));
@@ -120,11 +120,10 @@ void VectorImage::AppendSliced(const GraphicContext& context, UiDrawItem item, U
     const int h = std::max(1, static_cast<int>(std::lround(native.y * drawn)));
     item.bitmap = raster_.At(*picture, w, h);
     if (!item.bitmap) return;
-    const float bx =
-        std::min(std::max(1.0f, std::round(sliceBorder * drawn)), std::floor(w * 0.5f));
-    const float by =
-        std::min(std::max(1.0f, std::round(sliceBorder * drawn)), std::floor(h * 0.5f));
-    const float grown = context.pixelsPerUnit / drawn;
+    const float border = std::max(1.0f, std::round(sliceBorder * drawn));
+    const float bx = std::min(border, std::floor(w * 0.5f));
+    const float by = std::min(border, std::floor(h * 0.5f));
+    const float grown = context.OwnScale();
     // On whole pixels, as a picture drawn at its shown size is; a rectangle narrower than two
     // borders squeezes its corners.
     const Rect r{std::round(context.rect.x), std::round(context.rect.y),
