@@ -307,6 +307,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
                                                  GameManager::Instance(e)->OnResume();
                                          })
                               .owner();
+    resume.Get<engine::Button>()->defaultFocus = true;
     ui::MakeButton(pauseCard, "MenuButton", kBottom, {0, 46}, {360, 84}, "pause.menu", pal::kBlue,
                    [scenes] { scenes->OnMainMenuButton(); });
     resume.SetActive(false);
@@ -423,21 +424,27 @@ void BuildLevelScene(engine::Engine& e, int level) {
     SceneObject& slideContent = ui::Box(slideView, "Content", kCentre, {0, 0}, kSlide);
     slideScroll.content = slideContent.Get<engine::RectTransform>();
     auto& pager = slideView.Add<ScrollSnapRect>();
+    // The previous-slide arrow is mirrored about its left edge, so it is placed one arrow in.
     pager.prevButton =
-        &ui::IconButton(slides, "Prev", {0, 0.5f}, {24, 40}, 96, ui::PlayIcon(), pal::kBlue, {})
+        &ui::IconButton(slides, "Prev", {0, 0.5f}, {120, 40}, 96, ui::PlayIcon(), pal::kBlue, {})
              .owner();
     pager.prevButton->transform.localScale = {-1, 1, 1};
-    pager.nextButton =
-        &ui::IconButton(slides, "Next", {1, 0.5f}, {-24, 40}, 96, ui::PlayIcon(), pal::kBlue, {})
-             .owner();
-    // The previous-slide arrow is mirrored about its left edge.
+    auto& nextSlide =
+        ui::IconButton(slides, "Next", {1, 0.5f}, {-24, 40}, 96, ui::PlayIcon(), pal::kBlue, {});
+    // The keyboard's first stop in the lesson is the way on, not the way back.
+    nextSlide.defaultFocus = true;
+    pager.nextButton = &nextSlide.owner();
     upright.Place(*pager.prevButton, {106, -128}, {96, 96});
     upright.Place(*pager.nextButton, {-10, -128}, {96, 96});
     auto& questionButton =
         ui::MakeButton(slides, "QuestionButton", kBottom, {0, 0}, {420, 76}, "challenge.toquestion",
                        pal::kGreen, [p = &pager] { p->ShowQuestion(); });
     questionButton.owner().SetActive(false);
+    questionButton.defaultFocus = true;
     pager.QuestionBtn = &questionButton;
+    // Where the pupil is in the lesson, in the corner beside the question button.
+    SceneObject& slidePage = ui::Box(slides, "PageIndicator", {1, 0}, {-10, 20}, {110, 36});
+    pager.pageIndicator = &ui::Text(slidePage, "Text", "", {26, pal::kInk, true});
     pager.EduContent = &slides;
     slides.SetActive(false);
 
@@ -471,6 +478,8 @@ void BuildLevelScene(engine::Engine& e, int level) {
         ui::Panel(card, "AnswerTemplate", kCentre, {0, 0}, {860, 84}, pal::kBlue, 30);
     answerTemplate.SetActive(false);
     auto& answerButton = answerTemplate.Add<engine::Button>();
+    // Marked on every copy: the first answer in reading order takes the focus.
+    answerButton.defaultFocus = true;
     SceneObject& answerLabelBox = ui::Box(answerTemplate, "Label", kCentre, {0, 0}, {820, 76});
     answerLabelBox.Get<engine::RectTransform>()->SetAnchors({0, 0.5f}, {1, 0.5f}).sizeDelta = {-40,
                                                                                                76};
@@ -503,6 +512,8 @@ void BuildLevelScene(engine::Engine& e, int level) {
         upright.Place(heading, {0, 592}, {620, 64});
         ui::Text(heading, "Text", "", {46, colour, true}, key);
     }
+    revive.defaultFocus = true;
+    calcScore.defaultFocus = true;
     resultView.SetActive(false);
 
     auto& answerPanel = questionPanel.Add<AnswerPanel>();
@@ -546,7 +557,8 @@ void BuildLevelScene(engine::Engine& e, int level) {
                             "PostScoreText", "", {28, pal::kGreen, true}, "gameover.sent");
     posted.owner().SetActive(false);
     ui::MakeButton(deathCard, "Again", kBottom, {-140, 50}, {250, 96}, "gameover.again",
-                   pal::kGreen, [scenes, level] { scenes->LoadLevel(level, true); });
+                   pal::kGreen, [scenes, level] { scenes->LoadLevel(level, true); })
+        .defaultFocus = true;
     ui::MakeButton(deathCard, "Menu", kBottom, {140, 50}, {250, 96}, "gameover.menu", pal::kBlue,
                    [scenes] { scenes->OnMainMenuButton(); });
     Animator& deathAnim = AddAnimator(deathRoot, DeathMenuDefinition());

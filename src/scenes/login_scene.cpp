@@ -80,7 +80,8 @@ void BuildLoginScene(engine::Engine& e) {
     ui::MakeButton(
         card, "GuestButton", {0.5f, 0.0f}, {160, 26}, {300, 88}, "login.guest", pal::kBlue,
         [scenes] { scenes->OnGuestButton(); }, 28.0f)
-        .defaultFocus = true;
+        .defaultFocus = !hasPortal;
+    user.defaultFocus = hasPortal;
     // Enter in either field submits the form.
     for (engine::InputField* field : {&user, &pass})
         field->AddSubmitAction([controller](const std::string&) { controller->OnLoginButton(); });
