@@ -1,5 +1,7 @@
 #include "run/game_manager.h"
 
+#include "localisation/localised_label.h"
+
 #include "audio/sound_manager.h"
 #include "challenge/answer_controller.h"
 #include "frontend/ui_controller.h"
@@ -74,7 +76,7 @@ void GameManager::VisitRefs(engine::RefVisitor& visit) {
     visit(uicontroller, deathMenuAnim, gameCanvas, menuAnim, diamondAnim, deadScoreText,
           deadCoinText, postScoreText, globalHighScoreText, highScoreText, countdownText,
           QuestionPanel, pauseButton, resumeButton, scoreText, coinText, modifierText, heart1,
-          heart2, heart3, newBestBadge, motor);
+          heart2, heart3, newBestBadge, motor, deadSumText);
 }
 
 // ---- level start ------------------------------------------------------------------------------
@@ -265,6 +267,10 @@ void GameManager::AbsoluteDeath() {
     const int finalScore = WholeScore();
     SetText(deadScoreText, std::to_string(finalScore));
     SetText(deadCoinText, numbers::Whole(coinScore));
+    const int coins = portal::TruncateScore(coinScore);
+    SetText(deadSumText, LocalisedFormat(engine(), "score.sum",
+                                         {std::to_string(finalScore), std::to_string(coins),
+                                          std::to_string(portal::TotalScore(finalScore, coins))}));
     SetScrolling(false);
     ReportFigures::Count(engine(), "runsEnded");
 

@@ -30,6 +30,8 @@ public:
     engine::Ref<engine::Animator> diamondAnim;    // HUD coin icon: "Collect"
     engine::Ref<engine::Label> deadScoreText;
     engine::Ref<engine::Label> deadCoinText;
+    // Optional: the final menu's "Run 260 + coins 18 x 10 = 440", the figure the school sees.
+    engine::Ref<engine::Label> deadSumText;
     engine::Ref<engine::Label> postScoreText;
     engine::Ref<engine::RichLabel> globalHighScoreText;
     engine::Ref<engine::RichLabel> highScoreText;

@@ -276,18 +276,21 @@ void BuildLevelScene(engine::Engine& e, int level) {
                    [scenes] { scenes->OnMainMenuButton(); })
         .owner()
         .Add<ui::PortraitZoom>();
-    SceneObject& bests = ui::Panel(start, "Bests", kBottom, {0, 176}, {560, 64}, pal::kShade, 32);
-    bests.Add<ui::PortraitZoom>().Place(bests, {0, 310}, {560, 64});
+    SceneObject& bests = ui::Panel(start, "Bests", kBottom, {0, 170}, {560, 96}, pal::kShade, 32);
+    bests.Add<ui::PortraitZoom>().Place(bests, {0, 310}, {560, 96});
+    // The device best is the run alone; the school's board counts coins too: say so.
+    ui::Text(ui::Box(bests, "Note", kBottom, {0, 4}, {540, 30}), "Text", "",
+             {20, Color::Hex(0xd9e7f5), false}, "score.note");
     // Caption, value, caption, value: side by side, each in a box of its own.
-    ui::Text(ui::Box(bests, "BestCaption", {0, 0.5f}, {18, 0}, {124, 50}), "Text", "",
+    ui::Text(ui::Box(bests, "BestCaption", {0, 0.5f}, {18, 14}, {124, 50}), "Text", "",
              {24, Color::Hex(0xd9e7f5), true, engine::Alignment::kRight}, "hud.best");
     auto& highScore =
-        ui::RichText(ui::Box(bests, "Best", {0, 0.5f}, {152, 0}, {100, 50}), "HighScoreText", "0",
+        ui::RichText(ui::Box(bests, "Best", {0, 0.5f}, {152, 14}, {100, 50}), "HighScoreText", "0",
                      {30, pal::kGold, true, engine::Alignment::kLeft});
-    ui::Text(ui::Box(bests, "SchoolCaption", {0, 0.5f}, {262, 0}, {160, 50}), "Text", "",
+    ui::Text(ui::Box(bests, "SchoolCaption", {0, 0.5f}, {262, 14}, {160, 50}), "Text", "",
              {24, Color::Hex(0xd9e7f5), true, engine::Alignment::kRight}, "hud.schoolbest");
     auto& schoolBest =
-        ui::RichText(ui::Box(bests, "School", {0, 0.5f}, {432, 0}, {110, 50}),
+        ui::RichText(ui::Box(bests, "School", {0, 0.5f}, {432, 14}, {110, 50}),
                      "GlobalHighScoreText", "-", {26, pal::kPaper, true, engine::Alignment::kLeft});
 
     Hud hud = BuildHud(canvas);
@@ -549,11 +552,13 @@ void BuildLevelScene(engine::Engine& e, int level) {
              {30, pal::kInk, true}, "gameover.coins");
     auto& deadCoins = ui::Text(ui::Box(deathCard, "Coins", kTop, {140, -180}, {200, 80}),
                                "DeadCoinText", "0", {64, pal::kGold, true});
+    auto& deadSum = ui::Text(ui::Box(deathCard, "Sum", kTop, {0, -262}, {580, 40}), "Text", "",
+                             {26, pal::kInk, false});
     SceneObject& newBest =
-        ui::Panel(deathCard, "NewBest", kTop, {0, -270}, {300, 56}, pal::kGold, 28);
+        ui::Panel(deathCard, "NewBest", kTop, {0, -306}, {300, 50}, pal::kGold, 25);
     ui::Text(newBest, "Text", "", {30, pal::kInk, true}, "gameover.newbest");
     newBest.SetActive(false);
-    auto& posted = ui::Text(ui::Box(deathCard, "Posted", kTop, {0, -336}, {560, 50}),
+    auto& posted = ui::Text(ui::Box(deathCard, "Posted", kTop, {0, -362}, {560, 44}),
                             "PostScoreText", "", {28, pal::kGreen, true}, "gameover.sent");
     posted.owner().SetActive(false);
     ui::MakeButton(deathCard, "Again", kBottom, {-140, 50}, {250, 96}, "gameover.again",
@@ -583,6 +588,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     gm.diamondAnim = hud.diamond;
     gm.deadScoreText = &deadScore;
     gm.deadCoinText = &deadCoins;
+    gm.deadSumText = &deadSum;
     gm.postScoreText = &posted;
     gm.globalHighScoreText = &schoolBest;
     gm.highScoreText = &highScore;

@@ -184,8 +184,6 @@ void BuildMenuScene(engine::Engine& e) {
     ui::MakeButton(levelCard, "BackButton", {1, 1}, {-14, -10}, {150, 50}, "menu.back", pal::kBlue,
                    bind(&MenuController::OnLevelBackButton), 24);
 
-    const Color colours[] = {Color::Hex(0x4aa3df), Color::Hex(0xf2b134), Color::Hex(0x8e9aa8),
-                             Color::Hex(0xc97b4a)};
     const int revival = prefs.GetInt(prefkeys::kRevival);
     const int revivalLevel = prefs.GetInt(prefkeys::kRevivalLevel);
     engine::Button* levelButtons[4] = {};
@@ -195,8 +193,8 @@ void BuildMenuScene(engine::Engine& e) {
         const std::string n = std::to_string(level);
         const Vec2 landscapePos{-408.0f + 272.0f * static_cast<float>(i), 18};
         const Vec2 portraitPos{i % 2 == 0 ? -152.0f : 152.0f, i < 2 ? 340.0f : 20.0f};
-        SceneObject& card =
-            ui::Panel(levelCard, "Level" + n, kBottom, landscapePos, {255, 336}, colours[i], 30);
+        SceneObject& card = ui::Panel(levelCard, "Level" + n, kBottom, landscapePos, {255, 336},
+                                      pal::kLevelColours[i], 30);
         fit.Place(card, landscapePos, {255, 336}, portraitPos, {290, 300});
         card.Get<engine::VectorImage>()->raycastTarget = false;
         ui::Text(ui::Box(card, "Name", kTop, {0, -14}, {230, 48}), "Text", "",
@@ -215,9 +213,14 @@ void BuildMenuScene(engine::Engine& e) {
         }
         // The lock label covers the card, so neither of its buttons can be pressed or focused while
         // it shows; it says what unlocks the level.
+        // It covers the card below the level's name, nearly opaque, so the card's own subtitle
+        // never shows through the unlock text.
         SceneObject& lock = ui::Panel(card, "Lock", kCentre, {0, 0}, {255, 336},
-                                      Color{0.05f, 0.08f, 0.12f, 0.78f}, 30);
-        lock.Get<engine::RectTransform>()->Stretch();
+                                      Color{0.05f, 0.08f, 0.12f, 0.95f}, 30);
+        engine::RectTransform& lockRect = *lock.Get<engine::RectTransform>();
+        lockRect.Stretch();
+        lockRect.pivot = {0.5f, 0.0f};
+        lockRect.sizeDelta = {0.0f, -66.0f};
         const std::string lockKey =
             guest && level > 1 ? "menu.level" + n + ".locked" : std::string("menu.locked.teacher");
         auto& lockText = lock.Add<engine::Label>(LocalisedValue(e, lockKey), 24.0f);

@@ -28,6 +28,13 @@ inline constexpr engine::Color kOrange = engine::Color::Hex(0xf39b2b);
 inline constexpr engine::Color kRed = engine::Color::Hex(0xe0523f);
 inline constexpr engine::Color kGold = engine::Color::Hex(0xffc93c);
 inline constexpr engine::Color kShade = engine::Color{0.06f, 0.1f, 0.16f, 0.55f};
+// Each level's own colour, the same on its menu card and its leaderboard tab (1 arctic .. 4 home).
+inline constexpr engine::Color kLevelColours[4] = {
+    engine::Color::Hex(0x4aa3df), engine::Color::Hex(0xf2b134), engine::Color::Hex(0x8e9aa8),
+    engine::Color::Hex(0xc97b4a)};
+// Rank badges of the first three places: gold, silver, bronze.
+inline constexpr engine::Color kRankColours[3] = {
+    engine::Color::Hex(0xffc93c), engine::Color::Hex(0xc3ccd6), engine::Color::Hex(0xc27a40)};
 }  // namespace palette
 
 // A picture of a rounded rectangle of `size` layout units (drawn crisp at any scale) in `fill`,
