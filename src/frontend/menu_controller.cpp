@@ -208,7 +208,22 @@ void MenuController::OnQualityButton() {
     ShowQuality();
 }
 
+void MenuController::OnAccessSelectButton() {
+    if (SettingsAnim) SettingsAnim->SetTrigger("Hide");
+    if (AccessAnim) AccessAnim->SetTrigger("Show");
+}
+
+void MenuController::OnAccessBackButton() {
+    if (AccessAnim) AccessAnim->SetTrigger("Hide");
+    if (SettingsAnim) SettingsAnim->SetTrigger("Show");
+}
+
 bool MenuController::BackOnePanel() {
+    if (accessPanel && accessPanel->IsChoosingKey()) return false;
+    if (AccessAnim && AccessAnim->IsInState("shown") && !AccessAnim->IsTriggerSet("Hide")) {
+        OnAccessBackButton();
+        return true;
+    }
     if (scratchConfirm && scratchConfirm->ActiveInHierarchy()) {
         scratchConfirm->SetActive(false);
         return true;

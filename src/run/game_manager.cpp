@@ -76,7 +76,7 @@ void GameManager::VisitRefs(engine::RefVisitor& visit) {
     visit(uicontroller, deathMenuAnim, gameCanvas, menuAnim, diamondAnim, deadScoreText,
           deadCoinText, postScoreText, globalHighScoreText, highScoreText, countdownText,
           QuestionPanel, pauseButton, resumeButton, scoreText, coinText, modifierText, heart1,
-          heart2, heart3, newBestBadge, motor, deadSumText);
+          heart2, heart3, newBestBadge, motor, deadSumText, heartExtra);
 }
 
 // ---- level start ------------------------------------------------------------------------------
@@ -205,7 +205,7 @@ void GameManager::OnDeath() {
     engine().log().Info("Death");
     ReportFigures::Count(engine(), "crashes");
     PlaySound(3);
-    if (deathCount > 3) {
+    if (deathCount > 3 + extraHearts) {
         AbsoluteDeath();
         return;
     }
@@ -234,7 +234,19 @@ void GameManager::setLives(int count) {
     auto hide = [](engine::Ref<engine::VectorImage>& heart) {
         if (heart) heart->owner().SetActive(false);
     };
+    // The extra heart goes with the first crash; the three others follow as they always do.
+    const int crashes = count;
+    if (extraHearts > 0) {
+        if (crashes >= 1) hide(heartExtra);
+        count = crashes - 1;
+    }
     switch (count) {
+        case 0:
+            if (extraHearts == 0) {
+                engine().log().Info("Default case");
+                return;
+            }
+            break;
         case 1:
             hide(heart1);
             break;
@@ -251,7 +263,7 @@ void GameManager::setLives(int count) {
             engine().log().Info("Default case");
             return;
     }
-    engine().prefs().SetInt(prefkeys::kRevival, count);
+    engine().prefs().SetInt(prefkeys::kRevival, crashes);
     engine().prefs().SetInt(prefkeys::kRevivalLevel, levelID);
 }
 

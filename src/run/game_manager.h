@@ -45,6 +45,9 @@ public:
     engine::Ref<engine::VectorImage> heart1;
     engine::Ref<engine::VectorImage> heart2;
     engine::Ref<engine::VectorImage> heart3;
+    // A teacher's accommodation: one heart more, lost first (set by the scene; 0 or 1).
+    int extraHearts = 0;
+    engine::Ref<engine::VectorImage> heartExtra;
     // Shown on the final-death menu when the run beat the device's best (optional).
     engine::Ref<engine::SceneObject> newBestBadge;
 

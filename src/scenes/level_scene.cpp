@@ -23,6 +23,7 @@
 #include "run/player_motor.h"
 #include "scenes/common.h"
 #include "scenes/ui_kit.h"
+#include "shared/access.h"
 #include "shared/object_pool.h"
 #include "world/level/level_builder.h"
 #include "world/level_generator.h"
@@ -101,11 +102,12 @@ struct Hud {
     Animator* canvas = nullptr;
     Animator* diamond = nullptr;
     engine::VectorImage* hearts[3] = {};
+    engine::VectorImage* extraHeart = nullptr;
     SceneObject* pause = nullptr;
     SceneObject* resume = nullptr;
 };
 
-Hud BuildHud(SceneObject& canvas) {
+Hud BuildHud(SceneObject& canvas, int extraHearts) {
     engine::Engine& e = canvas.engine();
     Hud hud;
     SceneObject& root = Layer(canvas, "GameCanvas");
@@ -134,10 +136,17 @@ Hud BuildHud(SceneObject& canvas) {
         ui::Panel(root, "Multiplier", {0, 1}, {506, -34}, {110, 68}, pal::kOrange, 34);
     hud.modifier = &ui::Text(badge, "ModifierText", "x1.0", {36, pal::kPaper, true});
 
-    SceneObject& hearts = ui::Box(root, "Hearts", {1, 1}, {-128, -28}, {230, 70});
+    // A teacher's extra heart stands first in the row and goes first.
+    const float extra = extraHearts > 0 ? 78.0f : 0.0f;
+    SceneObject& hearts = ui::Box(root, "Hearts", {1, 1}, {-128, -28}, {230 + extra, 70});
+    if (extraHearts > 0) {
+        SceneObject& h = ui::Box(hearts, "HeartExtra", {0, 0.5f}, {6.0f, 0}, {68, 64});
+        hud.extraHeart = &h.Add<engine::VectorImage>(ui::HeartIcon());
+        hud.extraHeart->raycastTarget = false;
+    }
     for (int i = 0; i < 3; ++i) {
         SceneObject& h = ui::Box(hearts, "Heart" + std::to_string(i + 1), {0, 0.5f},
-                                 {6.0f + 78.0f * i, 0}, {68, 64});
+                                 {extra + 6.0f + 78.0f * i, 0}, {68, 64});
         hud.hearts[i] = &h.Add<engine::VectorImage>(ui::HeartIcon());
         hud.hearts[i]->raycastTarget = false;
     }
@@ -198,6 +207,12 @@ void BuildLevelScene(engine::Engine& e, int level) {
     hero.Add<Animator>(hero::PoseDefinition());
     hero::BuildBody(hero);
     auto& motor = hero.Add<PlayerMotor>();
+    // The chosen game speed: a slower start and a gentler speed-up.
+    const AccessSettings access = AccessSettings::Effective(e.prefs());
+    const AccessSettings::SpeedCurve curve = AccessSettings::CurveFor(access.speedStep);
+    motor.originalSpeed *= curve.start;
+    motor.speed = motor.originalSpeed;
+    motor.speedIncreaseAmount *= curve.increase;
     hero.Add<engine::StepBlend>();
 
     SceneObject& camera = world.Create("MainCamera");
@@ -293,7 +308,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
         ui::RichText(ui::Box(bests, "School", {0, 0.5f}, {432, 14}, {110, 50}),
                      "GlobalHighScoreText", "-", {26, pal::kPaper, true, engine::Alignment::kLeft});
 
-    Hud hud = BuildHud(canvas);
+    Hud hud = BuildHud(canvas, access.extraHearts);
 
     // Pause menu, animated on real time so it moves while the game stands still.
     SceneObject& pauseRoot = Layer(canvas, "PauseMenu");
@@ -602,6 +617,8 @@ void BuildLevelScene(engine::Engine& e, int level) {
     gm.heart1 = hud.hearts[0];
     gm.heart2 = hud.hearts[1];
     gm.heart3 = hud.hearts[2];
+    gm.extraHearts = hud.extraHeart ? 1 : 0;
+    gm.heartExtra = hud.extraHeart;
     gm.newBestBadge = &newBest;
 }
 

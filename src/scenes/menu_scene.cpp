@@ -5,6 +5,7 @@
 
 #include "scenes/menu_scene.h"
 
+#include "frontend/access_panel.h"
 #include "frontend/menu_controller.h"
 #include "frontend/scene_controller.h"
 #include "localisation/localised_label.h"
@@ -257,9 +258,11 @@ void BuildMenuScene(engine::Engine& e) {
                    "menu.settings.clearsound", pal::kBlue,
                    bind(&MenuController::ClearSoundSettings), 24);
     // Labelled with the level in use (the controller sets it); each press moves to the next.
-    engine::Button& quality = ui::MakeButton(settings, "QualityButton", kTop, {0, -256}, {572, 64},
-                                             "menu.settings.quality.high", pal::kBlue,
-                                             bind(&MenuController::OnQualityButton), 26);
+    engine::Button& quality = ui::MakeButton(settings, "QualityButton", kTop, {-148, -256},
+                                             {276, 64}, "menu.settings.quality.high", pal::kBlue,
+                                             bind(&MenuController::OnQualityButton), 24);
+    ui::MakeButton(settings, "AccessButton", kTop, {148, -256}, {276, 64}, "menu.access",
+                   pal::kGreen, bind(&MenuController::OnAccessSelectButton), 24);
     auto& scratch = ui::MakeButton(settings, "ScratchButton", kTop, {0, -336}, {572, 64},
                                    "menu.settings.scratch", pal::kOrange, {}, 26);
     ui::Text(ui::Box(settings, "ScratchHint", kTop, {0, -406}, {572, 34}), "Text", "",
@@ -291,6 +294,65 @@ void BuildMenuScene(engine::Engine& e) {
         28);
     no.defaultFocus = true;
     confirm.SetActive(false);
+
+    // ---- access: speed, volumes, motion, read-aloud, the run's keys ----
+    SceneObject* accessLayer = nullptr;
+    engine::Animator& accessAnim = SlidingLayer(stage, "Access", false, accessLayer);
+    SceneObject& access = PanelCard(*accessLayer, "access.title", {620, 610},
+                                    bind(&MenuController::OnAccessBackButton));
+    auto& accessPanel = access.Add<AccessPanel>();
+    engine::Ref<AccessPanel> panelRef(&accessPanel);
+    auto withPanel = [panelRef](std::function<void(AccessPanel&)> f) {
+        return [panelRef, f] {
+            if (AccessPanel* p = panelRef.get()) f(*p);
+        };
+    };
+    const ui::TextStyle caption{26, pal::kInk, true, engine::Alignment::kLeft};
+    // A row: caption, "-" button, the value, "+" button.
+    auto stepper = [&](const std::string& name, float y, const std::string& key,
+                       void (AccessPanel::*step)(int)) -> engine::Label& {
+        SceneObject& row = ui::Box(access, name, kTop, {0, y}, {572, 56});
+        ui::Text(ui::Box(row, "Caption", {0, 0.5f}, {0, 0}, {220, 52}), "Text", "", caption, key);
+        for (int by : {-1, 1}) {
+            engine::Button& b = ui::MakeButton(
+                row, by < 0 ? "Less" : "More", by < 0 ? Vec2{0, 0.5f} : Vec2{1, 0.5f},
+                by < 0 ? Vec2{228, 0} : Vec2{0, 0}, {64, 56}, "", pal::kBlue,
+                withPanel([step, by](AccessPanel& p) { (p.*step)(by); }), 30);
+            b.owner().FindChild("Label/Text")->Get<engine::Label>()->text = by < 0 ? "-" : "+";
+            if (by < 0 && name == "Speed") b.defaultFocus = true;
+        }
+        return ui::Text(ui::Box(row, "Value", {0, 0.5f}, {300, 0}, {200, 52}), "Text", "",
+                        {26, pal::kInk, true});
+    };
+    accessPanel.speedValue = &stepper("Speed", -84, "access.speed", &AccessPanel::StepSpeed);
+    accessPanel.musicValue = &stepper("Music", -146, "access.music", &AccessPanel::StepMusic);
+    accessPanel.effectsValue =
+        &stepper("Effects", -208, "access.effects", &AccessPanel::StepEffects);
+    engine::Toggle& motion =
+        MakeToggle(access, "MotionToggle", {-148, -272}, {276, 60}, "access.motion");
+    motion.AddChangeAction([panelRef](bool on) {
+        if (AccessPanel* p = panelRef.get()) p->SetReducedMotion(on);
+    });
+    accessPanel.motionToggle = &motion;
+    engine::Toggle& readAloud =
+        MakeToggle(access, "ReadAloudToggle", {148, -272}, {276, 60}, "access.readaloud");
+    readAloud.AddChangeAction([panelRef](bool on) {
+        if (AccessPanel* p = panelRef.get()) p->SetReadAloud(on);
+    });
+    accessPanel.readAloudToggle = &readAloud;
+    ui::Text(ui::Box(access, "KeysCaption", kTop, {0, -342}, {572, 36}), "Text", "",
+             {24, pal::kInk, true, engine::Alignment::kLeft}, "access.keys");
+    for (int i = 0; i < kRunActionCount; ++i) {
+        const Vec2 at{i % 2 == 0 ? -148.0f : 148.0f, i < 2 ? -384.0f : -446.0f};
+        engine::Button& b = ui::MakeButton(
+            access, "Key" + std::to_string(i), kTop, at, {276, 56}, "", pal::kBlue,
+            withPanel([i](AccessPanel& p) { p.BeginKeyChoice(static_cast<RunAction>(i)); }), 20);
+        accessPanel.keyLabels[i] = b.owner().FindChild("Label/Text")->Get<engine::Label>();
+    }
+    accessPanel.message = &ui::Text(ui::Box(access, "Message", kTop, {0, -506}, {572, 30}), "Text",
+                                    "", {22, pal::kRed, true});
+    ui::MakeButton(access, "ResetKeys", kBottom, {0, 16}, {300, 56}, "access.reset", pal::kOrange,
+                   withPanel([](AccessPanel& p) { p.ResetKeys(); }), 24);
 
     // ---- language ----
     SceneObject* languageLayer = nullptr;
@@ -350,6 +412,8 @@ void BuildMenuScene(engine::Engine& e) {
     controller.SoundToggle = &sound;
     controller.QualityButton = &quality;
     controller.scratchConfirm = &confirm;
+    controller.AccessAnim = &accessAnim;
+    controller.accessPanel = &accessPanel;
     NoWrapButtonLabels(canvas);
     fit.Apply();
 }

@@ -59,9 +59,8 @@ protected:
         return s ? s->owner().name : std::string("(none)");
     }
     void WaitForPortal() {
-        ASSERT_TRUE(RunUntil(t, [this] {
-            return engine::HttpClient::Of(t.engine()).PendingCount() == 0;
-        }));
+        ASSERT_TRUE(
+            RunUntil(t, [this] { return engine::HttpClient::Of(t.engine()).PendingCount() == 0; }));
         Settle(5);
     }
     std::string Scene() { return t.engine().scenes().Current(); }
@@ -117,8 +116,7 @@ TEST_F(KeyboardPath, FromTheFirstLaunchToTheLeaderboardWithEnterOnEveryFirstChoi
         EXPECT_EQ(lesson->_currentPage, page);
     }
     EXPECT_EQ(Find("Next"), nullptr) << "no dead arrow on the last slide";
-    EXPECT_EQ(lesson->pageIndicator->text,
-              std::to_string(slides) + " / " + std::to_string(slides));
+    EXPECT_EQ(lesson->pageIndicator->text, std::to_string(slides) + " / " + std::to_string(slides));
     Settle(30);
     Press(Key::kEnter);  // the question button, the first choice once the slides are read
     ASSERT_NE(Find("Answers"), nullptr);
