@@ -50,12 +50,11 @@ void AccessPanel::Show() {
     if (readAloudToggle) readAloudToggle->SetIsOnWithoutNotify(settings_.readAloud);
     for (int i = 0; i < kRunActionCount; ++i) {
         const auto a = static_cast<size_t>(i);
-        const std::string shown =
-            choosing_ == static_cast<RunAction>(i)
-                ? LocalisedValue(engine(), "access.key.press")
-                : LocalisedValue(engine(), kActionKeys[i]) + ": " +
-                      engine::KeyName(settings_.bindings.keys[a]) + " / " +
-                      engine::PadButtonName(settings_.bindings.pad[a]);
+        const std::string shown = choosing_ == static_cast<RunAction>(i)
+                                      ? LocalisedValue(engine(), "access.key.press")
+                                      : LocalisedValue(engine(), kActionKeys[i]) + ": " +
+                                            engine::KeyName(settings_.bindings.keys[a]) + " / " +
+                                            engine::PadButtonName(settings_.bindings.pad[a]);
         SetText(keyLabels[i], shown);
     }
 }
@@ -127,8 +126,10 @@ void AccessPanel::OnFrame() {
         const auto b = static_cast<PadButton>(p);
         if (!input.PadButtonWentDown(b)) continue;
         // The d-pad and A also arrive as keys: a controller's press is taken as a button.
-        if (!settings_.bindings.BindPad(choosing_, b)) SetText(message, LocalisedValue(engine(), "access.key.taken"));
-        else Store();
+        if (!settings_.bindings.BindPad(choosing_, b))
+            SetText(message, LocalisedValue(engine(), "access.key.taken"));
+        else
+            Store();
         EndChoice();
         return;
     }

@@ -149,10 +149,12 @@ void BuildMenuScene(engine::Engine& e) {
          {155, -258}},
     };
     SceneObject* topObjects[4] = {};
+    auto& topSizes = stage.Add<ui::SameTextSize>();
     for (int i = 0; i < 4; ++i) {
         const TopButton& b = topButtons[i];
         auto& button = ui::MakeButton(stage, b.name, {1, 1}, b.landscape, topSize, b.key, b.colour,
                                       b.press, 26);
+        topSizes.AddButton(button);
         SceneObject& o = button.owner();
         topObjects[i] = &o;
         // Portrait: a 2 x 2 block under the logo, anchored at the top centre.
@@ -214,10 +216,10 @@ void BuildMenuScene(engine::Engine& e) {
         }
         // The lock label covers the card, so neither of its buttons can be pressed or focused while
         // it shows; it says what unlocks the level.
-        // It covers the card below the level's name, nearly opaque, so the card's own subtitle
+        // It covers the card below the level's name, opaque, so the card's own subtitle
         // never shows through the unlock text.
         SceneObject& lock = ui::Panel(card, "Lock", kCentre, {0, 0}, {255, 336},
-                                      Color{0.05f, 0.08f, 0.12f, 0.95f}, 30);
+                                      Color{0.09f, 0.12f, 0.17f, 1.0f}, 30);
         engine::RectTransform& lockRect = *lock.Get<engine::RectTransform>();
         lockRect.Stretch();
         lockRect.pivot = {0.5f, 0.0f};
@@ -342,12 +344,14 @@ void BuildMenuScene(engine::Engine& e) {
     accessPanel.readAloudToggle = &readAloud;
     ui::Text(ui::Box(access, "KeysCaption", kTop, {0, -342}, {572, 36}), "Text", "",
              {24, pal::kInk, true, engine::Alignment::kLeft}, "access.keys");
+    auto& keySizes = access.Add<ui::SameTextSize>();
     for (int i = 0; i < kRunActionCount; ++i) {
         const Vec2 at{i % 2 == 0 ? -148.0f : 148.0f, i < 2 ? -384.0f : -446.0f};
         engine::Button& b = ui::MakeButton(
             access, "Key" + std::to_string(i), kTop, at, {276, 56}, "", pal::kBlue,
             withPanel([i](AccessPanel& p) { p.BeginKeyChoice(static_cast<RunAction>(i)); }), 20);
         accessPanel.keyLabels[i] = b.owner().FindChild("Label/Text")->Get<engine::Label>();
+        keySizes.AddButton(b);
     }
     accessPanel.message = &ui::Text(ui::Box(access, "Message", kTop, {0, -506}, {572, 30}), "Text",
                                     "", {22, pal::kRed, true});

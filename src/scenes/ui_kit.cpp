@@ -174,6 +174,34 @@ engine::Button& IconButton(SceneObject& parent, const std::string& name, Vec2 an
 
 namespace game::ui {
 
+void SameTextSize::AddButton(engine::Button& button) {
+    if (SceneObject* text = button.owner().FindChild("Label/Text"))
+        if (auto* label = text->Get<engine::Label>()) labels.emplace_back(label);
+}
+
+void SameTextSize::OnFrame() {
+    const Vec2 screen = engine().input().ScreenSize();
+    std::string shown = std::to_string(screen.x) + "x" + std::to_string(screen.y);
+    for (const auto& l : labels)
+        if (l && l->owner().ActiveInHierarchy()) shown += "\n" + l->text;
+    if (shown == shown_) return;
+    shown_ = shown;
+    if (base_.size() != labels.size()) {
+        base_.clear();
+        for (const auto& l : labels) base_.push_back(l ? l->fontSize : 0.0f);
+    }
+    float smallest = 1e9f;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        engine::Label* l = labels[i].get();
+        if (!l || !l->owner().ActiveInHierarchy() || l->text.empty()) continue;
+        l->fontSize = base_[i];
+        smallest = std::min(smallest, l->UsedFontSize());
+    }
+    if (smallest >= 1e9f) return;
+    for (size_t i = 0; i < labels.size(); ++i)
+        if (engine::Label* l = labels[i].get()) l->fontSize = std::min(base_[i], smallest);
+}
+
 void FitStage::Place(SceneObject& o, Vec2 landscapePosition, Vec2 landscapeSize,
                      Vec2 portraitPosition, Vec2 portraitSize) {
     placements.push_back({o.Get<engine::RectTransform>(), landscapePosition, landscapeSize,

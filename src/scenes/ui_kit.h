@@ -122,6 +122,23 @@ private:
 // as far as the canvas's width (and height) leaves room, up to `maxZoom`; at its own size on a
 // landscape screen. The card grows about its pivot. A card with a portrait arrangement takes its
 // portrait size and moves its placed objects (as a FitStage does) before it is zoomed.
+// Labels of one row or group drawn at one size: each shrinks to fit its box as before, and all
+// then take the smallest of those sizes ("Einstellungen" no smaller than "Sprache" beside it).
+// Worked out again when a text or the screen changes.
+class SameTextSize final : public engine::BehaviourOf<SameTextSize> {
+public:
+    std::vector<engine::Ref<engine::Label>> labels;
+
+    // Adds the label of a button made by MakeButton.
+    void AddButton(engine::Button& button);
+    void OnFrame() override;
+    void VisitRefs(engine::RefVisitor& visit) override { visit(labels); }
+
+private:
+    std::vector<float> base_;
+    std::string shown_;
+};
+
 class PortraitZoom final : public engine::BehaviourOf<PortraitZoom> {
 public:
     float maxZoom = 1280.0f / 720.0f;

@@ -21,7 +21,7 @@ inline constexpr int kRunActionCount = static_cast<int>(RunAction::kCount);
 
 struct KeyBindings {
     std::array<engine::Key, kRunActionCount> keys{engine::Key::kLeft, engine::Key::kRight,
-                                                 engine::Key::kUp, engine::Key::kDown};
+                                                  engine::Key::kUp, engine::Key::kDown};
     std::array<engine::PadButton, kRunActionCount> pad{
         engine::PadButton::kDpadLeft, engine::PadButton::kDpadRight, engine::PadButton::kDpadUp,
         engine::PadButton::kDpadDown};

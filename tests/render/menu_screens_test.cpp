@@ -101,6 +101,8 @@ TEST_P(MenuScreens, EveryPanelIsWholeAndDrawn) {
          &game::MenuController::OnLanguageBackButton, 0.08},
         {"Credits", &game::MenuController::OnCreditsSelectButton,
          &game::MenuController::OnCreditsBackButton, 0.1},
+        {"Access", &game::MenuController::OnAccessSelectButton,
+         &game::MenuController::OnAccessBackButton, 0.1},
     };
     for (const Panel& p : panels) {
         (menu->*p.open)();

@@ -59,8 +59,12 @@ TEST_F(AccessTest, StoredValuesOutOfRangeOrBrokenKeyListsFallBackSafely) {
         bool used;
     };
     const Case cases[] = {
-        {"J,L,I,K", true},          {"J,L,I", false},     {"J,J,I,K", false},
-        {"J,L,I,Nope", false},      {"J,L,I,Escape", false}, {"", false},
+        {"J,L,I,K", true},
+        {"J,L,I", false},
+        {"J,J,I,K", false},
+        {"J,L,I,Nope", false},
+        {"J,L,I,Escape", false},
+        {"", false},
         {"Left,Right,Up,Down", true},
     };
     for (const Case& c : cases) {
