@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "challenge/answer_controller.h"
+#include "challenge/read_aloud.h"
 #include "challenge/snap_pager.h"
 #include "frontend/radial_widgets.h"
 #include "frontend/scene_controller.h"
@@ -415,7 +416,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     auto& upright = card.Add<ui::PortraitZoom>();
     upright.Arrange({700, 880});
     SceneObject& challengeTitle = ui::Box(card, "Title", kTop, {0, -18}, {900, 60});
-    upright.Place(challengeTitle, {0, -18}, {640, 60});
+    upright.Place(challengeTitle, {0, -18}, {520, 60});
     ui::Text(challengeTitle, "Text", "", {42, pal::kBlue, true}, "challenge.title");
     SceneObject& loading = ui::Box(card, "Loading", kCentre, {0, 0}, {300, 300});
     SceneObject& ring = ui::Box(loading, "Ring", kCentre, {0, 30}, {160, 160});
@@ -548,6 +549,22 @@ void BuildLevelScene(engine::Engine& e, int level) {
     answerController.AnswerPanelScript = &answerPanel;
     answerController.questionText = &questionLabel;
     questionPanel.SetActive(false);
+
+    // Read aloud: the speaker in the card's corner reads what is shown; the automatic mode reads
+    // each slide, the question and the feedback as they come.
+    auto& reader = card.Add<ReadAloud>();
+    reader.pager = &pager;
+    reader.questionView = &questionView;
+    reader.questionText = &questionLabel;
+    reader.answers = answers.Get<engine::RectTransform>();
+    reader.resultView = &resultView;
+    reader.feedback = &feedback;
+    engine::Button& readButton =
+        ui::IconButton(card, "ReadAloudButton", {1, 1}, {-20, -14}, 64, ui::SpeakerIcon(),
+                       pal::kBlue, [r = engine::Ref<ReadAloud>(&reader)] {
+                           if (r) r->ReadShown();
+                       });
+    upright.Place(readButton.owner(), {-16, -14}, {64, 64});
 
     Animator& challengeAnim = AddAnimator(challengeRoot, InRunPanel(-820.0f));
 

@@ -80,6 +80,14 @@ std::shared_ptr<engine::Picture> PlayIcon() {
                "stroke-width='16' stroke-linejoin='round'/>");
 }
 
+std::shared_ptr<engine::Picture> SpeakerIcon() {
+    return Svg("speaker",
+               "<path d='M40 96 H 88 L 148 44 V 212 L 88 160 H 40 Z' fill='#ffffff' "
+               "stroke='#ffffff' stroke-width='12' stroke-linejoin='round'/>"
+               "<path d='M176 92 Q 200 128 176 164 M 200 68 Q 240 128 200 188' fill='none' "
+               "stroke='#ffffff' stroke-width='16' stroke-linecap='round'/>");
+}
+
 std::shared_ptr<engine::Picture> Dot(Color fill, int size) {
     const std::string half = std::to_string(size / 2.0);
     return Svg("dot",

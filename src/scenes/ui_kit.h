@@ -47,6 +47,7 @@ std::shared_ptr<engine::Picture> HeartIcon();
 std::shared_ptr<engine::Picture> CoinIcon();
 std::shared_ptr<engine::Picture> PauseIcon();
 std::shared_ptr<engine::Picture> PlayIcon();
+std::shared_ptr<engine::Picture> SpeakerIcon();
 // A round dot whose own size is `size` layout units (markers take their picture's size).
 std::shared_ptr<engine::Picture> Dot(engine::Color fill, int size = 22);
 
