@@ -22,7 +22,7 @@ std::string VoiceLanguage(engine::Engine& engine);
 class ReadAloud final : public engine::BehaviourOf<ReadAloud> {
 public:
     // ---- set by the scene's builder ----
-    engine::Ref<ScrollSnapRect> pager;           // the slides; its EduContent is the slides view
+    engine::Ref<ScrollSnapRect> pager;  // the slides; its EduContent is the slides view
     engine::Ref<engine::SceneObject> questionView;
     engine::Ref<engine::Label> questionText;
     engine::Ref<engine::RectTransform> answers;  // the answer buttons, in the order shown

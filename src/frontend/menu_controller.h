@@ -21,6 +21,11 @@ struct UserSettings {
     std::string name;
     std::string avatar;
     bool level[8] = {};  // level1 .. level8: true = the teacher has unlocked it
+    // The teacher's accommodations, extra fields a portal may send: "game_speed" (0 standard ..
+    // 3 slowest), "extra_heart" and "read_aloud" (truth values). -1: not sent.
+    int gameSpeed = -1;
+    int extraHeart = -1;
+    int readAloud = -1;
 };
 
 class MenuController final : public engine::BehaviourOf<MenuController> {

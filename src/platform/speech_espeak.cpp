@@ -217,8 +217,9 @@ private:
     std::condition_variable wake_;
     bool quit_ = false;
     std::string text_, language_;
-    std::atomic<std::uint64_t> wanted_{0};  // the sentence asked for last (each Speak or Stop adds one)
-    std::atomic<std::uint64_t> made_{0};    // the last one the worker finished with
+    std::atomic<std::uint64_t> wanted_{
+        0};  // the sentence asked for last (each Speak or Stop adds one)
+    std::atomic<std::uint64_t> made_{0};  // the last one the worker finished with
     std::vector<std::int16_t> ready_samples_;
     std::uint64_t readyId_ = 0;
     bool ready_ = false;

@@ -71,7 +71,8 @@ protected:
     game::ScrollSnapRect* pager = nullptr;
 };
 
-TEST_F(ReadAloudInALevel, TheAutomaticModeReadsEachSlideTheQuestionAndTheFeedbackInThePupilsLanguage) {
+TEST_F(ReadAloudInALevel,
+       TheAutomaticModeReadsEachSlideTheQuestionAndTheFeedbackInThePupilsLanguage) {
     struct Case {
         const char* table;
         const char* voice;
@@ -153,8 +154,8 @@ TEST(SlideCaptions, EverySlideOfEveryLevelAndLanguageHasACaptionToRead) {
                 images / ("level" + std::to_string(level)) / language;
             for (const auto& entry : std::filesystem::directory_iterator(folder)) {
                 if (entry.path().extension() != ".svg") continue;
-                const std::string path = "Images/level" + std::to_string(level) + "/" +
-                                         language + "/" + entry.path().stem().string();
+                const std::string path = "Images/level" + std::to_string(level) + "/" + language +
+                                         "/" + entry.path().stem().string();
                 const std::string caption = game::SlideCaption(t.engine(), path);
                 EXPECT_GE(caption.size(), 10u) << path;
                 EXPECT_EQ(caption.find('<'), std::string::npos) << path << ": " << caption;
