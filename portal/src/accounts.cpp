@@ -83,12 +83,14 @@ std::string reset_password(Store& store, const Passwords& passwords, Id user_id)
 }
 
 void write_scores_csv(std::ostream& out, const std::vector<ExportedScore>& scores) {
-    out << "class,username,name,level,total_run,total_collectibles,total_score,posted_at\r\n";
+    out << "class,username,name,level,total_run,total_collectibles,total_score,posted_at,"
+           "accommodated\r\n";
     for (const ExportedScore& e : scores) {
         out << csv_field(e.class_name) << ',' << csv_field(e.username) << ','
             << csv_field(e.display_name) << ',' << e.score.level << ',' << e.score.total_run << ','
             << e.score.total_collectibles << ',' << e.score.total_score << ','
-            << utc_text(e.created_at, "%Y-%m-%dT%H:%M:%SZ") << "\r\n";
+            << utc_text(e.created_at, "%Y-%m-%dT%H:%M:%SZ") << ',' << (e.score.accommodated ? 1 : 0)
+            << "\r\n";
     }
 }
 

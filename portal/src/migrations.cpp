@@ -79,6 +79,17 @@ ALTER TABLE sessions ADD COLUMN csrf TEXT NOT NULL DEFAULT '';
     Step{3, R"(
 CREATE INDEX scores_board ON scores (level, user_id, total_score);
 )"},
+    // What a teacher eases for one pupil (game speed, an extra heart, read-aloud), and which
+    // scores were made so: the teachers' views mark them, the pupils' leaderboards do not.
+    Step{4, R"(
+CREATE TABLE accommodations (
+    user_id {INT} PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+    game_speed {INT} NOT NULL DEFAULT 0 CHECK (game_speed BETWEEN 0 AND 3),
+    extra_heart {INT} NOT NULL DEFAULT 0 CHECK (extra_heart IN (0, 1)),
+    read_aloud {INT} NOT NULL DEFAULT 0 CHECK (read_aloud IN (0, 1))
+);
+ALTER TABLE scores ADD COLUMN accommodated {INT} NOT NULL DEFAULT 0;
+)"},
 };
 
 std::string for_dialect(std::string sql, Dialect dialect) {

@@ -318,6 +318,51 @@ public:
                               title);
     }
 
+    std::string accommodated_mark() const {
+        return "<abbr title=\"" + p_.t("acc.marked") + "\">*</abbr>";
+    }
+
+    // The pupil's accommodations as one small form: the game speed, an extra heart, read-aloud.
+    std::string accommodations_form(const std::string& pupil_base, const PupilSummary& pupil) {
+        const Accommodations& a = pupil.accommodations;
+        std::string html = "<form class=\"inline acc\" method=\"post\" action=\"" + pupil_base +
+                           "/accommodations\">" + p_.token_field() +
+                           "<select name=\"game_speed\" "
+                           "aria-label=\"" +
+                           p_.t("acc.speed") + "\" title=\"" + p_.t("acc.speed") + "\">";
+        for (int step = 0; step < Accommodations::SPEED_STEPS; ++step) {
+            html += "<option value=\"" + std::to_string(step) + "\"" +
+                    (step == a.game_speed ? " selected" : "") + ">" +
+                    p_.t("acc.speed." + std::to_string(step)) + "</option>";
+        }
+        html += "</select>";
+        for (const auto& [name, on, key] : {std::tuple{"extra_heart", a.extra_heart, "acc.heart"},
+                                            std::tuple{"read_aloud", a.read_aloud, "acc.read"}}) {
+            html += std::string("<label><input type=\"checkbox\" name=\"") + name +
+                    "\" value=\"1\"" + (on ? " checked" : "") + "> " + p_.t(key) + "</label>";
+        }
+        return html + "<button type=\"submit\" class=\"secondary\">" + p_.t("acc.save") +
+               "</button></form>";
+    }
+
+    std::optional<Accommodations> accommodations_change(const PageRequest& r) {
+        Accommodations a;
+        const auto speed = r.form.find("game_speed");
+        if (speed == r.form.end()) return std::nullopt;
+        const auto step = parse_count(speed->second);
+        if (!step || *step >= Accommodations::SPEED_STEPS) return std::nullopt;
+        a.game_speed = static_cast<int>(*step);
+        // A checkbox sends its value only when ticked.
+        for (const auto& [name, field] :
+             {std::pair{"extra_heart", &a.extra_heart}, std::pair{"read_aloud", &a.read_aloud}}) {
+            const auto it = r.form.find(name);
+            if (it == r.form.end()) continue;
+            if (it->second != "1") return std::nullopt;
+            *field = true;
+        }
+        return a;
+    }
+
     Reply class_page(const ClassInfo& c, const std::string& problem = "", int status = 200) {
         const std::string base = "/teacher/class/" + std::to_string(c.id);
         std::string body;
@@ -329,26 +374,34 @@ public:
         for (int level = 1; level <= PLAYABLE_LEVELS; ++level) {
             body += "<th class=\"num wide\">" + p_.t("level." + std::to_string(level)) + "</th>";
         }
-        body += "<th>" + p_.t("class.levels") + "</th><th></th></tr>";
+        body +=
+            "<th>" + p_.t("class.levels") + "</th><th>" + p_.t("acc.title") + "</th><th></th></tr>";
         const auto pupils = store_.class_summary(c.id);
-        if (pupils.empty()) body += "<tr><td colspan=\"9\">" + p_.t("class.none") + "</td></tr>";
+        if (pupils.empty()) body += "<tr><td colspan=\"10\">" + p_.t("class.none") + "</td></tr>";
+        bool marked = false;
         for (const PupilSummary& pupil : pupils) {
             const std::string pupil_base = "/teacher/pupil/" + std::to_string(pupil.user.id);
             body += "<tr><td>" + escape_html(pupil.user.username) + "</td><td class=\"wide\">" +
                     escape_html(pupil.user.display_name) + "</td><td>" +
                     escape_html(when(pupil.last_played, p_.t("class.never"))) + "</td>";
-            for (const auto& best : pupil.best) {
-                body += "<td class=\"num wide\">" + (best ? std::to_string(*best) : "–") + "</td>";
+            for (int level = 0; level < PLAYABLE_LEVELS; ++level) {
+                const auto& best = pupil.best[level];
+                const bool eased = best && pupil.best_accommodated[level];
+                marked = marked || eased;
+                body += "<td class=\"num wide\">" + (best ? std::to_string(*best) : "–") +
+                        (eased ? accommodated_mark() : "") + "</td>";
             }
             body += "<td>";
             for (int level = 1; level <= PLAYABLE_LEVELS; ++level) {
                 body += level_toggle(pupil_base, level, pupil.levels[level - 1]);
             }
-            body += "</td><td>" +
+            body += "</td><td>" + accommodations_form(pupil_base, pupil) + "</td><td>" +
                     p_.post_button(pupil_base + "/reset", p_.t("class.reset"), "secondary") +
                     "</td></tr>";
         }
-        body += "</table></div><p class=\"whole\">" + p_.t("class.whole") + ": ";
+        body += "</table></div>";
+        if (marked) body += "<p class=\"muted\">* " + p_.t("acc.marked") + "</p>";
+        body += "<p class=\"whole\">" + p_.t("class.whole") + ": ";
         for (int level = 1; level <= PLAYABLE_LEVELS; ++level) {
             const std::string name = p_.t("level." + std::to_string(level));
             body += p_.post_button(base + "/level/" + std::to_string(level),
@@ -450,13 +503,16 @@ public:
                            "</th><th>" + p_.t("scores.when") + "</th></tr>";
         const auto scores = store_.export_scores(c.school_id, c.id);
         if (scores.empty()) body += "<tr><td colspan=\"6\">" + p_.t("scores.none") + "</td></tr>";
+        bool marked = false;
         for (auto it = scores.rbegin(); it != scores.rend(); ++it) {
             body += "<tr><td>" + escape_html(it->username) + "</td><td>" +
                     p_.t("level." + std::to_string(it->score.level)) +
                     "</td><td class=\"num wide\">" + std::to_string(it->score.total_run) +
                     "</td><td class=\"num wide\">" + std::to_string(it->score.total_collectibles) +
                     "</td><td class=\"num\">" + std::to_string(it->score.total_score) +
-                    "</td><td>" + escape_html(when(it->created_at, "")) + "</td></tr>";
+                    (it->score.accommodated ? accommodated_mark() : "") + "</td><td>" +
+                    escape_html(when(it->created_at, "")) + "</td></tr>";
+            marked = marked || it->score.accommodated;
         }
         body += "</table></div></section>";
         return p_.render(200, p_.t("scores.title", {{"class", c.name}}), body);
@@ -612,6 +668,12 @@ Reply TeacherPages::handle(const PageRequest& r) {
             const auto pupil = h.own_pupil(parts[1]);
             if (!pupil) return page.message(404, "error.notfound");
             if (parts.size() == 3 && parts[2] == "reset") return h.reset(*pupil);
+            if (parts.size() == 3 && parts[2] == "accommodations") {
+                const auto change = h.accommodations_change(r);
+                if (!change) return page.message(400, "error.bad");
+                service_.store().set_accommodations(pupil->id, *change);
+                return redirect("/teacher/class/" + std::to_string(pupil->class_id.value_or(0)));
+            }
             if (parts.size() == 4 && parts[2] == "level") {
                 const auto change = h.level_change(parts[3], r);
                 if (!change) return page.message(400, "error.bad");

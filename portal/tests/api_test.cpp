@@ -636,6 +636,56 @@ TEST_P(PagesTest, EveryValueIsEscapedAndThePagesRunNoScript) {
     EXPECT_EQ(list->body.find("<i>"), std::string::npos);
 }
 
+TEST_P(PagesTest, ATeacherSetsAPupilsAccommodationsWhichOnlyThatPupilsDownloadCarries) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string klass = "/teacher/class/" + std::to_string(class_);
+    const std::string ana_page = "/teacher/pupil/" + std::to_string(ana_) + "/accommodations";
+    const std::string ana = login("ana", "ana-pass");
+    const std::string ben = login("ben", "ben-pass");
+    // Nothing set: the download is as it always was.
+    for (const char* field : {"game_speed", "extra_heart", "read_aloud"})
+        EXPECT_FALSE(get("/api/user/settings", ana).body.contains(field)) << field;
+
+    // Refused forms change nothing.
+    const std::string before = fingerprint();
+    for (const std::string& body :
+         {std::string("game_speed=7"), std::string("game_speed=x"), std::string("extra_heart=1"),
+          std::string("game_speed=1&read_aloud=yes")})
+        EXPECT_EQ(send_form(ana_page, body + "&csrf=" + token, teacher)->status, 400) << body;
+    EXPECT_EQ(fingerprint(), before);
+
+    const auto r = send_form(ana_page, "game_speed=2&extra_heart=1&csrf=" + token, teacher);
+    EXPECT_EQ(r->status, 303);
+    const Answer eased = get("/api/user/settings", ana);
+    EXPECT_EQ(eased.body["game_speed"], 2);
+    EXPECT_EQ(eased.body["extra_heart"], true);
+    EXPECT_EQ(eased.body["read_aloud"], false);
+    const Answer classmate = get("/api/user/settings", ben);
+    for (const char* field : {"game_speed", "extra_heart", "read_aloud"})
+        EXPECT_FALSE(classmate.body.contains(field)) << "a classmate sees nothing: " << field;
+
+    // A score made now is marked for the teacher, and only for the teacher.
+    post("/api/users/newscore", score_form(1, 300, 2), ana);
+    const std::string class_html = page(klass, teacher)->body;
+    EXPECT_NE(class_html.find("320<abbr"), std::string::npos) << "the eased best is marked";
+    EXPECT_NE(class_html.find("name=\"extra_heart\" value=\"1\" checked"), std::string::npos);
+    EXPECT_NE(page(klass + "/scores", teacher)->body.find("320<abbr"), std::string::npos);
+    EXPECT_NE(page(klass + "/scores.csv", teacher)->body.find(",1\r\n"), std::string::npos);
+    const Answer board = get("/api/users/leaderboards/levels/1", ben);
+    EXPECT_EQ(board.text.find("accommodat"), std::string::npos) << board.text;
+    EXPECT_EQ(board.body["result"][0]["total_score"], 320);
+
+    // Lifted: the download is plain again.
+    EXPECT_EQ(send_form(ana_page, "game_speed=0&csrf=" + token, teacher)->status, 303);
+    EXPECT_FALSE(get("/api/user/settings", ana).body.contains("game_speed"));
+    // Another school's teacher's form cannot reach a pupil here: carl is not this teacher's.
+    EXPECT_EQ(send_form("/teacher/pupil/" + std::to_string(carl_) + "/accommodations",
+                        "game_speed=1&csrf=" + token, teacher)
+                  ->status,
+              404);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PagesTest, testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const auto& info) { return test::backend_name(info.param); });
 
