@@ -15,6 +15,8 @@ using engine::PadButton;
 void ApplyAccessSettings(engine::Engine& engine) {
     const AccessSettings access = AccessSettings::Effective(engine.prefs());
     engine::AnimationSystem::Install(engine).reducedMotion = access.reducedMotion;
+    if (auto* ui = engine.module<engine::Interface>())
+        ui->textScale = static_cast<float>(access.textSize) / 100.0f;
     if (VornSoundManager* sound = VornSoundManager::instance(engine))
         sound->SetVolumes(static_cast<float>(access.musicVolume) / 100.0f,
                           static_cast<float>(access.effectsVolume) / 100.0f);
@@ -46,6 +48,7 @@ void AccessPanel::Show() {
             LocalisedValue(engine(), "access.speed." + std::to_string(settings_.speedStep)));
     SetText(musicValue, std::to_string(settings_.musicVolume) + "%");
     SetText(effectsValue, std::to_string(settings_.effectsVolume) + "%");
+    SetText(textSizeValue, std::to_string(settings_.textSize) + "%");
     if (motionToggle) motionToggle->SetIsOnWithoutNotify(settings_.reducedMotion);
     if (readAloudToggle) readAloudToggle->SetIsOnWithoutNotify(settings_.readAloud);
     for (int i = 0; i < kRunActionCount; ++i) {
@@ -53,7 +56,7 @@ void AccessPanel::Show() {
         const std::string shown = choosing_ == static_cast<RunAction>(i)
                                       ? LocalisedValue(engine(), "access.key.press")
                                       : LocalisedValue(engine(), kActionKeys[i]) + ": " +
-                                            engine::KeyName(settings_.bindings.keys[a]) + " / " +
+                                            engine::KeyName(settings_.bindings.keys[a]) + "\n" +
                                             engine::PadButtonName(settings_.bindings.pad[a]);
         SetText(keyLabels[i], shown);
     }
@@ -74,6 +77,12 @@ void AccessPanel::StepEffects(int by) {
     Store();
     // A sample of the new level.
     if (VornSoundManager* sound = VornSoundManager::instance(engine())) sound->ButtonSound();
+}
+
+void AccessPanel::StepTextSize(int by) {
+    settings_.textSize = std::clamp(settings_.textSize + by * AccessSettings::kTextSizeStep, 100,
+                                    AccessSettings::kLargestText);
+    Store();
 }
 
 void AccessPanel::SetReducedMotion(bool on) {

@@ -1,4 +1,5 @@
-// AccessPanel, the menu's access page: game speed, music and effects volume, reduced motion,
+// AccessPanel, the menu's access page: game speed, music and effects volume, text size, reduced
+// motion,
 // read-aloud and the run's four keys. Every change is stored at once (shared/access.h) and put
 // into effect.
 //
@@ -25,6 +26,7 @@ public:
     engine::Ref<engine::Label> speedValue;
     engine::Ref<engine::Label> musicValue;
     engine::Ref<engine::Label> effectsValue;
+    engine::Ref<engine::Label> textSizeValue;
     engine::Ref<engine::Toggle> motionToggle;
     engine::Ref<engine::Toggle> readAloudToggle;
     engine::Ref<engine::Label> keyLabels[kRunActionCount];
@@ -33,6 +35,7 @@ public:
     void StepSpeed(int by);
     void StepMusic(int by);
     void StepEffects(int by);
+    void StepTextSize(int by);
     void SetReducedMotion(bool on);
     void SetReadAloud(bool on);
     void BeginKeyChoice(RunAction action);
@@ -46,8 +49,8 @@ public:
     void OnFrame() override;
     void OnDisable() override;
     void VisitRefs(engine::RefVisitor& visit) override {
-        visit(speedValue, musicValue, effectsValue, motionToggle, readAloudToggle, keyLabels[0],
-              keyLabels[1], keyLabels[2], keyLabels[3], message);
+        visit(speedValue, musicValue, effectsValue, textSizeValue, motionToggle, readAloudToggle,
+              keyLabels[0], keyLabels[1], keyLabels[2], keyLabels[3], message);
     }
 
 private:

@@ -91,8 +91,9 @@ namespace {
 // Walks one canvas depth first, laying out and listing its graphics back to front.
 class Walker {
 public:
-    Walker(std::vector<Entry>& entries, std::vector<Ref<ScrollView>>& scrolls, float canvasScale)
-        : entries_(entries), scrolls_(scrolls), scale_(canvasScale) {}
+    Walker(std::vector<Entry>& entries, std::vector<Ref<ScrollView>>& scrolls, float canvasScale,
+           float textScale)
+        : entries_(entries), scrolls_(scrolls), scale_(canvasScale), textScale_(textScale) {}
 
     void Visit(SceneObject& o, const Frame& frame, float alpha, bool blocks, bool clipped,
                Rect clip) {
@@ -120,6 +121,7 @@ public:
             e.context.pixelsPerUnit = scale_ * std::fabs(frame.scale.y);
             e.context.canvasPixelsPerUnit = scale_;
             e.context.alpha = alpha;
+            e.context.textScale = textScale_;
             e.context.clipped = clipped;
             e.context.clip = clip;
             e.context.mirrorX = frame.scale.x < 0.0f;
@@ -150,6 +152,7 @@ private:
     std::vector<Entry>& entries_;
     std::vector<Ref<ScrollView>>& scrolls_;
     float scale_;
+    float textScale_;
 };
 
 template <class T>
@@ -198,7 +201,7 @@ void Interface::ApplyLayouts() {
         for (size_t j = i; j > 0 && before(order[j], order[j - 1]); --j)
             std::swap(order[j], order[j - 1]);
     for (Canvas* canvas : order) {
-        Walker walker(state_->entries, state_->scrollViews, canvas->ScaleFactor());
+        Walker walker(state_->entries, state_->scrollViews, canvas->ScaleFactor(), textScale);
         const Frame root = CanvasFrame(*canvas);
         const Rect screen = ToPixels(root.CanvasRect(), canvas->ScaleFactor());
         walker.Visit(canvas->owner(), root, 1.0f, true, false, screen);

@@ -215,6 +215,7 @@ struct GraphicContext {
     // A negative scale on the way down mirrors what is drawn (a back arrow made of a forward one).
     bool mirrorX = false;
     bool mirrorY = false;
+    float textScale = 1.0f;  // Interface::textScale
 };
 
 // Something drawn: a label, an image. Its colour is multiplied by the pressed/disabled tint of a
@@ -299,7 +300,9 @@ protected:
 
 private:
     struct Cache;
-    bool Refresh(float pixelsPerUnit, float widthPixels, float heightPixels);
+    bool Refresh(float pixelsPerUnit, float widthPixels, float heightPixels, float textScale);
+    // The interface's text scale, for the calls made outside a drawing pass.
+    float TextScale() const;
     std::shared_ptr<Cache> cache_;
     int rasterCount_ = 0;
 };
@@ -681,6 +684,9 @@ public:
     static constexpr float kFocusRingPixels = 4.0f;
     // Off while a run is played with the same keys.
     bool navigationEnabled = true;
+    // The player's text size (1 to 1.5): every label grows by it as far as its box has room,
+    // and never below its own size, so no layout comes apart.
+    float textScale = 1.0f;
     Selectable* NavigationFocus() const;
     void SetNavigationFocus(Selectable* selectable);
     bool FocusRingShown() const;

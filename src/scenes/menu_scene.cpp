@@ -310,52 +310,56 @@ void BuildMenuScene(engine::Engine& e) {
         };
     };
     const ui::TextStyle caption{26, pal::kInk, true, engine::Alignment::kLeft};
+    auto& captionSizes = access.Add<ui::SameTextSize>();
     // A row: caption, "-" button, the value, "+" button.
     auto stepper = [&](const std::string& name, float y, const std::string& key,
                        void (AccessPanel::*step)(int)) -> engine::Label& {
-        SceneObject& row = ui::Box(access, name, kTop, {0, y}, {572, 56});
-        ui::Text(ui::Box(row, "Caption", {0, 0.5f}, {0, 0}, {220, 52}), "Text", "", caption, key);
+        SceneObject& row = ui::Box(access, name, kTop, {0, y}, {572, 52});
+        captionSizes.labels.emplace_back(&ui::Text(
+            ui::Box(row, "Caption", {0, 0.5f}, {0, 0}, {220, 50}), "Text", "", caption, key));
         for (int by : {-1, 1}) {
             engine::Button& b = ui::MakeButton(
                 row, by < 0 ? "Less" : "More", by < 0 ? Vec2{0, 0.5f} : Vec2{1, 0.5f},
-                by < 0 ? Vec2{228, 0} : Vec2{0, 0}, {64, 56}, "", pal::kBlue,
+                by < 0 ? Vec2{228, 0} : Vec2{0, 0}, {64, 52}, "", pal::kBlue,
                 withPanel([step, by](AccessPanel& p) { (p.*step)(by); }), 30);
             b.owner().FindChild("Label/Text")->Get<engine::Label>()->text = by < 0 ? "-" : "+";
             if (by < 0 && name == "Speed") b.defaultFocus = true;
         }
-        return ui::Text(ui::Box(row, "Value", {0, 0.5f}, {300, 0}, {200, 52}), "Text", "",
+        return ui::Text(ui::Box(row, "Value", {0, 0.5f}, {300, 0}, {200, 50}), "Text", "",
                         {26, pal::kInk, true});
     };
-    accessPanel.speedValue = &stepper("Speed", -84, "access.speed", &AccessPanel::StepSpeed);
-    accessPanel.musicValue = &stepper("Music", -146, "access.music", &AccessPanel::StepMusic);
+    accessPanel.speedValue = &stepper("Speed", -78, "access.speed", &AccessPanel::StepSpeed);
+    accessPanel.musicValue = &stepper("Music", -132, "access.music", &AccessPanel::StepMusic);
     accessPanel.effectsValue =
-        &stepper("Effects", -208, "access.effects", &AccessPanel::StepEffects);
+        &stepper("Effects", -186, "access.effects", &AccessPanel::StepEffects);
+    accessPanel.textSizeValue =
+        &stepper("TextSize", -240, "access.textsize", &AccessPanel::StepTextSize);
     engine::Toggle& motion =
-        MakeToggle(access, "MotionToggle", {-148, -272}, {276, 60}, "access.motion");
+        MakeToggle(access, "MotionToggle", {-148, -298}, {276, 56}, "access.motion");
     motion.AddChangeAction([panelRef](bool on) {
         if (AccessPanel* p = panelRef.get()) p->SetReducedMotion(on);
     });
     accessPanel.motionToggle = &motion;
     engine::Toggle& readAloud =
-        MakeToggle(access, "ReadAloudToggle", {148, -272}, {276, 60}, "access.readaloud");
+        MakeToggle(access, "ReadAloudToggle", {148, -298}, {276, 56}, "access.readaloud");
     readAloud.AddChangeAction([panelRef](bool on) {
         if (AccessPanel* p = panelRef.get()) p->SetReadAloud(on);
     });
     accessPanel.readAloudToggle = &readAloud;
-    ui::Text(ui::Box(access, "KeysCaption", kTop, {0, -342}, {572, 36}), "Text", "",
+    ui::Text(ui::Box(access, "KeysCaption", kTop, {0, -360}, {572, 32}), "Text", "",
              {24, pal::kInk, true, engine::Alignment::kLeft}, "access.keys");
     auto& keySizes = access.Add<ui::SameTextSize>();
     for (int i = 0; i < kRunActionCount; ++i) {
-        const Vec2 at{i % 2 == 0 ? -148.0f : 148.0f, i < 2 ? -384.0f : -446.0f};
+        const Vec2 at{i % 2 == 0 ? -148.0f : 148.0f, i < 2 ? -396.0f : -450.0f};
         engine::Button& b = ui::MakeButton(
-            access, "Key" + std::to_string(i), kTop, at, {276, 56}, "", pal::kBlue,
+            access, "Key" + std::to_string(i), kTop, at, {276, 50}, "", pal::kBlue,
             withPanel([i](AccessPanel& p) { p.BeginKeyChoice(static_cast<RunAction>(i)); }), 20);
         accessPanel.keyLabels[i] = b.owner().FindChild("Label/Text")->Get<engine::Label>();
         keySizes.AddButton(b);
     }
-    accessPanel.message = &ui::Text(ui::Box(access, "Message", kTop, {0, -506}, {572, 30}), "Text",
+    accessPanel.message = &ui::Text(ui::Box(access, "Message", kTop, {0, -502}, {572, 28}), "Text",
                                     "", {22, pal::kRed, true});
-    ui::MakeButton(access, "ResetKeys", kBottom, {0, 16}, {300, 56}, "access.reset", pal::kOrange,
+    ui::MakeButton(access, "ResetKeys", kBottom, {0, 12}, {300, 52}, "access.reset", pal::kOrange,
                    withPanel([](AccessPanel& p) { p.ResetKeys(); }), 24);
 
     // ---- language ----

@@ -189,7 +189,11 @@ void SameTextSize::AddButton(engine::Button& button) {
 
 void SameTextSize::OnFrame() {
     const Vec2 screen = engine().input().ScreenSize();
-    std::string shown = std::to_string(screen.x) + "x" + std::to_string(screen.y);
+    const engine::Interface* ui = engine().module<engine::Interface>();
+    // Sizes are compared as the labels' own, before the player's text size scales them.
+    const float scale = ui ? std::max(ui->textScale, 1.0f) : 1.0f;
+    std::string shown =
+        std::to_string(screen.x) + "x" + std::to_string(screen.y) + "@" + std::to_string(scale);
     for (const auto& l : labels)
         if (l && l->owner().ActiveInHierarchy()) shown += "\n" + l->text;
     if (shown == shown_) return;
@@ -203,7 +207,7 @@ void SameTextSize::OnFrame() {
         engine::Label* l = labels[i].get();
         if (!l || !l->owner().ActiveInHierarchy() || l->text.empty()) continue;
         l->fontSize = base_[i];
-        smallest = std::min(smallest, l->UsedFontSize());
+        smallest = std::min(smallest, l->UsedFontSize() / scale);
     }
     if (smallest >= 1e9f) return;
     for (size_t i = 0; i < labels.size(); ++i)

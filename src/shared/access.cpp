@@ -82,6 +82,7 @@ AccessSettings AccessSettings::Load(const engine::PreferenceStore& prefs) {
     s.speedStep = std::clamp(prefs.GetInt(prefkeys::kAccessSpeed), 0, kSpeedSteps - 1);
     s.musicVolume = std::clamp(prefs.GetInt(prefkeys::kAccessMusicVolume, 100), 0, 100);
     s.effectsVolume = std::clamp(prefs.GetInt(prefkeys::kAccessEffectsVolume, 100), 0, 100);
+    s.textSize = std::clamp(prefs.GetInt(prefkeys::kAccessTextSize, 100), 100, kLargestText);
     s.reducedMotion = prefs.GetInt(prefkeys::kAccessReducedMotion) == 1;
     s.readAloud = prefs.GetInt(prefkeys::kAccessReadAloud) == 1;
     // A list that names an unknown key, too few keys or one key twice is not used at all.
@@ -109,6 +110,7 @@ void AccessSettings::Save(engine::PreferenceStore& prefs) const {
     prefs.SetInt(prefkeys::kAccessSpeed, speedStep);
     prefs.SetInt(prefkeys::kAccessMusicVolume, musicVolume);
     prefs.SetInt(prefkeys::kAccessEffectsVolume, effectsVolume);
+    prefs.SetInt(prefkeys::kAccessTextSize, textSize);
     prefs.SetInt(prefkeys::kAccessReducedMotion, reducedMotion ? 1 : 0);
     prefs.SetInt(prefkeys::kAccessReadAloud, readAloud ? 1 : 0);
     std::string keys, pad;

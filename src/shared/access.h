@@ -43,6 +43,10 @@ struct AccessSettings {
     int speedStep = 0;
     int musicVolume = 100;    // percent
     int effectsVolume = 100;  // percent
+    // Text size in percent of the standard, in steps of kTextSizeStep.
+    static constexpr int kTextSizeStep = 25;
+    static constexpr int kLargestText = 150;
+    int textSize = 100;
     bool reducedMotion = false;
     bool readAloud = false;
     int extraHearts = 0;  // only a teacher gives one

@@ -57,6 +57,9 @@ inline constexpr std::string_view kAccessSpeed = "accessSpeed";
 // switches still silence them.
 inline constexpr std::string_view kAccessMusicVolume = "accessMusicVolume";
 inline constexpr std::string_view kAccessEffectsVolume = "accessEffectsVolume";
+// I: text size in percent, 100, 125 or 150; missing = 100. Labels grow where their boxes have
+// room, never below their own size.
+inline constexpr std::string_view kAccessTextSize = "accessTextSize";
 // I: 1 = reduced motion (panels fade instead of sliding, nothing pulses or pops); missing = 0.
 inline constexpr std::string_view kAccessReducedMotion = "accessReducedMotion";
 // I: 1 = lesson captions, the question, its answers and the feedback are read aloud as they come.

@@ -229,7 +229,7 @@ TEST_F(AccessPage, EveryChoiceIsStoredAtOnceAndAClashingKeyIsRefused) {
     Step(2);
     EXPECT_FALSE(panel->IsChoosingKey());
     EXPECT_EQ(t.prefs().GetString("accessKeys"), "Left,Right,J,Down");
-    EXPECT_EQ(panel->keyLabels[2]->text, "Jump: J / DpadUp");
+    EXPECT_EQ(panel->keyLabels[2]->text, "Jump: J\nDpadUp");
     // J for sliding too is refused.
     Press("Key3");
     t.engine().input().InjectKeyDown(Key::kJ);
