@@ -51,6 +51,7 @@ void AccessPanel::Show() {
     SetText(textSizeValue, std::to_string(settings_.textSize) + "%");
     if (motionToggle) motionToggle->SetIsOnWithoutNotify(settings_.reducedMotion);
     if (readAloudToggle) readAloudToggle->SetIsOnWithoutNotify(settings_.readAloud);
+    if (marksToggle) marksToggle->SetIsOnWithoutNotify(settings_.obstacleMarks);
     for (int i = 0; i < kRunActionCount; ++i) {
         const auto a = static_cast<size_t>(i);
         const std::string shown = choosing_ == static_cast<RunAction>(i)
@@ -87,6 +88,11 @@ void AccessPanel::StepTextSize(int by) {
 
 void AccessPanel::SetReducedMotion(bool on) {
     settings_.reducedMotion = on;
+    Store();
+}
+
+void AccessPanel::SetObstacleMarks(bool on) {
+    settings_.obstacleMarks = on;
     Store();
 }
 

@@ -29,6 +29,7 @@ public:
     engine::Ref<engine::Label> textSizeValue;
     engine::Ref<engine::Toggle> motionToggle;
     engine::Ref<engine::Toggle> readAloudToggle;
+    engine::Ref<engine::Toggle> marksToggle;
     engine::Ref<engine::Label> keyLabels[kRunActionCount];
     engine::Ref<engine::Label> message;
 
@@ -38,6 +39,7 @@ public:
     void StepTextSize(int by);
     void SetReducedMotion(bool on);
     void SetReadAloud(bool on);
+    void SetObstacleMarks(bool on);
     void BeginKeyChoice(RunAction action);
     void ResetKeys();
     // A key is being asked for (also through the frame in which it was pressed).
@@ -50,7 +52,7 @@ public:
     void OnDisable() override;
     void VisitRefs(engine::RefVisitor& visit) override {
         visit(speedValue, musicValue, effectsValue, textSizeValue, motionToggle, readAloudToggle,
-              keyLabels[0], keyLabels[1], keyLabels[2], keyLabels[3], message);
+              marksToggle, keyLabels[0], keyLabels[1], keyLabels[2], keyLabels[3], message);
     }
 
 private:

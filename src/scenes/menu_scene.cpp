@@ -346,18 +346,21 @@ void BuildMenuScene(engine::Engine& e) {
         if (AccessPanel* p = panelRef.get()) p->SetReadAloud(on);
     });
     accessPanel.readAloudToggle = &readAloud;
-    ui::Text(ui::Box(access, "KeysCaption", kTop, {0, -360}, {572, 32}), "Text", "",
-             {24, pal::kInk, true, engine::Alignment::kLeft}, "access.keys");
+    engine::Toggle& marks = MakeToggle(access, "MarksToggle", {0, -358}, {572, 52}, "access.marks");
+    marks.AddChangeAction([panelRef](bool on) {
+        if (AccessPanel* p = panelRef.get()) p->SetObstacleMarks(on);
+    });
+    accessPanel.marksToggle = &marks;
     auto& keySizes = access.Add<ui::SameTextSize>();
     for (int i = 0; i < kRunActionCount; ++i) {
-        const Vec2 at{i % 2 == 0 ? -148.0f : 148.0f, i < 2 ? -396.0f : -450.0f};
+        const Vec2 at{i % 2 == 0 ? -148.0f : 148.0f, i < 2 ? -416.0f : -470.0f};
         engine::Button& b = ui::MakeButton(
             access, "Key" + std::to_string(i), kTop, at, {276, 50}, "", pal::kBlue,
             withPanel([i](AccessPanel& p) { p.BeginKeyChoice(static_cast<RunAction>(i)); }), 20);
         accessPanel.keyLabels[i] = b.owner().FindChild("Label/Text")->Get<engine::Label>();
         keySizes.AddButton(b);
     }
-    accessPanel.message = &ui::Text(ui::Box(access, "Message", kTop, {0, -502}, {572, 28}), "Text",
+    accessPanel.message = &ui::Text(ui::Box(access, "Message", kTop, {0, -522}, {572, 24}), "Text",
                                     "", {22, pal::kRed, true});
     ui::MakeButton(access, "ResetKeys", kBottom, {0, 12}, {300, 52}, "access.reset", pal::kOrange,
                    withPanel([](AccessPanel& p) { p.ResetKeys(); }), 24);

@@ -84,6 +84,7 @@ AccessSettings AccessSettings::Load(const engine::PreferenceStore& prefs) {
     s.effectsVolume = std::clamp(prefs.GetInt(prefkeys::kAccessEffectsVolume, 100), 0, 100);
     s.textSize = std::clamp(prefs.GetInt(prefkeys::kAccessTextSize, 100), 100, kLargestText);
     s.reducedMotion = prefs.GetInt(prefkeys::kAccessReducedMotion) == 1;
+    s.obstacleMarks = prefs.GetInt(prefkeys::kAccessObstacleMarks) == 1;
     s.readAloud = prefs.GetInt(prefkeys::kAccessReadAloud) == 1;
     // A list that names an unknown key, too few keys or one key twice is not used at all.
     const std::vector<std::string> keys = Split(prefs.GetString(prefkeys::kAccessKeys));
@@ -112,6 +113,7 @@ void AccessSettings::Save(engine::PreferenceStore& prefs) const {
     prefs.SetInt(prefkeys::kAccessEffectsVolume, effectsVolume);
     prefs.SetInt(prefkeys::kAccessTextSize, textSize);
     prefs.SetInt(prefkeys::kAccessReducedMotion, reducedMotion ? 1 : 0);
+    prefs.SetInt(prefkeys::kAccessObstacleMarks, obstacleMarks ? 1 : 0);
     prefs.SetInt(prefkeys::kAccessReadAloud, readAloud ? 1 : 0);
     std::string keys, pad;
     for (int i = 0; i < kRunActionCount; ++i) {

@@ -48,6 +48,7 @@ struct AccessSettings {
     static constexpr int kLargestText = 150;
     int textSize = 100;
     bool reducedMotion = false;
+    bool obstacleMarks = false;  // outlines and symbols on every obstacle
     bool readAloud = false;
     int extraHearts = 0;  // only a teacher gives one
     KeyBindings bindings;

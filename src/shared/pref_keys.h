@@ -62,6 +62,9 @@ inline constexpr std::string_view kAccessEffectsVolume = "accessEffectsVolume";
 inline constexpr std::string_view kAccessTextSize = "accessTextSize";
 // I: 1 = reduced motion (panels fade instead of sliding, nothing pulses or pops); missing = 0.
 inline constexpr std::string_view kAccessReducedMotion = "accessReducedMotion";
+// I: 1 = every obstacle outlined in near-black with a white symbol on its front ("^" jump over,
+// "v" slide under, "X" go round), so none is told apart by colour alone.
+inline constexpr std::string_view kAccessObstacleMarks = "accessObstacleMarks";
 // I: 1 = lesson captions, the question, its answers and the feedback are read aloud as they come.
 inline constexpr std::string_view kAccessReadAloud = "accessReadAloud";
 // S: the run's four actions' keys, "left,right,jump,slide" as key names ("Left,Right,Up,Down");

@@ -217,6 +217,14 @@ TEST_F(AccessPage, EveryChoiceIsStoredAtOnceAndAClashingKeyIsRefused) {
     Find("Access")->FindChild("Card/MotionToggle")->Get<engine::Toggle>()->Press();
     Step();
     EXPECT_EQ(t.prefs().GetInt("accessReducedMotion"), 1);
+    Find("Access")->FindChild("Card/MarksToggle")->Get<engine::Toggle>()->Press();
+    Step();
+    EXPECT_EQ(t.prefs().GetInt("accessObstacleMarks"), 1);
+    Press("TextSize/More");
+    Press("TextSize/More");
+    Press("TextSize/More");
+    EXPECT_EQ(t.prefs().GetInt("accessTextSize"), 150) << "no larger than 150 %";
+    EXPECT_FLOAT_EQ(t.engine().module<engine::Interface>()->textScale, 1.5f);
     EXPECT_TRUE(t.engine().module<engine::AnimationSystem>()->reducedMotion);
 
     // The jump key becomes J.

@@ -8,6 +8,7 @@
 // copies the generator makes share those meshes.
 #include "world/level/level_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -18,7 +19,9 @@
 #include "platform/mesh.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "run/hero_figures.h"
 #include "run/player_motor.h"
+#include "shared/access.h"
 #include "world/coins.h"
 #include "world/level/level_check.h"
 #include "world/level/level_reader.h"
@@ -208,7 +211,10 @@ using level::Role;
 // Builds the objects of one level, sharing meshes between equal parts and uses of a prop.
 class Builder {
 public:
-    Builder(engine::Engine& engine, const level::LevelData& d) : world_(engine.world()), d_(d) {}
+    Builder(engine::Engine& engine, const level::LevelData& d)
+        : world_(engine.world()),
+          d_(d),
+          markObstacles_(AccessSettings::Load(engine.prefs()).obstacleMarks) {}
 
     LevelWorld Build(engine::Ref<PlayerMotor> motor) {
         LevelWorld out;
@@ -255,6 +261,56 @@ private:
 
     static void AddPart(MeshBuilder& b, const Part& p) {
         b.Add(level::PartMesh(p), {.position = p.position, .rotation = Quat::Euler(p.rotation)});
+    }
+
+    // High-contrast marks on an obstacle (the access settings), so no obstacle is told from another
+    // by its colour alone: a near-black outline along its edges and, on the face the hero runs at,
+    // a white symbol on a dark plate: "^" over what is jumped, "v" under what is slid below,
+    // "X" on what must be gone round.
+    static void AddMarks(MeshBuilder& b, const Part& p) {
+        static constexpr engine::Color kDark = engine::Color::Hex(0x111418);
+        static constexpr engine::Color kLight = engine::Color::Hex(0xffffff);
+        const Quat turn = Quat::Euler(p.rotation);
+        auto box = [&](Vec3 centre, Vec3 size, float degrees, engine::Color colour) {
+            Part mark;
+            mark.shape = level::Shape::kBox;
+            mark.size = size;
+            mark.color = colour;
+            const Quat local = Quat::Euler(Vec3{0.0f, 0.0f, degrees});
+            b.Add(level::PartMesh(mark),
+                  {.position = p.position + turn.Rotate(centre), .rotation = turn * local});
+        };
+        const Vec3 h = p.size * 0.5f;
+        const float t = std::clamp(std::min({p.size.x, p.size.y, p.size.z}) * 0.08f, 0.03f, 0.08f);
+        // The twelve edges.
+        for (float a : {-1.0f, 1.0f})
+            for (float c : {-1.0f, 1.0f}) {
+                box({0.0f, a * h.y, c * h.z}, {p.size.x + t, t, t}, 0.0f, kDark);
+                box({a * h.x, 0.0f, c * h.z}, {t, p.size.y + t, t}, 0.0f, kDark);
+                box({a * h.x, c * h.y, 0.0f}, {t, t, p.size.z + t}, 0.0f, kDark);
+            }
+        // The symbol, just in front of the face the hero meets (it runs towards +z).
+        const float bottom = p.position.y - h.y;
+        const float top = p.position.y + h.y;
+        const float slideClear = kHero.height / kHero.slideDivisor + 0.05f;
+        const float jumpClear = kHero.jumpForce * kHero.jumpForce / (2.0f * kHero.gravity);
+        // A low obstacle's sign stands up from its foot, taller than the obstacle itself.
+        const float side = std::max(std::min(p.size.x, p.size.y) * 0.7f, 0.35f);
+        const float up = std::max(0.0f, side * 0.5f - h.y);
+        const float front = -h.z - 0.02f;
+        box({0.0f, up, front}, {side, side, 0.01f}, 0.0f, kDark);
+        const float bar = side * 0.5f, thick = side * 0.14f, z = front - 0.01f;
+        const float dx = bar * 0.32f, dy = bar * 0.18f;
+        if (bottom >= slideClear) {  // slide under: "v"
+            box({-dx, up + dy, z}, {bar, thick, 0.01f}, -40.0f, kLight);
+            box({dx, up + dy, z}, {bar, thick, 0.01f}, 40.0f, kLight);
+        } else if (top <= jumpClear + 0.05f) {  // jump over: "^"
+            box({-dx, up - dy, z}, {bar, thick, 0.01f}, 40.0f, kLight);
+            box({dx, up - dy, z}, {bar, thick, 0.01f}, -40.0f, kLight);
+        } else {  // go round: "X"
+            box({0.0f, up, z}, {bar * 1.3f, thick, 0.01f}, 45.0f, kLight);
+            box({0.0f, up, z}, {bar * 1.3f, thick, 0.01f}, -45.0f, kLight);
+        }
     }
 
     void AddProp(MeshBuilder& b, const level::PropUse& u) {
@@ -310,6 +366,8 @@ private:
         for (size_t i = 0; i < parts.size(); ++i) {
             const Part& p = parts[i];
             if (p.role != Role::kTrigger) AddPart(p.castsShade ? look : flat, p);
+            // A round or pointed obstacle is marked around the box it stands in.
+            if (markObstacles_ && p.role == Role::kObstacle) AddMarks(look, p);
             if (p.role != Role::kNone) AddCollider(root, p, "collider " + std::to_string(i));
         }
         for (const level::PropUse& u : props) {
@@ -442,6 +500,13 @@ private:
         SceneObject& model = Child(world_, "model", body);
         MeshBuilder look;
         for (const Part& p : c.body) AddPart(look, p);
+        if (markObstacles_) {
+            // Marked around the box that stops the hero.
+            Part solid;
+            solid.position = c.collider.centre;
+            solid.size = c.collider.size;
+            AddMarks(look, solid);
+        }
         model.Add<engine::MeshRenderer>(look.Share());
         engine::BoxCollider& solid = body.Add<engine::BoxCollider>();
         solid.centre = c.collider.centre;
@@ -547,6 +612,10 @@ private:
         for (size_t i = 0; i < ground.size(); ++i)
             AddCollider(groundRoot, ground[i], "ground " + std::to_string(i));
         MeshBuilder groundLook = GroundLook(s);
+        // The front of raised ground is an obstacle as well: marked like the others.
+        if (markObstacles_)
+            for (const Part& g : ground)
+                if (g.role == Role::kObstacle) AddMarks(groundLook, g);
         AddParts(root, s.parts, s.props, &groundLook);
 
         for (size_t i = 0; i < s.placeholders.size(); ++i) {
@@ -616,6 +685,7 @@ private:
 
     engine::World& world_;
     const level::LevelData& d_;
+    const bool markObstacles_;
     std::map<std::string, SharedMesh> propMeshes_;
     std::map<int, SharedMesh> markers_;
     SharedMesh coinMesh_;
