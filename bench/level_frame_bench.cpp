@@ -259,9 +259,9 @@ int main(int argc, char** argv) {
         sorted[sorted.size() / 2], sorted.back(), gameMs[gameMs.size() / 2], gameMs.back(),
         steadyGameMs.back(), steady999, demoMs[demoMs.size() / 2],
         runningFrames ? static_cast<double>(runningAllocations) / runningFrames : 0.0,
-        runningFrames, runningFramesWithAllocations,
-        kinds.Of(game::FrameKind::crash).SlowestMs(), kinds.Of(game::FrameKind::lesson).MedianMs(),
-        kinds.Of(game::FrameKind::lesson).SlowestMs(), kinds.Of(game::FrameKind::newRun).MedianMs(),
+        runningFrames, runningFramesWithAllocations, kinds.Of(game::FrameKind::crash).SlowestMs(),
+        kinds.Of(game::FrameKind::lesson).MedianMs(), kinds.Of(game::FrameKind::lesson).SlowestMs(),
+        kinds.Of(game::FrameKind::newRun).MedianMs(),
         kinds.Of(game::FrameKind::newRun).SlowestMs());
     return 0;
 }

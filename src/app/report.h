@@ -59,8 +59,6 @@ struct RunState {
 FrameKind KindOf(const RunState& before, const RunState& after, bool afterLoad);
 RunState RunStateOf(engine::Engine& engine);
 
-
-
 // Frame times of a run of any length in a fixed amount of memory: a histogram with bins 1 %
 // apart from 1 microsecond to 100 seconds, so the median is known to within 1 % and the slowest
 // frame exactly.
