@@ -219,7 +219,6 @@ int main(int argc, char** argv) {
         report.warnings = engine.log().WarningCount();
         report.scene = engine.scenes().Current();
         report.renderer = window ? rendererName : "headless";
-        kinds.AddFigures(report.figures);
         if (auto* figures = engine.module<game::ReportFigures>()) report.figures = figures->All();
         if (const game::GameManager* run = game::GameManager::Instance(engine)) {
             report.figures["score"] = run->score;
@@ -228,6 +227,7 @@ int main(int argc, char** argv) {
         // The figures above time the game's frame step; these include drawing and showing it.
         report.figures["slowestFrameWithRenderMs"] = frameMs.SlowestMs();
         report.figures["medianFrameWithRenderMs"] = frameMs.MedianMs();
+        kinds.AddFigures(report.figures);
         std::string error;
         if (!game::WriteReport(cl.report, report, error)) {
             std::fprintf(stderr, "game: %s\n", error.c_str());
