@@ -113,7 +113,8 @@ def measure(build, reference, data_dir):
 
     # Long enough for the demo player to crash and be revived a few times.
     doc = report(["taskset", "-c", TWO_CORES, game, "--scene", "beach-level", "--autoplay",
-                  "--fixed-dt", "0.0166667", "--frames", "3600", "--size", "1280x720"], data_dir,
+                  "--fixed-dt", "0.0166667", "--frames", "3600", "--seed", "9", "--size",
+                  "1280x720"], data_dir,
                  env=dict(ENV, LP_NUM_THREADS="2"))
     m["software_fps"] = 1000.0 / doc["medianFrameWithRenderMs"]
     m["renderer"] = doc.get("renderer", "?")
