@@ -1,4 +1,5 @@
 #include "platform/picture_cache.h"
+#include "platform/sha256.h"
 
 #include <fcntl.h>
 #include <glib.h>
@@ -15,6 +16,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/sha256.h"
 
 namespace engine {
 
@@ -141,12 +143,7 @@ std::shared_ptr<PictureCache> PictureCache::Current() {
 }
 
 std::string PictureCache::Digest(std::string_view bytes) {
-    GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
-    g_checksum_update(sum, reinterpret_cast<const guchar*>(bytes.data()),
-                      static_cast<gssize>(bytes.size()));
-    std::string hex = g_checksum_get_string(sum);
-    g_checksum_free(sum);
-    return hex;
+    return Sha256::Of(bytes);
 }
 
 fs::path PictureCache::FileFor(const std::string& key) const {
