@@ -1,7 +1,7 @@
 #include "platform/sha256.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace engine {

@@ -1448,8 +1448,7 @@ CheckedLevels::CheckedLevels(std::filesystem::path folder, engine::Log* log)
     : folder_(std::move(folder)), log_(log) {}
 
 CheckedLevels& CheckedLevels::Of(engine::Engine& engine) {
-    if (CheckedLevels* checked = engine.module<CheckedLevels>()) return *checked;
-    engine::Engine::MissingModule("CheckedLevels");
+    return engine.require<CheckedLevels>();
 }
 
 std::vector<std::string> CheckedLevels::Verdict(const std::string& text, const LevelData& data) {
