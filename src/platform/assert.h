@@ -30,8 +30,8 @@ AssertHook SetAssertHook(AssertHook hook);
 }  // namespace engine
 
 #if GAME_ASSERTIONS
-#define ENGINE_ASSERT(condition, sentence)                                               \
-    ((condition) ? static_cast<void>(0)                                                  \
+#define ENGINE_ASSERT(condition, sentence) \
+    ((condition) ? static_cast<void>(0)    \
                  : ::engine::AssertFailed(sentence, #condition, __FILE__, __LINE__))
 #else
 #define ENGINE_ASSERT(condition, sentence) static_cast<void>(0)

@@ -22,9 +22,8 @@ struct Broken : std::runtime_error {
 class AssertCatcher {
 public:
     AssertCatcher() {
-        previous_ = engine::SetAssertHook([](const char* sentence, const char*, const char*, int) {
-            throw Broken(sentence);
-        });
+        previous_ = engine::SetAssertHook(
+            [](const char* sentence, const char*, const char*, int) { throw Broken(sentence); });
     }
     ~AssertCatcher() { engine::SetAssertHook(previous_); }
 
@@ -51,12 +50,14 @@ TEST(AssertTest, ABrokenContractReachesTheHookWithItsSentence) {
     t.engine().RunFrame(0.02f);
     ASSERT_TRUE(gone.IsGone());
     for (auto* ref : {&gone, &never})
-        EXPECT_NE(BrokenSentence([&] { (void)(*ref)->name; }).find("safe reference used while empty"),
-                  std::string::npos);
+        EXPECT_NE(
+            BrokenSentence([&] { (void)(*ref)->name; }).find("safe reference used while empty"),
+            std::string::npos);
 
     testing_support::TestEngine bare{{.assemble = false}};
-    EXPECT_NE(BrokenSentence([&] { bare.engine().require<engine::AudioManager>(); })
-                  .find("the AudioManager module is missing"),
+    EXPECT_NE(BrokenSentence([&] {
+                  bare.engine().require<engine::AudioManager>();
+              }).find("the AudioManager module is missing"),
               std::string::npos);
 }
 

@@ -36,6 +36,7 @@
 #include "world/level/level_check.h"
 
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/mesh.h"
 #include "platform/sha256.h"
@@ -1505,24 +1506,13 @@ void CheckedLevels::KeepPass(const std::string& nameKey, const std::string& key)
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     // Two launches at once each write their own temporary file; the last rename wins.
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".tmp-%08x", std::random_device{}());
-    const std::filesystem::path temporary = folder_ / (std::string(kPassedFile) + suffix);
     std::string problem = ec ? ec.message() : "";
     if (problem.empty()) {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << kPassedHeader << '\n' << CheckerVersion() << '\n';
-        for (const auto& [name, k] : passed_) out << name << ' ' << k << '\n';
-        out << "end\n";
-        out.close();
-        if (!out) problem = "cannot write " + temporary.string();
+        std::string text = std::string(kPassedHeader) + '\n' + CheckerVersion() + '\n';
+        for (const auto& [name, k] : passed_) text += name + ' ' + k + '\n';
+        text += "end\n";
+        if (engine::ReplaceFile(folder_ / kPassedFile, {text}, {}, problem)) return;
     }
-    if (problem.empty()) {
-        std::filesystem::rename(temporary, folder_ / kPassedFile, ec);
-        if (ec) problem = ec.message();
-    }
-    if (problem.empty()) return;
-    std::filesystem::remove(temporary, ec);
     unwritable_ = true;
     if (log_)
         log_->Warning("level checks are not kept in " + folder_.string() + " (" + problem +
