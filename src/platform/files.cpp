@@ -28,7 +28,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 bool SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
@@ -71,8 +72,8 @@ bool ReplaceFile(const std::filesystem::path& file, std::initializer_list<std::s
     // A file system that cannot sync a folder (some cannot open one) has nothing to wait for; a
     // disk that fails to is another matter.
     if (options.durable && !SyncFolder(file.parent_path()) && errno == EIO) {
-        error = std::string("cannot make sure ") + file.string() + " is on disk: " +
-                std::strerror(errno);
+        error = std::string("cannot make sure ") + file.string() +
+                " is on disk: " + std::strerror(errno);
         return false;
     }
     return true;

@@ -39,7 +39,7 @@ TEST(ReplaceFileTest, TheNewVersionReplacesTheOldWholeWithItsMode) {
                                         {.durable = durable, .mode = 0600}, error))
             << error;
         EXPECT_EQ(ReadAll(file), "new in parts");
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::stat(file.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
         EXPECT_EQ(FilesIn(dir.path()), 1) << "no temporary file left";
