@@ -1,6 +1,6 @@
 #include "portal/leaderboard_controller.h"
 
-#include "localisation/localised_label.h"
+#include "frontend/score_texts.h"
 #include "platform/engine.h"
 #include "platform/http.h"
 #include "portal/portal_api.h"
@@ -47,9 +47,7 @@ void LeaderboardController::ShowLevel(int levelnum) {
     for (int i = 0; i < 4; ++i)
         if (levelMarks[i]) levelMarks[i]->SetActive(i + 1 == levelnum);
     if (noScoreText && levelnum >= 1 && levelnum <= 4)
-        noScoreText->text = LocalisedFormat(
-            engine(), "leaderboard.noscores.level",
-            {LocalisedValue(engine(), "menu.level" + std::to_string(levelnum) + ".name")});
+        noScoreText->text = NoScoresText(engine(), levelnum);
 }
 
 void LeaderboardController::CreateLeaderboard(int levelnum) {

@@ -1,6 +1,6 @@
 #include "run/game_manager.h"
 
-#include "localisation/localised_label.h"
+#include "frontend/score_texts.h"
 
 #include "audio/sound_manager.h"
 #include "challenge/answer_controller.h"
@@ -209,10 +209,14 @@ void GameManager::OnDeath() {
         AbsoluteDeath();
         return;
     }
-    setLives(deathCount);
+    // The run so far, stored in one write: a crash frame waits for the disk once, not four
+    // times, and a run cut off here never keeps its lives without its score.
     auto& prefs = engine().prefs();
-    prefs.SetInt(prefkeys::kScore, numbers::Truncate(score));
-    prefs.SetInt(prefkeys::kCoinScore, numbers::Truncate(coinScore));
+    prefs.WriteTogether([&] {
+        setLives(deathCount);
+        prefs.SetInt(prefkeys::kScore, numbers::Truncate(score));
+        prefs.SetInt(prefkeys::kCoinScore, numbers::Truncate(coinScore));
+    });
     Fire(gameCanvas, "Hide");
     SetActive(pauseButton, false);
     SetScrolling(false);
@@ -280,9 +284,8 @@ void GameManager::AbsoluteDeath() {
     SetText(deadScoreText, std::to_string(finalScore));
     SetText(deadCoinText, numbers::Whole(coinScore));
     const int coins = portal::TruncateScore(coinScore);
-    SetText(deadSumText, LocalisedFormat(engine(), "score.sum",
-                                         {std::to_string(finalScore), std::to_string(coins),
-                                          std::to_string(portal::TotalScore(finalScore, coins))}));
+    SetText(deadSumText,
+            ScoreSumText(engine(), finalScore, coins, portal::TotalScore(finalScore, coins)));
     SetScrolling(false);
     ReportFigures::Count(engine(), "runsEnded");
 

@@ -12,9 +12,9 @@
 #include <filesystem>
 
 #include "frontend/scene_controller.h"
+#include "platform/core.h"
 #include "platform/render.h"
 #include "render/render_fixture.h"
-#include "platform/core.h"
 #include "run/game_manager.h"
 #include "scenes/scenes.h"
 
@@ -103,8 +103,8 @@ protected:
         };
         for (int i = 0; i < 60 * 30 && !close(); ++i) t.Step(1, 1.0f / 60.0f);
         EXPECT_TRUE(close()) << "an obstacle ahead";
-        return DrawAndKeep(*renderer, "level" + std::to_string(GetParam()) +
-                                          (marks ? "-marks" : "-plain"));
+        return DrawAndKeep(*renderer,
+                           "level" + std::to_string(GetParam()) + (marks ? "-marks" : "-plain"));
     }
     testing_support::TestEngine t{WindowOptions(1280, 720)};
     engine::Renderer* renderer = nullptr;
@@ -125,8 +125,8 @@ TEST_P(ObstacleMarks, TheMarksShowAndKeepTheirContrastInEverySimulatedColourVisi
         if (const char* dir = std::getenv("RENDER_TEST_OUTPUT")) {
             std::filesystem::create_directories(dir);
             engine::SavePng(seen,
-                            std::filesystem::path(dir) /
-                                ("level" + std::to_string(GetParam()) + "-marks-" + s.name + ".png"),
+                            std::filesystem::path(dir) / ("level" + std::to_string(GetParam()) +
+                                                          "-marks-" + s.name + ".png"),
                             t.engine().log());
         }
         // The brightest and darkest of what the marks are drawn in, as this eye sees them.

@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "platform/anim.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -598,7 +600,7 @@ namespace {
 // near-black outline corners and white symbol corners besides its own colours; with them off,
 // neither colour appears that was not there before.
 TEST_F(LevelWorldTest, ObstacleMarksAddOutlinesAndSymbolsToEveryObstacleAndOnlyWhenAsked) {
-    const engine::Color dark = engine::Color::Hex(0x111418);
+    const engine::Color darkColour = engine::Color::Hex(0x111418);
     const engine::Color light = engine::Color::Hex(0xffffff);
     std::vector<std::string> names;
     auto near = [](engine::Color a, engine::Color b) {
@@ -618,7 +620,7 @@ TEST_F(LevelWorldTest, ObstacleMarksAddOutlinesAndSymbolsToEveryObstacleAndOnlyW
                     obstacle = obstacle || o.tag == "Obstacle";
                     if (const auto* r = o.Get<engine::MeshRenderer>(); r && r->mesh)
                         for (const engine::Color& c : r->mesh->colors) {
-                            d += near(c, dark);
+                            d += near(c, darkColour);
                             l += near(c, light);
                         }
                     for (engine::SceneObject* child : o.Children()) visit(*child);
@@ -633,6 +635,15 @@ TEST_F(LevelWorldTest, ObstacleMarksAddOutlinesAndSymbolsToEveryObstacleAndOnlyW
         return found;
     };
     const auto plain = count(false);
+    // The level built last is built again as a revival would: its kept meshes were made
+    // without the marks, so they are made anew with them.
+    t.prefs().SetInt("accessObstacleMarks", 1);
+    Load(kLevels[std::size(kLevels) - 1]);
+    int dark = 0;
+    for (const engine::MeshRenderer* r :
+         world.templates->GetAllInChildren<engine::MeshRenderer>(true))
+        for (const engine::Color& c : r->mesh->colors) dark += near(c, darkColour);
+    EXPECT_GT(dark, 0) << "the marks switched on between two loads of one level show";
     const auto marked = count(true);
     ASSERT_EQ(plain.size(), marked.size());
     ASSERT_FALSE(plain.empty());
@@ -641,6 +652,64 @@ TEST_F(LevelWorldTest, ObstacleMarksAddOutlinesAndSymbolsToEveryObstacleAndOnlyW
         EXPECT_GT(marked[i].first, 0) << names[i] << " has its outlines";
         EXPECT_GT(marked[i].second, plain[i].second) << names[i] << " has its symbol";
     }
+}
+
+// Every mesh the level's objects draw, in the order of the object tree.
+std::vector<const engine::Mesh*> MeshesOf(const game::LevelWorld& world) {
+    std::vector<const engine::Mesh*> out;
+    for (const engine::MeshRenderer* r :
+         world.templates->GetAllInChildren<engine::MeshRenderer>(true))
+        out.push_back(r->mesh.get());
+    for (const engine::MeshRenderer* r :
+         world.scenery->owner().GetAllInChildren<engine::MeshRenderer>(true))
+        out.push_back(r->mesh.get());
+    return out;
+}
+
+// A revival loads the level scene again: the objects are new, but the meshes (and so what the
+// renderer uploaded) are the first load's. Another level in between, or a changed file, builds
+// its own.
+TEST(LevelLibraryTest, ARevivalDrawsTheMeshesTheFirstLoadBuilt) {
+    const std::filesystem::path content =
+        std::filesystem::temp_directory_path() / ("level-library-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(content / "levels");
+    for (const char* name : {"beach-level", "city-level"})
+        std::filesystem::copy_file(ContentLevel(name),
+                                   content / "levels" / (std::string(name) + ".json"),
+                                   std::filesystem::copy_options::overwrite_existing);
+    testing_support::TestEngineOptions options;
+    options.contentDir = content;
+    testing_support::TestEngine t(options);
+    game::LevelWorld world;
+    auto load = [&](const std::string& scene) {
+        t.LoadScene(scene, [&](engine::Engine& e) {
+            e.world().Create("Camera").tag = "MainCamera";
+            world = game::BuildLevelWorld(e, scene, nullptr);
+        });
+        EXPECT_TRUE(world.ok()) << world.error;
+        return MeshesOf(world);
+    };
+
+    const std::vector<const engine::Mesh*> first = load("beach-level");
+    ASSERT_GT(first.size(), 50u);
+    const std::vector<const engine::Mesh*> again = load("beach-level");
+    EXPECT_EQ(again, first) << "the same meshes, object for object";
+
+    const std::vector<const engine::Mesh*> city = load("city-level");
+    const std::vector<const engine::Mesh*> back = load("beach-level");
+    ASSERT_EQ(back.size(), first.size());
+    EXPECT_EQ(std::find(back.begin(), back.end(), first[0]), back.end())
+        << "a level built after another builds its meshes anew";
+
+    // A file edited between two loads is read again, and what it says now is built.
+    std::string text = ReadFile(content / "levels" / "beach-level.json");
+    const size_t at = text.find('{');
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + 1, "\"apronLength\": 45,");  // a longer apron than the default
+    std::ofstream(content / "levels" / "beach-level.json", std::ios::trunc) << text;
+    const std::vector<const engine::Mesh*> edited = load("beach-level");
+    EXPECT_EQ(std::find(edited.begin(), edited.end(), back[0]), edited.end());
+    std::filesystem::remove_all(content);
 }
 
 }  // namespace
