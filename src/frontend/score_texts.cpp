@@ -10,8 +10,9 @@ std::string ScoreSumText(engine::Engine& engine, int run, int coins, long long t
 }
 
 std::string NoScoresText(engine::Engine& engine, int level) {
-    return LocalisedFormat(engine, "leaderboard.noscores.level",
-                           {LocalisedValue(engine, "menu.level" + std::to_string(level) + ".name")});
+    return LocalisedFormat(
+        engine, "leaderboard.noscores.level",
+        {LocalisedValue(engine, "menu.level" + std::to_string(level) + ".name")});
 }
 
 }  // namespace game
