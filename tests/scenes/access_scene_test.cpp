@@ -260,3 +260,41 @@ TEST_F(AccessPage, EveryChoiceIsStoredAtOnceAndAClashingKeyIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nothing on any screen flashes more than three times a second: every looping state that fades
+// something in and out takes at least a third of a second per round.
+TEST_F(AccessInARun, NoScreenFlashesMoreThanThreeTimesASecond) {
+    t.prefs().SetString("language", "gc_EN");
+    t.prefs().SetString("logintype", "guest");
+    int looping = 0;
+    for (const char* scene :
+         {"menu", "login", "arctic-level", "beach-level", "city-level", "home-level"}) {
+        SCOPED_TRACE(scene);
+        t.prefs().SetInt("Revival", 0);
+        if (!started_) {
+            Start(scene);
+            started_ = true;
+        } else {
+            t.engine().scenes().Load(scene);
+            Step(2);
+        }
+        for (engine::Animator* a : t.world().FindAllOfType<engine::Animator>()) {
+            if (!a->definition) continue;
+            for (const engine::AnimatorState& s : a->definition->states) {
+                if (!s.loop) continue;
+                ++looping;
+                const bool fades = std::any_of(s.tweens.begin(), s.tweens.end(), [](const auto& w) {
+                    return w.channel == engine::AnimChannel::kAlpha;
+                });
+                if (!fades) continue;
+                EXPECT_GE(s.Length(), 1.0f / 3.0f)
+                    << a->owner().name << " state " << s.name << " flashes too fast";
+            }
+        }
+    }
+    EXPECT_GT(looping, 0) << "the scenes have looping animations to check";
+}
+
+}  // namespace
