@@ -34,17 +34,34 @@ Passwords::Passwords(HashCost cost) {
     }
 }
 
+template <typename Work>
+auto Passwords::limited(Work work) const {
+    struct Place {
+        std::counting_semaphore<AT_ONCE>& s;
+        explicit Place(std::counting_semaphore<AT_ONCE>& sem) : s(sem) { s.acquire(); }
+        ~Place() { s.release(); }
+        Place(const Place&) = delete;
+        Place& operator=(const Place&) = delete;
+    } place(at_once_);
+    return work();
+}
+
 std::string Passwords::hash(const std::string& password) const {
-    std::array<char, crypto_pwhash_STRBYTES> out{};
-    if (crypto_pwhash_str_alg(out.data(), password.data(), password.size(), opslimit_, memlimit_,
-                              crypto_pwhash_ALG_ARGON2ID13) != 0) {
-        throw std::runtime_error("out of memory while hashing a password");
-    }
-    return out.data();
+    return limited([&] {
+        std::array<char, crypto_pwhash_STRBYTES> out{};
+        if (crypto_pwhash_str_alg(out.data(), password.data(), password.size(), opslimit_,
+                                  memlimit_, crypto_pwhash_ALG_ARGON2ID13) != 0) {
+            throw std::runtime_error("out of memory while hashing a password");
+        }
+        return std::string(out.data());
+    });
 }
 
 bool Passwords::verify(const std::string& password, const std::string& stored_hash) const {
-    return crypto_pwhash_str_verify(stored_hash.c_str(), password.data(), password.size()) == 0;
+    ++checks_;
+    return limited([&] {
+        return crypto_pwhash_str_verify(stored_hash.c_str(), password.data(), password.size()) == 0;
+    });
 }
 
 void Passwords::verify_nothing(const std::string& password) const {

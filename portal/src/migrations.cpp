@@ -79,6 +79,17 @@ ALTER TABLE sessions ADD COLUMN csrf TEXT NOT NULL DEFAULT '';
     Step{3, R"(
 CREATE INDEX scores_board ON scores (level, user_id, total_score);
 )"},
+    // Failed logins become one hold per subject (a role's account or address): a leaky count of
+    // recent failures and the time before which no password is checked for it.
+    Step{4, R"(
+DROP TABLE login_failures;
+CREATE TABLE login_holds (
+    subject TEXT PRIMARY KEY,
+    failures {INT} NOT NULL,
+    counted_at {INT} NOT NULL,
+    held_until {INT} NOT NULL
+);
+)"},
 };
 
 std::string for_dialect(std::string sql, Dialect dialect) {

@@ -334,9 +334,15 @@ public:
         if (pupils.empty()) body += "<tr><td colspan=\"9\">" + p_.t("class.none") + "</td></tr>";
         for (const PupilSummary& pupil : pupils) {
             const std::string pupil_base = "/teacher/pupil/" + std::to_string(pupil.user.id);
-            body += "<tr><td>" + escape_html(pupil.user.username) + "</td><td class=\"wide\">" +
-                    escape_html(pupil.user.display_name) + "</td><td>" +
-                    escape_html(when(pupil.last_played, p_.t("class.never"))) + "</td>";
+            body += "<tr id=\"pupil-" + std::to_string(pupil.user.id) + "\"><td class=\"who\">" +
+                    escape_html(pupil.user.username);
+            if (pupil.held_until > s_.now()) {
+                body += " <span class=\"held\">" +
+                        p_.t("class.held", {{"time", when(pupil.held_until, "")}}) + "</span>";
+            }
+            body += "</td><td class=\"wide\">" + escape_html(pupil.user.display_name) +
+                    "</td><td>" + escape_html(when(pupil.last_played, p_.t("class.never"))) +
+                    "</td>";
             for (const auto& best : pupil.best) {
                 body += "<td class=\"num wide\">" + (best ? std::to_string(*best) : "–") + "</td>";
             }
@@ -344,9 +350,10 @@ public:
             for (int level = 1; level <= PLAYABLE_LEVELS; ++level) {
                 body += level_toggle(pupil_base, level, pupil.levels[level - 1]);
             }
-            body += "</td><td>" +
-                    p_.post_button(pupil_base + "/reset", p_.t("class.reset"), "secondary") +
-                    "</td></tr>";
+            body += "</td><td><a class=\"button secondary\" href=\"" + pupil_base +
+                    "/reset\" aria-label=\"" +
+                    p_.t("class.reset_for", {{"name", pupil.user.username}}) + "\">" +
+                    p_.t("class.reset") + "</a></td></tr>";
         }
         body += "</table></div><p class=\"whole\">" + p_.t("class.whole") + ": ";
         for (int level = 1; level <= PLAYABLE_LEVELS; ++level) {
@@ -422,11 +429,39 @@ public:
         }
     }
 
-    Reply reset(const User& pupil) {
+    // Asks before an action that cannot be undone, naming whom it is for; the answer posts
+    // `action` with confirm=1 and the given fields.
+    Reply confirm_page(const std::string& title, const std::string& question,
+                       const std::string& action, const std::string& button,
+                       const std::string& back,
+                       const std::vector<std::pair<std::string, std::string>>& fields = {},
+                       const std::string& extra = "") {
+        std::vector<std::pair<std::string, std::string>> all = fields;
+        all.emplace_back("confirm", "1");
+        const std::string body = "<section><p class=\"message notice\">" + question + "</p>" +
+                                 extra + p_.post_button(action, button, "danger", all) +
+                                 " <a href=\"" + escape_html(back) + "\">" +
+                                 p_.t("confirm.cancel") + "</a></section>";
+        return p_.render(200, title, body);
+    }
+
+    Reply reset(const User& pupil, const PageRequest& r) {
         const auto c = pupil.class_id ? store_.class_info(*pupil.class_id) : std::nullopt;
         if (!c) return p_.message(404, "error.notfound");
+        if (!confirmed(r)) {
+            return confirm_page(
+                p_.t("class.reset"),
+                p_.t("confirm.reset", {{"name", pupil.display_name}, {"username", pupil.username}}),
+                "/teacher/pupil/" + std::to_string(pupil.id) + "/reset", p_.t("class.reset"),
+                "/teacher/class/" + std::to_string(c->id));
+        }
         const std::string password = reset_password(store_, s_.passwords(), pupil.id);
         return passwords_page(*c, {Login{pupil.username, password}});
+    }
+
+    static bool confirmed(const PageRequest& r) {
+        const auto it = r.form.find("confirm");
+        return r.method == "POST" && it != r.form.end() && it->second == "1";
     }
 
     std::optional<std::pair<int, bool>> level_change(const std::string& level_text,
@@ -608,10 +643,11 @@ Reply TeacherPages::handle(const PageRequest& r) {
                 return redirect("/teacher/class/" + std::to_string(c->id));
             }
         }
-        if (parts.size() >= 3 && parts[0] == "pupil" && post) {
+        if (parts.size() >= 3 && parts[0] == "pupil") {
             const auto pupil = h.own_pupil(parts[1]);
             if (!pupil) return page.message(404, "error.notfound");
-            if (parts.size() == 3 && parts[2] == "reset") return h.reset(*pupil);
+            if (parts.size() == 3 && parts[2] == "reset") return h.reset(*pupil, r);
+            if (!post) return page.message(404, "error.notfound");
             if (parts.size() == 4 && parts[2] == "level") {
                 const auto change = h.level_change(parts[3], r);
                 if (!change) return page.message(400, "error.bad");

@@ -1,5 +1,7 @@
 #include "store.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 
 namespace portal {
@@ -42,6 +44,17 @@ Id insert_user(Connection& c, const NewUser& user, Seconds now) {
 }
 
 }  // namespace
+
+std::string account_subject(Role role, const std::string& username) {
+    std::string subject = std::string(role_name(role)) + ":account:";
+    for (const char ch : username) {
+        subject += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    return subject;
+}
+
+// The same subject in SQL, for the user row `u` (user names are ASCII, so lower() agrees).
+constexpr const char* ACCOUNT_SUBJECT_SQL = "u.role || ':account:' || lower(u.username)";
 
 Seconds system_clock_now() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -159,6 +172,9 @@ void Store::set_password(Id user_id, const std::string& password_hash) {
         c.transaction([&] {
             c.query("UPDATE users SET password_hash = $1 WHERE id = $2", {password_hash, user_id});
             c.query("DELETE FROM sessions WHERE user_id = $1", {user_id});
+            c.query(std::string("DELETE FROM login_holds WHERE subject IN (SELECT ") +
+                        ACCOUNT_SUBJECT_SQL + " FROM users u WHERE u.id = $1)",
+                    {user_id});
         });
     });
 }
@@ -272,31 +288,76 @@ int Store::count_sessions_of(Id user_id) {
     return n;
 }
 
-void Store::record_failure(const std::string& subject, Seconds now, Seconds keep_for) {
+Seconds Store::reserve_attempt(const std::string& subject, Seconds now, const HoldPolicy& policy) {
+    Seconds wait = 0;
     db_->with_connection([&](Connection& c) {
-        c.transaction([&] {
-            c.query("DELETE FROM login_failures WHERE at < $1", {now - keep_for});
-            c.query("INSERT INTO login_failures (subject, at) VALUES ($1, $2)", {subject, now});
+        c.write_transaction([&] {
+            c.query(
+                "INSERT INTO login_holds (subject, failures, counted_at, held_until) "
+                "VALUES ($1, 0, $2, 0) ON CONFLICT (subject) DO NOTHING",
+                {subject, now});
+            // SQLite's write transaction already holds the whole file; PostgreSQL locks the row.
+            const char* lock = c.dialect() == Dialect::PostgreSQL ? " FOR UPDATE" : "";
+            const Row row = c.query(std::string("SELECT failures, counted_at, held_until FROM "
+                                                "login_holds WHERE subject = $1") +
+                                        lock,
+                                    {subject})
+                                .at(0);
+            const Seconds held = row.integer(2);
+            if (held > now) {
+                wait = held - now;
+                return;
+            }
+            std::int64_t failures = row.integer(0);
+            Seconds counted_at = row.integer(1);
+            if (policy.forget_every > 0 && now > counted_at) {
+                const std::int64_t forgotten = (now - counted_at) / policy.forget_every;
+                failures = std::max<std::int64_t>(0, failures - forgotten);
+                counted_at = failures == 0 ? now : counted_at + forgotten * policy.forget_every;
+            }
+            ++failures;
+            Seconds until = 0;
+            if (failures >= policy.free_failures) {
+                const std::int64_t doublings =
+                    std::min<std::int64_t>(failures - policy.free_failures, 20);
+                until = now + std::min(policy.longest_delay, policy.first_delay << doublings);
+            }
+            c.query(
+                "UPDATE login_holds SET failures = $2, counted_at = $3, held_until = $4 "
+                "WHERE subject = $1",
+                {subject, failures, counted_at, until});
         });
     });
+    return wait;
 }
 
-int Store::count_failures(const std::string& subject, Seconds since) {
-    int n = 0;
+void Store::release_attempt(const std::string& subject, bool clear) {
     db_->with_connection([&](Connection& c) {
-        n = static_cast<int>(
-            c.query("SELECT COUNT(*) FROM login_failures WHERE subject = $1 AND at >= $2",
-                    {subject, since})
-                .at(0)
-                .integer(0));
+        if (clear) {
+            c.query("DELETE FROM login_holds WHERE subject = $1", {subject});
+        } else {
+            // The attempt's own count goes, and the hold it may have started with it.
+            c.query(
+                "UPDATE login_holds SET failures = failures - 1, held_until = 0 "
+                "WHERE subject = $1 AND failures > 0",
+                {subject});
+        }
     });
-    return n;
 }
 
-void Store::clear_failures(const std::string& subject) {
+void Store::clear_hold(const std::string& subject) {
+    release_attempt(subject, true);
+}
+
+std::optional<Seconds> Store::held_until(const std::string& subject, Seconds now) {
+    std::optional<Seconds> until;
     db_->with_connection([&](Connection& c) {
-        c.query("DELETE FROM login_failures WHERE subject = $1", {subject});
+        const Rows rows =
+            c.query("SELECT held_until FROM login_holds WHERE subject = $1 AND held_until > $2",
+                    {subject, now});
+        if (!rows.empty()) until = rows[0].integer(0);
     });
+    return until;
 }
 
 Id Store::add_score(const Score& s, Seconds now) {
@@ -437,6 +498,16 @@ std::vector<PupilSummary> Store::class_summary(Id class_id) {
         }
     });
     for (PupilSummary& p : pupils) p.levels = levels(p.user.id);
+    db_->with_connection([&](Connection& c) {
+        for (const Row& row : c.query(std::string("SELECT u.id, h.held_until FROM users u JOIN "
+                                                  "login_holds h ON h.subject = ") +
+                                          ACCOUNT_SUBJECT_SQL + " WHERE u.class_id = $1",
+                                      {class_id})) {
+            for (PupilSummary& p : pupils) {
+                if (p.user.id == row.integer(0)) p.held_until = row.integer(1);
+            }
+        }
+    });
     return pupils;
 }
 

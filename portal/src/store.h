@@ -82,6 +82,7 @@ struct PupilSummary {
     std::optional<Seconds> last_played;
     std::array<std::optional<std::int64_t>, PLAYABLE_LEVELS> best;
     std::array<bool, LEVEL_PERMISSIONS> levels{};
+    Seconds held_until = 0;  // the end of a login hold (0 for none), to show the teacher
 };
 
 struct ExportedScore {
@@ -91,6 +92,10 @@ struct ExportedScore {
     Score score;
     Seconds created_at = 0;
 };
+
+// The login hold subject of an account of `role`: "<role>:account:<user name in lower case>",
+// one account whatever the case it is typed in.
+std::string account_subject(Role role, const std::string& username);
 
 class Store {
 public:
@@ -118,7 +123,8 @@ public:
     std::optional<User> user(Id id);
     std::vector<User> pupils_of_class(Id class_id);
 
-    // A new password hash, and every session of the user ended, in one transaction.
+    // A new password hash, every session of the user ended and any login hold lifted, in one
+    // transaction.
     void set_password(Id user_id, const std::string& password_hash);
 
     // Levels without a permission of their own are open for 1-4 and closed for 5-8.
@@ -139,11 +145,26 @@ public:
     void end_sessions_of(Id user_id);
     int count_sessions_of(Id user_id);
 
-    // Failed logins, by subject ("account:<name>" or "address:<ip>"); the old ones are dropped
-    // whenever a new one is recorded.
-    void record_failure(const std::string& subject, Seconds now, Seconds keep_for);
-    int count_failures(const std::string& subject, Seconds since);
-    void clear_failures(const std::string& subject);
+    // Login holds, by subject ("<role>:account:<name>" or "<role>:address:<ip>"). A subject may
+    // fail `free_failures` times without waiting; each failure after that holds it back for
+    // twice as long as the one before, from `first_delay` up to `longest_delay`. One failure is
+    // forgotten every `forget_every` seconds.
+    struct HoldPolicy {
+        int free_failures = 5;
+        Seconds first_delay = 60;
+        Seconds longest_delay = 15 * 60;
+        Seconds forget_every = 10 * 60;
+    };
+    // Counts one attempt for the subject before its password is checked, so that any number of
+    // attempts at once are held to the policy. Returns 0 when the attempt may go ahead, else the
+    // seconds until the subject's hold ends (nothing counted).
+    Seconds reserve_attempt(const std::string& subject, Seconds now, const HoldPolicy& policy);
+    // After an attempt that succeeded: gives back its reservation (`clear` forgets the subject's
+    // every failure instead).
+    void release_attempt(const std::string& subject, bool clear);
+    void clear_hold(const std::string& subject);
+    // When the subject is held back, until when.
+    std::optional<Seconds> held_until(const std::string& subject, Seconds now);
 
     Id add_score(const Score& score, Seconds now);
     std::vector<Score> scores_of(Id user_id);

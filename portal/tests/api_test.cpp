@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "https_server.h"
@@ -301,17 +302,83 @@ TEST_P(ApiTest, LoginsAreThrottledPerAccount) {
     login("ana", "ana-pass");
 }
 
-TEST_P(ApiTest, LoginsAreThrottledPerAddress) {
+TEST_P(ApiTest, LoginsAreThrottledPerAddressWithRoomForAClassroom) {
     PortalService& service = portal_->service();
-    const auto attempt = [&](const std::string& name, const std::string& address) {
+    const auto attempt = [&](const std::string& name, const std::string& password,
+                             const std::string& address) {
         return service.login(Call{"", "application/x-www-form-urlencoded",
-                                  "username=" + name + "&password=guess", address});
+                                  "username=" + name + "&password=" + password, address});
     };
-    for (int i = 0; i < 50; ++i) {
-        EXPECT_EQ(attempt("name" + std::to_string(i), "10.0.0.7").http_status, 200);
+    // Thirty pupils behind the school's one address each mistype three times, then log in.
+    for (int i = 0; i < 30; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(attempt("pupil" + std::to_string(i), "guess", "10.0.0.7").http_status, 200);
+        }
     }
-    EXPECT_EQ(attempt("ana", "10.0.0.7").http_status, 429);
-    EXPECT_EQ(attempt("ana", "10.0.0.8").http_status, 200);
+    EXPECT_EQ(attempt("ana", "ana-pass", "10.0.0.7").http_status, 200);
+    EXPECT_EQ(attempt("ben", "ben-pass", "10.0.0.7").http_status, 200);
+    // A guesser trying many names from one address is held back all the same.
+    const int free = ServiceSettings{}.address_holds.free_failures;
+    for (int i = 90; i < free; ++i) attempt("name" + std::to_string(i), "guess", "10.0.0.7");
+    const Reply held = attempt("ana", "ana-pass", "10.0.0.7");
+    EXPECT_EQ(held.http_status, 429);
+    EXPECT_EQ(attempt("ana", "ana-pass", "10.0.0.8").http_status, 200);
+}
+
+// Many attempts at once are held to the limits of attempts one after another: each is counted
+// before its password is checked.
+TEST_P(ApiTest, ABurstOfLoginsAtOnceIsCheckedNoMoreOftenThanTheLimit) {
+    const Passwords passwords(HashCost::ForTestsOnly);
+    ServiceSettings settings;
+    settings.address_holds = Store::HoldPolicy{50, 60, 900, 10};
+    PortalService service(portal_->store(), passwords, settings, [this] { return clock_.load(); });
+    const auto burst = [&](int count, const std::function<std::string(int)>& name,
+                           const std::string& address) {
+        std::atomic<int> throttled{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < count; ++i) {
+            threads.emplace_back([&, i] {
+                const Reply r =
+                    service.login(Call{"", "application/x-www-form-urlencoded",
+                                       "username=" + name(i) + "&password=guess", address});
+                if (r.http_status == 429) ++throttled;
+            });
+        }
+        for (std::thread& t : threads) t.join();
+        return throttled.load();
+    };
+    EXPECT_EQ(burst(
+                  40, [](int) { return std::string("ana"); }, "10.0.0.1"),
+              35);
+    EXPECT_EQ(passwords.checks(), 5);
+    const long before = passwords.checks();
+    EXPECT_EQ(burst(
+                  120, [](int i) { return "name" + std::to_string(i); }, "10.0.0.2"),
+              70);
+    EXPECT_EQ(passwords.checks() - before, 50);
+}
+
+TEST_P(ApiTest, AHeldAccountWaitsLongerAfterEachFailureAndIsLetInAfterTheWait) {
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(post("/app/login", "username=ana&password=guess").body["status"], 401);
+    }
+    httplib::Headers none;
+    auto held = portal_->client()->Post("/app/login", none, "username=ana&password=ana-pass",
+                                        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->status, 429);
+    EXPECT_EQ(held->get_header_value("Retry-After"), "60");
+    clock_ += 60;
+    EXPECT_EQ(post("/app/login", "username=ana&password=guess").body["status"], 401);
+    held = portal_->client()->Post("/app/login", none, "username=ana&password=ana-pass",
+                                   "application/x-www-form-urlencoded");
+    EXPECT_EQ(held->status, 429);
+    EXPECT_EQ(held->get_header_value("Retry-After"), "120");
+    clock_ += 120;
+    login("ana", "ana-pass");
+    // The success forgets the failures: the next mistake is free again.
+    EXPECT_EQ(post("/app/login", "username=ana&password=guess").body["status"], 401);
+    login("ana", "ana-pass");
 }
 
 TEST_P(ApiTest, BadRequestsGetTheRight4xxSayNothingInsideAndChangeNothing) {
@@ -599,8 +666,15 @@ TEST_P(PagesTest, APasswordResetShowsTheNewPasswordOnceAndEndsThePupilsSessions)
     const std::string pupil = login("ana", "ana-pass");
     std::string token;
     const std::string teacher = teacher_login(token);
-    const auto r =
+    // The first answer only asks, naming the pupil; nothing changes until it is confirmed.
+    const auto asked =
         send_form("/teacher/pupil/" + std::to_string(ana_) + "/reset", "csrf=" + token, teacher);
+    ASSERT_EQ(asked->status, 200);
+    EXPECT_NE(asked->body.find("ana Name (ana)"), std::string::npos);
+    EXPECT_EQ(asked->body.find("class=\"password\""), std::string::npos);
+    EXPECT_EQ(get("/api/user/settings", pupil).http, 200);
+    const auto r = send_form("/teacher/pupil/" + std::to_string(ana_) + "/reset",
+                             "confirm=1&csrf=" + token, teacher);
     ASSERT_EQ(r->status, 200);
     const std::string mark = "<span class=\"password\">";
     const auto at = r->body.find(mark);
@@ -611,6 +685,38 @@ TEST_P(PagesTest, APasswordResetShowsTheNewPasswordOnceAndEndsThePupilsSessions)
     // The class page does not show it again.
     EXPECT_EQ(page("/teacher/class/" + std::to_string(class_), teacher)->body.find(password),
               std::string::npos);
+}
+
+TEST_P(PagesTest, APupilsFailedLoginsNeverHoldTheTeacherBack) {
+    // Someone types the teacher's name into the game's login, again and again.
+    for (int i = 0; i < 12; ++i) post("/app/login", "username=teacher&password=guess");
+    std::string token;
+    teacher_login(token);
+}
+
+TEST_P(PagesTest, TheTeacherSeesAHeldPupilAndAResetLiftsTheHold) {
+    for (int i = 0; i < 6; ++i) post("/app/login", "username=ana&password=guess");
+    EXPECT_EQ(post("/app/login", "username=ana&password=ana-pass").http, 429);
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string klass = page("/teacher/class/" + std::to_string(class_), teacher)->body;
+    const auto row = klass.find("<tr id=\"pupil-" + std::to_string(ana_) + "\"");
+    ASSERT_NE(row, std::string::npos);
+    const std::string ana_row = klass.substr(row, klass.find("</tr>", row) - row);
+    EXPECT_NE(ana_row.find("class=\"held\""), std::string::npos) << ana_row;
+    const auto ben = klass.find("<tr id=\"pupil-" + std::to_string(ben_) + "\"");
+    ASSERT_NE(ben, std::string::npos);
+    EXPECT_EQ(klass.substr(ben, klass.find("</tr>", ben) - ben).find("class=\"held\""),
+              std::string::npos);
+
+    const auto r = send_form("/teacher/pupil/" + std::to_string(ana_) + "/reset",
+                             "confirm=1&csrf=" + token, teacher);
+    ASSERT_EQ(r->status, 200);
+    const std::string mark = "<span class=\"password\">";
+    const auto at = r->body.find(mark);
+    ASSERT_NE(at, std::string::npos);
+    login("ana",
+          r->body.substr(at + mark.size(), r->body.find('<', at + mark.size()) - at - mark.size()));
 }
 
 TEST_P(PagesTest, EveryValueIsEscapedAndThePagesRunNoScript) {
