@@ -1,6 +1,7 @@
 #include "portal/login_controller.h"
 
 #include "frontend/scene_controller.h"
+#include "localisation/localisation_manager.h"
 #include "platform/engine.h"
 #include "platform/http.h"
 #include "platform/json.h"
@@ -33,9 +34,17 @@ engine::Routine LoginController::PostForm() {
     passwordString.clear();
     co_await request;
 
-    auto say = [this](const char* message) {
+    auto say = [this](const std::string& message) {
         if (LoginMessage) LoginMessage->text = message;
     };
+    if (request->isHttpError() && request->responseCode() == kTooManyTries) {
+        // The portal holds the account back for a while after several wrong passwords: the
+        // pupil is told to wait, in their own language, rather than that the server is down.
+        const localisationManager* texts = localisationManager::instance(e);
+        say(texts ? texts->GetLocalizedValue(kTooManyTriesKey) : kTooManyTriesEnglish);
+        client.ClearCookies();
+        co_return;
+    }
     if (portal::Failed(*request)) {
         say("Server Timeout Error!");
         client.ClearCookies();
