@@ -198,7 +198,9 @@ int run_admin(const std::vector<std::string>& args, Store& store, const Password
         err << "portal-admin: " << refused.message << "\n";
         return 1;
     } catch (const AccountError& refused) {
-        err << "portal-admin: " << refused.what() << "\n";
+        for (const AccountProblem& problem : refused.problems) {
+            err << "portal-admin: " << problem.english() << "\n";
+        }
         return 1;
     }
 }

@@ -143,11 +143,21 @@ Reply redirect(const std::string& to) {
     return reply;
 }
 
-std::string problem_text(const Page& page, const AccountProblem& p) {
+std::string problem_text(const Page& page, const std::vector<AccountProblem>& problems) {
     static const char* const KEYS[] = {
-        "problem.BadUsername", "problem.BadName", "problem.Taken",   "problem.Twice",
-        "problem.OpenQuote",   "problem.BadLine", "problem.NoPupils"};
-    return page.t(KEYS[p.kind], {{"name", p.subject}, {"line", std::to_string(p.line)}});
+        "problem.BadUsername", "problem.BadName", "problem.Taken",    "problem.Twice",
+        "problem.OpenQuote",   "problem.BadLine", "problem.NoPupils", "problem.TooMany"};
+    std::string html = "<ul class=\"problems\">";
+    for (const AccountProblem& p : problems) {
+        html += "<li>";
+        if (p.line > 0) html += page.t("problem.at", {{"line", std::to_string(p.line)}}) + " ";
+        html += page.t(KEYS[p.kind], {{"name", p.subject},
+                                      {"line", std::to_string(p.line)},
+                                      {"n", p.subject},
+                                      {"limit", std::to_string(MAX_PUPILS_PER_IMPORT)}}) +
+                "</li>";
+    }
+    return html + "</ul>";
 }
 
 }  // namespace
@@ -406,7 +416,7 @@ public:
             return passwords_page(c,
                                   create_pupils(store_, s_.passwords(), c.school_id, c.id, lines));
         } catch (const AccountError& e) {
-            return class_page(c, problem_text(p_, e.problem), 400);
+            return class_page(c, problem_text(p_, e.problems), 400);
         }
     }
 
@@ -425,7 +435,7 @@ public:
         try {
             return add_pupils(c, read_pupil_csv(file->second));
         } catch (const AccountError& e) {
-            return class_page(c, problem_text(p_, e.problem), 400);
+            return class_page(c, problem_text(p_, e.problems), 400);
         }
     }
 

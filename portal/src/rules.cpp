@@ -161,7 +161,11 @@ bool valid_username(std::string_view name) {
 }
 
 bool valid_display_name(std::string_view name) {
-    if (name.empty() || name.size() > 100 || !valid_utf8(name)) return false;
+    if (name.empty() || !valid_utf8(name)) return false;
+    // Counted in characters (a "Ž" is two bytes), not bytes.
+    std::size_t characters = 0;
+    for (const char ch : name) characters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    if (characters > 100) return false;
     for (const char ch : name) {
         const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == 0x7F) return false;

@@ -117,6 +117,17 @@ Id Store::create_user(const NewUser& user, Seconds now) {
     return id;
 }
 
+std::vector<Id> Store::create_users(const std::vector<NewUser>& users, Seconds now) {
+    std::vector<Id> ids;
+    db_->with_connection([&](Connection& c) {
+        c.transaction([&] {
+            ids.clear();
+            for (const NewUser& user : users) ids.push_back(insert_user(c, user, now));
+        });
+    });
+    return ids;
+}
+
 Id Store::create_school_with_teacher(const std::string& name, NewUser teacher, Seconds now) {
     Id id = 0;
     db_->with_connection([&](Connection& c) {

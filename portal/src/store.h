@@ -118,6 +118,8 @@ public:
 
     // Throws ConflictError when the user name is taken (names are unique regardless of case).
     Id create_user(const NewUser& user, Seconds now);
+    // Every user of the batch, or none (ConflictError when a name is taken).
+    std::vector<Id> create_users(const std::vector<NewUser>& users, Seconds now);
     // User names are found regardless of case (they are ASCII).
     std::optional<User> find_user(const std::string& username);
     std::optional<User> user(Id id);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "accounts.h"
 #include "admin.h"
 #include "portal_test_support.h"
 #include "service.h"
@@ -115,6 +116,87 @@ TEST_P(AdminTest, RefusesABadCsvBeforeCreatingAnyone) {
     }
     EXPECT_EQ(admin({"import-pupils", "Hillside", "6A", csv}), 1);
     EXPECT_EQ(admin({"import-pupils", "Nowhere", "5B", csv}), 1);
+}
+
+TEST_P(AdminTest, ImportsClassListsAsSpreadsheetsSaveThem) {
+    school_with_class();
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::pair<std::string, std::string>> pupils;  // user name, name
+    };
+    const Case cases[] = {
+        {"semicolons, a byte order mark and a German header",
+         "\xEF\xBB\xBF"
+         "Benutzername;Name\r\nziva;Živa Šimić\r\nzoe;\"Zoë; die Zweite\"\r\n",
+         {{"ziva", "Živa Šimić"}, {"zoe", "Zoë; die Zweite"}}},
+        {"tabs and a Spanish header, name first",
+         "Nombre\tNombre de usuario\nIñigo Peña\tinigo\n",
+         {{"inigo", "Iñigo Peña"}}},
+        {"Croatian header with other columns",
+         "Ime,Razred,Korisničko ime\nĐuro,5a,djuro\n",
+         {{"djuro", "Đuro"}}},
+        {"Basque header",
+         "Erabiltzaile-izena;Izena\nmiren;Miren Agirre\n",
+         {{"miren", "Miren Agirre"}}},
+        {"no header, by position", "lea;Léa\nluc\n", {{"lea", "Léa"}, {"luc", "luc"}}},
+    };
+    const std::string csv = dir_.file("list.csv");
+    for (const Case& c : cases) {
+        std::ofstream(csv, std::ios::trunc | std::ios::binary) << c.text;
+        ASSERT_EQ(admin({"import-pupils", "Hillside", "5B", csv}), 0) << c.name << ": " << err_;
+        for (const auto& [username, name] : c.pupils) {
+            const auto user = store_->find_user(username);
+            ASSERT_TRUE(user) << c.name << ": " << username;
+            EXPECT_EQ(user->display_name, name) << c.name;
+            EXPECT_TRUE(can_log_in(username, printed_password(username))) << c.name;
+        }
+    }
+    // A name of 51 two-byte letters is 51 characters, well within the limit.
+    std::string zh;
+    for (int i = 0; i < 51; ++i) zh += "Ž";
+    std::ofstream(csv, std::ios::trunc | std::ios::binary) << "zz;" << zh << "\n";
+    ASSERT_EQ(admin({"import-pupils", "Hillside", "5B", csv}), 0) << err_;
+    EXPECT_EQ(store_->find_user("zz")->display_name, zh);
+}
+
+TEST_P(AdminTest, AnImportReportsEveryProblemByLineAndCreatesNoOne) {
+    school_with_class();
+    ASSERT_EQ(admin({"add-pupil", "Hillside", "5B", "ana"}), 0);
+    const std::string csv = dir_.file("bad.csv");
+    std::ofstream(csv, std::ios::binary)
+        << "username;name\ndan;Dan\nana;Ana\nŽana;Žana\neve;Eve\nDAN;Dan again\n";
+    EXPECT_EQ(admin({"import-pupils", "Hillside", "5B", csv}), 1);
+    for (const char* expected :
+         {"line 3: the user name 'ana' is taken", "line 4: 'Žana' cannot be a user name",
+          "without accents", "line 6: 'DAN' appears twice"}) {
+        EXPECT_NE(err_.find(expected), std::string::npos) << expected << "\n" << err_;
+    }
+    EXPECT_FALSE(store_->find_user("dan"));
+    EXPECT_FALSE(store_->find_user("eve"));
+
+    // Over the limit, the file is refused before anything is checked or hashed.
+    std::ofstream big(csv, std::ios::trunc | std::ios::binary);
+    for (std::size_t i = 0; i <= MAX_PUPILS_PER_IMPORT; ++i) big << "p" << i << "\n";
+    big.close();
+    EXPECT_EQ(admin({"import-pupils", "Hillside", "5B", csv}), 1);
+    EXPECT_NE(err_.find("at most 200 pupils"), std::string::npos) << err_;
+    EXPECT_FALSE(store_->find_user("p0"));
+}
+
+TEST_P(AdminTest, ABatchOfPupilsIsCreatedInOneTransaction) {
+    school_with_class();
+    const Id school = *store_->find_school("Hillside");
+    const Id klass = *store_->find_class(school, "5B");
+    store_->create_user(NewUser{school, klass, Role::Pupil, "ana", "Ana", "h"}, 0);
+    // The last of the batch is taken by the time the batch is written: no one is created.
+    const std::vector<NewUser> batch = {{school, klass, Role::Pupil, "dan", "Dan", "h"},
+                                        {school, klass, Role::Pupil, "eve", "Eve", "h"},
+                                        {school, klass, Role::Pupil, "ANA", "Ana 2", "h"}};
+    EXPECT_THROW(store_->create_users(batch, 0), ConflictError);
+    EXPECT_FALSE(store_->find_user("dan"));
+    EXPECT_FALSE(store_->find_user("eve"));
+    EXPECT_EQ(store_->pupils_of_class(klass).size(), 1u);
 }
 
 TEST_P(AdminTest, ResetsAPasswordAndEndsItsSessions) {

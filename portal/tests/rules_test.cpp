@@ -81,6 +81,13 @@ TEST(NameTest, UserNamesAreShortAndPlainAndNeverNone) {
     EXPECT_FALSE(valid_display_name("tab\there"));
     EXPECT_FALSE(valid_display_name("\xC3"));
     EXPECT_FALSE(valid_display_name(std::string(101, 'a')));
+    // Limits count characters, not bytes.
+    std::string zh;
+    for (int i = 0; i < 51; ++i) zh += "Ž";
+    EXPECT_TRUE(valid_display_name(zh));
+    for (int i = 0; i < 49; ++i) zh += "Ž";
+    EXPECT_TRUE(valid_display_name(zh));
+    EXPECT_FALSE(valid_display_name(zh + "Ž"));
 }
 
 TEST(CookieTest, FindsTheNamedPair) {
@@ -102,6 +109,41 @@ TEST(CsvTest, ReadsQuotedFieldsAndWritesSafeOnes) {
     EXPECT_EQ(csv_field("a,b"), "\"a,b\"");
     EXPECT_EQ(csv_field("=HYPERLINK(\"x\")"), "\"'=HYPERLINK(\"\"x\"\")\"");
     EXPECT_EQ(csv_field("@SUM(A1)"), "'@SUM(A1)");
+}
+
+TEST(CsvTest, ReadsWhatSpreadsheetsWriteInEveryLanguageSetting) {
+    struct Case {
+        const char* name;
+        std::string text;
+        char separator;
+    };
+    const Case cases[] = {
+        {"comma", "username,name\nana,\"Kovač; Ana\"\n", ','},
+        {"semicolon", "Benutzername;Name\nana;\"Kovač, Ana\"\n", ';'},
+        {"tab", "username\tname\nana\tKovač, Ana\n", '\t'},
+        {"one column", "ana\nben\n", ','},
+        {"quoted separators do not count", "\"a;b;c\",x\n", ','},
+    };
+    for (const Case& c : cases) EXPECT_EQ(guess_separator(c.text), c.separator) << c.name;
+    EXPECT_EQ(without_bom("\xEF\xBB\xBFusername"), "username");
+    EXPECT_EQ(without_bom("username"), "username");
+    // Rows know the line they start on, past blank lines and line breaks inside quotes.
+    const auto rows = parse_csv_rows("a;b\n\n\"c\nd\";e\nf\n", ';');
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 3u);
+    EXPECT_EQ((*rows)[0].line, 1);
+    EXPECT_EQ((*rows)[1].line, 3);
+    EXPECT_EQ((*rows)[1].fields[0], "c\nd");
+    EXPECT_EQ((*rows)[2].line, 5);
+}
+
+TEST(CsvTest, ExportsNoCellASpreadsheetWouldRunWhateverItsSeparator) {
+    // Opened with ';' as the separator, an unquoted field would split here into a formula cell.
+    EXPECT_EQ(csv_field("Max;=cmd|' /C calc'!A0"), "\"Max;'=cmd|' /C calc'!A0\"");
+    EXPECT_EQ(csv_field("a\t+1"), "\"a\t'+1\"");
+    EXPECT_EQ(csv_field("x,-2+3"), "\"x,'-2+3\"");
+    EXPECT_EQ(csv_field("Anne-Marie"), "Anne-Marie");
+    EXPECT_EQ(csv_field("a;b"), "\"a;b\"");
 }
 
 }  // namespace
