@@ -16,6 +16,10 @@ namespace {
 struct Refused {
     std::string message;
 };
+// A command line that cannot be meant: one line saying why, exit code 2.
+struct BadUsage {
+    std::string message;
+};
 
 struct Context {
     Store& store;
@@ -124,10 +128,8 @@ int set_levels(Context& c, const std::vector<std::string>& a, bool unlocked) {
     if (a[0] == "all") {
         for (int level = 1; level <= LEVEL_PERMISSIONS; ++level) levels.push_back(level);
     } else {
-        const auto level = parse_count(a[0]);
-        if (!level || *level < 1 || *level > LEVEL_PERMISSIONS) {
-            throw Refused{"a level is 1 to 8, or all"};
-        }
+        const auto level = parse_number(a[0], 1, LEVEL_PERMISSIONS);
+        if (!level) throw BadUsage{"a level is 1 to 8, or all, not '" + a[0] + "'"};
         levels.push_back(static_cast<int>(*level));
     }
     const char* verb = unlocked ? "unlocked" : "locked";
@@ -197,6 +199,9 @@ int run_admin(const std::vector<std::string>& args, Store& store, const Password
     } catch (const Refused& refused) {
         err << "portal-admin: " << refused.message << "\n";
         return 1;
+    } catch (const BadUsage& bad) {
+        err << "portal-admin: " << bad.message << "\n";
+        return 2;
     } catch (const AccountError& refused) {
         for (const AccountProblem& problem : refused.problems) {
             err << "portal-admin: " << problem.english() << "\n";

@@ -1,5 +1,6 @@
 #include "rules.h"
 
+#include <charconv>
 #include <ctime>
 
 namespace portal {
@@ -98,6 +99,17 @@ std::optional<std::int64_t> parse_count(std::string_view text) {
     for (const char ch : text) {
         if (ch < '0' || ch > '9') return std::nullopt;
         value = value * 10 + (ch - '0');
+    }
+    return value;
+}
+
+std::optional<std::int64_t> parse_number(std::string_view text, std::int64_t low,
+                                         std::int64_t high) {
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, fault] = std::from_chars(text.data(), end, value);
+    if (text.empty() || fault != std::errc() || at != end || value < low || value > high) {
+        return std::nullopt;
     }
     return value;
 }

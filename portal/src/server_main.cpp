@@ -2,8 +2,10 @@
 //
 //   portal-server --cert FILE --key FILE [--db ADDRESS] [--host H] [--port N]
 //                 [--ready-file FILE] [--connections N] [--session-days N] [--workers N]
-//                 [--access-log]
+//                 [--access-log] [--public-address URL]
 //
+// --public-address is the https:// address the classroom's games and browsers reach the portal
+// at (through a reverse proxy, say); the set-up page shows it to teachers.
 // ADDRESS is an SQLite file (the default, portal.sqlite) or a postgresql:// address shared by
 // several servers. Once the port is open the server prints "portal-server: listening on
 // https://HOST:PORT" and, with --ready-file, writes the port to FILE (for scripts and tests).
@@ -11,6 +13,7 @@
 // worker then keeps its own, made when first needed) and 8 per server on PostgreSQL.
 #include <pthread.h>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +24,7 @@
 #include <thread>
 
 #include "https_server.h"
+#include "rules.h"
 
 namespace {
 
@@ -28,7 +32,16 @@ void usage() {
     std::fprintf(stderr,
                  "usage: portal-server --cert FILE --key FILE [--db ADDRESS] [--host H] "
                  "[--port N] [--ready-file FILE] [--connections N] [--session-days N] "
-                 "[--workers N] [--access-log] [--weak-password-hashing-for-tests]\n");
+                 "[--workers N] [--access-log] [--public-address URL] "
+                 "[--weak-password-hashing-for-tests]\n");
+}
+
+// One line saying what the option takes, and exit code 2.
+[[noreturn]] void refuse(const std::string& option, const std::string& takes,
+                         const std::string& given) {
+    std::fprintf(stderr, "portal-server: %s takes %s, not '%s'\n", option.c_str(), takes.c_str(),
+                 given.c_str());
+    std::exit(2);
 }
 
 }  // namespace
@@ -38,6 +51,7 @@ int main(int argc, char** argv) {
     std::string ready_file;
     int connections = 0;  // the default for the back end
     int session_days = 30;
+    std::string public_address;
     bool weak_hashing = false;
     portal::ServerOptions options;
     for (int i = 1; i < argc; ++i) {
@@ -49,6 +63,16 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
+        const auto number = [&](std::int64_t low, std::int64_t high) {
+            const std::string text = value();
+            const auto n = portal::parse_number(text, low, high);
+            if (!n) {
+                refuse(arg,
+                       "a whole number from " + std::to_string(low) + " to " + std::to_string(high),
+                       text);
+            }
+            return static_cast<int>(*n);
+        };
         if (arg == "--db") {
             db_address = value();
         } else if (arg == "--cert") {
@@ -58,15 +82,22 @@ int main(int argc, char** argv) {
         } else if (arg == "--host") {
             options.host = value();
         } else if (arg == "--port") {
-            options.port = std::atoi(value().c_str());
+            options.port = number(0, 65535);
         } else if (arg == "--ready-file") {
             ready_file = value();
         } else if (arg == "--connections") {
-            connections = std::atoi(value().c_str());
+            connections = number(1, 1000);
         } else if (arg == "--session-days") {
-            session_days = std::atoi(value().c_str());
+            session_days = number(1, 3650);
         } else if (arg == "--workers") {
-            options.workers = std::atoi(value().c_str());
+            options.workers = number(1, 4096);
+        } else if (arg == "--public-address") {
+            public_address = value();
+            if (!public_address.starts_with("https://") || public_address.size() <= 8 ||
+                public_address.find_first_of(" \t\"<>") != std::string::npos) {
+                refuse(arg, "the portal's https:// address", public_address);
+            }
+            while (public_address.ends_with('/')) public_address.pop_back();
         } else if (arg == "--access-log") {
             options.access_log = true;
         } else if (arg == "--weak-password-hashing-for-tests") {
@@ -76,8 +107,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (options.certificate.empty() || options.private_key.empty() || session_days < 1 ||
-        options.port < 0 || options.port > 65535) {
+    if (options.certificate.empty() || options.private_key.empty()) {
         usage();
         return 2;
     }
@@ -110,6 +140,7 @@ int main(int argc, char** argv) {
                                                    : portal::HashCost::Moderate);
     portal::ServiceSettings settings;
     settings.session_lifetime = static_cast<portal::Seconds>(session_days) * 24 * 3600;
+    settings.public_address = public_address;
     portal::PortalService service(*store, passwords, settings);
     std::mutex log_mutex;
     service.set_fault_log([&](const std::string& fault) {

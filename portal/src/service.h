@@ -40,6 +40,9 @@ struct ServiceSettings {
     // only scores stored by another server sharing the database can be this late. Zero reads
     // the store for every request.
     std::chrono::milliseconds leaderboard_max_age{1000};
+    // The https:// address classrooms reach the portal at, as the set-up page shows it; empty
+    // when the server was not told.
+    std::string public_address;
 };
 
 using Clock = std::function<Seconds()>;
@@ -88,6 +91,7 @@ public:
     Store& store() { return store_; }
     const Passwords& passwords() const { return passwords_; }
     Seconds now() const { return clock_(); }
+    const ServiceSettings& settings_in_use() const { return settings_; }
     Reply guarded(const std::function<Reply()>& work);
 
     // The logger for faults (the store's messages); the server prints them on stderr.

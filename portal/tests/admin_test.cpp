@@ -1,7 +1,9 @@
 // portal-admin's commands, on both back ends, and the executable itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -234,7 +236,7 @@ TEST_P(AdminTest, LocksAndUnlocksLevelsForAPupilOrAClass) {
     EXPECT_TRUE(store_->levels(ana)[0]);
     EXPECT_FALSE(store_->levels(ana)[1]);
 
-    EXPECT_EQ(admin({"unlock", "9", "--pupil", "ana"}), 1);
+    EXPECT_EQ(admin({"unlock", "9", "--pupil", "ana"}), 2);    // out of range: bad usage
     EXPECT_EQ(admin({"unlock", "1", "--pupil", "mrs.k"}), 1);  // a teacher has no levels
     EXPECT_EQ(admin({"unlock", "1", "--class", "Hillside"}), 2);
     EXPECT_EQ(admin({"unlock", "1"}), 2);
@@ -302,6 +304,56 @@ TEST(AdminExecutableTest, PrintsGeneratedPasswordsOnlyOnStandardOutput) {
     std::stringstream bytes;
     bytes << file.rdbuf();
     EXPECT_EQ(bytes.str().find(password), std::string::npos);
+}
+
+}  // namespace
+}  // namespace portal
+
+namespace portal {
+namespace {
+
+// Both executables read their numbers whole: a bad or out-of-range value is refused with one
+// line and exit code 2, before anything is opened or served.
+TEST(CommandLineTest, NumbersAreReadWholeAndOutOfRangeIsRefusedWithOneLine) {
+    test::TempDir dir;
+    const test::Certificate cert = test::make_certificate(dir);
+    const std::string server = std::string(PORTAL_SERVER_BIN) + " --db " +
+                               dir.file("portal.sqlite") + " --cert " + cert.cert + " --key " +
+                               cert.key + " --ready-file " + dir.file("ready");
+    const std::string admin = std::string(PORTAL_ADMIN_BIN) +
+                              " --weak-password-hashing-for-tests --db " +
+                              dir.file("portal.sqlite");
+    struct Case {
+        std::string command;
+        const char* says;
+    };
+    const Case cases[] = {
+        {server + " --port abc", "--port takes a whole number from 0 to 65535, not 'abc'"},
+        {server + " --port 8443x", "not '8443x'"},
+        {server + " --port 70000", "not '70000'"},
+        {server + " --port -1", "not '-1'"},
+        {server + " --port ''", "not ''"},
+        {server + " --workers many", "--workers takes a whole number from 1 to 4096"},
+        {server + " --workers 0", "not '0'"},
+        {server + " --connections 1.5", "--connections takes"},
+        {server + " --session-days 99999999999999999999", "--session-days takes"},
+        {server + " --public-address http://school.example", "--public-address takes"},
+        {admin + " lock 3x --pupil ana", "a level is 1 to 8, or all, not '3x'"},
+        {admin + " unlock 9 --pupil ana", "not '9'"},
+        {admin + " --db", "--db takes"},
+    };
+    for (const Case& c : cases) {
+        const std::string err_file = dir.file("err");
+        const int status = std::system((c.command + " >/dev/null 2>" + err_file).c_str());
+        std::ifstream in(err_file);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string err = text.str();
+        EXPECT_EQ(WEXITSTATUS(status), 2) << c.command;
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.command << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.command << ": " << err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("ready"))) << c.command;
+    }
 }
 
 }  // namespace

@@ -31,6 +31,16 @@ TEST(CountTest, TakesPlainDecimalsOnly) {
     }
 }
 
+TEST(NumberTest, TakesTheWholeTextWithinItsRangeOnly) {
+    EXPECT_EQ(parse_number("8443", 0, 65535), 8443);
+    EXPECT_EQ(parse_number("0", 0, 65535), 0);
+    EXPECT_EQ(parse_number("-3", -5, 5), -3);
+    for (const char* bad : {"", "abc", "12abc", " 5", "5 ", "+5", "65536", "-1", "1e3", "0x10",
+                            "99999999999999999999"}) {
+        EXPECT_FALSE(parse_number(bad, 0, 65535)) << bad;
+    }
+}
+
 TEST(ScoreTest, AcceptsWhatARunCanReachAndNothingElse) {
     struct Case {
         Form form;
