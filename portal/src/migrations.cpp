@@ -90,6 +90,25 @@ CREATE TABLE login_holds (
     held_until {INT} NOT NULL
 );
 )"},
+    // A school year's housekeeping: school admins (the first teacher of each school), how long
+    // the school keeps scores, classes put away at the end of a year, and the teachers' actions.
+    Step{5, R"(
+ALTER TABLE users ADD COLUMN is_admin {INT} NOT NULL DEFAULT 0;
+UPDATE users SET is_admin = 1 WHERE id IN
+    (SELECT MIN(id) FROM users WHERE role = 'teacher' GROUP BY school_id);
+ALTER TABLE schools ADD COLUMN retention_days {INT} NOT NULL DEFAULT 365;
+ALTER TABLE classes ADD COLUMN archived_at {INT};
+CREATE INDEX scores_created ON scores (created_at);
+CREATE TABLE audit_log (
+    id {ID},
+    school_id {INT} NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    at {INT} NOT NULL,
+    actor TEXT NOT NULL,
+    action TEXT NOT NULL,
+    subject TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX audit_log_school ON audit_log (school_id, at);
+)"},
 };
 
 std::string for_dialect(std::string sql, Dialect dialect) {

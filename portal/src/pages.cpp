@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "accounts.h"
+#include "csv.h"
 
 namespace portal::assets {
 extern const std::string_view TEXTS_EN, TEXTS_DE, TEXTS_HR, TEXTS_BAQ, TEXTS_ES, STYLE_CSS;
@@ -116,7 +117,12 @@ struct Page {
         if (teacher) {
             html += "<nav><a href=\"/teacher/\">" + t("nav.classes") +
                     "</a><a href=\"/teacher/leaderboard/1\">" + t("nav.leaderboards") +
-                    "</a><a href=\"/teacher/setup\">" + t("nav.setup") + "</a>" +
+                    "</a><a href=\"/teacher/setup\">" + t("nav.setup") + "</a>";
+            if (teacher->is_admin) {
+                html += "<a href=\"/teacher/school\">" + t("nav.school") + "</a>";
+            }
+            html += "<a href=\"/teacher/password\">" + t("nav.password") +
+                    "</a><a href=\"/teacher/privacy\">" + t("nav.privacy") + "</a>" +
                     post_button("/teacher/logout", t("nav.logout"), "link") + "</nav>";
         }
         html += "</header><main><p class=\"languages\">";
@@ -320,9 +326,11 @@ public:
         return user;
     }
 
-    std::string level_toggle(const std::string& action, int level, bool open) {
-        const std::string title = p_.t("level." + std::to_string(level)) + ": " +
-                                  p_.t(open ? "state.open" : "state.locked");
+    std::string level_toggle(const std::string& action, int level, bool open,
+                             const std::string& pupil) {
+        const std::string title =
+            p_.t(open ? "class.pupil_open" : "class.pupil_locked",
+                 {{"level", p_.texts.at("level." + std::to_string(level))}, {"name", pupil}});
         return p_.post_button(action + "/level/" + std::to_string(level), std::to_string(level),
                               open ? "toggle on" : "toggle off", {{"unlocked", open ? "0" : "1"}},
                               title);
@@ -344,8 +352,9 @@ public:
         if (pupils.empty()) body += "<tr><td colspan=\"9\">" + p_.t("class.none") + "</td></tr>";
         for (const PupilSummary& pupil : pupils) {
             const std::string pupil_base = "/teacher/pupil/" + std::to_string(pupil.user.id);
-            body += "<tr id=\"pupil-" + std::to_string(pupil.user.id) + "\"><td class=\"who\">" +
-                    escape_html(pupil.user.username);
+            body += "<tr id=\"pupil-" + std::to_string(pupil.user.id) +
+                    "\"><td class=\"who\"><a href=\"" + pupil_base + "\">" +
+                    escape_html(pupil.user.username) + "</a>";
             if (pupil.held_until > s_.now()) {
                 body += " <span class=\"held\">" +
                         p_.t("class.held", {{"time", when(pupil.held_until, "")}}) + "</span>";
@@ -358,7 +367,8 @@ public:
             }
             body += "<td>";
             for (int level = 1; level <= PLAYABLE_LEVELS; ++level) {
-                body += level_toggle(pupil_base, level, pupil.levels[level - 1]);
+                body +=
+                    level_toggle(pupil_base, level, pupil.levels[level - 1], pupil.user.username);
             }
             body += "</td><td><a class=\"button secondary\" href=\"" + pupil_base +
                     "/reset\" aria-label=\"" +
@@ -367,17 +377,21 @@ public:
         }
         body += "</table></div><p class=\"whole\">" + p_.t("class.whole") + ": ";
         for (int level = 1; level <= PLAYABLE_LEVELS; ++level) {
-            const std::string name = p_.t("level." + std::to_string(level));
+            const std::string name = p_.texts.at("level." + std::to_string(level));
             body += p_.post_button(base + "/level/" + std::to_string(level),
                                    p_.t("class.open") + " " + std::to_string(level), "toggle on",
-                                   {{"unlocked", "1"}}, name) +
+                                   {{"unlocked", "1"}},
+                                   p_.t("class.open_for", {{"level", name}, {"class", c.name}})) +
                     p_.post_button(base + "/level/" + std::to_string(level),
                                    p_.t("class.lock") + " " + std::to_string(level),
-                                   "toggle secondary", {{"unlocked", "0"}}, name);
+                                   "toggle secondary", {{"unlocked", "0"}},
+                                   p_.t("class.lock_for", {{"level", name}, {"class", c.name}}));
         }
         body += "</p><p><a href=\"" + base + "/scores\">" + p_.t("class.scores") +
                 "</a> · <a href=\"" + base + "/scores.csv\">" + p_.t("scores.export") +
-                "</a></p></section>";
+                "</a> · <a href=\"/teacher/leaderboard/1/class/" + std::to_string(c.id) + "\">" +
+                p_.t("nav.leaderboards") + "</a> · <a href=\"" + base + "/settings\">" +
+                p_.t("class.settings") + "</a></p></section>";
         body += "<section><h2>" + p_.t("class.add") + "</h2><form method=\"post\" action=\"" +
                 base + "/pupils\">" + p_.token_field() + "<label for=\"pupil-username\">" +
                 p_.t("class.username") +
@@ -413,8 +427,10 @@ public:
 
     Reply add_pupils(const ClassInfo& c, const std::vector<PupilLine>& lines) {
         try {
-            return passwords_page(c,
-                                  create_pupils(store_, s_.passwords(), c.school_id, c.id, lines));
+            const std::vector<Login> logins =
+                create_pupils(store_, s_.passwords(), c.school_id, c.id, lines);
+            audit("add-pupils", c.name, std::to_string(logins.size()));
+            return passwords_page(c, logins);
         } catch (const AccountError& e) {
             return class_page(c, problem_text(p_, e.problems), 400);
         }
@@ -466,6 +482,7 @@ public:
                 "/teacher/class/" + std::to_string(c->id));
         }
         const std::string password = reset_password(store_, s_.passwords(), pupil.id);
+        audit("reset", pupil.username);
         return passwords_page(*c, {Login{pupil.username, password}});
     }
 
@@ -510,25 +527,42 @@ public:
     Reply scores_csv(const ClassInfo& c) {
         std::ostringstream out;
         write_scores_csv(out, store_.export_scores(c.school_id, c.id));
+        audit("export-scores", c.name);
         Reply reply{200, out.str(), {}, "text/csv; charset=utf-8"};
         reply.headers.emplace_back("Content-Disposition", "attachment; filename=\"scores-class-" +
                                                               std::to_string(c.id) + ".csv\"");
         return reply;
     }
 
-    Reply leaderboard(const std::string& level_text) {
+    Reply leaderboard(const std::string& level_text, const std::optional<ClassInfo>& klass) {
         const auto level = parse_count(level_text);
         if (!level || *level < 1 || *level > PLAYABLE_LEVELS)
             return p_.message(404, "error.notfound");
+        const std::string suffix = klass ? "/class/" + std::to_string(klass->id) : "";
         std::string body = "<p>";
         for (int l = 1; l <= PLAYABLE_LEVELS; ++l) {
-            body += "<a href=\"/teacher/leaderboard/" + std::to_string(l) + "\">" +
+            body += "<a href=\"/teacher/leaderboard/" + std::to_string(l) + suffix + "\">" +
                     p_.t("level." + std::to_string(l)) + "</a> ";
+        }
+        body += "</p><p class=\"classes-filter\">" + p_.t("board.class") + ": <a href=\"" +
+                "/teacher/leaderboard/" + std::to_string(*level) + "\">" + p_.t("board.all") +
+                "</a>";
+        for (const ClassInfo& k : store_.classes_of(p_.teacher->school_id)) {
+            if (k.archived_at) continue;
+            body += " <a href=\"/teacher/leaderboard/" + std::to_string(*level) + "/class/" +
+                    std::to_string(k.id) + "\"" +
+                    (klass && klass->id == k.id ? " aria-current=\"page\"" : "") + ">" +
+                    escape_html(k.name) + "</a>";
         }
         body += "</p><section><div class=\"table\"><table><tr><th class=\"num\">" +
                 p_.t("board.rank") + "</th><th>" + p_.t("class.username") +
                 "</th><th class=\"num\">" + p_.t("scores.total") + "</th></tr>";
-        const auto rows = store_.leaderboard(p_.teacher->school_id, static_cast<int>(*level), 100);
+        std::vector<RankedScore> rows;
+        if (klass) {
+            rows = store_.class_leaderboard(klass->id, static_cast<int>(*level), 100);
+        } else {
+            rows = store_.leaderboard(p_.teacher->school_id, static_cast<int>(*level), 100);
+        }
         if (rows.empty()) body += "<tr><td colspan=\"3\">" + p_.t("board.none") + "</td></tr>";
         for (const RankedScore& row : rows) {
             body += "<tr><td class=\"num\">" + std::to_string(row.rank) + "</td><td>" +
@@ -536,8 +570,11 @@ public:
                     std::to_string(row.total_score) + "</td></tr>";
         }
         body += "</table></div></section>";
+        const std::string level_name = p_.texts.at("level." + std::to_string(*level));
         return p_.render(
-            200, p_.t("board.title", {{"level", p_.texts.at("level." + std::to_string(*level))}}),
+            200,
+            klass ? p_.t("board.title_class", {{"level", level_name}, {"class", klass->name}})
+                  : p_.t("board.title", {{"level", level_name}}),
             body);
     }
 
@@ -550,6 +587,398 @@ public:
             " --portal-ca cert.pem</code></p><p>" + p_.t("setup.pupils") + "</p><p>" +
             p_.t("setup.address") + ": <code>" + escape_html(address) + "</code></p></section>";
         return p_.render(200, p_.t("setup.title"), body);
+    }
+
+    // ---- the year's work ----
+
+    // `subject` is a user name alone (so removing the pupil can blank it) or a class's name;
+    // `detail` what else the entry says (a level, a class moved to).
+    void audit(const std::string& action, const std::string& subject,
+               const std::string& detail = "") {
+        store_.audit(p_.teacher->school_id, s_.now(), p_.teacher->username,
+                     detail.empty() ? action : action + ":" + detail, subject);
+    }
+
+    std::string audit_action(const std::string& stored) const {
+        const auto colon = stored.find(':');
+        std::string text = p_.t("audit." + stored.substr(0, colon));
+        if (colon != std::string::npos) text += " · " + escape_html(stored.substr(colon + 1));
+        return text;
+    }
+
+    std::string field(const PageRequest& r, const std::string& name) const {
+        const auto it = r.form.find(name);
+        return it == r.form.end() ? std::string() : it->second;
+    }
+
+    // A select of the school's current classes, `except` left out.
+    std::string class_choice(const std::string& name, std::optional<Id> except) {
+        std::string html = "<select id=\"" + name + "\" name=\"" + name + "\">";
+        for (const ClassInfo& k : store_.classes_of(p_.teacher->school_id)) {
+            if ((except && k.id == *except) || k.archived_at) continue;
+            html += "<option value=\"" + std::to_string(k.id) + "\">" + escape_html(k.name) +
+                    "</option>";
+        }
+        return html + "</select>";
+    }
+
+    Reply pupil_page(const User& pupil, const std::string& problem = "", int status = 200) {
+        const std::string base = "/teacher/pupil/" + std::to_string(pupil.id);
+        const auto c = pupil.class_id ? store_.class_info(*pupil.class_id) : std::nullopt;
+        std::string body;
+        if (!problem.empty()) body += "<p class=\"message\">" + p_.t(problem) + "</p>";
+        body += "<section><p>" + p_.t("class.username") + ": <strong>" +
+                escape_html(pupil.username) + "</strong></p>";
+        if (c) {
+            body += "<p><a href=\"/teacher/class/" + std::to_string(c->id) + "\">" +
+                    escape_html(c->name) + "</a></p>";
+        }
+        body += "</section><section><h2>" + p_.t("pupil.move") + "</h2><form method=\"post\" " +
+                "action=\"" + base + "/move\">" + p_.token_field() + "<label for=\"to\">" +
+                p_.t("pupil.move_to") + "</label>" + class_choice("to", pupil.class_id) +
+                " <button type=\"submit\">" + p_.t("pupil.move_submit") + "</button></form>" +
+                "</section><section><h2>" + p_.t("pupil.data") + "</h2><p>" +
+                p_.t("pupil.data_help") + "</p><p><a href=\"" + base + "/data.json\">" +
+                p_.t("pupil.export_json") + "</a> · <a href=\"" + base + "/data.csv\">" +
+                p_.t("pupil.export_csv") + "</a></p><p><a class=\"button danger\" href=\"" + base +
+                "/remove\">" + p_.t("pupil.remove_for", {{"name", pupil.display_name}}) +
+                "</a></p></section>";
+        return p_.render(status, escape_html(pupil.display_name), body);
+    }
+
+    Reply remove_pupil(const User& pupil, const PageRequest& r) {
+        const std::string back = "/teacher/class/" + std::to_string(pupil.class_id.value_or(0));
+        if (!confirmed(r)) {
+            return confirm_page(p_.t("pupil.remove"),
+                                p_.t("confirm.remove",
+                                     {{"name", pupil.display_name}, {"username", pupil.username}}),
+                                "/teacher/pupil/" + std::to_string(pupil.id) + "/remove",
+                                p_.t("pupil.remove"), back);
+        }
+        const auto c = pupil.class_id ? store_.class_info(*pupil.class_id) : std::nullopt;
+        s_.remove_pupil(pupil);
+        audit("remove-pupil", "#" + std::to_string(pupil.id), c ? c->name : "");
+        return redirect(back);
+    }
+
+    Reply move_pupil(const User& pupil, const PageRequest& r) {
+        const auto to = own_class(field(r, "to"));
+        if (!to || to->archived_at) return pupil_page(pupil, "error.bad", 400);
+        store_.move_user(pupil.id, to->id);
+        audit("move-pupil", pupil.username, to->name);
+        return redirect("/teacher/class/" + std::to_string(to->id));
+    }
+
+    // All that is kept about one pupil, for the pupil or their parents.
+    nlohmann::json pupil_data(const User& pupil) {
+        const auto c = pupil.class_id ? store_.class_info(*pupil.class_id) : std::nullopt;
+        nlohmann::json levels = nlohmann::json::object();
+        const auto open = store_.levels(pupil.id);
+        for (int level = 1; level <= LEVEL_PERMISSIONS; ++level) {
+            levels["level" + std::to_string(level)] = open[level - 1];
+        }
+        nlohmann::json scores = nlohmann::json::array();
+        for (const TimedScore& t : store_.timed_scores_of(pupil.id)) {
+            scores.push_back({{"level", t.score.level},
+                              {"total_run", t.score.total_run},
+                              {"total_collectibles", t.score.total_collectibles},
+                              {"total_score", t.score.total_score},
+                              {"posted_at", utc_text(t.created_at, "%Y-%m-%dT%H:%M:%SZ")}});
+        }
+        return {{"username", pupil.username}, {"name", pupil.display_name},
+                {"avatar", pupil.avatar},     {"class", c ? c->name : ""},
+                {"school", school_name()},    {"levels", levels},
+                {"scores", scores},           {"sessions", store_.count_sessions_of(pupil.id)}};
+    }
+
+    Reply pupil_export(const User& pupil, bool json) {
+        const nlohmann::json data = pupil_data(pupil);
+        audit("export-pupil", pupil.username);
+        Reply reply;
+        const std::string file = "pupil-" + pupil.username + (json ? ".json" : ".csv");
+        if (json) {
+            reply = Reply{200, data.dump(2), {}, "application/json; charset=utf-8"};
+        } else {
+            std::ostringstream out;
+            out << "what,level,total_run,total_collectibles,total_score,value\r\n";
+            for (const char* key : {"username", "name", "avatar", "class", "school"}) {
+                out << key << ",,,,," << csv_field(data[key].get<std::string>()) << "\r\n";
+            }
+            for (const auto& [level, open] : data["levels"].items()) {
+                out << level << ",,,,," << (open.get<bool>() ? "open" : "locked") << "\r\n";
+            }
+            for (const auto& score : data["scores"]) {
+                out << "score," << score["level"] << ',' << score["total_run"] << ','
+                    << score["total_collectibles"] << ',' << score["total_score"] << ','
+                    << score["posted_at"].get<std::string>() << "\r\n";
+            }
+            out << "sessions,,,,," << data["sessions"] << "\r\n";
+            reply = Reply{200, out.str(), {}, "text/csv; charset=utf-8"};
+        }
+        reply.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + file + "\"");
+        return reply;
+    }
+
+    Reply class_settings(const ClassInfo& c, const std::string& problem = "", int status = 200) {
+        const std::string base = "/teacher/class/" + std::to_string(c.id);
+        std::string body;
+        if (!problem.empty()) body += "<p class=\"message\">" + p_.t(problem) + "</p>";
+        body += "<section><h2>" + p_.t("class.rename") + "</h2><form method=\"post\" action=\"" +
+                base + "/rename\">" + p_.token_field() + "<label for=\"class-name\">" +
+                p_.t("classes.name") +
+                "</label><input type=\"text\" id=\"class-name\" name=\"name\" required "
+                "maxlength=\"100\" value=\"" +
+                escape_html(c.name) + "\"><button type=\"submit\">" + p_.t("class.rename") +
+                "</button></form></section><section><h2>" + p_.t("class.delete") +
+                "</h2><form method=\"post\" action=\"" + base + "/delete\">" + p_.token_field() +
+                "<p><label><input type=\"radio\" name=\"pupils\" value=\"move\" checked> " +
+                p_.t("class.delete_move") + "</label>" + class_choice("to", c.id) +
+                "</p><p><label><input type=\"radio\" name=\"pupils\" value=\"remove\"> " +
+                p_.t("class.delete_remove", {{"n", std::to_string(c.pupils)}}) +
+                "</label></p><button type=\"submit\" class=\"danger\">" + p_.t("class.delete") +
+                "</button></form></section>";
+        return p_.render(status, escape_html(c.name), body);
+    }
+
+    Reply rename_class(const ClassInfo& c, const PageRequest& r) {
+        const std::string name = field(r, "name");
+        if (!valid_display_name(name)) return class_settings(c, "classes.bad_name", 400);
+        try {
+            store_.rename_class(c.id, name);
+        } catch (const ConflictError&) {
+            return class_settings(c, "classes.exists", 409);
+        }
+        audit("rename-class", c.name, name);
+        return redirect("/teacher/class/" + std::to_string(c.id));
+    }
+
+    Reply delete_class(const ClassInfo& c, const PageRequest& r) {
+        const bool remove = field(r, "pupils") == "remove";
+        std::optional<ClassInfo> to;
+        if (!remove && c.pupils > 0) {
+            to = own_class(field(r, "to"));
+            if (!to || to->id == c.id || to->archived_at) {
+                return class_settings(c, "class.delete_needs_class", 400);
+            }
+        }
+        if (!confirmed(r)) {
+            const std::string question =
+                remove ? p_.t("confirm.delete_remove",
+                              {{"class", c.name}, {"n", std::to_string(c.pupils)}})
+                       : p_.t("confirm.delete_move",
+                              {{"class", c.name}, {"to", to ? to->name : std::string()}});
+            return confirm_page(p_.t("class.delete"), question,
+                                "/teacher/class/" + std::to_string(c.id) + "/delete",
+                                p_.t("class.delete"), "/teacher/class/" + std::to_string(c.id),
+                                {{"pupils", remove ? "remove" : "move"},
+                                 {"to", to ? std::to_string(to->id) : std::string()}});
+        }
+        store_.delete_class(c.id, to ? std::optional<Id>(to->id) : std::nullopt);
+        s_.forget_boards(c.school_id);
+        audit(remove ? "delete-class-and-pupils" : "delete-class", c.name);
+        return redirect("/teacher/");
+    }
+
+    Reply password_form(const std::string& problem = "", int status = 200) {
+        std::string body;
+        if (!problem.empty()) body += "<p class=\"message\">" + p_.t(problem) + "</p>";
+        body += "<section><form method=\"post\" action=\"/teacher/password\">" + p_.token_field() +
+                "<label for=\"old\">" + p_.t("password.old") +
+                "</label><input type=\"password\" id=\"old\" name=\"old\" "
+                "autocomplete=\"current-password\" required><label for=\"new\">" +
+                p_.t("password.new") +
+                "</label><input type=\"password\" id=\"new\" name=\"new\" "
+                "autocomplete=\"new-password\" minlength=\"10\" required><label for=\"again\">" +
+                p_.t("password.again") +
+                "</label><input type=\"password\" id=\"again\" name=\"again\" "
+                "autocomplete=\"new-password\" minlength=\"10\" required><p class=\"muted\">" +
+                p_.t("password.help") + "</p><button type=\"submit\">" + p_.t("password.submit") +
+                "</button></form></section>";
+        return p_.render(status, p_.t("password.title"), body);
+    }
+
+    Reply change_password(const PageRequest& r) {
+        const std::string fresh = field(r, "new");
+        if (fresh.size() < 10 || fresh.size() > 200 || !valid_utf8(fresh)) {
+            return password_form("password.short", 400);
+        }
+        if (fresh != field(r, "again")) return password_form("password.differ", 400);
+        const LoginResult check =
+            s_.authenticate(p_.teacher->username, field(r, "old"), r.address, Role::Teacher);
+        if (check.outcome == LoginOutcome::Throttled) return password_form("login.throttled", 429);
+        if (check.outcome != LoginOutcome::Accepted) return password_form("password.wrong", 403);
+        // Every session ends with the change, this one too; this browser gets a new one.
+        store_.set_password(p_.teacher->id, s_.passwords().hash(fresh));
+        audit("change-own-password", p_.teacher->username);
+        const std::string token =
+            s_.open_session(p_.teacher->id, TEACHER_SESSION, new_session_token());
+        Reply reply = redirect("/teacher/");
+        reply.headers.emplace_back("Set-Cookie", teacher_cookie(token));
+        return reply;
+    }
+
+    static std::string teacher_cookie(const std::string& token) {
+        return std::string(TEACHER_COOKIE) + "=" + token +
+               "; Path=/teacher; Max-Age=" + std::to_string(TEACHER_SESSION) +
+               "; Secure; HttpOnly; SameSite=Strict";
+    }
+
+    // ---- the school admin's pages ----
+
+    Reply school_page(const std::string& problem = "", int status = 200,
+                      const std::vector<Login>& new_teacher = {}) {
+        const auto school = store_.school(p_.teacher->school_id);
+        std::string body;
+        if (!problem.empty()) body += "<p class=\"message\">" + p_.t(problem) + "</p>";
+        if (!new_teacher.empty()) {
+            body += "<p class=\"message notice\">" + p_.t("passwords.once") + "</p><p>" +
+                    escape_html(new_teacher[0].username) + ": <span class=\"password\">" +
+                    escape_html(new_teacher[0].password) + "</span></p>";
+        }
+        body += "<section><h2>" + p_.t("school.teachers") + "</h2><div class=\"table\"><table>";
+        for (const User& t : store_.teachers_of(p_.teacher->school_id)) {
+            body += "<tr><td class=\"who\">" + escape_html(t.username) + "</td><td>" +
+                    escape_html(t.display_name) + (t.is_admin ? " · " + p_.t("school.admin") : "") +
+                    "</td><td>";
+            if (t.id != p_.teacher->id) {
+                body += "<a class=\"button secondary\" href=\"/teacher/school/teacher/" +
+                        std::to_string(t.id) + "/remove\">" + p_.t("school.remove_teacher") +
+                        "</a>";
+            }
+            body += "</td></tr>";
+        }
+        body += "</table></div><h3>" + p_.t("school.add_teacher") +
+                "</h3><form method=\"post\" action=\"/teacher/school/teachers\">" +
+                p_.token_field() + "<label for=\"teacher-username\">" + p_.t("class.username") +
+                "</label><input type=\"text\" id=\"teacher-username\" name=\"username\" "
+                "required maxlength=\"64\" autocapitalize=\"none\"><label for=\"teacher-name\">" +
+                p_.t("class.name") +
+                "</label><input type=\"text\" id=\"teacher-name\" name=\"name\" "
+                "maxlength=\"100\"><label><input type=\"checkbox\" name=\"admin\" value=\"1\"> " +
+                p_.t("school.make_admin") + "</label><button type=\"submit\">" +
+                p_.t("school.add_submit") + "</button></form></section>";
+        body += "<section><h2>" + p_.t("school.retention") + "</h2><form method=\"post\" " +
+                "action=\"/teacher/school/retention\">" + p_.token_field() +
+                "<label for=\"days\">" + p_.t("school.retention_days") +
+                "</label><input type=\"number\" id=\"days\" name=\"days\" min=\"" +
+                std::to_string(MIN_RETENTION_DAYS) + "\" max=\"" +
+                std::to_string(MAX_RETENTION_DAYS) + "\" value=\"" +
+                std::to_string(school ? school->retention_days : 365) +
+                "\" required><button type=\"submit\">" + p_.t("school.save") +
+                "</button></form><p class=\"muted\">" + p_.t("school.retention_help") +
+                "</p></section>";
+        const YearSummary y = store_.year_summary(p_.teacher->school_id);
+        body += "<section><h2>" + p_.t("year.title") + "</h2><p>" +
+                p_.t("year.summary", {{"classes", std::to_string(y.classes)},
+                                      {"pupils", std::to_string(y.pupils)},
+                                      {"scores", std::to_string(y.scores)}}) +
+                "</p><p>" + p_.t("year.help") + "</p>" +
+                p_.post_button("/teacher/school/year/archive", p_.t("year.archive"), "secondary") +
+                " " + p_.post_button("/teacher/school/year/delete", p_.t("year.delete"), "danger") +
+                "</section>";
+        body += "<section><h2>" + p_.t("audit.title") + "</h2><p class=\"muted\">" +
+                p_.t("audit.help") + "</p><div class=\"table\"><table><tr><th>" +
+                p_.t("scores.when") + "</th><th>" + p_.t("audit.who") + "</th><th>" +
+                p_.t("audit.what") + "</th><th>" + p_.t("audit.subject") + "</th></tr>";
+        for (const AuditEntry& e : store_.audit_log(p_.teacher->school_id, 200)) {
+            body += "<tr><td>" + escape_html(when(e.at, "")) + "</td><td>" + escape_html(e.actor) +
+                    "</td><td>" + audit_action(e.action) + "</td><td>" + escape_html(e.subject) +
+                    "</td></tr>";
+        }
+        body += "</table></div></section>";
+        return p_.render(status, p_.t("school.title", {{"school", school ? school->name : ""}}),
+                         body);
+    }
+
+    Reply add_teacher(const PageRequest& r) {
+        const std::string username = field(r, "username");
+        std::string name = field(r, "name");
+        if (name.empty()) name = username;
+        if (!valid_username(username)) return school_page("school.bad_username", 400);
+        if (!valid_display_name(name)) return school_page("problem.BadName", 400);
+        const std::string password = new_password();
+        try {
+            store_.create_user(
+                NewUser{p_.teacher->school_id, std::nullopt, Role::Teacher, username, name,
+                        s_.passwords().hash(password), field(r, "admin") == "1"},
+                s_.now());
+        } catch (const ConflictError&) {
+            return school_page("school.taken", 409);
+        }
+        audit("add-teacher", username);
+        return school_page("", 200, {Login{username, password}});
+    }
+
+    Reply remove_teacher(const std::string& id_text, const PageRequest& r) {
+        const auto id = id_of(id_text);
+        const auto t = id ? store_.user(*id) : std::nullopt;
+        if (!t || t->role != Role::Teacher || t->school_id != p_.teacher->school_id ||
+            t->id == p_.teacher->id) {
+            return p_.message(404, "error.notfound");
+        }
+        if (!confirmed(r)) {
+            return confirm_page(p_.t("school.remove_teacher"),
+                                p_.t("confirm.remove_teacher",
+                                     {{"name", t->display_name}, {"username", t->username}}),
+                                "/teacher/school/teacher/" + std::to_string(t->id) + "/remove",
+                                p_.t("school.remove_teacher"), "/teacher/school");
+        }
+        store_.delete_user(t->id);
+        audit("remove-teacher", t->username);
+        return redirect("/teacher/school");
+    }
+
+    Reply set_retention(const PageRequest& r) {
+        const auto days = parse_number(field(r, "days"), MIN_RETENTION_DAYS, MAX_RETENTION_DAYS);
+        if (!days) return school_page("school.bad_days", 400);
+        store_.set_retention(p_.teacher->school_id, static_cast<int>(*days));
+        audit("set-retention", std::to_string(*days));
+        s_.purge_expired();
+        return redirect("/teacher/school");
+    }
+
+    Reply end_of_year(bool remove, const PageRequest& r) {
+        const Id school = p_.teacher->school_id;
+        const YearSummary y = store_.year_summary(school);
+        int archived_pupils = 0;
+        for (const ClassInfo& k : store_.classes_of(school)) {
+            if (k.archived_at) archived_pupils += k.pupils;
+        }
+        const std::string action =
+            std::string("/teacher/school/year/") + (remove ? "delete" : "archive");
+        if (!confirmed(r)) {
+            const std::string question =
+                remove ? p_.t("confirm.year_delete", {{"pupils", std::to_string(archived_pupils)}})
+                       : p_.t("confirm.year_archive", {{"classes", std::to_string(y.classes)},
+                                                       {"pupils", std::to_string(y.pupils)},
+                                                       {"scores", std::to_string(y.scores)}});
+            return confirm_page(p_.t("year.title"), question, action,
+                                p_.t(remove ? "year.delete" : "year.archive"), "/teacher/school");
+        }
+        if (remove) {
+            store_.delete_archived_classes(school);
+            s_.forget_boards(school);
+            audit("year-delete", std::to_string(archived_pupils));
+        } else {
+            store_.archive_classes(school, s_.now());
+            audit("year-archive", std::to_string(y.classes));
+        }
+        return redirect("/teacher/school");
+    }
+
+    Reply privacy() {
+        const std::optional<SchoolInfo> school =
+            p_.teacher ? store_.school(p_.teacher->school_id) : std::nullopt;
+        const std::string days = std::to_string(school ? school->retention_days : 365);
+        std::string body = "<section>";
+        for (const char* part : {"stored", "not_stored", "kept", "who", "rights", "contact"}) {
+            body += "<h2>" + p_.t(std::string("privacy.") + part + ".title") + "</h2><p>" +
+                    p_.t(std::string("privacy.") + part,
+                         {{"days", days}, {"school", school ? school->name : ""}}) +
+                    "</p>";
+        }
+        body += "</section>";
+        return p_.render(200, p_.t("privacy.title"), body);
     }
 
     std::string school_name() {
@@ -620,6 +1049,8 @@ Reply TeacherPages::handle(const PageRequest& r) {
         if (auto session = service_.session_of(r.cookie, TEACHER_COOKIE, Role::Teacher)) {
             page.teacher = std::move(session->first);
             page.csrf = session->second.csrf;
+        } else if (get && parts.size() == 1 && parts[0] == "privacy") {
+            return h.privacy();  // for parents too, without a login
         } else {
             return redirect("/teacher/login");
         }
@@ -636,8 +1067,31 @@ Reply TeacherPages::handle(const PageRequest& r) {
             if (parts[0] == "logout" && post) return h.logout(r);
             if (parts[0] == "classes" && post) return h.create_class(r);
             if (parts[0] == "setup" && get) return h.setup(r);
+            if (parts[0] == "privacy" && get) return h.privacy();
+            if (parts[0] == "password") return post ? h.change_password(r) : h.password_form();
         }
-        if (parts.size() == 2 && parts[0] == "leaderboard" && get) return h.leaderboard(parts[1]);
+        if (!parts.empty() && parts[0] == "school") {
+            if (!page.teacher->is_admin) return page.message(403, "error.admin");
+            if (parts.size() == 1 && get) return h.school_page();
+            if (parts.size() == 2 && parts[1] == "teachers" && post) return h.add_teacher(r);
+            if (parts.size() == 2 && parts[1] == "retention" && post) return h.set_retention(r);
+            if (parts.size() == 3 && parts[1] == "year" && post) {
+                if (parts[2] == "archive") return h.end_of_year(false, r);
+                if (parts[2] == "delete") return h.end_of_year(true, r);
+            }
+            if (parts.size() == 4 && parts[1] == "teacher" && parts[3] == "remove") {
+                return h.remove_teacher(parts[2], r);
+            }
+            return page.message(404, "error.notfound");
+        }
+        if (parts.size() == 2 && parts[0] == "leaderboard" && get) {
+            return h.leaderboard(parts[1], std::nullopt);
+        }
+        if (parts.size() == 4 && parts[0] == "leaderboard" && parts[2] == "class" && get) {
+            const auto c = h.own_class(parts[3]);
+            if (!c) return page.message(404, "error.notfound");
+            return h.leaderboard(parts[1], c);
+        }
         if (parts.size() >= 2 && parts[0] == "class") {
             const auto c = h.own_class(parts[1]);
             if (!c) return page.message(404, "error.notfound");
@@ -646,22 +1100,38 @@ Reply TeacherPages::handle(const PageRequest& r) {
             if (parts.size() == 3 && parts[2] == "import" && post) return h.import_pupils(*c, r);
             if (parts.size() == 3 && parts[2] == "scores" && get) return h.scores_page(*c);
             if (parts.size() == 3 && parts[2] == "scores.csv" && get) return h.scores_csv(*c);
+            if (parts.size() == 3 && parts[2] == "settings" && get) return h.class_settings(*c);
+            if (parts.size() == 3 && parts[2] == "rename" && post) return h.rename_class(*c, r);
+            if (parts.size() == 3 && parts[2] == "delete" && post) return h.delete_class(*c, r);
             if (parts.size() == 4 && parts[2] == "level" && post) {
                 const auto change = h.level_change(parts[3], r);
                 if (!change) return page.message(400, "error.bad");
                 service_.store().set_level_for_class(c->id, change->first, change->second);
+                h.audit(change->second ? "unlock" : "lock", c->name, std::to_string(change->first));
                 return redirect("/teacher/class/" + std::to_string(c->id));
             }
         }
-        if (parts.size() >= 3 && parts[0] == "pupil") {
+        if (parts.size() >= 2 && parts[0] == "pupil") {
             const auto pupil = h.own_pupil(parts[1]);
             if (!pupil) return page.message(404, "error.notfound");
+            if (parts.size() == 2 && get) return h.pupil_page(*pupil);
+            if (parts.size() == 2) return page.message(404, "error.notfound");
             if (parts.size() == 3 && parts[2] == "reset") return h.reset(*pupil, r);
+            if (parts.size() == 3 && parts[2] == "remove") return h.remove_pupil(*pupil, r);
+            if (parts.size() == 3 && parts[2] == "data.json" && get) {
+                return h.pupil_export(*pupil, true);
+            }
+            if (parts.size() == 3 && parts[2] == "data.csv" && get) {
+                return h.pupil_export(*pupil, false);
+            }
             if (!post) return page.message(404, "error.notfound");
+            if (parts.size() == 3 && parts[2] == "move") return h.move_pupil(*pupil, r);
             if (parts.size() == 4 && parts[2] == "level") {
                 const auto change = h.level_change(parts[3], r);
                 if (!change) return page.message(400, "error.bad");
                 service_.store().set_level(pupil->id, change->first, change->second);
+                h.audit(change->second ? "unlock" : "lock", pupil->username,
+                        std::to_string(change->first));
                 return redirect("/teacher/class/" + std::to_string(pupil->class_id.value_or(0)));
             }
         }

@@ -12,6 +12,8 @@
 // --connections is the number of store connections: by default one per worker on SQLite (each
 // worker then keeps its own, made when first needed) and 8 per server on PostgreSQL.
 #include <pthread.h>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -171,6 +173,29 @@ int main(int argc, char** argv) {
     }
     std::printf("portal-server: listening on https://%s:%d\n", options.host.c_str(), port);
     std::fflush(stdout);
+    // Each school's retention period is kept by deleting what has run out, at start and then
+    // every hour, on a thread of its own that ends with the server.
+    std::mutex purge_mutex;
+    std::condition_variable purge_wake;
+    bool stopping = false;
+    std::thread purger([&] {
+        std::unique_lock lock(purge_mutex);
+        while (!stopping) {
+            lock.unlock();
+            service.guarded([&] {
+                service.purge_expired();
+                return portal::Reply{};
+            });
+            lock.lock();
+            purge_wake.wait_for(lock, std::chrono::hours(1), [&] { return stopping; });
+        }
+    });
     const bool served = server.serve();
+    {
+        const std::lock_guard lock(purge_mutex);
+        stopping = true;
+    }
+    purge_wake.notify_all();
+    purger.join();
     return served ? 0 : 1;
 }

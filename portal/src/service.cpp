@@ -144,11 +144,32 @@ LoginResult PortalService::authenticate(const std::string& username, const std::
     std::optional<User> user;
     if (named) user = store_.find_user(username);
     if (user && user->role != role) user.reset();
+    // Pupils of a class put away at the end of the year no longer log in.
+    if (user && user->class_id) {
+        const auto klass = store_.class_info(*user->class_id);
+        if (klass && klass->archived_at) user.reset();
+    }
     // A refused check keeps both reservations: they are its failures.
     if (!check_password(password, user)) return {LoginOutcome::Refused, std::nullopt, 0};
     store_.release_attempt(address, false);
     store_.release_attempt(account, true);
     return {LoginOutcome::Accepted, std::move(user), 0};
+}
+
+bool PortalService::remove_pupil(const User& pupil) {
+    const bool removed = store_.delete_user(pupil.id);
+    forget_boards(pupil.school_id);
+    return removed;
+}
+
+void PortalService::forget_boards(Id school_id) {
+    for (int level = 1; level <= PLAYABLE_LEVELS; ++level) boards_.drop(school_id, level);
+}
+
+int PortalService::purge_expired() {
+    const int deleted = store_.purge_expired(clock_());
+    if (deleted > 0) boards_.drop_all();
+    return deleted;
 }
 
 Reply PortalService::logout(const Call& call) {

@@ -88,6 +88,14 @@ public:
                                                        const char* cookie_name, Role role);
     void close_session(const std::string& cookie_header, const char* cookie_name);
 
+    // Removes a pupil and everything kept about them, their school's cached boards included.
+    bool remove_pupil(const User& pupil);
+    // The school's data changed under its boards (pupils removed, classes deleted).
+    void forget_boards(Id school_id);
+    // Deletes what each school's retention period has run out on (see Store::purge_expired);
+    // the server runs it every hour.
+    int purge_expired();
+
     Store& store() { return store_; }
     const Passwords& passwords() const { return passwords_; }
     Seconds now() const { return clock_(); }

@@ -12,7 +12,7 @@ const char* role_name(Role role) {
 }
 
 constexpr const char* USER_COLUMNS =
-    "id, school_id, class_id, role, username, display_name, avatar, password_hash";
+    "id, school_id, class_id, role, username, display_name, avatar, password_hash, is_admin";
 
 User user_from(const Row& row) {
     User u;
@@ -24,7 +24,57 @@ User user_from(const Row& row) {
     u.display_name = row.text(5);
     u.avatar = row.text(6);
     u.password_hash = row.text(7);
+    u.is_admin = row.integer(8) != 0;
     return u;
+}
+
+ClassInfo class_from(const Row& row) {
+    ClassInfo info{row.integer(0), row.integer(1), row.text(2), static_cast<int>(row.integer(3)),
+                   std::nullopt};
+    if (!row.is_null(4)) info.archived_at = row.integer(4);
+    return info;
+}
+
+bool table_exists(Connection& c, const std::string& name) {
+    const Rows rows =
+        c.dialect() == Dialect::SQLite
+            ? c.query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = $1", {name})
+            : c.query(
+                  "SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND "
+                  "tablename = $1",
+                  {name});
+    return !rows.empty();
+}
+
+// Tables whose rows belong to one user by a user_id column; those another part of the portal
+// may add are cleared when they exist.
+constexpr const char* USER_TABLES[] = {"scores", "level_permissions", "sessions"};
+constexpr const char* OPTIONAL_USER_TABLES[] = {"answers"};
+
+// Everything kept about the users `which` selects (SQL over users u, with $1), then the users,
+// on a connection inside a transaction.
+void delete_users_where(Connection& c, const std::string& which, const Value& param) {
+    const std::string ids = "SELECT u.id FROM users u WHERE " + which;
+    for (const char* table : USER_TABLES) {
+        c.query(std::string("DELETE FROM ") + table + " WHERE user_id IN (" + ids + ")", {param});
+    }
+    for (const char* table : OPTIONAL_USER_TABLES) {
+        if (table_exists(c, table)) {
+            c.query(std::string("DELETE FROM ") + table + " WHERE user_id IN (" + ids + ")",
+                    {param});
+        }
+    }
+    c.query(std::string("DELETE FROM login_holds WHERE subject IN (SELECT ") +
+                "u.role || ':account:' || lower(u.username) FROM users u WHERE " + which + ")",
+            {param});
+    // The school's audit log keeps what was done, not to whom: the user name becomes "#<id>".
+    c.query(
+        "UPDATE audit_log SET subject = '#' || (SELECT CAST(u.id AS TEXT) FROM users u WHERE "
+        "u.username = audit_log.subject AND u.school_id = audit_log.school_id) WHERE "
+        "subject IN (SELECT u.username FROM users u WHERE " +
+            which + ")",
+        {param});
+    c.query("DELETE FROM users WHERE id IN (" + ids + ")", {param});
 }
 
 Value optional_id(const std::optional<Id>& id) {
@@ -36,9 +86,11 @@ Id insert_user(Connection& c, const NewUser& user, Seconds now) {
     return c
         .query(
             "INSERT INTO users (school_id, class_id, role, username, display_name, "
-            "password_hash, created_at) VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id",
+            "password_hash, created_at, is_admin) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) "
+            "RETURNING id",
             {user.school_id, optional_id(user.class_id), std::string(role_name(user.role)),
-             user.username, user.display_name, user.password_hash, now})
+             user.username, user.display_name, user.password_hash, now,
+             std::int64_t{user.is_admin ? 1 : 0}})
         .at(0)
         .integer(0);
 }
@@ -138,6 +190,7 @@ Id Store::create_school_with_teacher(const std::string& name, NewUser teacher, S
                      .integer(0);
             teacher.school_id = id;
             teacher.role = Role::Teacher;
+            teacher.is_admin = true;  // the school's first teacher looks after it
             insert_user(c, teacher, now);
         });
     });
@@ -261,12 +314,12 @@ std::optional<std::pair<User, Session>> Store::session_and_user(const std::strin
     db_->with_connection([&](Connection& c) {
         const Rows rows = c.query(
             "SELECT u.id, u.school_id, u.class_id, u.role, u.username, u.display_name, u.avatar, "
-            "u.password_hash, s.csrf FROM sessions s JOIN users u ON u.id = s.user_id "
+            "u.password_hash, u.is_admin, s.csrf FROM sessions s JOIN users u ON u.id = s.user_id "
             "WHERE s.token_hash = $1 AND s.expires_at > $2",
             {token_hash, now});
         if (!rows.empty()) {
             User user = user_from(rows[0]);
-            found = std::make_pair(std::move(user), Session{user.id, rows[0].text(8)});
+            found = std::make_pair(std::move(user), Session{user.id, rows[0].text(9)});
         }
     });
     return found;
@@ -371,6 +424,200 @@ std::optional<Seconds> Store::held_until(const std::string& subject, Seconds now
     return until;
 }
 
+std::optional<SchoolInfo> Store::school(Id school_id) {
+    std::optional<SchoolInfo> found;
+    db_->with_connection([&](Connection& c) {
+        const Rows rows =
+            c.query("SELECT id, name, retention_days FROM schools WHERE id = $1", {school_id});
+        if (!rows.empty()) {
+            found = SchoolInfo{rows[0].integer(0), rows[0].text(1),
+                               static_cast<int>(rows[0].integer(2))};
+        }
+    });
+    return found;
+}
+
+void Store::set_retention(Id school_id, int days) {
+    db_->with_connection([&](Connection& c) {
+        c.query("UPDATE schools SET retention_days = $2 WHERE id = $1",
+                {school_id, std::int64_t{days}});
+    });
+}
+
+std::vector<User> Store::teachers_of(Id school_id) {
+    std::vector<User> teachers;
+    db_->with_connection([&](Connection& c) {
+        for (const Row& row : c.query(std::string("SELECT ") + USER_COLUMNS +
+                                          " FROM users WHERE school_id = $1 AND role = 'teacher' "
+                                          "ORDER BY username",
+                                      {school_id})) {
+            teachers.push_back(user_from(row));
+        }
+    });
+    return teachers;
+}
+
+bool Store::delete_user(Id user_id) {
+    bool found = false;
+    db_->with_connection([&](Connection& c) {
+        c.write_transaction([&] {
+            found = !c.query("SELECT 1 FROM users WHERE id = $1", {user_id}).empty();
+            delete_users_where(c, "u.id = $1", user_id);
+        });
+    });
+    return found;
+}
+
+void Store::move_user(Id user_id, Id class_id) {
+    db_->with_connection([&](Connection& c) {
+        c.query("UPDATE users SET class_id = $2 WHERE id = $1", {user_id, class_id});
+    });
+}
+
+void Store::rename_class(Id class_id, const std::string& name) {
+    db_->with_connection([&](Connection& c) {
+        c.query("UPDATE classes SET name = $2 WHERE id = $1", {class_id, name});
+    });
+}
+
+void Store::delete_class(Id class_id, std::optional<Id> move_to) {
+    db_->with_connection([&](Connection& c) {
+        c.write_transaction([&] {
+            if (move_to) {
+                c.query("UPDATE users SET class_id = $2 WHERE class_id = $1", {class_id, *move_to});
+            } else {
+                delete_users_where(c, "u.class_id = $1", class_id);
+            }
+            c.query("DELETE FROM classes WHERE id = $1", {class_id});
+        });
+    });
+}
+
+YearSummary Store::year_summary(Id school_id) {
+    YearSummary y;
+    db_->with_connection([&](Connection& c) {
+        const Row row =
+            c.query(
+                 "SELECT (SELECT COUNT(*) FROM classes WHERE school_id = $1 AND archived_at IS "
+                 "NULL), (SELECT COUNT(*) FROM users u JOIN classes k ON k.id = u.class_id "
+                 "WHERE k.school_id = $1 AND k.archived_at IS NULL), (SELECT COUNT(*) FROM "
+                 "scores s JOIN users u ON u.id = s.user_id JOIN classes k ON k.id = "
+                 "u.class_id WHERE k.school_id = $1 AND k.archived_at IS NULL)",
+                 {school_id})
+                .at(0);
+        y = YearSummary{static_cast<int>(row.integer(0)), static_cast<int>(row.integer(1)),
+                        static_cast<int>(row.integer(2))};
+    });
+    return y;
+}
+
+int Store::archive_classes(Id school_id, Seconds now) {
+    int n = 0;
+    db_->with_connection([&](Connection& c) {
+        c.write_transaction([&] {
+            c.query(
+                "DELETE FROM sessions WHERE user_id IN (SELECT u.id FROM users u JOIN classes k "
+                "ON k.id = u.class_id WHERE k.school_id = $1 AND k.archived_at IS NULL)",
+                {school_id});
+            n = static_cast<int>(
+                c.query("SELECT COUNT(*) FROM classes WHERE school_id = $1 AND archived_at IS NULL",
+                        {school_id})
+                    .at(0)
+                    .integer(0));
+            c.query(
+                "UPDATE classes SET archived_at = $2 WHERE school_id = $1 AND archived_at IS "
+                "NULL",
+                {school_id, now});
+        });
+    });
+    return n;
+}
+
+int Store::delete_archived_classes(Id school_id) {
+    int n = 0;
+    db_->with_connection([&](Connection& c) {
+        c.write_transaction([&] {
+            delete_users_where(c,
+                               "u.class_id IN (SELECT id FROM classes WHERE school_id = $1 AND "
+                               "archived_at IS NOT NULL)",
+                               school_id);
+            n = static_cast<int>(
+                c.query("SELECT COUNT(*) FROM classes WHERE school_id = $1 AND archived_at IS NOT "
+                        "NULL",
+                        {school_id})
+                    .at(0)
+                    .integer(0));
+            c.query("DELETE FROM classes WHERE school_id = $1 AND archived_at IS NOT NULL",
+                    {school_id});
+        });
+    });
+    return n;
+}
+
+int Store::purge_expired(Seconds now) {
+    int deleted = 0;
+    db_->with_connection([&](Connection& c) {
+        c.write_transaction([&] {
+            // Each school's own period: a score is kept while created_at >= now - days.
+            const std::string old_scores =
+                "SELECT s.id FROM scores s JOIN users u ON u.id = s.user_id JOIN schools h ON "
+                "h.id = u.school_id WHERE s.created_at < $1 - h.retention_days * 86400";
+            deleted = static_cast<int>(
+                c.query("SELECT COUNT(*) FROM (" + old_scores + ") old", {now}).at(0).integer(0));
+            c.query("DELETE FROM scores WHERE id IN (" + old_scores + ")", {now});
+            if (table_exists(c, "answers")) {
+                c.query(
+                    "DELETE FROM answers WHERE id IN (SELECT a.id FROM answers a JOIN users u ON "
+                    "u.id = a.user_id JOIN schools h ON h.id = u.school_id WHERE a.created_at < $1 "
+                    "- h.retention_days * 86400)",
+                    {now});
+            }
+            c.query("DELETE FROM audit_log WHERE at < $1", {now - AUDIT_KEPT_FOR});
+            c.query("DELETE FROM sessions WHERE expires_at <= $1", {now});
+            c.query("DELETE FROM login_holds WHERE held_until <= $1 AND counted_at < $2",
+                    {now, now - 24 * 3600});
+        });
+    });
+    return deleted;
+}
+
+void Store::audit(Id school_id, Seconds now, const std::string& actor, const std::string& action,
+                  const std::string& subject) {
+    db_->with_connection([&](Connection& c) {
+        c.query(
+            "INSERT INTO audit_log (school_id, at, actor, action, subject) VALUES ($1, $2, $3, "
+            "$4, $5)",
+            {school_id, now, actor, action, subject});
+    });
+}
+
+std::vector<AuditEntry> Store::audit_log(Id school_id, int limit) {
+    std::vector<AuditEntry> entries;
+    db_->with_connection([&](Connection& c) {
+        for (const Row& row : c.query("SELECT at, actor, action, subject FROM audit_log WHERE "
+                                      "school_id = $1 ORDER BY at DESC, id DESC LIMIT $2",
+                                      {school_id, std::int64_t{limit}})) {
+            entries.push_back(AuditEntry{row.integer(0), row.text(1), row.text(2), row.text(3)});
+        }
+    });
+    return entries;
+}
+
+std::vector<TimedScore> Store::timed_scores_of(Id user_id) {
+    std::vector<TimedScore> scores;
+    db_->with_connection([&](Connection& c) {
+        for (const Row& row :
+             c.query("SELECT level, total_run, total_collectibles, total_score, created_at FROM "
+                     "scores WHERE user_id = $1 ORDER BY id",
+                     {user_id})) {
+            scores.push_back(TimedScore{Score{user_id, static_cast<int>(row.integer(0)),
+                                              row.integer(1), row.integer(2), row.integer(3)},
+                                        row.integer(4)});
+        }
+    });
+    return scores;
+}
+
 Id Store::add_score(const Score& s, Seconds now) {
     Id id = 0;
     db_->with_connection([&](Connection& c) {
@@ -399,23 +646,40 @@ std::vector<Score> Store::scores_of(Id user_id) {
     return scores;
 }
 
+namespace {
+
+std::vector<RankedScore> ranked(Connection& c, const std::string& where, Id owner, int level,
+                                int limit) {
+    std::vector<RankedScore> rows;
+    for (const Row& row :
+         // Each pupil's best straight from the scores_board index, in its order (grouping by the
+         // user's row instead would sort every score of the level first).
+         c.query("SELECT u.username, b.best FROM (SELECT user_id, MAX(total_score) AS best "
+                 "FROM scores WHERE level = $2 GROUP BY user_id) b "
+                 "JOIN users u ON u.id = b.user_id WHERE " +
+                     where + " = $1 ORDER BY b.best DESC, u.username LIMIT $3",
+                 {owner, std::int64_t{level}, std::int64_t{limit}})) {
+        RankedScore r{0, row.text(0), row.integer(1)};
+        const bool tie = !rows.empty() && rows.back().total_score == r.total_score;
+        r.rank = tie ? rows.back().rank : static_cast<std::int64_t>(rows.size()) + 1;
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+}  // namespace
+
 std::vector<RankedScore> Store::leaderboard(Id school_id, int level, int limit) {
     std::vector<RankedScore> rows;
-    db_->with_connection([&](Connection& c) {
-        for (const Row& row :
-             // Each pupil's best straight from the scores_board index, in its order (grouping
-             // by the user's row instead would sort every score of the level first).
-             c.query("SELECT u.username, b.best FROM (SELECT user_id, MAX(total_score) AS best "
-                     "FROM scores WHERE level = $2 GROUP BY user_id) b "
-                     "JOIN users u ON u.id = b.user_id WHERE u.school_id = $1 "
-                     "ORDER BY b.best DESC, u.username LIMIT $3",
-                     {school_id, std::int64_t{level}, std::int64_t{limit}})) {
-            RankedScore r{0, row.text(0), row.integer(1)};
-            const bool tie = !rows.empty() && rows.back().total_score == r.total_score;
-            r.rank = tie ? rows.back().rank : static_cast<std::int64_t>(rows.size()) + 1;
-            rows.push_back(std::move(r));
-        }
-    });
+    db_->with_connection(
+        [&](Connection& c) { rows = ranked(c, "u.school_id", school_id, level, limit); });
+    return rows;
+}
+
+std::vector<RankedScore> Store::class_leaderboard(Id class_id, int level, int limit) {
+    std::vector<RankedScore> rows;
+    db_->with_connection(
+        [&](Connection& c) { rows = ranked(c, "u.class_id", class_id, level, limit); });
     return rows;
 }
 
@@ -464,14 +728,11 @@ std::optional<ClassInfo> Store::class_info(Id class_id) {
     std::optional<ClassInfo> found;
     db_->with_connection([&](Connection& c) {
         const Rows rows = c.query(
-            "SELECT k.id, k.school_id, k.name, COUNT(u.id) FROM classes k "
+            "SELECT k.id, k.school_id, k.name, COUNT(u.id), k.archived_at FROM classes k "
             "LEFT JOIN users u ON u.class_id = k.id AND u.role = 'pupil' WHERE k.id = $1 "
-            "GROUP BY k.id, k.school_id, k.name",
+            "GROUP BY k.id, k.school_id, k.name, k.archived_at",
             {class_id});
-        if (!rows.empty()) {
-            found = ClassInfo{rows[0].integer(0), rows[0].integer(1), rows[0].text(2),
-                              static_cast<int>(rows[0].integer(3))};
-        }
+        if (!rows.empty()) found = class_from(rows[0]);
     });
     return found;
 }
@@ -480,12 +741,12 @@ std::vector<ClassInfo> Store::classes_of(Id school_id) {
     std::vector<ClassInfo> classes;
     db_->with_connection([&](Connection& c) {
         for (const Row& row :
-             c.query("SELECT k.id, k.school_id, k.name, COUNT(u.id) FROM classes k "
+             c.query("SELECT k.id, k.school_id, k.name, COUNT(u.id), k.archived_at FROM classes k "
                      "LEFT JOIN users u ON u.class_id = k.id AND u.role = 'pupil' "
-                     "WHERE k.school_id = $1 GROUP BY k.id, k.school_id, k.name ORDER BY k.name",
+                     "WHERE k.school_id = $1 GROUP BY k.id, k.school_id, k.name, k.archived_at "
+                     "ORDER BY k.name",
                      {school_id})) {
-            classes.push_back(ClassInfo{row.integer(0), row.integer(1), row.text(2),
-                                        static_cast<int>(row.integer(3))});
+            classes.push_back(class_from(row));
         }
     });
     return classes;

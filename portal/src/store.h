@@ -34,6 +34,7 @@ struct User {
     std::string display_name;
     std::string avatar;
     std::string password_hash;
+    bool is_admin = false;  // a teacher who looks after the school's teachers and its year
 };
 
 struct NewUser {
@@ -43,6 +44,7 @@ struct NewUser {
     std::string username;
     std::string display_name;
     std::string password_hash;
+    bool is_admin = false;
 };
 
 struct Score {
@@ -75,6 +77,36 @@ struct ClassInfo {
     Id school_id = 0;
     std::string name;
     int pupils = 0;
+    std::optional<Seconds> archived_at;  // put away at the end of a school year
+};
+
+struct SchoolInfo {
+    Id id = 0;
+    std::string name;
+    int retention_days = 365;  // scores older than this are deleted
+};
+
+inline constexpr int MIN_RETENTION_DAYS = 7;
+inline constexpr int MAX_RETENTION_DAYS = 3650;
+inline constexpr Seconds AUDIT_KEPT_FOR = 365 * 24 * 3600;
+
+struct AuditEntry {
+    Seconds at = 0;
+    std::string actor;    // the teacher's user name
+    std::string action;   // a fixed word: "reset", "lock", "export", "remove-pupil", ...
+    std::string subject;  // whom or what it was done to (a user name, a class); never a password
+};
+
+// How much an end-of-year step touches.
+struct YearSummary {
+    int classes = 0;
+    int pupils = 0;
+    int scores = 0;
+};
+
+struct TimedScore {
+    Score score;
+    Seconds created_at = 0;
 };
 
 struct PupilSummary {
@@ -168,11 +200,41 @@ public:
     // When the subject is held back, until when.
     std::optional<Seconds> held_until(const std::string& subject, Seconds now);
 
+    // ---- a school year ----
+    std::optional<SchoolInfo> school(Id school_id);
+    void set_retention(Id school_id, int days);
+    std::vector<User> teachers_of(Id school_id);
+    // Everything kept about the user (scores, answers, levels, sessions, login holds) and the
+    // user, in one transaction. False when there was no such user.
+    bool delete_user(Id user_id);
+    void move_user(Id user_id, Id class_id);
+    // ConflictError when the school has a class of that name.
+    void rename_class(Id class_id, const std::string& name);
+    // The class, its pupils moved to `move_to` or (without one) deleted with all their data.
+    void delete_class(Id class_id, std::optional<Id> move_to);
+    // The school's classes that are not put away yet, with their pupils and scores.
+    YearSummary year_summary(Id school_id);
+    // Puts the school's current classes away: their pupils can no longer log in (their
+    // sessions end); the classes and scores stay for the teachers until deleted.
+    int archive_classes(Id school_id, Seconds now);
+    // Deletes the school's put-away classes with their pupils and all their data.
+    int delete_archived_classes(Id school_id);
+    // Scores (and answers) older than each school's retention period, audit entries older than
+    // a year, ended sessions and forgotten login holds. Returns the scores deleted.
+    int purge_expired(Seconds now);
+    void audit(Id school_id, Seconds now, const std::string& actor, const std::string& action,
+               const std::string& subject);
+    // Newest first.
+    std::vector<AuditEntry> audit_log(Id school_id, int limit);
+    std::vector<TimedScore> timed_scores_of(Id user_id);
+
     Id add_score(const Score& score, Seconds now);
     std::vector<Score> scores_of(Id user_id);
     std::optional<BestScore> school_best(Id school_id, int level);
     // Each pupil's best on the level, best first; equal scores share a rank.
     std::vector<RankedScore> leaderboard(Id school_id, int level, int limit);
+    // The same within one class.
+    std::vector<RankedScore> class_leaderboard(Id class_id, int level, int limit);
     // The user's best per level, best first.
     std::vector<BestScore> bests_of(Id user_id);
     // Every score of the school, or of one of its classes, oldest first.

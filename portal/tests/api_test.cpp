@@ -742,6 +742,355 @@ TEST_P(PagesTest, EveryValueIsEscapedAndThePagesRunNoScript) {
     EXPECT_EQ(list->body.find("<i>"), std::string::npos);
 }
 
+// Every table of the store, every row: the places where `text` is found ("table: row").
+std::vector<std::string> found_anywhere(Store& store, const std::string& text) {
+    std::vector<std::string> found;
+    store.database().with_connection([&](Connection& c) {
+        const Rows tables =
+            c.dialect() == Dialect::SQLite
+                ? c.query("SELECT name FROM sqlite_master WHERE type = 'table'")
+                : c.query("SELECT tablename FROM pg_tables WHERE schemaname = current_schema()");
+        for (const Row& table : tables) {
+            for (const Row& row : c.query("SELECT * FROM " + table.text(0))) {
+                std::string all;
+                for (const auto& col : row.columns) all += col.value_or("NULL") + "|";
+                if (all.find(text) != std::string::npos)
+                    found.push_back(table.text(0) + ": " + all);
+            }
+        }
+    });
+    return found;
+}
+
+class YearTest : public PagesTest {
+protected:
+    // A pupil with a life in the portal: sessions, scores on two levels, a locked level, a
+    // login hold, a password reset and an export in the audit log, a place on a cached board.
+    Id lived_pupil(const std::string& teacher, const std::string& token) {
+        const Passwords hashing(HashCost::ForTestsOnly);
+        const Id id = portal_->store().create_user(
+            NewUser{school_, class_, Role::Pupil, "quokka.7", "Quinn Okka", hashing.hash("qpass")},
+            clock_);
+        const std::string cookie = login("quokka.7", "qpass");
+        EXPECT_EQ(post("/api/users/newscore", score_form(1, 900, 3), cookie).http, 200);
+        EXPECT_EQ(post("/api/users/newscore", score_form(2, 50, 1), cookie).http, 200);
+        const std::string ben = login("ben", "ben-pass");
+        EXPECT_NE(get("/api/users/leaderboards/levels/1", ben).text.find("quokka.7"),
+                  std::string::npos);
+        const std::string base = "/teacher/pupil/" + std::to_string(id);
+        EXPECT_EQ(send_form(base + "/level/3", "unlocked=0&csrf=" + token, teacher)->status, 303);
+        EXPECT_EQ(page(base + "/data.json", teacher)->status, 200);
+        EXPECT_EQ(send_form(base + "/reset", "confirm=1&csrf=" + token, teacher)->status, 200);
+        EXPECT_EQ(post("/app/login", "username=quokka.7&password=wrong").body["status"], 401);
+        EXPECT_FALSE(found_anywhere(portal_->store(), "quokka.7").empty());
+        return id;
+    }
+
+    // What a removed pupil leaves: nothing, in any table or on any board.
+    void expect_nothing_left_of(Id id) {
+        EXPECT_EQ(found_anywhere(portal_->store(), "quokka"), std::vector<std::string>{});
+        EXPECT_EQ(found_anywhere(portal_->store(), "Quinn"), std::vector<std::string>{});
+        portal_->store().database().with_connection([&](Connection& c) {
+            for (const char* table : {"scores", "sessions", "level_permissions"}) {
+                EXPECT_EQ(
+                    c.query(std::string("SELECT COUNT(*) FROM ") + table + " WHERE user_id = $1",
+                            {id})
+                        .at(0)
+                        .integer(0),
+                    0)
+                    << table;
+            }
+        });
+        const std::string ben = login("ben", "ben-pass");
+        EXPECT_EQ(get("/api/users/leaderboards/levels/1", ben).text.find("quokka"),
+                  std::string::npos);
+        EXPECT_EQ(post("/app/login", "username=quokka.7&password=qpass").body["status"], 401);
+    }
+};
+
+TEST_P(YearTest, RemovingAPupilAsksByNameThenLeavesNothingAboutThemInTheStore) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const Id id = lived_pupil(teacher, token);
+    const std::string remove = "/teacher/pupil/" + std::to_string(id) + "/remove";
+    const auto asked = page(remove, teacher);
+    ASSERT_EQ(asked->status, 200);
+    EXPECT_NE(asked->body.find("Quinn Okka (quokka.7)"), std::string::npos);
+    EXPECT_EQ(send_form(remove, "csrf=" + token, teacher)->status, 200);  // asks again
+    EXPECT_TRUE(portal_->store().user(id));
+    EXPECT_EQ(send_form(remove, "confirm=1&csrf=" + token, teacher)->status, 303);
+    EXPECT_FALSE(portal_->store().user(id));
+    expect_nothing_left_of(id);
+    // The school's log still says what was done, by whom, without naming the pupil.
+    const auto log = portal_->store().audit_log(school_, 10);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().action, "remove-pupil:5B");
+    EXPECT_EQ(log.front().subject, "#" + std::to_string(id));
+    EXPECT_EQ(log.front().actor, "teacher");
+}
+
+TEST_P(YearTest, ScoresOlderThanTheSchoolsRetentionPeriodAreDeleted) {
+    std::string token;
+    const std::string ana = login("ana", "ana-pass");
+    EXPECT_EQ(post("/api/users/newscore", score_form(1, 300, 0), ana).http, 200);
+    const std::string carl = login("carl", "carl-pass");  // another school, shorter period
+    EXPECT_EQ(post("/api/users/newscore", score_form(1, 200, 0), carl).http, 200);
+    portal_->store().set_retention(portal_->store().find_user("carl")->school_id, 30);
+    clock_ += 31 * DAY;
+    EXPECT_EQ(post("/api/users/newscore", score_form(1, 100, 0), login("ana", "ana-pass")).http,
+              200);
+    EXPECT_EQ(portal_->service().purge_expired(), 1);  // carl's only
+    EXPECT_EQ(portal_->store().scores_of(ana_).size(), 2u);
+    EXPECT_TRUE(portal_->store().scores_of(carl_).empty());
+    // A school year (the default) later, ana's first score goes, the second one stays.
+    clock_ += 335 * DAY;
+    EXPECT_EQ(portal_->service().purge_expired(), 1);
+    ASSERT_EQ(portal_->store().scores_of(ana_).size(), 1u);
+    EXPECT_EQ(portal_->store().scores_of(ana_)[0].total_score, 100);
+    const std::string fresh = login("ana", "ana-pass");
+    EXPECT_EQ(get("/api/users/school/highscore/level/1", fresh).body[0]["total_score"], 100);
+
+    // The school's admin sets a shorter period on the school's page; what is older goes at once.
+    portal_->store().database().with_connection(
+        [](Connection& c) { c.query("UPDATE users SET is_admin = 1 WHERE username = 'teacher'"); });
+    const std::string admin = teacher_login(token);
+    EXPECT_EQ(send_form("/teacher/school/retention", "days=abc&csrf=" + token, admin)->status, 400);
+    EXPECT_EQ(send_form("/teacher/school/retention", "days=3&csrf=" + token, admin)->status, 400);
+    clock_ += 10 * DAY;
+    const std::string again = teacher_login(token);
+    EXPECT_EQ(send_form("/teacher/school/retention", "days=7&csrf=" + token, again)->status, 303);
+    EXPECT_TRUE(portal_->store().scores_of(ana_).empty());
+}
+
+TEST_P(YearTest, AfterTheRetentionPeriodARemovedPupilsTraceInTheAuditLogGoesToo) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const Id id = lived_pupil(teacher, token);
+    clock_ += 366 * DAY;
+    portal_->service().purge_expired();
+    EXPECT_TRUE(portal_->store().audit_log(school_, 10).empty());
+    EXPECT_TRUE(portal_->store().scores_of(id).empty());
+    // The account itself stays until it is removed.
+    EXPECT_TRUE(portal_->store().user(id));
+    const std::string later = teacher_login(token);
+    EXPECT_EQ(send_form("/teacher/pupil/" + std::to_string(id) + "/remove",
+                        "confirm=1&csrf=" + token, later)
+                  ->status,
+              303);
+    expect_nothing_left_of(id);
+}
+
+TEST_P(YearTest, APupilMovesClassAndAClassIsRenamedOrDeletedWithItsPupilsKeptOrRemoved) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    Store& store = portal_->store();
+    const Id six = store.create_class(school_, "6A");
+    const std::string ana = "/teacher/pupil/" + std::to_string(ana_);
+    // Not to another school's class.
+    EXPECT_EQ(send_form(ana + "/move", "to=" + std::to_string(riverside_class_) + "&csrf=" + token,
+                        teacher)
+                  ->status,
+              400);
+    EXPECT_EQ(
+        send_form(ana + "/move", "to=" + std::to_string(six) + "&csrf=" + token, teacher)->status,
+        303);
+    EXPECT_EQ(store.user(ana_)->class_id, six);
+
+    const std::string five = "/teacher/class/" + std::to_string(class_);
+    EXPECT_EQ(send_form(five + "/rename", "name=6A&csrf=" + token, teacher)->status, 409);
+    EXPECT_EQ(send_form(five + "/rename", "name=5C&csrf=" + token, teacher)->status, 303);
+    EXPECT_EQ(store.class_info(class_)->name, "5C");
+
+    // Deleting 5C asks first, naming it and where its pupils go; then ben moves to 6A.
+    const auto asked = send_form(
+        five + "/delete", "pupils=move&to=" + std::to_string(six) + "&csrf=" + token, teacher);
+    ASSERT_EQ(asked->status, 200);
+    EXPECT_NE(asked->body.find("5C"), std::string::npos);
+    EXPECT_TRUE(store.class_info(class_));
+    EXPECT_EQ(
+        send_form(five + "/delete",
+                  "pupils=move&to=" + std::to_string(six) + "&confirm=1&csrf=" + token, teacher)
+            ->status,
+        303);
+    EXPECT_FALSE(store.class_info(class_));
+    EXPECT_EQ(store.user(ben_)->class_id, six);
+
+    // Deleting 6A with its pupils removes them and their scores.
+    const std::string ben_cookie = login("ben", "ben-pass");
+    EXPECT_EQ(post("/api/users/newscore", score_form(1, 10, 0), ben_cookie).http, 200);
+    EXPECT_EQ(send_form("/teacher/class/" + std::to_string(six) + "/delete",
+                        "pupils=remove&confirm=1&csrf=" + token, teacher)
+                  ->status,
+              303);
+    EXPECT_FALSE(store.user(ana_));
+    EXPECT_FALSE(store.user(ben_));
+    EXPECT_TRUE(found_anywhere(store, "ben Name").empty());
+    EXPECT_TRUE(store.user(carl_));
+}
+
+TEST_P(YearTest, ATeacherChangesTheirOwnPasswordAndTheirOtherSessionsEnd) {
+    std::string token;
+    const std::string first = teacher_login(token);
+    std::string other_token;
+    const std::string other = teacher_login(other_token);
+    EXPECT_EQ(send_form("/teacher/password",
+                        "old=wrong&new=a-long-new-one&again=a-long-new-one&"
+                        "csrf=" +
+                            token,
+                        first)
+                  ->status,
+              403);
+    EXPECT_EQ(send_form("/teacher/password", "old=teacher-pass&new=short&again=short&csrf=" + token,
+                        first)
+                  ->status,
+              400);
+    EXPECT_EQ(
+        send_form("/teacher/password",
+                  "old=teacher-pass&new=a-long-new-one&again=another-one&csrf=" + token, first)
+            ->status,
+        400);
+    const auto changed =
+        send_form("/teacher/password",
+                  "old=teacher-pass&new=a-long-new-one&again=a-long-new-one&csrf=" + token, first);
+    ASSERT_EQ(changed->status, 303);
+    const std::string set = changed->get_header_value("Set-Cookie");
+    const std::string fresh = set.substr(0, set.find(';'));
+    EXPECT_EQ(page("/teacher/", fresh)->status, 200);
+    EXPECT_EQ(page("/teacher/", other)->status, 303);
+    EXPECT_EQ(page("/teacher/", first)->status, 303);
+}
+
+TEST_P(YearTest, TheSchoolAdminAddsAndRemovesTeachersAndEndsTheYear) {
+    Store& store = portal_->store();
+    const Passwords hashing(HashCost::ForTestsOnly);
+    // The teacher of this fixture is not the school's admin: the school's pages are closed.
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    EXPECT_EQ(page("/teacher/school", teacher)->status, 403);
+    store.create_user(NewUser{school_, std::nullopt, Role::Teacher, "head", "Head",
+                              hashing.hash("head-pass"), true},
+                      0);
+    const auto form = portal_->client()->Get("/teacher/login");
+    const std::string login_cookie = form->get_header_value("Set-Cookie")
+                                         .substr(0, form->get_header_value("Set-Cookie").find(';'));
+    const auto in = send_form(
+        "/teacher/login", "csrf=" + form_token(form->body) + "&username=head&password=head-pass",
+        login_cookie);
+    ASSERT_EQ(in->status, 303);
+    const std::string head = in->get_header_value("Set-Cookie", 0)
+                                 .substr(0, in->get_header_value("Set-Cookie", 0).find(';'));
+    const std::string head_token = form_token(page("/teacher/school", head)->body);
+    ASSERT_FALSE(head_token.empty());
+
+    const auto added = send_form("/teacher/school/teachers",
+                                 "username=mr.new&name=Mr%20New&csrf=" + head_token, head);
+    ASSERT_EQ(added->status, 200);
+    EXPECT_NE(added->body.find("class=\"password\""), std::string::npos);
+    const auto mr_new = store.find_user("mr.new");
+    ASSERT_TRUE(mr_new);
+    EXPECT_EQ(mr_new->role, Role::Teacher);
+    EXPECT_EQ(mr_new->school_id, school_);
+    const std::string remove = "/teacher/school/teacher/" + std::to_string(mr_new->id) + "/remove";
+    EXPECT_NE(page(remove, head)->body.find("Mr New (mr.new)"), std::string::npos);
+    EXPECT_EQ(send_form(remove, "confirm=1&csrf=" + head_token, head)->status, 303);
+    EXPECT_FALSE(store.find_user("mr.new"));
+
+    // End of the year: a summary first, then the classes are put away and their pupils are out.
+    const std::string ana = login("ana", "ana-pass");
+    EXPECT_EQ(post("/api/users/newscore", score_form(1, 10, 0), ana).http, 200);
+    const auto asked = send_form("/teacher/school/year/archive", "csrf=" + head_token, head);
+    ASSERT_EQ(asked->status, 200);
+    EXPECT_NE(asked->body.find("1 classes with 2 pupils and 1 scores"), std::string::npos)
+        << asked->body;
+    EXPECT_FALSE(store.class_info(class_)->archived_at);
+    EXPECT_EQ(
+        send_form("/teacher/school/year/archive", "confirm=1&csrf=" + head_token, head)->status,
+        303);
+    EXPECT_TRUE(store.class_info(class_)->archived_at);
+    EXPECT_EQ(get("/api/user/settings", ana).http, 401);
+    EXPECT_EQ(post("/app/login", "username=ana&password=ana-pass").body["status"], 401);
+    EXPECT_EQ(
+        send_form("/teacher/school/year/delete", "confirm=1&csrf=" + head_token, head)->status,
+        303);
+    EXPECT_FALSE(store.class_info(class_));
+    EXPECT_FALSE(store.user(ana_));
+    EXPECT_TRUE(found_anywhere(store, "ana Name").empty());
+    // The log shows it all to the admin.
+    const std::string log = page("/teacher/school", head)->body;
+    for (const char* entry : {"added a teacher", "removed a teacher",
+                              "put the year&#39;s classes away", "deleted put-away classes"}) {
+        EXPECT_NE(log.find(entry), std::string::npos) << entry;
+    }
+}
+
+TEST_P(YearTest, APupilsDataIsExportedWholeAsJsonAndCsv) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string ana = login("ana", "ana-pass");
+    EXPECT_EQ(post("/api/users/newscore", score_form(2, 340, 12), ana).http, 200);
+    portal_->store().set_level(ana_, 3, false);
+    const std::string base = "/teacher/pupil/" + std::to_string(ana_);
+    const auto json_answer = page(base + "/data.json", teacher);
+    ASSERT_EQ(json_answer->status, 200);
+    const json data = json::parse(json_answer->body);
+    EXPECT_EQ(data["username"], "ana");
+    EXPECT_EQ(data["name"], "ana Name");
+    EXPECT_EQ(data["class"], "5B");
+    EXPECT_EQ(data["levels"]["level3"], false);
+    ASSERT_EQ(data["scores"].size(), 1u);
+    EXPECT_EQ(data["scores"][0]["total_score"], 460);
+    EXPECT_EQ(data["sessions"], 1);
+    const auto csv = page(base + "/data.csv", teacher);
+    ASSERT_EQ(csv->status, 200);
+    EXPECT_NE(csv->body.find("score,2,340,12,460,"), std::string::npos) << csv->body;
+    EXPECT_NE(csv->body.find("level3,,,,,locked"), std::string::npos) << csv->body;
+    EXPECT_EQ(page("/teacher/pupil/" + std::to_string(carl_) + "/data.json", teacher)->status, 404);
+    EXPECT_EQ(portal_->store().audit_log(school_, 1).front().action, "export-pupil");
+}
+
+TEST_P(YearTest, LeaderboardsCanBeReadPerClassAndThePrivacyPageNeedsNoLogin) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const Passwords hashing(HashCost::ForTestsOnly);
+    const Id six = portal_->store().create_class(school_, "6A");
+    portal_->store().create_user(
+        NewUser{school_, six, Role::Pupil, "dora", "Dora", hashing.hash("dora-pass")}, 0);
+    EXPECT_EQ(post("/api/users/newscore", score_form(1, 500, 0), login("dora", "dora-pass")).http,
+              200);
+    EXPECT_EQ(post("/api/users/newscore", score_form(1, 100, 0), login("ana", "ana-pass")).http,
+              200);
+    const std::string school_board = page("/teacher/leaderboard/1", teacher)->body;
+    EXPECT_NE(school_board.find("dora"), std::string::npos);
+    EXPECT_NE(school_board.find("ana"), std::string::npos);
+    const std::string five =
+        page("/teacher/leaderboard/1/class/" + std::to_string(class_), teacher)->body;
+    EXPECT_EQ(five.find("dora"), std::string::npos);
+    EXPECT_NE(five.find(">ana<"), std::string::npos);
+    EXPECT_EQ(
+        page("/teacher/leaderboard/1/class/" + std::to_string(riverside_class_), teacher)->status,
+        404);
+
+    const auto privacy = portal_->client()->Get("/teacher/privacy");
+    ASSERT_EQ(privacy->status, 200);
+    EXPECT_NE(privacy->body.find("365 days"), std::string::npos);
+    const auto german =
+        portal_->client()->Get("/teacher/privacy", {{"Accept-Language", "de-DE,de;q=0.9"}});
+    EXPECT_NE(german->body.find("Datenschutz"), std::string::npos);
+}
+
+TEST_P(YearTest, TheWholeClassButtonsNameTheLevelAndTheClass) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string body = page("/teacher/class/" + std::to_string(class_), teacher)->body;
+    EXPECT_NE(body.find("aria-label=\"Open Arctic for class 5B\""), std::string::npos);
+    EXPECT_NE(body.find("aria-label=\"Lock Home for class 5B\""), std::string::npos);
+    EXPECT_NE(body.find("aria-label=\"Beach is open for ana: lock it\""), std::string::npos);
+    EXPECT_NE(body.find("aria-label=\"New password for ana\""), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, YearTest, testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         [](const auto& info) { return test::backend_name(info.param); });
+
 INSTANTIATE_TEST_SUITE_P(Backends, PagesTest, testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const auto& info) { return test::backend_name(info.param); });
 
