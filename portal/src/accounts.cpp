@@ -139,7 +139,7 @@ std::vector<PupilLine> read_pupil_csv(std::string_view text) {
 }
 
 std::vector<Login> create_pupils(Store& store, const Passwords& passwords, Id school, Id klass,
-                                 const std::vector<PupilLine>& pupils) {
+                                 const std::vector<PupilLine>& pupils, const PasswordMaker& make) {
     if (pupils.empty()) throw AccountError({AccountProblem::NoPupils, "", 0});
     if (pupils.size() > MAX_PUPILS_PER_IMPORT) {
         throw AccountError({AccountProblem::TooMany, std::to_string(pupils.size()), 0});
@@ -164,7 +164,7 @@ std::vector<Login> create_pupils(Store& store, const Passwords& passwords, Id sc
     std::vector<Login> logins;
     std::vector<NewUser> users;
     for (const PupilLine& p : pupils) {
-        Login login{p.username, new_password()};
+        Login login{p.username, make(), p.name};
         users.push_back(NewUser{school, klass, Role::Pupil, p.username, p.name,
                                 passwords.hash(login.password)});
         logins.push_back(std::move(login));
@@ -184,8 +184,9 @@ std::vector<Login> create_pupils(Store& store, const Passwords& passwords, Id sc
     return logins;
 }
 
-std::string reset_password(Store& store, const Passwords& passwords, Id user_id) {
-    const std::string password = new_password();
+std::string reset_password(Store& store, const Passwords& passwords, Id user_id,
+                           const PasswordMaker& make) {
+    const std::string password = make();
     store.set_password(user_id, passwords.hash(password));
     return password;
 }

@@ -4,6 +4,7 @@
 // interrupted batch creates no one.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -44,7 +45,11 @@ struct PupilLine {
 struct Login {
     std::string username;
     std::string password;
+    std::string name;
 };
+
+// Makes a pupil's new password: new_password() unless the teacher chose easy words.
+using PasswordMaker = std::function<std::string()>;
 
 // A class list as a spreadsheet saves it: UTF-8 with or without a byte order mark; fields
 // separated by ',', ';' or tabs; a first line naming the columns (in any of the portal's five
@@ -56,10 +61,12 @@ std::vector<PupilLine> read_pupil_csv(std::string_view text);
 // Creates the pupils in the class with generated passwords, which are returned (to be shown
 // once) and stored only as hashes.
 std::vector<Login> create_pupils(Store& store, const Passwords& passwords, Id school, Id klass,
-                                 const std::vector<PupilLine>& pupils);
+                                 const std::vector<PupilLine>& pupils,
+                                 const PasswordMaker& make = new_password);
 
 // A new generated password for the user; every session of the user ends.
-std::string reset_password(Store& store, const Passwords& passwords, Id user_id);
+std::string reset_password(Store& store, const Passwords& passwords, Id user_id,
+                           const PasswordMaker& make = new_password);
 
 // Scores as CSV with a header line, for spreadsheets.
 void write_scores_csv(std::ostream& out, const std::vector<ExportedScore>& scores);

@@ -8,6 +8,7 @@
 
 #include "accounts.h"
 #include "csv.h"
+#include "easy_words.h"
 
 namespace portal::assets {
 extern const std::string_view TEXTS_EN, TEXTS_DE, TEXTS_HR, TEXTS_BAQ, TEXTS_ES, STYLE_CSS;
@@ -341,9 +342,9 @@ public:
         std::string body;
         if (!problem.empty()) body += "<p class=\"message\">" + problem + "</p>";
         body += "<section><h2>" + p_.t("class.pupils") +
-                "</h2><div class=\"table\"><table><tr><th>" + p_.t("class.username") +
-                "</th><th class=\"wide\">" + p_.t("class.name") + "</th><th>" + p_.t("class.last") +
-                "</th>";
+                "</h2><div class=\"table\"><table class=\"pupils\"><tr><th>" +
+                p_.t("class.username") + "</th><th class=\"wide\">" + p_.t("class.name") +
+                "</th><th class=\"wide\">" + p_.t("class.last") + "</th>";
         for (int level = 1; level <= PLAYABLE_LEVELS; ++level) {
             body += "<th class=\"num wide\">" + p_.t("level." + std::to_string(level)) + "</th>";
         }
@@ -360,8 +361,8 @@ public:
                         p_.t("class.held", {{"time", when(pupil.held_until, "")}}) + "</span>";
             }
             body += "</td><td class=\"wide\">" + escape_html(pupil.user.display_name) +
-                    "</td><td>" + escape_html(when(pupil.last_played, p_.t("class.never"))) +
-                    "</td>";
+                    "</td><td class=\"wide\">" +
+                    escape_html(when(pupil.last_played, p_.t("class.never"))) + "</td>";
             for (const auto& best : pupil.best) {
                 body += "<td class=\"num wide\">" + (best ? std::to_string(*best) : "–") + "</td>";
             }
@@ -405,30 +406,100 @@ public:
                 p_.t("class.import_help") + "</p><form method=\"post\" action=\"" + base +
                 "/import\" enctype=\"multipart/form-data\">" + p_.token_field() +
                 "<input type=\"file\" id=\"csv\" name=\"csv\" accept=\".csv,text/csv,text/plain\" "
-                "required><button type=\"submit\">" +
-                p_.t("class.import_submit") + "</button></form></section>";
+                "required>" +
+                words_choice() + "<button type=\"submit\">" + p_.t("class.import_submit") +
+                "</button></form></section>";
+        body += "<section><h2>" + p_.t("class.logins") + "</h2><p class=\"muted\">" +
+                p_.t("class.logins_help") + "</p><form method=\"post\" action=\"" + base +
+                "/logins\">" + p_.token_field() + words_choice() + "<button type=\"submit\">" +
+                p_.t("class.logins") + "</button></form></section>";
         return p_.render(status, escape_html(c.name), body);
     }
 
+    // The new logins, shown once: a table on screen, and printed (A4 or Letter) a sheet of cards
+    // to cut out, each with the pupil's name, user name and password, the portal's address and
+    // how to start the game.
     Reply passwords_page(const ClassInfo& c, const std::vector<Login>& logins) {
-        std::string body = "<p class=\"message notice\">" + p_.t("passwords.once") +
-                           "</p><section><div class=\"table\"><table><tr><th>" +
-                           p_.t("class.username") + "</th><th>" + p_.t("login.password") +
-                           "</th></tr>";
+        std::string body =
+            "<p class=\"message notice\">" + p_.t("passwords.once") +
+            "</p><p class=\"screen-only\">" + p_.t("passwords.print") +
+            "</p><section class=\"screen-only\"><div class=\"table\"><table><tr><th>" +
+            p_.t("class.username") + "</th><th>" + p_.t("login.password") +
+            "</th><th class=\"wide\">" + p_.t("class.name") + "</th></tr>";
         for (const Login& login : logins) {
             body += "<tr><td>" + escape_html(login.username) +
                     "</td><td><span class=\"password\">" + escape_html(login.password) +
-                    "</span></td></tr>";
+                    "</span></td><td class=\"wide\">" + escape_html(login.name) + "</td></tr>";
         }
         body += "</table></div><p><a href=\"/teacher/class/" + std::to_string(c.id) + "\">" +
                 p_.t("passwords.back") + "</a></p></section>";
+        const std::string& address = s_.settings_in_use().public_address;
+        body += "<div class=\"cards\">";
+        for (const Login& login : logins) {
+            body += "<div class=\"login-card\"><p class=\"card-name\">" + escape_html(login.name) +
+                    " · " + escape_html(c.name) + "</p><dl><dt>" + p_.t("class.username") +
+                    "</dt><dd>" + escape_html(login.username) + "</dd><dt>" +
+                    p_.t("login.password") + "</dt><dd>" + escape_html(login.password) + "</dd>";
+            if (!address.empty()) {
+                body +=
+                    "<dt>" + p_.t("setup.address") + "</dt><dd>" + escape_html(address) + "</dd>";
+            }
+            body += "</dl><p class=\"card-how\">" + p_.t("card.how") + "</p></div>";
+        }
+        body += "</div>";
         return p_.render(200, p_.t("passwords.title"), body);
     }
 
-    Reply add_pupils(const ClassInfo& c, const std::vector<PupilLine>& lines) {
+    PasswordMaker password_maker(const PageRequest& r) const {
+        if (field(r, "words") != "1") return new_password;
+        std::string language = field(r, "words_language");
+        if (!has_easy_words(language)) language = p_.language.code;
+        return [language] { return easy_password(language); };
+    }
+
+    // The choice of easy words, for a form making new passwords.
+    std::string words_choice() const {
+        std::string html =
+            "<p><label class=\"inline-label\"><input type=\"checkbox\" name=\"words\" "
+            "value=\"1\"> " +
+            p_.t("words.choose") +
+            "</label> <select name=\"words_language\" "
+            "aria-label=\"" +
+            p_.t("words.language") + "\">";
+        for (std::size_t i = 0; i < LANGUAGES.size(); ++i) {
+            html += "<option value=\"" + std::string(LANGUAGES[i].code) + "\"" +
+                    (&LANGUAGES[i] == &p_.language ? " selected" : "") + ">" +
+                    escape_html(p_.language_names[i]) + "</option>";
+        }
+        return html + "</select></p><p class=\"muted\">" + p_.t("words.help") + "</p>";
+    }
+
+    Reply class_logins(const ClassInfo& c, const PageRequest& r) {
+        const auto pupils = store_.pupils_of_class(c.id);
+        if (!confirmed(r)) {
+            return confirm_page(
+                p_.t("class.logins"),
+                p_.t("confirm.logins", {{"class", c.name}, {"n", std::to_string(pupils.size())}}),
+                "/teacher/class/" + std::to_string(c.id) + "/logins", p_.t("class.logins"),
+                "/teacher/class/" + std::to_string(c.id),
+                {{"words", field(r, "words")}, {"words_language", field(r, "words_language")}});
+        }
+        const PasswordMaker make = password_maker(r);
+        std::vector<Login> logins;
+        for (const User& pupil : pupils) {
+            logins.push_back(Login{pupil.username,
+                                   reset_password(store_, s_.passwords(), pupil.id, make),
+                                   pupil.display_name});
+        }
+        audit("new-logins", c.name, std::to_string(logins.size()));
+        return passwords_page(c, logins);
+    }
+
+    Reply add_pupils(const ClassInfo& c, const std::vector<PupilLine>& lines,
+                     const PageRequest& r) {
         try {
             const std::vector<Login> logins =
-                create_pupils(store_, s_.passwords(), c.school_id, c.id, lines);
+                create_pupils(store_, s_.passwords(), c.school_id, c.id, lines, password_maker(r));
             audit("add-pupils", c.name, std::to_string(logins.size()));
             return passwords_page(c, logins);
         } catch (const AccountError& e) {
@@ -442,14 +513,14 @@ public:
         const auto name = r.form.find("name");
         const std::string display =
             name == r.form.end() || name->second.empty() ? username->second : name->second;
-        return add_pupils(c, {PupilLine{username->second, display}});
+        return add_pupils(c, {PupilLine{username->second, display}}, r);
     }
 
     Reply import_pupils(const ClassInfo& c, const PageRequest& r) {
         const auto file = r.form.find("csv");
         if (file == r.form.end()) return p_.message(400, "error.bad");
         try {
-            return add_pupils(c, read_pupil_csv(file->second));
+            return add_pupils(c, read_pupil_csv(file->second), r);
         } catch (const AccountError& e) {
             return class_page(c, problem_text(p_, e.problems), 400);
         }
@@ -483,7 +554,7 @@ public:
         }
         const std::string password = reset_password(store_, s_.passwords(), pupil.id);
         audit("reset", pupil.username);
-        return passwords_page(*c, {Login{pupil.username, password}});
+        return passwords_page(*c, {Login{pupil.username, password, pupil.display_name}});
     }
 
     static bool confirmed(const PageRequest& r) {
@@ -578,14 +649,25 @@ public:
             body);
     }
 
-    Reply setup(const PageRequest& r) {
-        const std::string address = "https://" + (r.host.empty() ? "PORTAL" : r.host);
-        const std::string body =
-            "<section><p>" + p_.t("setup.start") + "</p><p><code>game --portal " +
-            escape_html(address) + "</code></p><p>" + p_.t("setup.ca") +
-            "</p><p><code>game --portal " + escape_html(address) +
-            " --portal-ca cert.pem</code></p><p>" + p_.t("setup.pupils") + "</p><p>" +
-            p_.t("setup.address") + ": <code>" + escape_html(address) + "</code></p></section>";
+    // What to type on the classroom's machines. The address is the one the server was told
+    // (--public-address), never the request's Host header, which whoever sends the request
+    // chooses.
+    Reply setup() {
+        const std::string& configured = s_.settings_in_use().public_address;
+        const std::string address = configured.empty() ? "https://PORTAL-ADDRESS" : configured;
+        const std::string a = escape_html(address);
+        std::string body = "<section>";
+        if (configured.empty())
+            body += "<p class=\"message notice\">" + p_.t("setup.no_address") + "</p>";
+        body += "<p>" + p_.t("setup.start") + "</p><pre><code>planet-runner --portal " + a +
+                "</code></pre><p>" + p_.t("setup.ca") + "</p><pre><code>planet-runner --portal " +
+                a + " --portal-ca school-ca.pem</code></pre><p>" + p_.t("setup.pupils") +
+                "</p><p>" + p_.t("setup.address") + ": <code>" + a +
+                "</code></p></section><section><h2>" + p_.t("setup.many.title") + "</h2><p>" +
+                p_.t("setup.many") +
+                "</p><pre><code># /etc/planet-runner/portal.conf\nportal = " + a +
+                "\nportal-ca = /etc/planet-runner/school-ca.pem</code></pre><p class=\"muted\">" +
+                p_.t("setup.many_order") + "</p></section>";
         return p_.render(200, p_.t("setup.title"), body);
     }
 
@@ -906,7 +988,7 @@ public:
             return school_page("school.taken", 409);
         }
         audit("add-teacher", username);
-        return school_page("", 200, {Login{username, password}});
+        return school_page("", 200, {Login{username, password, name}});
     }
 
     Reply remove_teacher(const std::string& id_text, const PageRequest& r) {
@@ -1066,7 +1148,7 @@ Reply TeacherPages::handle(const PageRequest& r) {
         if (parts.size() == 1) {
             if (parts[0] == "logout" && post) return h.logout(r);
             if (parts[0] == "classes" && post) return h.create_class(r);
-            if (parts[0] == "setup" && get) return h.setup(r);
+            if (parts[0] == "setup" && get) return h.setup();
             if (parts[0] == "privacy" && get) return h.privacy();
             if (parts[0] == "password") return post ? h.change_password(r) : h.password_form();
         }
@@ -1102,6 +1184,7 @@ Reply TeacherPages::handle(const PageRequest& r) {
             if (parts.size() == 3 && parts[2] == "scores.csv" && get) return h.scores_csv(*c);
             if (parts.size() == 3 && parts[2] == "settings" && get) return h.class_settings(*c);
             if (parts.size() == 3 && parts[2] == "rename" && post) return h.rename_class(*c, r);
+            if (parts.size() == 3 && parts[2] == "logins" && post) return h.class_logins(*c, r);
             if (parts.size() == 3 && parts[2] == "delete" && post) return h.delete_class(*c, r);
             if (parts.size() == 4 && parts[2] == "level" && post) {
                 const auto change = h.level_change(parts[3], r);

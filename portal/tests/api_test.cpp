@@ -1088,6 +1088,28 @@ TEST_P(YearTest, TheWholeClassButtonsNameTheLevelAndTheClass) {
     EXPECT_NE(body.find("aria-label=\"New password for ana\""), std::string::npos);
 }
 
+TEST_P(YearTest, TheSetUpPageNamesTheInstalledGameAndTheConfiguredAddressNotTheHostHeader) {
+    ServiceSettings settings;
+    settings.public_address = "https://portal.hillside.example";
+    const Passwords hashing(HashCost::ForTestsOnly);
+    PortalService service(portal_->store(), hashing, settings, [this] { return clock_.load(); });
+    TeacherPages pages(service);
+    const Id teacher = portal_->store().find_user("teacher")->id;
+    const std::string token = service.open_session(teacher, 3600, new_session_token());
+    PageRequest r;
+    r.method = "GET";
+    r.path = "/setup";
+    r.cookie = std::string(TEACHER_COOKIE) + "=" + token;
+    r.host = "evil.example";
+    const Reply reply = pages.handle(r);
+    ASSERT_EQ(reply.http_status, 200);
+    EXPECT_NE(reply.body.find("planet-runner --portal https://portal.hillside.example"),
+              std::string::npos);
+    EXPECT_NE(reply.body.find("portal = https://portal.hillside.example"), std::string::npos);
+    EXPECT_EQ(reply.body.find("evil.example"), std::string::npos);
+    EXPECT_EQ(reply.body.find("game --portal"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, YearTest, testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const auto& info) { return test::backend_name(info.param); });
 

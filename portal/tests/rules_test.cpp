@@ -1,7 +1,11 @@
 // The rules for what comes from outside: forms, counts, scores, names, cookies, CSV.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+
 #include "csv.h"
+#include "easy_words.h"
 #include "rules.h"
 
 namespace portal {
@@ -154,6 +158,21 @@ TEST(CsvTest, ExportsNoCellASpreadsheetWouldRunWhateverItsSeparator) {
     EXPECT_EQ(csv_field("x,-2+3"), "\"x,'-2+3\"");
     EXPECT_EQ(csv_field("Anne-Marie"), "Anne-Marie");
     EXPECT_EQ(csv_field("a;b"), "\"a;b\"");
+}
+
+TEST(EasyWordsTest, ThreeWordsOfTheLanguageAndADigitAndRarelyTheSameTwice) {
+    for (const char* language : {"EN", "DE", "HR", "BAQ", "ES", "XX"}) {
+        std::set<std::string> seen;
+        for (int i = 0; i < 50; ++i) {
+            const std::string password = easy_password(language);
+            EXPECT_TRUE(std::regex_match(password, std::regex("[a-z]+-[a-z]+-[a-z]+-[2-9]")))
+                << language << ": " << password;
+            seen.insert(password);
+        }
+        EXPECT_GT(seen.size(), 45u) << language;
+    }
+    EXPECT_TRUE(has_easy_words("BAQ"));
+    EXPECT_FALSE(has_easy_words("FR"));
 }
 
 }  // namespace

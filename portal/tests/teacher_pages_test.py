@@ -1,12 +1,17 @@
 """A teacher walks through the portal's pages in a real browser (Debian's chromium, headless,
 driven by selenium): logs in, creates a class, imports pupils from a CSV file, locks and unlocks
-levels, reads the scores, exports them as CSV, switches language and logs out. Every page is
-photographed at desktop and phone width into $PORTAL_SCREENSHOTS (default: a temporary folder,
-whose name is printed)."""
+levels, reads the scores, exports them as CSV, switches language and logs out; then, in German and
+English, imports a spreadsheet's class list with easy passwords, prints the login cards to PDF
+(A4 and Letter, turned into pictures with pdftoppm), uses the class on a phone, resets a password
+and removes a pupil after being asked, renames the class, runs the school's page and reads the
+privacy page. Every page is photographed at desktop and phone width into $PORTAL_SCREENSHOTS
+(default: a temporary folder, whose name is printed)."""
+import base64
 import json
 import os
 import re
 import shutil
+import socket
 import ssl
 import subprocess
 import tempfile
@@ -56,9 +61,13 @@ class TeacherPagesTest(unittest.TestCase):
                        capture_output=True)
         subprocess.run(admin + ["add-class", "Riverside", "9Z"], check=True, capture_output=True)
         ready = os.path.join(cls.folder, "ready")
+        with socket.socket() as probe:  # a free port, so that the public address names it
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
         cls.server = subprocess.Popen(
-            [SERVER, "--db", db, "--cert", cert, "--key", key, "--port", "0", "--ready-file",
-             ready, "--weak-password-hashing-for-tests"],
+            [SERVER, "--db", db, "--cert", cert, "--key", key, "--port", str(port),
+             "--ready-file", ready, "--public-address", "https://127.0.0.1:%d" % port,
+             "--weak-password-hashing-for-tests"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.time() + 20
         while not os.path.exists(ready):
@@ -116,6 +125,21 @@ class TeacherPagesTest(unittest.TestCase):
 
     def follow(self, link_text):
         self.click_and_wait(self.browser.find_element(By.LINK_TEXT, link_text))
+
+    def submit(self, action):
+        """Presses the button of the form that posts to `action`."""
+        self.click_and_wait(self.browser.find_element(
+            By.CSS_SELECTOR, "form[action='%s'] button" % action))
+
+    def print_to_pdf(self, name, width_inches, height_inches):
+        """Prints the page as chromium would on paper of that size; returns the PDF's path."""
+        answer = self.browser.execute_cdp_cmd("Page.printToPDF", {
+            "paperWidth": width_inches, "paperHeight": height_inches, "marginTop": 0,
+            "marginBottom": 0, "marginLeft": 0, "marginRight": 0, "preferCSSPageSize": False})
+        path = os.path.join(self.shots, name + ".pdf")
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(answer["data"]))
+        return path
 
     def click_button(self, text):
         for button in self.browser.find_elements(By.TAG_NAME, "button"):
@@ -213,7 +237,8 @@ class TeacherPagesTest(unittest.TestCase):
                          [["1", "ana"], ["2", "ben"]])
         self.photograph("06-leaderboard")
         self.follow("Classroom set-up")
-        self.assertIn("--portal " + self.base, b.page_source)
+        self.assertIn("planet-runner --portal " + self.base, b.page_source)
+        self.assertIn("portal = " + self.base, b.page_source)
         self.photograph("07-setup")
 
         # Another school's class is not there for this teacher.
@@ -233,6 +258,108 @@ class TeacherPagesTest(unittest.TestCase):
         self.assertEqual(self.heading(), "Teacher log in")
         b.get(class_url)
         self.assertEqual(self.heading(), "Teacher log in")
+
+
+    def test_b_a_school_year_in_german_and_english(self):
+        b = self.browser
+        self.open("/teacher/login?lang=DE")
+        self.assertEqual(self.heading(), "Anmeldung für Lehrkräfte")
+        b.find_element(By.ID, "username").send_keys("mrs.k")
+        b.find_element(By.ID, "password").send_keys(self.teacher_password)
+        self.submit("/teacher/login")
+        b.find_element(By.ID, "class-name").send_keys("6C")
+        self.submit("/teacher/classes")
+        class_url = b.current_url
+        class_path = urllib.parse.urlparse(class_url).path
+
+        # A class list as a German spreadsheet saves it, with easy German passwords.
+        csv = os.path.join(self.folder, "klasse.csv")
+        with open(csv, "w", encoding="utf-8-sig") as f:
+            f.write("Benutzername;Name;Geburtstag\r\nzeljko;Željko Šimić;1.2.\r\n"
+                    "zoe;Zoë Müller;3.4.\r\nlea;Léa; 5.6.\r\nmax;Max;7.8.\r\n")
+        b.find_element(By.ID, "csv").send_keys(csv)
+        b.find_element(By.CSS_SELECTOR, "form[action$='/import'] input[name=words]").click()
+        self.submit(class_path + "/import")
+        self.assertEqual(self.heading(), "Neue Passwörter")
+        rows = [r.find_elements(By.TAG_NAME, "td") for r in b.find_elements(By.TAG_NAME, "tr")[1:]]
+        logins = {r[0].text: r[1].text for r in rows}
+        self.assertEqual(sorted(logins), ["lea", "max", "zeljko", "zoe"])
+        for password in logins.values():
+            self.assertRegex(password, r"^[a-z]+-[a-z]+-[a-z]+-[2-9]$")
+        self.photograph("09-new-logins-german")
+
+        # Printed, the page is a sheet of cards, on A4 and on Letter.
+        for paper, size in (("a4", (8.27, 11.69)), ("letter", (8.5, 11.0))):
+            pdf = self.print_to_pdf("10-login-cards-" + paper, *size)
+            info = subprocess.run(["pdfinfo", pdf], check=True, capture_output=True,
+                                  text=True).stdout
+            points = re.search(r"Page size:\s+([\d.]+) x ([\d.]+) pts", info)
+            self.assertAlmostEqual(float(points.group(1)), size[0] * 72, delta=2)
+            self.assertAlmostEqual(float(points.group(2)), size[1] * 72, delta=2)
+            self.assertRegex(info, r"Pages:\s+1\n")
+            text = subprocess.run(["pdftotext", "-layout", pdf, "-"], check=True,
+                                  capture_output=True, text=True).stdout
+            for username, password in logins.items():
+                self.assertIn(username, text)
+                self.assertIn(password, text)
+            self.assertIn("Željko Šimić", text)
+            self.assertIn(self.base, text)
+            self.assertIn("Planetenläufer", text)
+            self.assertNotIn("Abmelden", text)  # no navigation on paper
+            subprocess.run(["pdftoppm", "-png", "-r", "50", "-singlefile", pdf,
+                            os.path.join(self.shots, "10-login-cards-" + paper)], check=True)
+
+        # On a phone, every pupil's name stays beside its buttons.
+        b.set_window_size(*WIDTHS["phone"])
+        b.get(class_url)
+        for row in b.find_elements(By.CSS_SELECTOR, "table.pupils tr[id]"):
+            name = row.find_element(By.CSS_SELECTOR, "td.who").rect
+            reset = row.find_element(By.CSS_SELECTOR, "a.button").rect
+            toggle = row.find_elements(By.CSS_SELECTOR, "button.toggle")[0].rect
+            for rect in (name, reset, toggle):
+                self.assertGreaterEqual(rect["x"], 0, row.text)
+                self.assertLessEqual(rect["x"] + rect["width"], WIDTHS["phone"][0], row.text)
+            self.assertLess(abs(reset["y"] - name["y"]), 110, row.text)
+        b.save_screenshot(os.path.join(self.shots, "11-class-phone-german.png"))
+        b.set_window_size(*WIDTHS["desktop"])
+
+        # A new password is asked for by name first.
+        row = b.find_element(By.XPATH, "//tr[td[@class='who']/a[text()='zoe']]")
+        self.click_and_wait(row.find_element(By.CSS_SELECTOR, "a.button"))
+        self.assertIn("Zoë Müller (zoe)", b.find_element(By.CSS_SELECTOR, ".message").text)
+        self.photograph("12-reset-asks-german")
+        self.click_and_wait(b.find_element(By.CSS_SELECTOR, "button.danger"))
+        self.assertEqual(self.heading(), "Neue Passwörter")
+
+        # In English from here: remove a pupil, after being asked by name.
+        b.get(class_url + "?lang=EN")
+        self.follow("max")
+        self.assertEqual(self.heading(), "Max")
+        self.follow("Remove Max and all their data")
+        self.assertIn("Remove Max (max)", b.find_element(By.CSS_SELECTOR, ".message").text)
+        self.photograph("13-remove-asks")
+        self.click_button("Remove pupil")
+        self.assertNotIn("max", [e.text for e in b.find_elements(By.CSS_SELECTOR, "td.who a")])
+
+        self.follow("Rename or delete the class")
+        name = b.find_element(By.ID, "class-name")
+        name.clear()
+        name.send_keys("6D")
+        self.submit(class_path + "/rename")
+        self.assertEqual(self.heading(), "6D")
+
+        self.follow("School")
+        self.assertEqual(self.heading(), "School Hillside")
+        log = b.find_elements(By.TAG_NAME, "table")[-1].text
+        for entry in ("removed a pupil", "new password", "added pupils", "renamed a class"):
+            self.assertIn(entry, log)
+        self.photograph("14-school")
+        self.follow("Privacy")
+        self.assertIn("365 days", b.page_source)
+        self.photograph("15-privacy")
+        self.follow("Deutsch")
+        self.assertEqual(self.heading(), "Datenschutz: was das Portal über Schüler speichert")
+        self.photograph("16-privacy-german")
 
 
 if __name__ == "__main__":
