@@ -1,7 +1,10 @@
 #include "accounts.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cctype>
 #include <set>
+#include <sstream>
 
 #include "csv.h"
 #include "rules.h"
@@ -189,6 +192,59 @@ std::string reset_password(Store& store, const Passwords& passwords, Id user_id,
     const std::string password = make();
     store.set_password(user_id, passwords.hash(password));
     return password;
+}
+
+namespace {
+
+nlohmann::json pupil_data(Store& store, const User& pupil) {
+    const auto klass = pupil.class_id ? store.class_info(*pupil.class_id) : std::nullopt;
+    const auto school = store.school(pupil.school_id);
+    nlohmann::json levels = nlohmann::json::object();
+    const auto open = store.levels(pupil.id);
+    for (int level = 1; level <= LEVEL_PERMISSIONS; ++level) {
+        levels["level" + std::to_string(level)] = open[level - 1];
+    }
+    nlohmann::json scores = nlohmann::json::array();
+    for (const TimedScore& t : store.timed_scores_of(pupil.id)) {
+        scores.push_back({{"level", t.score.level},
+                          {"total_run", t.score.total_run},
+                          {"total_collectibles", t.score.total_collectibles},
+                          {"total_score", t.score.total_score},
+                          {"posted_at", utc_text(t.created_at, "%Y-%m-%dT%H:%M:%SZ")}});
+    }
+    return {{"username", pupil.username},
+            {"name", pupil.display_name},
+            {"avatar", pupil.avatar},
+            {"class", klass ? klass->name : ""},
+            {"school", school ? school->name : ""},
+            {"levels", levels},
+            {"scores", scores},
+            {"sessions", store.count_sessions_of(pupil.id)}};
+}
+
+}  // namespace
+
+std::string pupil_data_json(Store& store, const User& pupil) {
+    return pupil_data(store, pupil).dump(2);
+}
+
+std::string pupil_data_csv(Store& store, const User& pupil) {
+    const nlohmann::json data = pupil_data(store, pupil);
+    std::ostringstream out;
+    out << "what,level,total_run,total_collectibles,total_score,value\r\n";
+    for (const char* key : {"username", "name", "avatar", "class", "school"}) {
+        out << key << ",,,,," << csv_field(data[key].get<std::string>()) << "\r\n";
+    }
+    for (const auto& [level, open] : data["levels"].items()) {
+        out << level << ",,,,," << (open.get<bool>() ? "open" : "locked") << "\r\n";
+    }
+    for (const auto& score : data["scores"]) {
+        out << "score," << score["level"] << ',' << score["total_run"] << ','
+            << score["total_collectibles"] << ',' << score["total_score"] << ','
+            << score["posted_at"].get<std::string>() << "\r\n";
+    }
+    out << "sessions,,,,," << data["sessions"] << "\r\n";
+    return out.str();
 }
 
 void write_scores_csv(std::ostream& out, const std::vector<ExportedScore>& scores) {

@@ -68,6 +68,11 @@ std::vector<Login> create_pupils(Store& store, const Passwords& passwords, Id sc
 std::string reset_password(Store& store, const Passwords& passwords, Id user_id,
                            const PasswordMaker& make = new_password);
 
+// Everything kept about a pupil (name, class, school, levels, every score, open sessions), for
+// the pupil or their parents: as JSON, and as CSV rows "what,level,...,value".
+std::string pupil_data_json(Store& store, const User& pupil);
+std::string pupil_data_csv(Store& store, const User& pupil);
+
 // Scores as CSV with a header line, for spreadsheets.
 void write_scores_csv(std::ostream& out, const std::vector<ExportedScore>& scores);
 

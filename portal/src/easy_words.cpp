@@ -12,53 +12,51 @@ namespace {
 using Words = std::array<const char*, 64>;
 
 constexpr Words ENGLISH = {
-    "apple", "bear",  "bird",  "boat",  "book",  "cake",  "cat",   "cloud", "corn",  "cow",
-    "desk",  "dog",   "drum",  "duck",  "egg",   "fish",  "flag",  "frog",  "goat",  "hat",
-    "hill",  "horse", "kite",  "lake",  "lamp",  "leaf",  "lion",  "moon",  "mouse", "nest",
-    "owl",   "pear",  "pig",   "pond",  "rain",  "ring",  "river", "rock",  "rose",  "sand",
-    "seal",  "ship",  "shoe",  "snow",  "sock",  "star",  "sun",   "swan",  "tent",  "tiger",
-    "toad",  "tree",  "wave",  "whale", "wind",  "wolf",  "zebra", "bell",  "coat",  "fox",
-    "milk",  "nut",   "ball",  "bread"};
+    "apple", "bear",  "bird", "boat",  "book", "cake",  "cat",   "cloud", "corn", "cow",   "desk",
+    "dog",   "drum",  "duck", "egg",   "fish", "flag",  "frog",  "goat",  "hat",  "hill",  "horse",
+    "kite",  "lake",  "lamp", "leaf",  "lion", "moon",  "mouse", "nest",  "owl",  "pear",  "pig",
+    "pond",  "rain",  "ring", "river", "rock", "rose",  "sand",  "seal",  "ship", "shoe",  "snow",
+    "sock",  "star",  "sun",  "swan",  "tent", "tiger", "toad",  "tree",  "wave", "whale", "wind",
+    "wolf",  "zebra", "bell", "coat",  "fox",  "milk",  "nut",   "ball",  "bread"};
 
 constexpr Words GERMAN = {
-    "apfel",  "vogel", "boot",  "buch",   "kuchen", "katze",  "wolke",   "mais",  "kuh",
-    "tisch",  "hund",  "ente",  "fisch",  "fahne",  "frosch", "ziege",   "hut",   "berg",
-    "pferd",  "see",   "lampe", "blatt",  "mond",   "maus",   "nest",    "eule",  "birne",
-    "teich",  "regen", "ring",  "fluss",  "stein",  "rose",   "sand",    "robbe", "schiff",
-    "schuh",  "socke", "stern", "sonne",  "schwan", "zelt",   "tiger",   "baum",  "welle",
-    "wal",    "wind",  "wolf",  "zebra",  "glocke", "mantel", "fuchs",   "milch", "nuss",
-    "ball",   "brot",  "hase",  "insel",  "kerze",  "nase",   "pilz",    "rabe",  "wurm",
-    "zug"};
+    "apfel",  "vogel", "boot",  "buch",  "kuchen", "katze",  "wolke", "mais",  "kuh",   "tisch",
+    "hund",   "ente",  "fisch", "fahne", "frosch", "ziege",  "hut",   "berg",  "pferd", "see",
+    "lampe",  "blatt", "mond",  "maus",  "nest",   "eule",   "birne", "teich", "regen", "ring",
+    "fluss",  "stein", "rose",  "sand",  "robbe",  "schiff", "schuh", "socke", "stern", "sonne",
+    "schwan", "zelt",  "tiger", "baum",  "welle",  "wal",    "wind",  "wolf",  "zebra", "glocke",
+    "mantel", "fuchs", "milch", "nuss",  "ball",   "brot",   "hase",  "insel", "kerze", "nase",
+    "pilz",   "rabe",  "wurm",  "zug"};
 
 constexpr Words CROATIAN = {
-    "jabuka", "medvjed", "ptica", "brod",   "knjiga", "torta",   "oblak",  "krava", "stol",
-    "pas",    "bubanj",  "patka", "jaje",   "riba",   "zastava", "koza",   "brdo",  "konj",
-    "zmaj",   "jezero",  "lampa", "list",   "lav",    "mjesec",  "sova",   "svinja", "prsten",
-    "rijeka", "stijena", "pijesak", "tuljan", "lada", "cipela",  "snijeg", "zvijezda", "sunce",
-    "labud",  "tigar",   "drvo",  "val",    "kit",    "vjetar",  "vuk",    "zebra", "zvono",
-    "kaput",  "lisica",  "mlijeko", "orah", "lopta",  "kruh",    "sir",    "limun", "nos",
-    "oko",    "ruka",    "noga",  "kapa",   "vlak",   "auto",    "more",   "otok",  "grad",
-    "cesta"};
+    "jabuka", "medvjed", "ptica",    "brod",   "knjiga",  "torta",   "oblak",   "krava",
+    "stol",   "pas",     "bubanj",   "patka",  "jaje",    "riba",    "zastava", "koza",
+    "brdo",   "konj",    "zmaj",     "jezero", "lampa",   "list",    "lav",     "mjesec",
+    "sova",   "svinja",  "prsten",   "rijeka", "stijena", "pijesak", "tuljan",  "lada",
+    "cipela", "snijeg",  "zvijezda", "sunce",  "labud",   "tigar",   "drvo",    "val",
+    "kit",    "vjetar",  "vuk",      "zebra",  "zvono",   "kaput",   "lisica",  "mlijeko",
+    "orah",   "lopta",   "kruh",     "sir",    "limun",   "nos",     "oko",     "ruka",
+    "noga",   "kapa",    "vlak",     "auto",   "more",    "otok",    "grad",    "cesta"};
 
 constexpr Words BASQUE = {
-    "sagar",  "hartz",  "txori",  "txalupa", "liburu", "opil",   "katu",   "hodei",  "arto",
-    "behi",   "mahai",  "txakur", "danbor",  "ahate",  "arrain", "igel",   "ahuntz", "txapel",
-    "mendi",  "zaldi",  "kometa", "laku",    "hosto",  "lehoi",  "ilargi", "sagu",   "habia",
-    "hontz",  "udare",  "txerri", "euri",    "eraztun", "ibai",  "harri",  "arrosa", "harea",
-    "ontzi",  "zapata", "elur",   "izar",    "eguzki", "denda",  "tigre",  "apo",    "zuhaitz",
-    "olatu",  "balea",  "haize",  "otso",    "zebra",  "kanpai", "beroki", "azeri",  "esne",
-    "intxaur", "baloi", "ogi",    "gazta",   "limoi",  "sudur",  "begi",   "esku",   "oin",
-    "itsaso"};
+    "sagar",  "hartz",  "txori",  "txalupa", "liburu",  "opil",   "katu",    "hodei",
+    "arto",   "behi",   "mahai",  "txakur",  "danbor",  "ahate",  "arrain",  "igel",
+    "ahuntz", "txapel", "mendi",  "zaldi",   "kometa",  "laku",   "hosto",   "lehoi",
+    "ilargi", "sagu",   "habia",  "hontz",   "udare",   "txerri", "euri",    "eraztun",
+    "ibai",   "harri",  "arrosa", "harea",   "ontzi",   "zapata", "elur",    "izar",
+    "eguzki", "denda",  "tigre",  "apo",     "zuhaitz", "olatu",  "balea",   "haize",
+    "otso",   "zebra",  "kanpai", "beroki",  "azeri",   "esne",   "intxaur", "baloi",
+    "ogi",    "gazta",  "limoi",  "sudur",   "begi",    "esku",   "oin",     "itsaso"};
 
 constexpr Words SPANISH = {
-    "manzana", "oso",    "gato",    "nube",   "vaca",   "mesa",   "perro",   "tambor", "pato",
-    "huevo",   "pez",    "bandera", "rana",   "cabra",  "gorro",  "colina",  "caballo", "cometa",
-    "lago",    "hoja",   "luna",    "nido",   "pera",   "cerdo",  "charco",  "lluvia", "anillo",
-    "mar",     "roca",   "rosa",    "arena",  "foca",   "nave",   "zapato",  "nieve",  "media",
-    "estrella", "sol",   "cisne",   "tienda", "tigre",  "sapo",   "ola",     "ballena", "viento",
-    "lobo",    "cebra",  "campana", "abrigo", "zorro",  "leche",  "nuez",    "pelota", "queso",
-    "pan",     "uva",    "fresa",   "torre",  "casa",   "playa",  "flor",    "isla",   "barco",
-    "tren"};
+    "manzana", "oso",    "gato",   "nube",    "vaca",     "mesa",  "perro", "tambor",
+    "pato",    "huevo",  "pez",    "bandera", "rana",     "cabra", "gorro", "colina",
+    "caballo", "cometa", "lago",   "hoja",    "luna",     "nido",  "pera",  "cerdo",
+    "charco",  "lluvia", "anillo", "mar",     "roca",     "rosa",  "arena", "foca",
+    "nave",    "zapato", "nieve",  "media",   "estrella", "sol",   "cisne", "tienda",
+    "tigre",   "sapo",   "ola",    "ballena", "viento",   "lobo",  "cebra", "campana",
+    "abrigo",  "zorro",  "leche",  "nuez",    "pelota",   "queso", "pan",   "uva",
+    "fresa",   "torre",  "casa",   "playa",   "flor",     "isla",  "barco", "tren"};
 
 const Words& words_of(std::string_view language) {
     if (language == "DE") return GERMAN;

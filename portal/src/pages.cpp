@@ -751,52 +751,13 @@ public:
         return redirect("/teacher/class/" + std::to_string(to->id));
     }
 
-    // All that is kept about one pupil, for the pupil or their parents.
-    nlohmann::json pupil_data(const User& pupil) {
-        const auto c = pupil.class_id ? store_.class_info(*pupil.class_id) : std::nullopt;
-        nlohmann::json levels = nlohmann::json::object();
-        const auto open = store_.levels(pupil.id);
-        for (int level = 1; level <= LEVEL_PERMISSIONS; ++level) {
-            levels["level" + std::to_string(level)] = open[level - 1];
-        }
-        nlohmann::json scores = nlohmann::json::array();
-        for (const TimedScore& t : store_.timed_scores_of(pupil.id)) {
-            scores.push_back({{"level", t.score.level},
-                              {"total_run", t.score.total_run},
-                              {"total_collectibles", t.score.total_collectibles},
-                              {"total_score", t.score.total_score},
-                              {"posted_at", utc_text(t.created_at, "%Y-%m-%dT%H:%M:%SZ")}});
-        }
-        return {{"username", pupil.username}, {"name", pupil.display_name},
-                {"avatar", pupil.avatar},     {"class", c ? c->name : ""},
-                {"school", school_name()},    {"levels", levels},
-                {"scores", scores},           {"sessions", store_.count_sessions_of(pupil.id)}};
-    }
-
     Reply pupil_export(const User& pupil, bool json) {
-        const nlohmann::json data = pupil_data(pupil);
         audit("export-pupil", pupil.username);
-        Reply reply;
+        Reply reply{200,
+                    json ? pupil_data_json(store_, pupil) : pupil_data_csv(store_, pupil),
+                    {},
+                    json ? "application/json; charset=utf-8" : "text/csv; charset=utf-8"};
         const std::string file = "pupil-" + pupil.username + (json ? ".json" : ".csv");
-        if (json) {
-            reply = Reply{200, data.dump(2), {}, "application/json; charset=utf-8"};
-        } else {
-            std::ostringstream out;
-            out << "what,level,total_run,total_collectibles,total_score,value\r\n";
-            for (const char* key : {"username", "name", "avatar", "class", "school"}) {
-                out << key << ",,,,," << csv_field(data[key].get<std::string>()) << "\r\n";
-            }
-            for (const auto& [level, open] : data["levels"].items()) {
-                out << level << ",,,,," << (open.get<bool>() ? "open" : "locked") << "\r\n";
-            }
-            for (const auto& score : data["scores"]) {
-                out << "score," << score["level"] << ',' << score["total_run"] << ','
-                    << score["total_collectibles"] << ',' << score["total_score"] << ','
-                    << score["posted_at"].get<std::string>() << "\r\n";
-            }
-            out << "sessions,,,,," << data["sessions"] << "\r\n";
-            reply = Reply{200, out.str(), {}, "text/csv; charset=utf-8"};
-        }
         reply.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + file + "\"");
         return reply;
     }

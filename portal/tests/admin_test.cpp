@@ -261,6 +261,69 @@ TEST_P(AdminTest, ExportsTheSchoolsScoresAsCsv) {
     EXPECT_EQ(admin({"export-scores", "Nowhere"}), 1);
 }
 
+TEST_P(AdminTest, LooksAfterAPupilsDataAndTheSchoolsYear) {
+    school_with_class();
+    ASSERT_EQ(admin({"add-class", "Hillside", "6A"}), 0);
+    ASSERT_EQ(admin({"add-pupil", "Hillside", "5B", "ana", "Ana Kovač"}), 0);
+    ASSERT_EQ(admin({"add-pupil", "Hillside", "5B", "ben"}), 0);
+    const Id ana = store_->find_user("ana")->id;
+    store_->add_score(Score{ana, 2, 340, 12, 460}, system_clock_now());
+
+    ASSERT_EQ(admin({"export-pupil", "ana"}), 0) << err_;
+    EXPECT_NE(out_.find("\"name\": \"Ana Kovač\""), std::string::npos) << out_;
+    EXPECT_NE(out_.find("\"total_score\": 460"), std::string::npos) << out_;
+    ASSERT_EQ(admin({"export-pupil", "ana", "csv"}), 0) << err_;
+    EXPECT_NE(out_.find("score,2,340,12,460,"), std::string::npos) << out_;
+    EXPECT_EQ(admin({"export-pupil", "ana", "xml"}), 2);
+    EXPECT_EQ(admin({"export-pupil", "mrs.k"}), 1);
+
+    ASSERT_EQ(admin({"move-pupil", "ana", "6A"}), 0) << err_;
+    EXPECT_EQ(store_->user(ana)->class_id, store_->find_class(store_->user(ana)->school_id, "6A"));
+    ASSERT_EQ(admin({"rename-class", "Hillside", "6A", "7A"}), 0) << err_;
+    EXPECT_EQ(admin({"rename-class", "Hillside", "7A", "5B"}), 1);
+    EXPECT_EQ(admin({"delete-class", "Hillside", "5B"}), 2);
+    ASSERT_EQ(admin({"delete-class", "Hillside", "5B", "--move-to", "7A"}), 0) << err_;
+    EXPECT_EQ(store_->find_user("ben")->class_id, store_->user(ana)->class_id);
+
+    ASSERT_EQ(admin({"add-teacher", "Hillside", "mr.n", "Mr N", "--admin"}), 0) << err_;
+    EXPECT_TRUE(can_log_in("mr.n", printed_password("mr.n")));
+    EXPECT_TRUE(store_->find_user("mr.n")->is_admin);
+    EXPECT_TRUE(store_->find_user("mrs.k")->is_admin);  // the school's first teacher
+    ASSERT_EQ(admin({"remove-teacher", "mr.n"}), 0) << err_;
+    EXPECT_FALSE(store_->find_user("mr.n"));
+
+    EXPECT_EQ(admin({"set-retention", "Hillside", "3"}), 2);
+    EXPECT_EQ(admin({"set-retention", "Hillside", "30days"}), 2);
+    ASSERT_EQ(admin({"set-retention", "Hillside", "30"}), 0) << err_;
+    EXPECT_EQ(store_->school(store_->user(ana)->school_id)->retention_days, 30);
+    ASSERT_EQ(admin({"purge"}), 0);
+
+    ASSERT_EQ(admin({"remove-pupil", "ben"}), 0) << err_;
+    EXPECT_FALSE(store_->find_user("ben"));
+
+    // The end of the year shows what it would touch and acts only with --yes.
+    ASSERT_EQ(admin({"end-year", "Hillside", "archive"}), 0) << err_;
+    EXPECT_NE(out_.find("classes: 1, pupils: 1, scores: 1"), std::string::npos) << out_;
+    const Id klass = *store_->user(ana)->class_id;
+    EXPECT_FALSE(store_->class_info(klass)->archived_at);
+    ASSERT_EQ(admin({"end-year", "Hillside", "archive", "--yes"}), 0) << err_;
+    EXPECT_TRUE(store_->class_info(klass)->archived_at);
+    ASSERT_EQ(admin({"end-year", "Hillside", "delete"}), 0) << err_;
+    EXPECT_TRUE(store_->user(ana));
+    ASSERT_EQ(admin({"end-year", "Hillside", "delete", "--yes"}), 0) << err_;
+    EXPECT_FALSE(store_->user(ana));
+    EXPECT_EQ(admin({"end-year", "Hillside", "tidy"}), 2);
+
+    ASSERT_EQ(admin({"audit-log", "Hillside"}), 0) << err_;
+    for (const char* action : {"export-pupil", "move-pupil:6A", "remove-pupil", "add-teacher",
+                               "remove-teacher", "set-retention", "year-archive", "year-delete"}) {
+        EXPECT_NE(out_.find(std::string("portal-admin,") + action), std::string::npos)
+            << action << "\n"
+            << out_;
+    }
+    EXPECT_EQ(out_.find(",ana\n"), std::string::npos) << "removed pupils appear by number only";
+}
+
 TEST_P(AdminTest, UnknownCommandsShowTheUsage) {
     EXPECT_EQ(admin({}), 2);
     EXPECT_NE(err_.find("usage: portal-admin"), std::string::npos);
