@@ -10,6 +10,7 @@
 #include "csv.h"
 #include "rules.h"
 #include "service.h"
+#include "time_zone.h"
 
 namespace portal {
 namespace {
@@ -287,6 +288,19 @@ int set_retention(Context& c, const std::vector<std::string>& a) {
     return 0;
 }
 
+int set_time_zone(Context& c, const std::vector<std::string>& a) {
+    if (a.size() != 2) return 2;
+    if (!TimeZone::load(a[1])) {
+        throw BadUsage{"'" + a[1] +
+                       "' is not a time zone of /usr/share/zoneinfo (say Europe/Zagreb)"};
+    }
+    const Id school = school_named(c.store, a[0]);
+    c.store.set_time_zone(school, a[1]);
+    c.store.audit(school, system_clock_now(), ADMIN_ACTOR, "set-time-zone", a[1]);
+    c.out << "times of " << a[0] << " are shown in " << a[1] << "\n";
+    return 0;
+}
+
 int purge(Context& c, const std::vector<std::string>& a) {
     if (!a.empty()) return 2;
     c.out << c.store.purge_expired(system_clock_now()) << " scores deleted\n";
@@ -370,6 +384,7 @@ int run_admin(const std::vector<std::string>& args, Store& store, const Password
         {"add-teacher", add_teacher},
         {"remove-teacher", remove_teacher},
         {"set-retention", set_retention},
+        {"set-time-zone", set_time_zone},
         {"purge", purge},
         {"end-year", end_year},
         {"audit-log", audit_log},

@@ -29,6 +29,7 @@ inline constexpr const char* ADMIN_USAGE = R"(usage: portal-admin [--db ADDRESS]
   add-teacher SCHOOL USERNAME [NAME] [--admin]  a new one-time password; --admin: a school admin
   remove-teacher USERNAME
   set-retention SCHOOL DAYS                     scores older than DAYS (7-3650) are deleted
+  set-time-zone SCHOOL ZONE                     times on the pages in ZONE (say Europe/Zagreb)
   purge                                         delete what every school's retention period ended
   end-year SCHOOL archive|delete [--yes]        a summary, then with --yes: put this year's
                                                 classes away, or delete the put-away ones

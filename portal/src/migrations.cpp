@@ -109,6 +109,10 @@ CREATE TABLE audit_log (
 );
 CREATE INDEX audit_log_school ON audit_log (school_id, at);
 )"},
+    // The teachers' pages show times in the school's own zone.
+    Step{6, R"(
+ALTER TABLE schools ADD COLUMN time_zone TEXT NOT NULL DEFAULT 'UTC';
+)"},
 };
 
 std::string for_dialect(std::string sql, Dialect dialect) {

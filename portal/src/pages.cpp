@@ -55,10 +55,6 @@ bool same_token(const std::string& a, const std::string& b) {
     return a.size() == b.size() && !a.empty() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-std::string when(const std::optional<Seconds>& t, const std::string& never) {
-    return t ? utc_text(*t, "%Y-%m-%d %H:%M") : never;
-}
-
 // One page being made: the language, the teacher (when logged in) and the form token.
 struct Page {
     const std::map<std::string, std::string>& texts;
@@ -67,6 +63,12 @@ struct Page {
     const std::vector<std::string>& language_names;  // each in its own language
     std::optional<User> teacher;
     std::string csrf;
+    TimeZone zone = TimeZone::utc();  // the teacher's school's
+
+    // A time as the school's clocks show it, with the zone's name.
+    std::string when(const std::optional<Seconds>& t, const std::string& never = "") const {
+        return t ? zone.format(*t, "%Y-%m-%d %H:%M") : never;
+    }
 
     // A text of the table, escaped, with {name} fields filled in (their values escaped too).
     std::string t(const std::string& key,
@@ -204,6 +206,15 @@ TeacherPages::TeacherPages(PortalService& service) : service_(service) {
         }
         language_names_.push_back(texts_[l.code]["lang.name"]);
     }
+}
+
+TimeZone TeacherPages::zone(const std::string& name) {
+    const std::lock_guard lock(zones_mutex_);
+    const auto found = zones_.find(name);
+    if (found != zones_.end()) return found->second;
+    const TimeZone zone = TimeZone::load(name).value_or(TimeZone::utc());
+    zones_.emplace(name, zone);
+    return zone;
 }
 
 namespace {
@@ -358,11 +369,11 @@ public:
                     escape_html(pupil.user.username) + "</a>";
             if (pupil.held_until > s_.now()) {
                 body += " <span class=\"held\">" +
-                        p_.t("class.held", {{"time", when(pupil.held_until, "")}}) + "</span>";
+                        p_.t("class.held", {{"time", p_.when(pupil.held_until)}}) + "</span>";
             }
             body += "</td><td class=\"wide\">" + escape_html(pupil.user.display_name) +
                     "</td><td class=\"wide\">" +
-                    escape_html(when(pupil.last_played, p_.t("class.never"))) + "</td>";
+                    escape_html(p_.when(pupil.last_played, p_.t("class.never"))) + "</td>";
             for (const auto& best : pupil.best) {
                 body += "<td class=\"num wide\">" + (best ? std::to_string(*best) : "–") + "</td>";
             }
@@ -589,7 +600,7 @@ public:
                     "</td><td class=\"num wide\">" + std::to_string(it->score.total_run) +
                     "</td><td class=\"num wide\">" + std::to_string(it->score.total_collectibles) +
                     "</td><td class=\"num\">" + std::to_string(it->score.total_score) +
-                    "</td><td>" + escape_html(when(it->created_at, "")) + "</td></tr>";
+                    "</td><td>" + escape_html(p_.when(it->created_at, "")) + "</td></tr>";
         }
         body += "</table></div></section>";
         return p_.render(200, p_.t("scores.title", {{"class", c.name}}), body);
@@ -910,6 +921,14 @@ public:
                 "\" required><button type=\"submit\">" + p_.t("school.save") +
                 "</button></form><p class=\"muted\">" + p_.t("school.retention_help") +
                 "</p></section>";
+        body += "<section><h2>" + p_.t("school.time_zone") + "</h2><form method=\"post\" " +
+                "action=\"/teacher/school/time-zone\">" + p_.token_field() +
+                "<label for=\"zone\">" + p_.t("school.time_zone_name") +
+                "</label><input type=\"text\" id=\"zone\" name=\"zone\" required "
+                "maxlength=\"64\" value=\"" +
+                escape_html(school ? school->time_zone : "UTC") + "\"><button type=\"submit\">" +
+                p_.t("school.save") + "</button></form><p class=\"muted\">" +
+                p_.t("school.time_zone_help", {{"now", p_.when(s_.now())}}) + "</p></section>";
         const YearSummary y = store_.year_summary(p_.teacher->school_id);
         body += "<section><h2>" + p_.t("year.title") + "</h2><p>" +
                 p_.t("year.summary", {{"classes", std::to_string(y.classes)},
@@ -924,9 +943,9 @@ public:
                 p_.t("scores.when") + "</th><th>" + p_.t("audit.who") + "</th><th>" +
                 p_.t("audit.what") + "</th><th>" + p_.t("audit.subject") + "</th></tr>";
         for (const AuditEntry& e : store_.audit_log(p_.teacher->school_id, 200)) {
-            body += "<tr><td>" + escape_html(when(e.at, "")) + "</td><td>" + escape_html(e.actor) +
-                    "</td><td>" + audit_action(e.action) + "</td><td>" + escape_html(e.subject) +
-                    "</td></tr>";
+            body += "<tr><td>" + escape_html(p_.when(e.at, "")) + "</td><td>" +
+                    escape_html(e.actor) + "</td><td>" + audit_action(e.action) + "</td><td>" +
+                    escape_html(e.subject) + "</td></tr>";
         }
         body += "</table></div></section>";
         return p_.render(status, p_.t("school.title", {{"school", school ? school->name : ""}}),
@@ -977,6 +996,14 @@ public:
         store_.set_retention(p_.teacher->school_id, static_cast<int>(*days));
         audit("set-retention", std::to_string(*days));
         s_.purge_expired();
+        return redirect("/teacher/school");
+    }
+
+    Reply set_time_zone(const PageRequest& r) {
+        const std::string zone = field(r, "zone");
+        if (!TimeZone::load(zone)) return school_page("school.bad_zone", 400);
+        store_.set_time_zone(p_.teacher->school_id, zone);
+        audit("set-time-zone", zone);
         return redirect("/teacher/school");
     }
 
@@ -1092,6 +1119,9 @@ Reply TeacherPages::handle(const PageRequest& r) {
         if (auto session = service_.session_of(r.cookie, TEACHER_COOKIE, Role::Teacher)) {
             page.teacher = std::move(session->first);
             page.csrf = session->second.csrf;
+            if (const auto school = service_.store().school(page.teacher->school_id)) {
+                page.zone = zone(school->time_zone);
+            }
         } else if (get && parts.size() == 1 && parts[0] == "privacy") {
             return h.privacy();  // for parents too, without a login
         } else {
@@ -1118,6 +1148,7 @@ Reply TeacherPages::handle(const PageRequest& r) {
             if (parts.size() == 1 && get) return h.school_page();
             if (parts.size() == 2 && parts[1] == "teachers" && post) return h.add_teacher(r);
             if (parts.size() == 2 && parts[1] == "retention" && post) return h.set_retention(r);
+            if (parts.size() == 2 && parts[1] == "time-zone" && post) return h.set_time_zone(r);
             if (parts.size() == 3 && parts[1] == "year" && post) {
                 if (parts[2] == "archive") return h.end_of_year(false, r);
                 if (parts[2] == "delete") return h.end_of_year(true, r);

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "rules.h"
 #include "service.h"
+#include "time_zone.h"
 
 namespace portal {
 
@@ -40,8 +42,13 @@ public:
     Reply handle(const PageRequest& request);
 
 private:
+    // The zone of that name, read once (UTC for one that cannot be read).
+    TimeZone zone(const std::string& name);
+
     PortalService& service_;
     std::map<std::string, std::map<std::string, std::string>> texts_;  // language -> key -> text
+    std::mutex zones_mutex_;
+    std::map<std::string, TimeZone> zones_;
     std::vector<std::string> language_names_;
 };
 

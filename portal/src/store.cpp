@@ -427,11 +427,11 @@ std::optional<Seconds> Store::held_until(const std::string& subject, Seconds now
 std::optional<SchoolInfo> Store::school(Id school_id) {
     std::optional<SchoolInfo> found;
     db_->with_connection([&](Connection& c) {
-        const Rows rows =
-            c.query("SELECT id, name, retention_days FROM schools WHERE id = $1", {school_id});
+        const Rows rows = c.query(
+            "SELECT id, name, retention_days, time_zone FROM schools WHERE id = $1", {school_id});
         if (!rows.empty()) {
             found = SchoolInfo{rows[0].integer(0), rows[0].text(1),
-                               static_cast<int>(rows[0].integer(2))};
+                               static_cast<int>(rows[0].integer(2)), rows[0].text(3)};
         }
     });
     return found;
@@ -441,6 +441,12 @@ void Store::set_retention(Id school_id, int days) {
     db_->with_connection([&](Connection& c) {
         c.query("UPDATE schools SET retention_days = $2 WHERE id = $1",
                 {school_id, std::int64_t{days}});
+    });
+}
+
+void Store::set_time_zone(Id school_id, const std::string& zone) {
+    db_->with_connection([&](Connection& c) {
+        c.query("UPDATE schools SET time_zone = $2 WHERE id = $1", {school_id, zone});
     });
 }
 

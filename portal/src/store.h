@@ -83,7 +83,8 @@ struct ClassInfo {
 struct SchoolInfo {
     Id id = 0;
     std::string name;
-    int retention_days = 365;  // scores older than this are deleted
+    int retention_days = 365;       // scores older than this are deleted
+    std::string time_zone = "UTC";  // a zone name of the system's zone files
 };
 
 inline constexpr int MIN_RETENTION_DAYS = 7;
@@ -203,6 +204,7 @@ public:
     // ---- a school year ----
     std::optional<SchoolInfo> school(Id school_id);
     void set_retention(Id school_id, int days);
+    void set_time_zone(Id school_id, const std::string& zone);
     std::vector<User> teachers_of(Id school_id);
     // Everything kept about the user (scores, answers, levels, sessions, login holds) and the
     // user, in one transaction. False when there was no such user.

@@ -1110,6 +1110,28 @@ TEST_P(YearTest, TheSetUpPageNamesTheInstalledGameAndTheConfiguredAddressNotTheH
     EXPECT_EQ(reply.body.find("game --portal"), std::string::npos);
 }
 
+TEST_P(YearTest, TimesAreShownInTheSchoolsZoneAndLabelled) {
+    portal_->store().database().with_connection(
+        [](Connection& c) { c.query("UPDATE users SET is_admin = 1 WHERE username = 'teacher'"); });
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string klass = "/teacher/class/" + std::to_string(class_);
+    EXPECT_EQ(post("/api/users/newscore", score_form(1, 10, 0), login("ana", "ana-pass")).http,
+              200);
+    // 1 000 000 is 1970-01-12 13:46 UTC.
+    EXPECT_NE(page(klass, teacher)->body.find("1970-01-12 13:46 UTC"), std::string::npos);
+    EXPECT_EQ(send_form("/teacher/school/time-zone", "zone=Nowhere%2FCity&csrf=" + token, teacher)
+                  ->status,
+              400);
+    EXPECT_EQ(send_form("/teacher/school/time-zone", "zone=Europe%2FZagreb&csrf=" + token, teacher)
+                  ->status,
+              303);
+    EXPECT_EQ(portal_->store().school(school_)->time_zone, "Europe/Zagreb");
+    EXPECT_NE(page(klass, teacher)->body.find("1970-01-12 14:46 CET"), std::string::npos);
+    EXPECT_NE(page(klass + "/scores", teacher)->body.find("1970-01-12 14:46 CET"),
+              std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, YearTest, testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const auto& info) { return test::backend_name(info.param); });
 

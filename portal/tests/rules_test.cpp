@@ -7,6 +7,7 @@
 #include "csv.h"
 #include "easy_words.h"
 #include "rules.h"
+#include "time_zone.h"
 
 namespace portal {
 namespace {
@@ -173,6 +174,25 @@ TEST(EasyWordsTest, ThreeWordsOfTheLanguageAndADigitAndRarelyTheSameTwice) {
     }
     EXPECT_TRUE(has_easy_words("BAQ"));
     EXPECT_FALSE(has_easy_words("FR"));
+}
+
+TEST(TimeZoneTest, ShowsTheSchoolsClockWithItsZoneAcrossSummerTime) {
+    const auto zagreb = TimeZone::load("Europe/Zagreb");
+    ASSERT_TRUE(zagreb) << "tzdata (scripts/setup installs it)";
+    // 2027-01-15 12:00 UTC is 13:00 in winter; 2027-07-15 12:00 UTC is 14:00 in summer.
+    EXPECT_EQ(zagreb->format(1800014400, "%Y-%m-%d %H:%M"), "2027-01-15 13:00 CET");
+    EXPECT_EQ(zagreb->format(1815652800, "%H:%M"), "14:00 CEST");
+    // The night the clocks go forward (2027-03-28 01:00 UTC).
+    EXPECT_EQ(zagreb->offset_at(1806195599), 3600);
+    EXPECT_EQ(zagreb->offset_at(1806195600), 7200);
+    const auto canary = TimeZone::load("Atlantic/Canary");
+    ASSERT_TRUE(canary);
+    EXPECT_EQ(canary->format(1800014400, "%H:%M"), "12:00 WET");
+    EXPECT_EQ(TimeZone::utc().format(1800014400, "%H:%M"), "12:00 UTC");
+    for (const char* bad : {"", "Nowhere/City", "../../etc/passwd", "/etc/passwd", "Europe/../UTC",
+                            "Europe/Zagreb\n"}) {
+        EXPECT_FALSE(TimeZone::load(bad)) << bad;
+    }
 }
 
 }  // namespace
