@@ -301,6 +301,18 @@ int set_time_zone(Context& c, const std::vector<std::string>& a) {
     return 0;
 }
 
+int reset_two_factor(Context& c, const std::vector<std::string>& a) {
+    if (a.size() != 1) return 2;
+    const auto user = c.store.find_user(a[0]);
+    if (!user || user->role != Role::Teacher) throw Refused{"no teacher named '" + a[0] + "'"};
+    c.store.clear_totp(user->id);
+    c.store.end_sessions_of(user->id);
+    c.store.audit(user->school_id, system_clock_now(), ADMIN_ACTOR, "reset-two-factor",
+                  user->username);
+    c.out << user->username << " sets up an authenticator again at the next login\n";
+    return 0;
+}
+
 int purge(Context& c, const std::vector<std::string>& a) {
     if (!a.empty()) return 2;
     c.out << c.store.purge_expired(system_clock_now()) << " scores deleted\n";
@@ -385,6 +397,7 @@ int run_admin(const std::vector<std::string>& args, Store& store, const Password
         {"remove-teacher", remove_teacher},
         {"set-retention", set_retention},
         {"set-time-zone", set_time_zone},
+        {"reset-two-factor", reset_two_factor},
         {"purge", purge},
         {"end-year", end_year},
         {"audit-log", audit_log},

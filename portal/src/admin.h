@@ -28,6 +28,7 @@ inline constexpr const char* ADMIN_USAGE = R"(usage: portal-admin [--db ADDRESS]
   delete-class SCHOOL CLASS --move-to CLASS | --remove-pupils
   add-teacher SCHOOL USERNAME [NAME] [--admin]  a new one-time password; --admin: a school admin
   remove-teacher USERNAME
+  reset-two-factor USERNAME                     a teacher who lost the phone and the recovery codes
   set-retention SCHOOL DAYS                     scores older than DAYS (7-3650) are deleted
   set-time-zone SCHOOL ZONE                     times on the pages in ZONE (say Europe/Zagreb)
   purge                                         delete what every school's retention period ended

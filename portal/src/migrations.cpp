@@ -113,6 +113,17 @@ CREATE INDEX audit_log_school ON audit_log (school_id, at);
     Step{6, R"(
 ALTER TABLE schools ADD COLUMN time_zone TEXT NOT NULL DEFAULT 'UTC';
 )"},
+    // Two-factor login for teachers: an authenticator app's secret (the one being set up apart),
+    // the last step used (a code logs in once), hashes of recovery codes; a school may require
+    // it of every teacher; a session whose password was right but whose code is still missing.
+    Step{7, R"(
+ALTER TABLE users ADD COLUMN totp_secret TEXT NOT NULL DEFAULT '';
+ALTER TABLE users ADD COLUMN totp_pending TEXT NOT NULL DEFAULT '';
+ALTER TABLE users ADD COLUMN totp_last_step {INT} NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN recovery_codes TEXT NOT NULL DEFAULT '';
+ALTER TABLE schools ADD COLUMN totp_required {INT} NOT NULL DEFAULT 0;
+ALTER TABLE sessions ADD COLUMN second_step {INT} NOT NULL DEFAULT 0;
+)"},
 };
 
 std::string for_dialect(std::string sql, Dialect dialect) {

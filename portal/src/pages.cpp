@@ -9,6 +9,7 @@
 #include "accounts.h"
 #include "csv.h"
 #include "easy_words.h"
+#include "totp.h"
 
 namespace portal::assets {
 extern const std::string_view TEXTS_EN, TEXTS_DE, TEXTS_HR, TEXTS_BAQ, TEXTS_ES, STYLE_CSS;
@@ -124,7 +125,8 @@ struct Page {
             if (teacher->is_admin) {
                 html += "<a href=\"/teacher/school\">" + t("nav.school") + "</a>";
             }
-            html += "<a href=\"/teacher/password\">" + t("nav.password") +
+            html += "<a href=\"/teacher/two-factor\">" + t("nav.two_factor") +
+                    "</a><a href=\"/teacher/password\">" + t("nav.password") +
                     "</a><a href=\"/teacher/privacy\">" + t("nav.privacy") + "</a>" +
                     post_button("/teacher/logout", t("nav.logout"), "link") + "</nav>";
         }
@@ -262,17 +264,150 @@ public:
             s_.authenticate(username->second, password->second, r.address, Role::Teacher);
         if (result.outcome == LoginOutcome::Throttled) return login_form("login.throttled", 429);
         if (result.outcome == LoginOutcome::Refused) return login_form("login.wrong", 200);
+        // With an authenticator set up, the password opens only the step that asks its code.
+        const bool second_step = !store_.two_factor(result.user->id).secret.empty();
         const std::string token =
-            s_.open_session(result.user->id, TEACHER_SESSION, new_session_token());
-        Reply reply = redirect("/teacher/");
-        reply.headers.emplace_back(
-            "Set-Cookie", std::string(TEACHER_COOKIE) + "=" + token +
-                              "; Path=/teacher; Max-Age=" + std::to_string(TEACHER_SESSION) +
-                              "; Secure; HttpOnly; SameSite=Strict");
+            s_.open_session(result.user->id, second_step ? SECOND_STEP_SESSION : TEACHER_SESSION,
+                            new_session_token(), second_step);
+        Reply reply = redirect(second_step ? "/teacher/login/code" : "/teacher/");
+        reply.headers.emplace_back("Set-Cookie", teacher_cookie(token));
         reply.headers.emplace_back("Set-Cookie", std::string(LOGIN_TOKEN_COOKIE) +
                                                      "=; Path=/teacher; Max-Age=0; Secure; "
                                                      "HttpOnly; SameSite=Strict");
         return reply;
+    }
+
+    // ---- two-factor login ----
+
+    Reply code_form(const std::string& problem = "", int status = 200) {
+        std::string body;
+        if (!problem.empty()) body += "<p class=\"message\">" + p_.t(problem) + "</p>";
+        body += "<section><form method=\"post\" action=\"/teacher/login/code\">" +
+                p_.token_field() + "<label for=\"code\">" + p_.t("totp.code") +
+                "</label><input type=\"text\" id=\"code\" name=\"code\" "
+                "autocomplete=\"one-time-code\" inputmode=\"numeric\" required maxlength=\"20\">"
+                "<p class=\"muted\">" +
+                p_.t("totp.recovery_help") + "</p><button type=\"submit\">" + p_.t("login.submit") +
+                "</button></form>" +
+                p_.post_button("/teacher/logout", p_.t("confirm.cancel"), "link") + "</section>";
+        return p_.render(status, p_.t("totp.title"), body);
+    }
+
+    // The code of the teacher's app (or a recovery code), counted like a password.
+    LoginOutcome check_code(const User& teacher, const TwoFactor& tf, const std::string& code,
+                            const std::string& secret) {
+        const std::string subject =
+            "teacher:code:" + account_subject(Role::Teacher, teacher.username);
+        if (store_.reserve_attempt(subject, s_.now(), Store::HoldPolicy{})) {
+            return LoginOutcome::Throttled;
+        }
+        bool ok = false;
+        if (const auto step = totp_step_of(secret, code, s_.now())) {
+            ok = step > tf.last_step && store_.use_totp_step(teacher.id, *step);
+        } else if (!tf.secret.empty()) {
+            ok = store_.use_recovery_code(teacher.id, recovery_code_hash(code));
+        }
+        if (!ok) return LoginOutcome::Refused;
+        store_.clear_hold(subject);
+        return LoginOutcome::Accepted;
+    }
+
+    Reply second_step(const PageRequest& r) {
+        const TwoFactor tf = store_.two_factor(p_.teacher->id);
+        const LoginOutcome outcome = check_code(*p_.teacher, tf, field(r, "code"), tf.secret);
+        if (outcome == LoginOutcome::Throttled) return code_form("login.throttled", 429);
+        if (outcome != LoginOutcome::Accepted) return code_form("totp.wrong", 403);
+        s_.close_session(r.cookie, TEACHER_COOKIE);
+        const std::string token =
+            s_.open_session(p_.teacher->id, TEACHER_SESSION, new_session_token());
+        Reply reply = redirect("/teacher/");
+        reply.headers.emplace_back("Set-Cookie", teacher_cookie(token));
+        return reply;
+    }
+
+    bool two_factor_required() {
+        if (p_.teacher->is_admin) return true;
+        const auto school = store_.school(p_.teacher->school_id);
+        return school && school->totp_required;
+    }
+
+    Reply two_factor_page(const std::string& problem = "", int status = 200) {
+        const TwoFactor tf = store_.two_factor(p_.teacher->id);
+        std::string body;
+        if (!problem.empty()) body += "<p class=\"message\">" + p_.t(problem) + "</p>";
+        const bool required = two_factor_required();
+        if (!tf.secret.empty()) {
+            body += "<section><p>" + p_.t("totp.on", {{"n", std::to_string(tf.recovery_codes)}}) +
+                    "</p>";
+            if (!required) {
+                body += "<form method=\"post\" action=\"/teacher/two-factor/off\">" +
+                        p_.token_field() + "<label for=\"code\">" + p_.t("totp.code") +
+                        "</label><input type=\"text\" id=\"code\" name=\"code\" required "
+                        "autocomplete=\"one-time-code\" inputmode=\"numeric\"><button "
+                        "type=\"submit\" class=\"danger\">" +
+                        p_.t("totp.turn_off") + "</button></form>";
+            }
+            body += "</section>";
+            return p_.render(status, p_.t("totp.title"), body);
+        }
+        std::string secret = tf.pending;
+        if (secret.empty()) {
+            secret = new_totp_secret();
+            store_.set_totp_pending(p_.teacher->id, secret);
+        }
+        std::string grouped;
+        for (std::size_t i = 0; i < secret.size(); i += 4) {
+            grouped += (grouped.empty() ? "" : " ") + secret.substr(i, 4);
+        }
+        const std::string uri = totp_uri(secret, p_.teacher->username, "Planet Runner portal");
+        if (required) body += "<p class=\"message notice\">" + p_.t("totp.required") + "</p>";
+        body += "<section><p>" + p_.t("totp.set_up") + "</p><p><code class=\"secret\">" +
+                escape_html(grouped) + "</code></p><p class=\"muted\">" + p_.t("totp.uri") +
+                "</p><p><code>" + escape_html(uri) +
+                "</code></p><form method=\"post\" action=\"/teacher/two-factor\">" +
+                p_.token_field() + "<label for=\"code\">" + p_.t("totp.code") +
+                "</label><input type=\"text\" id=\"code\" name=\"code\" required "
+                "autocomplete=\"one-time-code\" inputmode=\"numeric\" maxlength=\"10\"><button "
+                "type=\"submit\">" +
+                p_.t("totp.turn_on") + "</button></form></section>";
+        return p_.render(status, p_.t("totp.title"), body);
+    }
+
+    Reply turn_on_two_factor(const PageRequest& r) {
+        const TwoFactor tf = store_.two_factor(p_.teacher->id);
+        if (tf.pending.empty() || !tf.secret.empty()) return two_factor_page("error.bad", 400);
+        const auto step = totp_step_of(tf.pending, field(r, "code"), s_.now());
+        if (!step) return two_factor_page("totp.wrong", 403);
+        const std::vector<std::string> codes = new_recovery_codes();
+        std::vector<std::string> hashes;
+        for (const std::string& code : codes) hashes.push_back(recovery_code_hash(code));
+        store_.activate_totp(p_.teacher->id, tf.pending, hashes, *step);
+        audit("two-factor-on", p_.teacher->username);
+        std::string body = "<p class=\"message notice\">" + p_.t("totp.codes_once") +
+                           "</p><section><ul class=\"recovery\">";
+        for (const std::string& code : codes) {
+            body += "<li><span class=\"password\">" + escape_html(code) + "</span></li>";
+        }
+        body += "</ul><p><a href=\"/teacher/\">" + p_.t("nav.classes") + "</a></p></section>";
+        return p_.render(200, p_.t("totp.title"), body);
+    }
+
+    Reply turn_off_two_factor(const PageRequest& r) {
+        if (two_factor_required()) return two_factor_page("totp.required", 403);
+        const TwoFactor tf = store_.two_factor(p_.teacher->id);
+        if (tf.secret.empty()) return redirect("/teacher/two-factor");
+        const LoginOutcome outcome = check_code(*p_.teacher, tf, field(r, "code"), tf.secret);
+        if (outcome != LoginOutcome::Accepted) return two_factor_page("totp.wrong", 403);
+        store_.clear_totp(p_.teacher->id);
+        audit("two-factor-off", p_.teacher->username);
+        return redirect("/teacher/two-factor");
+    }
+
+    Reply set_totp_required(const PageRequest& r) {
+        const bool required = field(r, "required") == "1";
+        store_.set_totp_required(p_.teacher->school_id, required);
+        audit(required ? "two-factor-required" : "two-factor-optional", "");
+        return redirect("/teacher/school");
     }
 
     Reply logout(const PageRequest& r) {
@@ -929,6 +1064,13 @@ public:
                 escape_html(school ? school->time_zone : "UTC") + "\"><button type=\"submit\">" +
                 p_.t("school.save") + "</button></form><p class=\"muted\">" +
                 p_.t("school.time_zone_help", {{"now", p_.when(s_.now())}}) + "</p></section>";
+        const bool all = school && school->totp_required;
+        body += "<section><h2>" + p_.t("totp.title") + "</h2><p>" + p_.t("totp.school_help") +
+                "</p>" +
+                p_.post_button("/teacher/school/two-factor",
+                               p_.t(all ? "totp.make_optional" : "totp.require_all"), "secondary",
+                               {{"required", all ? "0" : "1"}}) +
+                "</section>";
         const YearSummary y = store_.year_summary(p_.teacher->school_id);
         body += "<section><h2>" + p_.t("year.title") + "</h2><p>" +
                 p_.t("year.summary", {{"classes", std::to_string(y.classes)},
@@ -1116,9 +1258,11 @@ Reply TeacherPages::handle(const PageRequest& r) {
             if (post) return r.form_readable ? h.login(r) : h.login_form("error.bad", 400);
         }
 
+        bool second_step = false;
         if (auto session = service_.session_of(r.cookie, TEACHER_COOKIE, Role::Teacher)) {
             page.teacher = std::move(session->first);
             page.csrf = session->second.csrf;
+            second_step = session->second.second_step;
             if (const auto school = service_.store().school(page.teacher->school_id)) {
                 page.zone = zone(school->time_zone);
             }
@@ -1135,6 +1279,26 @@ Reply TeacherPages::handle(const PageRequest& r) {
             }
         }
 
+        // A password without its authenticator's code reaches the code's form only.
+        if (second_step) {
+            if (parts.size() == 2 && parts[0] == "login" && parts[1] == "code") {
+                return post ? h.second_step(r) : h.code_form();
+            }
+            if (parts.size() == 1 && parts[0] == "logout" && post) return h.logout(r);
+            return redirect("/teacher/login/code");
+        }
+        if (!parts.empty() && parts[0] == "two-factor") {
+            if (parts.size() == 1) return post ? h.turn_on_two_factor(r) : h.two_factor_page();
+            if (parts.size() == 2 && parts[1] == "off" && post) return h.turn_off_two_factor(r);
+            return page.message(404, "error.notfound");
+        }
+        // A school admin (or every teacher, where the school says so) sets up an authenticator
+        // before anything else.
+        if (h.two_factor_required() &&
+            service_.store().two_factor(page.teacher->id).secret.empty()) {
+            if (parts.size() == 1 && parts[0] == "logout" && post) return h.logout(r);
+            return redirect("/teacher/two-factor");
+        }
         if (parts.empty() && get) return h.classes();
         if (parts.size() == 1) {
             if (parts[0] == "logout" && post) return h.logout(r);
@@ -1149,6 +1313,9 @@ Reply TeacherPages::handle(const PageRequest& r) {
             if (parts.size() == 2 && parts[1] == "teachers" && post) return h.add_teacher(r);
             if (parts.size() == 2 && parts[1] == "retention" && post) return h.set_retention(r);
             if (parts.size() == 2 && parts[1] == "time-zone" && post) return h.set_time_zone(r);
+            if (parts.size() == 2 && parts[1] == "two-factor" && post) {
+                return h.set_totp_required(r);
+            }
             if (parts.size() == 3 && parts[1] == "year" && post) {
                 if (parts[2] == "archive") return h.end_of_year(false, r);
                 if (parts[2] == "delete") return h.end_of_year(true, r);

@@ -19,6 +19,8 @@ inline constexpr const char* TEACHER_COOKIE = "portal_teacher";
 inline constexpr const char* LOGIN_TOKEN_COOKIE = "portal_login_token";
 inline constexpr const char* LANGUAGE_COOKIE = "portal_language";
 inline constexpr Seconds TEACHER_SESSION = 8 * 3600;
+// Between a right password and the authenticator's code.
+inline constexpr Seconds SECOND_STEP_SESSION = 10 * 60;
 inline constexpr std::size_t MAX_PAGE_BODY = 256 * 1024;  // a CSV of a whole year group
 
 struct PageRequest {

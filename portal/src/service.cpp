@@ -73,10 +73,11 @@ void PortalService::close_session(const std::string& cookie_header, const char* 
     if (token && looks_like_session_token(*token)) store_.end_session(token_hash(*token));
 }
 
-std::string PortalService::open_session(Id user_id, Seconds lifetime, const std::string& csrf) {
+std::string PortalService::open_session(Id user_id, Seconds lifetime, const std::string& csrf,
+                                        bool second_step) {
     const std::string token = new_session_token();
     const Seconds now = clock_();
-    store_.create_session(token_hash(token), user_id, now, now + lifetime, csrf);
+    store_.create_session(token_hash(token), user_id, now, now + lifetime, csrf, second_step);
     return token;
 }
 

@@ -82,7 +82,8 @@ public:
     LoginResult authenticate(const std::string& username, const std::string& password,
                              const std::string& address, Role role);
     // A new session for the user; returns the token for the cookie (only its hash is kept).
-    std::string open_session(Id user_id, Seconds lifetime, const std::string& csrf = "");
+    std::string open_session(Id user_id, Seconds lifetime, const std::string& csrf = "",
+                             bool second_step = false);
     // The user and session of a cookie, when it is valid and the user has `role`.
     std::optional<std::pair<User, Session>> session_of(const std::string& cookie_header,
                                                        const char* cookie_name, Role role);

@@ -285,14 +285,14 @@ int Store::set_level_for_class(Id class_id, int level, bool unlocked) {
 }
 
 void Store::create_session(const std::string& token_hash, Id user_id, Seconds now, Seconds expires,
-                           const std::string& csrf) {
+                           const std::string& csrf, bool second_step) {
     db_->with_connection([&](Connection& c) {
         c.transaction([&] {
             c.query("DELETE FROM sessions WHERE expires_at <= $1", {now});
             c.query(
-                "INSERT INTO sessions (token_hash, user_id, created_at, expires_at, csrf) "
-                "VALUES ($1, $2, $3, $4, $5)",
-                {token_hash, user_id, now, expires, csrf});
+                "INSERT INTO sessions (token_hash, user_id, created_at, expires_at, csrf, "
+                "second_step) VALUES ($1, $2, $3, $4, $5, $6)",
+                {token_hash, user_id, now, expires, csrf, std::int64_t{second_step ? 1 : 0}});
         });
     });
 }
@@ -314,12 +314,14 @@ std::optional<std::pair<User, Session>> Store::session_and_user(const std::strin
     db_->with_connection([&](Connection& c) {
         const Rows rows = c.query(
             "SELECT u.id, u.school_id, u.class_id, u.role, u.username, u.display_name, u.avatar, "
-            "u.password_hash, u.is_admin, s.csrf FROM sessions s JOIN users u ON u.id = s.user_id "
+            "u.password_hash, u.is_admin, s.csrf, s.second_step FROM sessions s JOIN users u ON "
+            "u.id = s.user_id "
             "WHERE s.token_hash = $1 AND s.expires_at > $2",
             {token_hash, now});
         if (!rows.empty()) {
             User user = user_from(rows[0]);
-            found = std::make_pair(std::move(user), Session{user.id, rows[0].text(9)});
+            found = std::make_pair(std::move(user),
+                                   Session{user.id, rows[0].text(9), rows[0].integer(10) != 0});
         }
     });
     return found;
@@ -428,10 +430,12 @@ std::optional<SchoolInfo> Store::school(Id school_id) {
     std::optional<SchoolInfo> found;
     db_->with_connection([&](Connection& c) {
         const Rows rows = c.query(
-            "SELECT id, name, retention_days, time_zone FROM schools WHERE id = $1", {school_id});
+            "SELECT id, name, retention_days, time_zone, totp_required FROM schools WHERE id = $1",
+            {school_id});
         if (!rows.empty()) {
             found = SchoolInfo{rows[0].integer(0), rows[0].text(1),
-                               static_cast<int>(rows[0].integer(2)), rows[0].text(3)};
+                               static_cast<int>(rows[0].integer(2)), rows[0].text(3),
+                               rows[0].integer(4) != 0};
         }
     });
     return found;
@@ -448,6 +452,97 @@ void Store::set_time_zone(Id school_id, const std::string& zone) {
     db_->with_connection([&](Connection& c) {
         c.query("UPDATE schools SET time_zone = $2 WHERE id = $1", {school_id, zone});
     });
+}
+
+void Store::set_totp_required(Id school_id, bool required) {
+    db_->with_connection([&](Connection& c) {
+        c.query("UPDATE schools SET totp_required = $2 WHERE id = $1",
+                {school_id, std::int64_t{required ? 1 : 0}});
+    });
+}
+
+TwoFactor Store::two_factor(Id user_id) {
+    TwoFactor t;
+    db_->with_connection([&](Connection& c) {
+        const Rows rows = c.query(
+            "SELECT totp_secret, totp_pending, totp_last_step, recovery_codes FROM users "
+            "WHERE id = $1",
+            {user_id});
+        if (rows.empty()) return;
+        const std::string& codes = rows[0].text(3);
+        t = TwoFactor{
+            rows[0].text(0), rows[0].text(1), rows[0].integer(2),
+            codes.empty() ? 0 : static_cast<int>(std::count(codes.begin(), codes.end(), ';')) + 1};
+    });
+    return t;
+}
+
+void Store::set_totp_pending(Id user_id, const std::string& secret) {
+    db_->with_connection([&](Connection& c) {
+        c.query("UPDATE users SET totp_pending = $2 WHERE id = $1", {user_id, secret});
+    });
+}
+
+void Store::activate_totp(Id user_id, const std::string& secret,
+                          const std::vector<std::string>& recovery_hashes, std::int64_t step) {
+    std::string codes;
+    for (const std::string& h : recovery_hashes) codes += (codes.empty() ? "" : ";") + h;
+    db_->with_connection([&](Connection& c) {
+        c.query(
+            "UPDATE users SET totp_secret = $2, totp_pending = '', totp_last_step = $3, "
+            "recovery_codes = $4 WHERE id = $1",
+            {user_id, secret, step, codes});
+    });
+}
+
+void Store::clear_totp(Id user_id) {
+    db_->with_connection([&](Connection& c) {
+        c.query(
+            "UPDATE users SET totp_secret = '', totp_pending = '', totp_last_step = 0, "
+            "recovery_codes = '' WHERE id = $1",
+            {user_id});
+    });
+}
+
+bool Store::use_totp_step(Id user_id, std::int64_t step) {
+    bool used = false;
+    db_->with_connection([&](Connection& c) {
+        used = !c.query(
+                     "UPDATE users SET totp_last_step = $2 WHERE id = $1 AND totp_last_step < "
+                     "$2 RETURNING id",
+                     {user_id, step})
+                    .empty();
+    });
+    return used;
+}
+
+bool Store::use_recovery_code(Id user_id, const std::string& hash) {
+    bool used = false;
+    db_->with_connection([&](Connection& c) {
+        c.write_transaction([&] {
+            const char* lock = c.dialect() == Dialect::PostgreSQL ? " FOR UPDATE" : "";
+            const Rows rows = c.query(
+                std::string("SELECT recovery_codes FROM users WHERE id = $1") + lock, {user_id});
+            if (rows.empty()) return;
+            std::string left;
+            const std::string& codes = rows[0].text(0);
+            std::size_t start = 0;
+            while (start <= codes.size() && !codes.empty()) {
+                std::size_t end = codes.find(';', start);
+                if (end == std::string::npos) end = codes.size();
+                const std::string code = codes.substr(start, end - start);
+                if (!used && code == hash) {
+                    used = true;
+                } else {
+                    left += (left.empty() ? "" : ";") + code;
+                }
+                start = end + 1;
+            }
+            if (used)
+                c.query("UPDATE users SET recovery_codes = $2 WHERE id = $1", {user_id, left});
+        });
+    });
+    return used;
 }
 
 std::vector<User> Store::teachers_of(Id school_id) {

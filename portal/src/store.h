@@ -69,7 +69,15 @@ struct BestScore {
 
 struct Session {
     Id user_id = 0;
-    std::string csrf;  // the teachers' pages' form token; empty for pupils
+    std::string csrf;          // the teachers' pages' form token; empty for pupils
+    bool second_step = false;  // the password was right; the authenticator's code is missing
+};
+
+struct TwoFactor {
+    std::string secret;   // empty: not set up
+    std::string pending;  // a secret being set up
+    std::int64_t last_step = 0;
+    int recovery_codes = 0;  // left
 };
 
 struct ClassInfo {
@@ -85,6 +93,7 @@ struct SchoolInfo {
     std::string name;
     int retention_days = 365;       // scores older than this are deleted
     std::string time_zone = "UTC";  // a zone name of the system's zone files
+    bool totp_required = false;     // every teacher logs in with an authenticator's code
 };
 
 inline constexpr int MIN_RETENTION_DAYS = 7;
@@ -169,7 +178,7 @@ public:
     int set_level_for_class(Id class_id, int level, bool unlocked);
 
     void create_session(const std::string& token_hash, Id user_id, Seconds now, Seconds expires,
-                        const std::string& csrf = "");
+                        const std::string& csrf = "", bool second_step = false);
     // A session that has not expired.
     std::optional<Session> session(const std::string& token_hash, Seconds now);
     std::optional<Id> session_user(const std::string& token_hash, Seconds now);
@@ -205,6 +214,20 @@ public:
     std::optional<SchoolInfo> school(Id school_id);
     void set_retention(Id school_id, int days);
     void set_time_zone(Id school_id, const std::string& zone);
+    void set_totp_required(Id school_id, bool required);
+
+    // ---- two-factor login ----
+    TwoFactor two_factor(Id user_id);
+    void set_totp_pending(Id user_id, const std::string& secret);
+    // The pending secret becomes the user's, with fresh recovery codes (their hashes).
+    void activate_totp(Id user_id, const std::string& secret,
+                       const std::vector<std::string>& recovery_hashes, std::int64_t step);
+    void clear_totp(Id user_id);
+    // Marks the step used; false when it (or a later one) was used already, so a code that
+    // was seen cannot log in again.
+    bool use_totp_step(Id user_id, std::int64_t step);
+    // Takes one recovery code away; false when it is not one of the user's.
+    bool use_recovery_code(Id user_id, const std::string& hash);
     std::vector<User> teachers_of(Id school_id);
     // Everything kept about the user (scores, answers, levels, sessions, login holds) and the
     // user, in one transaction. False when there was no such user.

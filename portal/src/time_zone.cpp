@@ -23,8 +23,8 @@ struct Counts {
 };
 
 bool read_counts(const std::vector<unsigned char>& data, std::size_t at, Counts& c) {
-    if (data.size() < at + 44 || std::string_view(reinterpret_cast<const char*>(&data[at]), 4) !=
-                                     "TZif") {
+    if (data.size() < at + 44 ||
+        std::string_view(reinterpret_cast<const char*>(&data[at]), 4) != "TZif") {
         return false;
     }
     const unsigned char* p = &data[at + 20];
@@ -84,8 +84,7 @@ std::optional<TimeZone> TimeZone::load(std::string_view name) {
         const std::size_t index = p[5];
         if (index >= static_cast<std::size_t>(c.chars)) return std::nullopt;
         const char* text = reinterpret_cast<const char*>(&data[chars + index]);
-        zone.kinds_.push_back(
-            Kind{be(p, 4), std::string(text, strnlen(text, c.chars - index))});
+        zone.kinds_.push_back(Kind{be(p, 4), std::string(text, strnlen(text, c.chars - index))});
     }
     if (!std::is_sorted(zone.transitions_.begin(), zone.transitions_.end())) return std::nullopt;
     return zone;

@@ -12,6 +12,7 @@
 #include "https_server.h"
 #include "portal_test_support.h"
 #include "rules.h"
+#include "totp.h"
 
 namespace portal {
 namespace {
@@ -579,19 +580,47 @@ protected:
 
     // Logs the teacher in through the login page; returns the session cookie, and the form
     // token of its pages in `token`.
-    std::string teacher_login(std::string& token) {
+    std::string teacher_login(std::string& token, const std::string& name = "teacher",
+                              const std::string& password = "teacher-pass") {
         const auto form = portal_->client()->Get("/teacher/login");
         const std::string login_cookie =
             form->get_header_value("Set-Cookie")
                 .substr(0, form->get_header_value("Set-Cookie").find(';'));
-        const auto r =
-            send_form("/teacher/login",
-                      "csrf=" + form_token(form->body) + "&username=teacher&password=teacher-pass",
-                      login_cookie);
+        const auto r = send_form(
+            "/teacher/login",
+            "csrf=" + form_token(form->body) + "&username=" + name + "&password=" + password,
+            login_cookie);
         EXPECT_EQ(r->status, 303);
         const std::string set = r->get_header_value("Set-Cookie", 0);
-        const std::string cookie = set.substr(0, set.find(';'));
+        std::string cookie = set.substr(0, set.find(';'));
         EXPECT_TRUE(cookie.starts_with(TEACHER_COOKIE)) << set;
+        const Id id = portal_->store().find_user(name)->id;
+        if (r->get_header_value("Location") == "/teacher/login/code") {
+            // The authenticator's next code (a code logs in once: the clock moves to the next).
+            clock_ += TOTP_STEP_SECONDS;
+            const std::string secret = portal_->store().two_factor(id).secret;
+            const auto in =
+                send_form("/teacher/login/code",
+                          "code=" + totp_code(secret, clock_ / TOTP_STEP_SECONDS) +
+                              "&csrf=" + form_token(page("/teacher/login/code", cookie)->body),
+                          cookie);
+            EXPECT_EQ(in->status, 303);
+            const std::string full = in->get_header_value("Set-Cookie");
+            cookie = full.substr(0, full.find(';'));
+        }
+        const auto home = page("/teacher/", cookie);
+        if (home->status == 303 && home->get_header_value("Location") == "/teacher/two-factor") {
+            // A school admin sets up an authenticator first.
+            const std::string setup = page("/teacher/two-factor", cookie)->body;
+            const std::string secret = portal_->store().two_factor(id).pending;
+            EXPECT_FALSE(secret.empty());
+            EXPECT_EQ(send_form("/teacher/two-factor",
+                                "code=" + totp_code(secret, clock_ / TOTP_STEP_SECONDS) +
+                                    "&csrf=" + form_token(setup),
+                                cookie)
+                          ->status,
+                      200);
+        }
         token = form_token(page("/teacher/", cookie)->body);
         EXPECT_FALSE(token.empty());
         return cookie;
@@ -970,16 +999,8 @@ TEST_P(YearTest, TheSchoolAdminAddsAndRemovesTeachersAndEndsTheYear) {
     store.create_user(NewUser{school_, std::nullopt, Role::Teacher, "head", "Head",
                               hashing.hash("head-pass"), true},
                       0);
-    const auto form = portal_->client()->Get("/teacher/login");
-    const std::string login_cookie = form->get_header_value("Set-Cookie")
-                                         .substr(0, form->get_header_value("Set-Cookie").find(';'));
-    const auto in = send_form(
-        "/teacher/login", "csrf=" + form_token(form->body) + "&username=head&password=head-pass",
-        login_cookie);
-    ASSERT_EQ(in->status, 303);
-    const std::string head = in->get_header_value("Set-Cookie", 0)
-                                 .substr(0, in->get_header_value("Set-Cookie", 0).find(';'));
-    const std::string head_token = form_token(page("/teacher/school", head)->body);
+    std::string head_token;
+    const std::string head = teacher_login(head_token, "head", "head-pass");
     ASSERT_FALSE(head_token.empty());
 
     const auto added = send_form("/teacher/school/teachers",
@@ -1130,6 +1151,97 @@ TEST_P(YearTest, TimesAreShownInTheSchoolsZoneAndLabelled) {
     EXPECT_NE(page(klass, teacher)->body.find("1970-01-12 14:46 CET"), std::string::npos);
     EXPECT_NE(page(klass + "/scores", teacher)->body.find("1970-01-12 14:46 CET"),
               std::string::npos);
+}
+
+TEST_P(YearTest, TeachersLogInWithAnAuthenticatorsCodeWhereTheSchoolAsks) {
+    Store& store = portal_->store();
+    const Id teacher_id = store.find_user("teacher")->id;
+    // Optional for a teacher: turned on from the two-factor page.
+    std::string token;
+    std::string cookie = teacher_login(token);
+    const std::string setup = page("/teacher/two-factor", cookie)->body;
+    const std::string pending = store.two_factor(teacher_id).pending;
+    ASSERT_FALSE(pending.empty());
+    EXPECT_NE(setup.find(pending.substr(0, 4)), std::string::npos);
+    EXPECT_EQ(send_form("/teacher/two-factor", "code=000000&csrf=" + token, cookie)->status, 403);
+    const auto on = send_form(
+        "/teacher/two-factor",
+        "code=" + totp_code(pending, clock_ / TOTP_STEP_SECONDS) + "&csrf=" + token, cookie);
+    ASSERT_EQ(on->status, 200);
+    std::vector<std::string> recovery;
+    for (auto at = on->body.find("<span class=\"password\">"); at != std::string::npos;
+         at = on->body.find("<span class=\"password\">", at + 1)) {
+        recovery.push_back(on->body.substr(at + 23, 9));
+    }
+    ASSERT_EQ(recovery.size(), 10u);
+
+    // The password alone now opens only the code's form.
+    const auto form = portal_->client()->Get("/teacher/login");
+    const std::string login_cookie = form->get_header_value("Set-Cookie")
+                                         .substr(0, form->get_header_value("Set-Cookie").find(';'));
+    const auto half = send_form(
+        "/teacher/login",
+        "csrf=" + form_token(form->body) + "&username=teacher&password=teacher-pass", login_cookie);
+    ASSERT_EQ(half->get_header_value("Location"), "/teacher/login/code");
+    const std::string pending_cookie =
+        half->get_header_value("Set-Cookie", 0)
+            .substr(0, half->get_header_value("Set-Cookie", 0).find(';'));
+    EXPECT_EQ(page("/teacher/", pending_cookie)->get_header_value("Location"),
+              "/teacher/login/code");
+    EXPECT_EQ(
+        page("/teacher/class/" + std::to_string(class_) + "/scores.csv", pending_cookie)->status,
+        303);
+    const std::string code_token = form_token(page("/teacher/login/code", pending_cookie)->body);
+    // The code just used to turn it on does not log in again.
+    EXPECT_EQ(
+        send_form("/teacher/login/code",
+                  "code=" + totp_code(pending, clock_ / TOTP_STEP_SECONDS) + "&csrf=" + code_token,
+                  pending_cookie)
+            ->status,
+        403);
+    // A recovery code does, once.
+    const auto in = send_form("/teacher/login/code", "code=" + recovery[0] + "&csrf=" + code_token,
+                              pending_cookie);
+    ASSERT_EQ(in->status, 303);
+    EXPECT_EQ(store.two_factor(teacher_id).recovery_codes, 9);
+    cookie =
+        in->get_header_value("Set-Cookie").substr(0, in->get_header_value("Set-Cookie").find(';'));
+    EXPECT_EQ(page("/teacher/", cookie)->status, 200);
+    EXPECT_EQ(page("/teacher/", pending_cookie)->status, 303);  // the half session is gone
+    EXPECT_FALSE(store.use_recovery_code(teacher_id, recovery_code_hash(recovery[0])));
+
+    // Guessing codes is held back like guessing passwords.
+    const auto again = portal_->client()->Get("/teacher/login");
+    const std::string again_cookie =
+        again->get_header_value("Set-Cookie")
+            .substr(0, again->get_header_value("Set-Cookie").find(';'));
+    const auto half2 =
+        send_form("/teacher/login",
+                  "csrf=" + form_token(again->body) + "&username=teacher&password=teacher-pass",
+                  again_cookie);
+    const std::string c2 = half2->get_header_value("Set-Cookie", 0)
+                               .substr(0, half2->get_header_value("Set-Cookie", 0).find(';'));
+    const std::string t2 = form_token(page("/teacher/login/code", c2)->body);
+    int refused = 0, held = 0;
+    for (int i = 0; i < 8; ++i) {
+        const int status =
+            send_form("/teacher/login/code", "code=11111" + std::to_string(i) + "&csrf=" + t2, c2)
+                ->status;
+        refused += status == 403;
+        held += status == 429;
+    }
+    EXPECT_EQ(refused, 5);
+    EXPECT_EQ(held, 3);
+
+    // A school that asks it of every teacher: a teacher without an app sets one up first.
+    const Passwords hashing(HashCost::ForTestsOnly);
+    store.create_user(
+        NewUser{school_, std::nullopt, Role::Teacher, "mr.b", "B", hashing.hash("b-pass")}, 0);
+    store.set_totp_required(school_, true);
+    std::string b_token;
+    const std::string b = teacher_login(b_token, "mr.b", "b-pass");  // enrols on the way
+    EXPECT_FALSE(store.two_factor(store.find_user("mr.b")->id).secret.empty());
+    EXPECT_EQ(page("/teacher/", b)->status, 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, YearTest, testing::Values(Backend::SQLite, Backend::PostgreSQL),

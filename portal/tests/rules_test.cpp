@@ -8,6 +8,7 @@
 #include "easy_words.h"
 #include "rules.h"
 #include "time_zone.h"
+#include "totp.h"
 
 namespace portal {
 namespace {
@@ -174,6 +175,30 @@ TEST(EasyWordsTest, ThreeWordsOfTheLanguageAndADigitAndRarelyTheSameTwice) {
     }
     EXPECT_TRUE(has_easy_words("BAQ"));
     EXPECT_FALSE(has_easy_words("FR"));
+}
+
+TEST(TotpTest, MakesTheCodesOfAuthenticatorAppsAndTakesOnlyNearbyOnes) {
+    // The published test key "12345678901234567890" and its codes (the last six digits).
+    const std::string key = "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ";
+    EXPECT_EQ(totp_code(key, 59 / 30), "287082");
+    EXPECT_EQ(totp_code(key, 1111111109 / 30), "081804");
+    EXPECT_EQ(totp_code(key, 2000000000 / 30), "279037");
+    EXPECT_EQ(totp_step_of(key, "081804", 1111111109), 1111111109 / 30);
+    EXPECT_EQ(totp_step_of(key, "081 804", 1111111109 + 30), 1111111109 / 30);  // a slow phone
+    EXPECT_FALSE(totp_step_of(key, "081804", 1111111109 + 90));
+    for (const char* bad : {"", "08180", "0818045", "abcdef", "081804x"}) {
+        EXPECT_FALSE(totp_step_of(key, bad, 1111111109)) << bad;
+    }
+    const std::string secret = new_totp_secret();
+    EXPECT_EQ(secret.size(), 32u);
+    EXPECT_NE(secret, new_totp_secret());
+    EXPECT_NE(totp_uri(secret, "mrs.k", "Planet Runner portal")
+                  .find("otpauth://totp/Planet%20Runner%20portal:mrs.k?secret=" + secret),
+              std::string::npos);
+    const auto codes = new_recovery_codes();
+    EXPECT_EQ(codes.size(), 10u);
+    EXPECT_EQ(recovery_code_hash(codes[0]),
+              recovery_code_hash(" " + codes[0].substr(0, 4) + codes[0].substr(5) + " "));
 }
 
 TEST(TimeZoneTest, ShowsTheSchoolsClockWithItsZoneAcrossSummerTime) {

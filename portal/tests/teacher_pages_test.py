@@ -7,12 +7,15 @@ and removes a pupil after being asked, renames the class, runs the school's page
 privacy page. Every page is photographed at desktop and phone width into $PORTAL_SCREENSHOTS
 (default: a temporary folder, whose name is printed)."""
 import base64
+import hashlib
+import hmac
 import json
 import os
 import re
 import shutil
 import socket
 import ssl
+import struct
 import subprocess
 import tempfile
 import time
@@ -29,6 +32,14 @@ from selenium.webdriver.support.ui import WebDriverWait
 SERVER = os.environ["PORTAL_SERVER_BIN"]
 ADMIN = os.environ["PORTAL_ADMIN_BIN"]
 WIDTHS = {"desktop": (1280, 900), "phone": (390, 844)}
+
+
+def totp(secret, at):
+    """The six-digit code an authenticator app shows for the base32 secret at Unix time `at`."""
+    key = base64.b32decode(secret + "=" * (-len(secret) % 8))
+    mac = hmac.new(key, struct.pack(">Q", int(at) // 30), hashlib.sha1).digest()
+    offset = mac[-1] & 0x0F
+    return "%06d" % ((struct.unpack(">I", mac[offset:offset + 4])[0] & 0x7FFFFFFF) % 1000000)
 
 
 def find_chromium():
@@ -179,6 +190,16 @@ class TeacherPagesTest(unittest.TestCase):
         b.find_element(By.ID, "username").send_keys("mrs.k")
         b.find_element(By.ID, "password").send_keys(self.teacher_password)
         self.click_button("Log in")
+        # The school's admin sets up an authenticator app before anything else.
+        self.assertEqual(self.heading(), "Two-factor login")
+        self.photograph("01b-two-factor-set-up")
+        secret = b.find_element(By.CSS_SELECTOR, "code.secret").text.replace(" ", "")
+        b.find_element(By.ID, "code").send_keys(totp(secret, time.time()))
+        self.click_button("Turn two-factor login on")
+        codes = [e.text for e in b.find_elements(By.CSS_SELECTOR, "ul.recovery .password")]
+        self.assertEqual(len(codes), 10)
+        TeacherPagesTest.recovery_codes = codes
+        self.follow("Classes")
         self.assertEqual(self.heading(), "Classes of Hillside")
         self.photograph("02-classes-empty")
 
@@ -267,6 +288,11 @@ class TeacherPagesTest(unittest.TestCase):
         b.find_element(By.ID, "username").send_keys("mrs.k")
         b.find_element(By.ID, "password").send_keys(self.teacher_password)
         self.submit("/teacher/login")
+        # The password alone is not enough; a recovery code stands in for the phone.
+        self.assertEqual(self.heading(), "Zwei-Faktor-Anmeldung")
+        self.photograph("08b-code-german")
+        b.find_element(By.ID, "code").send_keys(self.recovery_codes[0])
+        self.submit("/teacher/login/code")
         b.find_element(By.ID, "class-name").send_keys("6C")
         self.submit("/teacher/classes")
         class_url = b.current_url
