@@ -37,7 +37,8 @@ std::optional<std::string> from_base32(const std::string& text) {
     int bits = 0;
     for (const char ch : text) {
         if (ch == '=' || ch == ' ') continue;
-        const auto at = BASE32.find(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
+        const auto at =
+            BASE32.find(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
         if (at == std::string_view::npos) return std::nullopt;
         buffer = (buffer << 5) | static_cast<std::uint32_t>(at);
         bits += 5;
@@ -102,8 +103,10 @@ std::optional<std::int64_t> totp_step_of(const std::string& secret_base32, const
                                          std::int64_t now) {
     std::string digits;
     for (const char ch : code) {
-        if (ch >= '0' && ch <= '9') digits += ch;
-        else if (ch != ' ') return std::nullopt;
+        if (ch >= '0' && ch <= '9')
+            digits += ch;
+        else if (ch != ' ')
+            return std::nullopt;
     }
     if (digits.size() != 6) return std::nullopt;
     const std::int64_t step = now / TOTP_STEP_SECONDS;

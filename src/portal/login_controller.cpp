@@ -1,7 +1,7 @@
 #include "portal/login_controller.h"
 
+#include "frontend/localised_text.h"
 #include "frontend/scene_controller.h"
-#include "localisation/localisation_manager.h"
 #include "platform/engine.h"
 #include "platform/http.h"
 #include "platform/json.h"
@@ -40,8 +40,7 @@ engine::Routine LoginController::PostForm() {
     if (request->isHttpError() && request->responseCode() == kTooManyTries) {
         // The portal holds the account back for a while after several wrong passwords: the
         // pupil is told to wait, in their own language, rather than that the server is down.
-        const localisationManager* texts = localisationManager::instance(e);
-        say(texts ? texts->GetLocalizedValue(kTooManyTriesKey) : kTooManyTriesEnglish);
+        say(LocalisedText(e, kTooManyTriesKey, kTooManyTriesEnglish));
         client.ClearCookies();
         co_return;
     }
