@@ -46,8 +46,18 @@ bool table_exists(Connection& c, const std::string& name) {
     return !rows.empty();
 }
 
+bool column_exists(Connection& c, const std::string& table, const std::string& column) {
+    const Rows rows =
+        c.dialect() == Dialect::SQLite
+            ? c.query("SELECT 1 FROM pragma_table_info($1) WHERE name = $2", {table, column})
+            : c.query("SELECT 1 FROM information_schema.columns WHERE table_schema = "
+                      "current_schema() AND table_name = $1 AND column_name = $2",
+                      {table, column});
+    return !rows.empty();
+}
+
 // Tables whose rows belong to one user by a user_id column; those another part of the portal
-// may add are cleared when they exist.
+// may add are cleared when they exist with that column.
 constexpr const char* USER_TABLES[] = {"scores", "level_permissions", "sessions"};
 constexpr const char* OPTIONAL_USER_TABLES[] = {"answers"};
 
@@ -59,7 +69,7 @@ void delete_users_where(Connection& c, const std::string& which, const Value& pa
         c.query(std::string("DELETE FROM ") + table + " WHERE user_id IN (" + ids + ")", {param});
     }
     for (const char* table : OPTIONAL_USER_TABLES) {
-        if (table_exists(c, table)) {
+        if (table_exists(c, table) && column_exists(c, table, "user_id")) {
             c.query(std::string("DELETE FROM ") + table + " WHERE user_id IN (" + ids + ")",
                     {param});
         }
@@ -666,11 +676,13 @@ int Store::purge_expired(Seconds now) {
             deleted = static_cast<int>(
                 c.query("SELECT COUNT(*) FROM (" + old_scores + ") old", {now}).at(0).integer(0));
             c.query("DELETE FROM scores WHERE id IN (" + old_scores + ")", {now});
-            if (table_exists(c, "answers")) {
+            // Answers to the challenges age like the scores they came with.
+            if (table_exists(c, "answers") && column_exists(c, "answers", "user_id") &&
+                column_exists(c, "answers", "created_at")) {
                 c.query(
-                    "DELETE FROM answers WHERE id IN (SELECT a.id FROM answers a JOIN users u ON "
-                    "u.id = a.user_id JOIN schools h ON h.id = u.school_id WHERE a.created_at < $1 "
-                    "- h.retention_days * 86400)",
+                    "DELETE FROM answers WHERE user_id IN (SELECT u.id FROM users u JOIN schools h "
+                    "ON h.id = u.school_id WHERE answers.created_at < $1 - h.retention_days * "
+                    "86400)",
                     {now});
             }
             c.query("DELETE FROM audit_log WHERE at < $1", {now - AUDIT_KEPT_FOR});
