@@ -50,9 +50,10 @@ bool column_exists(Connection& c, const std::string& table, const std::string& c
     const Rows rows =
         c.dialect() == Dialect::SQLite
             ? c.query("SELECT 1 FROM pragma_table_info($1) WHERE name = $2", {table, column})
-            : c.query("SELECT 1 FROM information_schema.columns WHERE table_schema = "
-                      "current_schema() AND table_name = $1 AND column_name = $2",
-                      {table, column});
+            : c.query(
+                  "SELECT 1 FROM information_schema.columns WHERE table_schema = "
+                  "current_schema() AND table_name = $1 AND column_name = $2",
+                  {table, column});
     return !rows.empty();
 }
 

@@ -1,11 +1,17 @@
 // portal-admin's commands, on both back ends, and the executable itself.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "accounts.h"
 #include "admin.h"
@@ -374,6 +380,47 @@ TEST(AdminExecutableTest, PrintsGeneratedPasswordsOnlyOnStandardOutput) {
 
 namespace portal {
 namespace {
+
+// A class list being imported when the process dies leaves no one behind: the passwords are
+// all made before the one transaction that creates the pupils, so the same file imports whole
+// afterwards.
+TEST(AdminExecutableTest, AnImportKilledPartWayCreatesNoOneAndCanBeRunAgain) {
+    test::TempDir dir;
+    const std::string db = dir.file("portal.sqlite");
+    const std::string weak =
+        std::string(PORTAL_ADMIN_BIN) + " --weak-password-hashing-for-tests --db " + db + " ";
+    ASSERT_EQ(std::system((weak + "create-school Hillside mrs.k >/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system((weak + "add-class Hillside 5B >/dev/null").c_str()), 0);
+    const std::string csv = dir.file("class.csv");
+    {
+        std::ofstream out(csv);
+        for (int i = 0; i < 30; ++i) out << "pupil" << i << "\n";
+    }
+    // At the real cost, 30 passwords take many seconds; two seconds in, some are made.
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        execl(PORTAL_ADMIN_BIN, "portal-admin", "--db", db.c_str(), "import-pupils", "Hillside",
+              "5B", csv.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the import ended before it was killed";
+    {
+        const auto store = open_store(db);
+        const Id school = *store->find_school("Hillside");
+        EXPECT_TRUE(store->pupils_of_class(*store->find_class(school, "5B")).empty());
+    }
+    ASSERT_EQ(std::system((weak + "import-pupils Hillside 5B " + csv + " >/dev/null").c_str()), 0);
+    const auto store = open_store(db);
+    EXPECT_EQ(
+        store->pupils_of_class(*store->find_class(*store->find_school("Hillside"), "5B")).size(),
+        30u);
+}
 
 // Both executables read their numbers whole: a bad or out-of-range value is refused with one
 // line and exit code 2, before anything is opened or served.
