@@ -65,6 +65,7 @@ struct Page {
     std::optional<User> teacher;
     std::string csrf;
     TimeZone zone = TimeZone::utc();  // the teacher's school's
+    bool limited = false;             // only the authenticator's step is open: no navigation
 
     // A time as the school's clocks show it, with the zone's name.
     std::string when(const std::optional<Seconds>& t, const std::string& never = "") const {
@@ -118,7 +119,7 @@ struct Page {
                            "</title><link rel=\"stylesheet\" href=\"/teacher/style.css\">"
                            "</head><body><header><span class=\"brand\">" +
                            t("portal") + "</span>";
-        if (teacher) {
+        if (teacher && !limited) {
             html += "<nav><a href=\"/teacher/\">" + t("nav.classes") +
                     "</a><a href=\"/teacher/leaderboard/1\">" + t("nav.leaderboards") +
                     "</a><a href=\"/teacher/setup\">" + t("nav.setup") + "</a>";
@@ -428,9 +429,15 @@ public:
         const auto list = store_.classes_of(p_.teacher->school_id);
         if (list.empty()) body += "<tr><td>" + p_.t("classes.none") + "</td></tr>";
         for (const ClassInfo& c : list) {
-            body += "<tr><td><a href=\"/teacher/class/" + std::to_string(c.id) + "\">" +
-                    escape_html(c.name) + "</a></td><td class=\"num\">" +
-                    p_.t("classes.pupils", {{"n", std::to_string(c.pupils)}}) + "</td></tr>";
+            body +=
+                "<tr><td><a href=\"/teacher/class/" + std::to_string(c.id) + "\">" +
+                escape_html(c.name) + "</a>" +
+                (c.archived_at
+                     ? " <span class=\"muted\">" +
+                           p_.t("classes.archived", {{"when", p_.when(c.archived_at)}}) + "</span>"
+                     : std::string()) +
+                "</td><td class=\"num\">" +
+                p_.t("classes.pupils", {{"n", std::to_string(c.pupils)}}) + "</td></tr>";
         }
         body += "</table></div></section><section><h2>" + p_.t("classes.new") +
                 "</h2><form method=\"post\" action=\"/teacher/classes\">" + p_.token_field() +
@@ -1281,21 +1288,24 @@ Reply TeacherPages::handle(const PageRequest& r) {
 
         // A password without its authenticator's code reaches the code's form only.
         if (second_step) {
+            page.limited = true;
             if (parts.size() == 2 && parts[0] == "login" && parts[1] == "code") {
                 return post ? h.second_step(r) : h.code_form();
             }
             if (parts.size() == 1 && parts[0] == "logout" && post) return h.logout(r);
             return redirect("/teacher/login/code");
         }
+        // A school admin (or every teacher, where the school says so) sets up an authenticator
+        // before anything else.
+        const bool must_enrol =
+            h.two_factor_required() && service_.store().two_factor(page.teacher->id).secret.empty();
+        page.limited = must_enrol;
         if (!parts.empty() && parts[0] == "two-factor") {
             if (parts.size() == 1) return post ? h.turn_on_two_factor(r) : h.two_factor_page();
             if (parts.size() == 2 && parts[1] == "off" && post) return h.turn_off_two_factor(r);
             return page.message(404, "error.notfound");
         }
-        // A school admin (or every teacher, where the school says so) sets up an authenticator
-        // before anything else.
-        if (h.two_factor_required() &&
-            service_.store().two_factor(page.teacher->id).secret.empty()) {
+        if (must_enrol) {
             if (parts.size() == 1 && parts[0] == "logout" && post) return h.logout(r);
             return redirect("/teacher/two-factor");
         }
