@@ -4,8 +4,11 @@ levels, reads the scores, exports them as CSV, switches language and logs out; t
 English, imports a spreadsheet's class list with easy passwords, prints the login cards to PDF
 (A4 and Letter, turned into pictures with pdftoppm), uses the class on a phone, resets a password
 and removes a pupil after being asked, renames the class, runs the school's page and reads the
-privacy page. Every page is photographed at desktop and phone width into $PORTAL_SCREENSHOTS
-(default: a temporary folder, whose name is printed)."""
+privacy page. All of it on SQLite and again on a throwaway PostgreSQL cluster of its own. Every
+page is photographed at desktop and phone width into $PORTAL_SCREENSHOTS/<back end> (default: a
+temporary folder, whose name is printed)."""
+import glob
+import pwd
 import base64
 import hashlib
 import hmac
@@ -25,8 +28,8 @@ import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.common.exceptions import StaleElementReferenceException, WebDriverException
 from selenium.webdriver.common.by import By
-from selenium.webdriver.support import expected_conditions
 from selenium.webdriver.support.ui import WebDriverWait
 
 SERVER = os.environ["PORTAL_SERVER_BIN"]
@@ -50,11 +53,52 @@ def find_chromium():
     raise unittest.SkipTest("no chromium on PATH (scripts/setup installs it)")
 
 
+class PostgresCluster:
+    """A cluster in a temporary folder (as root, run as the postgres user, which the server
+    insists on), stopped by stop()."""
+
+    def __init__(self):
+        bins = sorted(glob.glob("/usr/lib/postgresql/*/bin/pg_ctl"))
+        if not bins:
+            raise unittest.SkipTest("no pg_ctl (scripts/setup installs postgresql)")
+        self.bin = os.path.dirname(bins[-1])
+        self.folder = tempfile.mkdtemp(prefix="portal-pages-pg-")
+        self.as_user = []
+        if os.geteuid() == 0:
+            user = pwd.getpwnam("postgres")
+            os.chown(self.folder, user.pw_uid, user.pw_gid)
+            self.as_user = ["runuser", "-u", "postgres", "--"]
+        self.data = os.path.join(self.folder, "data")
+        self.run("initdb", "-D", self.data, "-A", "trust", "-U", "portal", "-E", "UTF8",
+                 "--no-sync")
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            self.port = probe.getsockname()[1]
+        self.run("pg_ctl", "-D", self.data, "-l", os.path.join(self.folder, "server.log"), "-o",
+                 "-p %d -k %s -c listen_addresses=127.0.0.1 -c fsync=off" % (self.port,
+                                                                           self.folder),
+                 "-w", "-t", "30", "start")
+        self.run("createdb", "-h", "127.0.0.1", "-p", str(self.port), "-U", "portal", "pages")
+        self.address = "postgresql://portal@127.0.0.1:%d/pages" % self.port
+
+    def run(self, program, *args):
+        subprocess.run(self.as_user + [os.path.join(self.bin, program)] + list(args),
+                       check=True, capture_output=True)
+
+    def stop(self):
+        self.run("pg_ctl", "-D", self.data, "-m", "immediate", "-w", "stop")
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
 class TeacherPagesTest(unittest.TestCase):
+    backend = "sqlite"
+    cluster = None
+
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="portal-pages-")
-        cls.shots = os.environ.get("PORTAL_SCREENSHOTS") or os.path.join(cls.folder, "shots")
+        shots = os.environ.get("PORTAL_SCREENSHOTS") or os.path.join(cls.folder, "shots")
+        cls.shots = os.path.join(shots, cls.backend)
         os.makedirs(cls.shots, exist_ok=True)
         cert, key = os.path.join(cls.folder, "cert.pem"), os.path.join(cls.folder, "key.pem")
         subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
@@ -62,7 +106,11 @@ class TeacherPagesTest(unittest.TestCase):
                         "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
                         "-keyout", key, "-out", cert], check=True, capture_output=True)
         cls.cert = cert
-        db = os.path.join(cls.folder, "portal.sqlite")
+        if cls.backend == "postgresql":
+            cls.cluster = PostgresCluster()
+            db = cls.cluster.address
+        else:
+            db = os.path.join(cls.folder, "portal.sqlite")
         admin = [ADMIN, "--weak-password-hashing-for-tests", "--db", db]
         out = subprocess.run(admin + ["create-school", "Hillside", "mrs.k", "Mrs K"],
                              check=True, capture_output=True, text=True).stdout
@@ -110,6 +158,8 @@ class TeacherPagesTest(unittest.TestCase):
         cls.browser.quit()
         cls.server.terminate()
         cls.server.wait(timeout=10)
+        if cls.cluster:
+            cls.cluster.stop()
         if not os.environ.get("PORTAL_SCREENSHOTS"):
             print("(kept for looking at:", cls.shots, ")")
 
@@ -132,7 +182,20 @@ class TeacherPagesTest(unittest.TestCase):
         """Clicks something that loads a new page, and waits for it."""
         page = self.browser.find_element(By.TAG_NAME, "html")
         element.click()
-        WebDriverWait(self.browser, 10).until(expected_conditions.staleness_of(page))
+
+        def gone(_):
+            try:
+                page.is_enabled()
+                return False
+            except StaleElementReferenceException:
+                return True
+            except WebDriverException as e:
+                # chromedriver's word for an element whose page was replaced mid-question
+                if "does not belong to the document" in str(e):
+                    return True
+                raise
+
+        WebDriverWait(self.browser, 10).until(gone)
 
     def follow(self, link_text):
         self.click_and_wait(self.browser.find_element(By.LINK_TEXT, link_text))
@@ -386,6 +449,10 @@ class TeacherPagesTest(unittest.TestCase):
         self.follow("Deutsch")
         self.assertEqual(self.heading(), "Datenschutz: was das Portal über Schüler speichert")
         self.photograph("16-privacy-german")
+
+
+class TeacherPagesOnPostgresTest(TeacherPagesTest):
+    backend = "postgresql"
 
 
 if __name__ == "__main__":
