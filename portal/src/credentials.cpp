@@ -37,12 +37,21 @@ Passwords::Passwords(HashCost cost) {
 template <typename Work>
 auto Passwords::limited(Work work) const {
     struct Place {
-        std::counting_semaphore<AT_ONCE>& s;
-        explicit Place(std::counting_semaphore<AT_ONCE>& sem) : s(sem) { s.acquire(); }
-        ~Place() { s.release(); }
+        const Passwords& p;
+        explicit Place(const Passwords& owner) : p(owner) {
+            p.at_once_.acquire();
+            const int now = ++p.running_;
+            int most = p.most_at_once_.load();
+            while (now > most && !p.most_at_once_.compare_exchange_weak(most, now)) {
+            }
+        }
+        ~Place() {
+            --p.running_;
+            p.at_once_.release();
+        }
         Place(const Place&) = delete;
         Place& operator=(const Place&) = delete;
-    } place(at_once_);
+    } place(*this);
     return work();
 }
 

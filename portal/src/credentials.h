@@ -29,8 +29,10 @@ public:
     // Spends the time a real check would, for a user name that does not exist, so that the
     // answer's timing does not tell which names are taken.
     void verify_nothing(const std::string& password) const;
-    // How many passwords have been checked (real or not), for the server's statistics.
+    // How many passwords have been checked (real or not), and the most hashes and checks that
+    // ever ran at once, for the server's statistics.
     long checks() const { return checks_.load(); }
+    int most_at_once() const { return most_at_once_.load(); }
 
     static constexpr std::ptrdiff_t AT_ONCE = 2;
 
@@ -45,6 +47,8 @@ private:
     mutable std::string dummy_hash_;
     mutable std::counting_semaphore<AT_ONCE> at_once_{AT_ONCE};
     mutable std::atomic<long> checks_{0};
+    mutable std::atomic<int> running_{0};
+    mutable std::atomic<int> most_at_once_{0};
 };
 
 // A new session token: 256 random bits, URL-safe base64 (43 characters).

@@ -9,6 +9,7 @@
 #include <functional>
 #include <thread>
 
+#include "accounts.h"
 #include "https_server.h"
 #include "portal_test_support.h"
 #include "rules.h"
@@ -357,6 +358,34 @@ TEST_P(ApiTest, ABurstOfLoginsAtOnceIsCheckedNoMoreOftenThanTheLimit) {
                   120, [](int i) { return "name" + std::to_string(i); }, "10.0.0.2"),
               70);
     EXPECT_EQ(passwords.checks() - before, 50);
+}
+
+// Imports, new passwords and logins all hash under one limit: a burst of them at once never has
+// more than two argon2id computations (256 MiB each at the real cost) running together.
+TEST_P(ApiTest, ImportsResetsAndLoginsAtOnceHashTwoAtATime) {
+    const Passwords passwords(HashCost::ForTestsOnly);
+    PortalService service(portal_->store(), passwords, ServiceSettings{},
+                          [this] { return clock_.load(); });
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&, i] {
+            std::vector<PupilLine> lines;
+            for (int k = 0; k < 10; ++k) {
+                const std::string name = "p" + std::to_string(i) + "-" + std::to_string(k);
+                lines.push_back(PupilLine{name, name, k + 1});
+            }
+            create_pupils(portal_->store(), passwords, school_, class_, lines);
+        });
+        threads.emplace_back([&] { reset_password(portal_->store(), passwords, ben_); });
+        threads.emplace_back([&, i] {
+            service.login(Call{"", "application/x-www-form-urlencoded",
+                               "username=ana&password=ana-pass", "10.0.1." + std::to_string(i)});
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(portal_->store().pupils_of_class(class_).size(), 2u + 80u);
+    EXPECT_GE(passwords.most_at_once(), 1);
+    EXPECT_LE(passwords.most_at_once(), Passwords::AT_ONCE);
 }
 
 TEST_P(ApiTest, AHeldAccountWaitsLongerAfterEachFailureAndIsLetInAfterTheWait) {
