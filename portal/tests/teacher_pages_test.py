@@ -120,14 +120,14 @@ class TeacherPagesTest(unittest.TestCase):
                        capture_output=True)
         subprocess.run(admin + ["add-class", "Riverside", "9Z"], check=True, capture_output=True)
         ready = os.path.join(cls.folder, "ready")
-        with socket.socket() as probe:  # a free port, so that the public address names it
-            probe.bind(("127.0.0.1", 0))
-            port = probe.getsockname()[1]
+        # The address classrooms would reach it at, behind the school's name: the set-up page
+        # and the login cards show this one, whatever address the browser used.
+        cls.public = "https://portal.hillside.example"
         cls.server = subprocess.Popen(
-            [SERVER, "--db", db, "--cert", cert, "--key", key, "--port", str(port),
-             "--ready-file", ready, "--public-address", "https://127.0.0.1:%d" % port,
+            [SERVER, "--db", db, "--cert", cert, "--key", key, "--port", "0",
+             "--ready-file", ready, "--public-address", cls.public,
              "--weak-password-hashing-for-tests"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            stdout=subprocess.DEVNULL, stderr=open(os.path.join(cls.folder, "server.log"), "w"))
         deadline = time.time() + 20
         while not os.path.exists(ready):
             assert cls.server.poll() is None and time.time() < deadline, "portal-server failed"
@@ -156,6 +156,9 @@ class TeacherPagesTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.browser.quit()
+        if cls.server.poll() is not None:
+            with open(os.path.join(cls.folder, "server.log")) as log:
+                print("portal-server ended early (%d):\n%s" % (cls.server.returncode, log.read()))
         cls.server.terminate()
         cls.server.wait(timeout=10)
         if cls.cluster:
@@ -261,7 +264,7 @@ class TeacherPagesTest(unittest.TestCase):
         self.click_button("Turn two-factor login on")
         codes = [e.text for e in b.find_elements(By.CSS_SELECTOR, "ul.recovery .password")]
         self.assertEqual(len(codes), 10)
-        TeacherPagesTest.recovery_codes = codes
+        type(self).recovery_codes = codes
         self.follow("Classes")
         self.assertEqual(self.heading(), "Classes of Hillside")
         self.photograph("02-classes-empty")
@@ -321,8 +324,9 @@ class TeacherPagesTest(unittest.TestCase):
                          [["1", "ana"], ["2", "ben"]])
         self.photograph("06-leaderboard")
         self.follow("Classroom set-up")
-        self.assertIn("planet-runner --portal " + self.base, b.page_source)
-        self.assertIn("portal = " + self.base, b.page_source)
+        self.assertIn("planet-runner --portal " + self.public, b.page_source)
+        self.assertIn("portal = " + self.public, b.page_source)
+        self.assertNotIn("127.0.0.1", b.find_element(By.TAG_NAME, "main").text)
         self.photograph("07-setup")
 
         # Another school's class is not there for this teacher.
@@ -392,7 +396,7 @@ class TeacherPagesTest(unittest.TestCase):
                 self.assertIn(username, text)
                 self.assertIn(password, text)
             self.assertIn("Željko Šimić", text)
-            self.assertIn(self.base, text)
+            self.assertIn(self.public, text)
             self.assertIn("Planetenläufer", text)
             self.assertNotIn("Abmelden", text)  # no navigation on paper
             subprocess.run(["pdftoppm", "-png", "-r", "50", "-singlefile", pdf,
