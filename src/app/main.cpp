@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,8 +116,15 @@ int main(int argc, char** argv) {
     game::EngineMakeup makeup;
     // Sound: silent when headless, and silent (with one line in the log) without a sound device.
     makeup.audio.silent = cl.headless;
-    makeup.http =
-        game::PortalSettings(cl.portal, cl.portalCa, engine.prefs(), engine.log(), PORTAL_BASE_URL);
+    game::SystemPortalSettings systemPortal;
+    if (std::ifstream file{game::kSystemPortalFile}) {
+        std::stringstream text;
+        text << file.rdbuf();
+        systemPortal =
+            game::ReadSystemPortalSettings(text.str(), game::kSystemPortalFile, engine.log());
+    }
+    makeup.http = game::PortalSettings(cl.portal, cl.portalCa, engine.prefs(), engine.log(),
+                                       PORTAL_BASE_URL, systemPortal);
     // Frames are read back only for a screenshot; otherwise they go straight to the window.
     makeup.render.keepFrames = !cl.screenshot.empty();
     std::string rendererName;
