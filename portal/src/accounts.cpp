@@ -212,12 +212,17 @@ nlohmann::json pupil_data(Store& store, const User& pupil) {
                           {"total_score", t.score.total_score},
                           {"posted_at", utc_text(t.created_at, "%Y-%m-%dT%H:%M:%SZ")}});
     }
+    const Accommodations eased = store.accommodations(pupil.id);
+    const nlohmann::json accommodations = {{"game_speed", eased.game_speed},
+                                           {"extra_heart", eased.extra_heart},
+                                           {"read_aloud", eased.read_aloud}};
     return {{"username", pupil.username},
             {"name", pupil.display_name},
             {"avatar", pupil.avatar},
             {"class", klass ? klass->name : ""},
             {"school", school ? school->name : ""},
             {"levels", levels},
+            {"accommodations", accommodations},
             {"scores", scores},
             {"sessions", store.count_sessions_of(pupil.id)}};
 }
@@ -237,6 +242,9 @@ std::string pupil_data_csv(Store& store, const User& pupil) {
     }
     for (const auto& [level, open] : data["levels"].items()) {
         out << level << ",,,,," << (open.get<bool>() ? "open" : "locked") << "\r\n";
+    }
+    for (const auto& [key, value] : data["accommodations"].items()) {
+        out << key << ",,,,," << value.dump() << "\r\n";
     }
     for (const auto& score : data["scores"]) {
         out << "score," << score["level"] << ',' << score["total_run"] << ','

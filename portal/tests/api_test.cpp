@@ -1132,6 +1132,7 @@ TEST_P(YearTest, APupilsDataIsExportedWholeAsJsonAndCsv) {
     const std::string ana = login("ana", "ana-pass");
     EXPECT_EQ(post("/api/users/newscore", score_form(2, 340, 12), ana).http, 200);
     portal_->store().set_level(ana_, 3, false);
+    portal_->store().set_accommodations(ana_, Accommodations{1, false, true});
     const std::string base = "/teacher/pupil/" + std::to_string(ana_);
     const auto json_answer = page(base + "/data.json", teacher);
     ASSERT_EQ(json_answer->status, 200);
@@ -1143,10 +1144,13 @@ TEST_P(YearTest, APupilsDataIsExportedWholeAsJsonAndCsv) {
     ASSERT_EQ(data["scores"].size(), 1u);
     EXPECT_EQ(data["scores"][0]["total_score"], 460);
     EXPECT_EQ(data["sessions"], 1);
+    EXPECT_EQ(data["accommodations"]["game_speed"], 1);
+    EXPECT_EQ(data["accommodations"]["read_aloud"], true);
     const auto csv = page(base + "/data.csv", teacher);
     ASSERT_EQ(csv->status, 200);
     EXPECT_NE(csv->body.find("score,2,340,12,460,"), std::string::npos) << csv->body;
     EXPECT_NE(csv->body.find("level3,,,,,locked"), std::string::npos) << csv->body;
+    EXPECT_NE(csv->body.find("read_aloud,,,,,true"), std::string::npos) << csv->body;
     EXPECT_EQ(page("/teacher/pupil/" + std::to_string(carl_) + "/data.json", teacher)->status, 404);
     EXPECT_EQ(portal_->store().audit_log(school_, 1).front().action, "export-pupil");
 }
