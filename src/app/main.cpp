@@ -4,13 +4,11 @@
 // routines, scene change), then the renderer draws and shows the frame.
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/command_line.h"
@@ -19,6 +17,7 @@
 #include "app/report.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/frame_loop.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -164,11 +163,12 @@ int main(int argc, char** argv) {
     game::FrameTimes updateMs, frameMs;
     long long frames = 0;
     double last = engine::Window::ClockSeconds();
-    while (!g_stop && !engine.QuitRequested() && (!cl.frames || frames < *cl.frames)) {
+    auto frame = [&]() -> bool {
+        if (g_stop || engine.QuitRequested() || (cl.frames && frames >= *cl.frames)) return false;
         const double frameStart = engine::Window::ClockSeconds();
         if (window) {
             window->PumpEvents(engine.input());
-            if (window->CloseRequested()) break;
+            if (window->CloseRequested()) return false;
         }
         float dt = cl.fixedDt ? *cl.fixedDt : static_cast<float>(frameStart - last);
         last = frameStart;
@@ -186,44 +186,43 @@ int main(int argc, char** argv) {
         ++frames;
         updateMs.Add((updated - frameStart) * 1000.0);
         frameMs.Add((shown - frameStart) * 1000.0);
-        // A fixed frame time runs as fast as it can (benchmarks, soak runs). Otherwise sleep
-        // out the rest of a 60th of a second: with vsync the swap has already waited that long,
-        // and without it (or where vsync is claimed but does not wait) the loop stays at 60.
-        if (!cl.fixedDt) {
-            const double rest = frameStart + kPacedFrameSeconds - engine::Window::ClockSeconds();
-            if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+        return true;
+    };
+    auto finish = [&]() -> int {
+        int status = 0;
+        if (!cl.screenshot.empty() && !renderer.SaveScreenshot(cl.screenshot)) {
+            std::fprintf(stderr, "game: cannot save the screenshot %s\n", cl.screenshot.c_str());
+            status = 1;
         }
-    }
 
-    int status = 0;
-    if (!cl.screenshot.empty() && !renderer.SaveScreenshot(cl.screenshot)) {
-        std::fprintf(stderr, "game: cannot save the screenshot %s\n", cl.screenshot.c_str());
-        status = 1;
-    }
-
-    if (!cl.report.empty()) {
-        game::RunReport report;
-        report.frames = frames;
-        report.gameSeconds = engine.time().NowPrecise();
-        report.wallSeconds = engine::Window::ClockSeconds() - started;
-        report.slowestFrameMs = updateMs.SlowestMs();
-        report.medianFrameMs = updateMs.MedianMs();
-        report.peakMemoryKb = game::PeakMemoryKb();
-        report.warnings = engine.log().WarningCount();
-        report.scene = engine.scenes().Current();
-        if (auto* figures = engine.module<game::ReportFigures>()) report.figures = figures->All();
-        if (const game::GameManager* run = game::GameManager::Instance(engine)) {
-            report.figures["score"] = run->score;
-            report.figures["runCoins"] = run->coinScore;
+        if (!cl.report.empty()) {
+            game::RunReport report;
+            report.frames = frames;
+            report.gameSeconds = engine.time().NowPrecise();
+            report.wallSeconds = engine::Window::ClockSeconds() - started;
+            report.slowestFrameMs = updateMs.SlowestMs();
+            report.medianFrameMs = updateMs.MedianMs();
+            report.peakMemoryKb = game::PeakMemoryKb();
+            report.warnings = engine.log().WarningCount();
+            report.scene = engine.scenes().Current();
+            if (auto* figures = engine.module<game::ReportFigures>())
+                report.figures = figures->All();
+            if (const game::GameManager* run = game::GameManager::Instance(engine)) {
+                report.figures["score"] = run->score;
+                report.figures["runCoins"] = run->coinScore;
+            }
+            // The figures above time the game's frame step; these include drawing and showing it.
+            report.figures["slowestFrameWithRenderMs"] = frameMs.SlowestMs();
+            report.figures["medianFrameWithRenderMs"] = frameMs.MedianMs();
+            std::string error;
+            if (!game::WriteReport(cl.report, report, error)) {
+                std::fprintf(stderr, "game: %s\n", error.c_str());
+                return 1;
+            }
         }
-        // The figures above time the game's frame step; these include drawing and showing it.
-        report.figures["slowestFrameWithRenderMs"] = frameMs.SlowestMs();
-        report.figures["medianFrameWithRenderMs"] = frameMs.MedianMs();
-        std::string error;
-        if (!game::WriteReport(cl.report, report, error)) {
-            std::fprintf(stderr, "game: %s\n", error.c_str());
-            return 1;
-        }
-    }
-    return status;
+        return status;
+    };
+    // A fixed frame time runs as fast as it can (benchmarks, soak runs); otherwise the loop keeps
+    // to a 60th of a second.
+    return engine::RunFrameLoop(frame, cl.fixedDt ? 0.0 : kPacedFrameSeconds, finish);
 }

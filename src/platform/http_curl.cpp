@@ -420,4 +420,8 @@ std::unique_ptr<HttpClient> MakeCurlClient(HttpSettings settings) {
     return std::make_unique<CurlClient>(std::move(settings));
 }
 
+std::unique_ptr<HttpClient> MakeTransportClient(HttpSettings settings) {
+    return MakeCurlClient(std::move(settings));
+}
+
 }  // namespace engine

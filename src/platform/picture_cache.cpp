@@ -1,7 +1,6 @@
 #include "platform/picture_cache.h"
 
 #include <fcntl.h>
-#include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/sha256.h"
 
 namespace engine {
 
@@ -141,12 +141,7 @@ std::shared_ptr<PictureCache> PictureCache::Current() {
 }
 
 std::string PictureCache::Digest(std::string_view bytes) {
-    GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
-    g_checksum_update(sum, reinterpret_cast<const guchar*>(bytes.data()),
-                      static_cast<gssize>(bytes.size()));
-    std::string hex = g_checksum_get_string(sum);
-    g_checksum_free(sum);
-    return hex;
+    return Sha256Hex(bytes);
 }
 
 fs::path PictureCache::FileFor(const std::string& key) const {
