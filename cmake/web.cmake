@@ -15,6 +15,9 @@ endforeach()
 # Exceptions are caught in the game (files, JSON, numbers); the browser's side keeps them.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# clang 14 finds the coroutine types in <experimental/coroutine> (platform/coroutine.h), and says
+# so at every co_await.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 add_library(platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(platform PUBLIC src)
@@ -23,8 +26,10 @@ target_compile_definitions(platform PUBLIC PORTAL_BASE_URL="${PORTAL_BASE_URL}")
 set(_host_headers ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${_host_headers})
 file(CREATE_LINK /usr/include/nlohmann ${_host_headers}/nlohmann SYMBOLIC)
-target_include_directories(platform SYSTEM PRIVATE ${_host_headers} ${GAME_WEB_LIBS}/include
-    ${GAME_WEB_LIBS}/include/SDL2 ${GAME_WEB_LIBS}/include/bullet ${GAME_WEB_LIBS}/include/harfbuzz)
+target_include_directories(platform SYSTEM PUBLIC ${_host_headers})
+target_include_directories(platform SYSTEM PRIVATE ${GAME_WEB_LIBS}/include
+    ${GAME_WEB_LIBS}/include/SDL2 ${GAME_WEB_LIBS}/include/bullet ${GAME_WEB_LIBS}/include/harfbuzz
+    ${GAME_WEB_LIBS}/include/freetype2)
 target_link_libraries(platform PUBLIC
     ${GAME_WEB_LIBS}/lib/libSDL2_ttf.a ${GAME_WEB_LIBS}/lib/libSDL2_image.a
     ${GAME_WEB_LIBS}/lib/libSDL2_mixer.a ${GAME_WEB_LIBS}/lib/libSDL2.a

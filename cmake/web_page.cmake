@@ -4,12 +4,15 @@
 target_link_options(game PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
-    -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sDYNAMIC_EXECUTION=0
+    -sEXIT_RUNTIME=0 -sDYNAMIC_EXECUTION=0
+    # SDL2's sound calls these from its own script.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-script-functions.json
     -sENVIRONMENT=web,worker,node
     -sEXPORTED_RUNTIME_METHODS=callMain,FS,IDBFS
     -lidbfs.js
     --preload-file ${CMAKE_SOURCE_DIR}/content@/content)
 set_target_properties(game PROPERTIES SUFFIX ".js")
+file(WRITE ${CMAKE_BINARY_DIR}/sdl-script-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 
 set(WEB_PAGE_DIR ${CMAKE_BINARY_DIR}/play)
 add_custom_command(TARGET game POST_BUILD

@@ -297,11 +297,10 @@ private:
         std::string url = settings_.baseUrl;
         if (path.empty() || path.front() != '/') url += '/';
         url += path;
-        const int id = game_fetch_start(method, url.c_str(), lines.c_str(),
-                                        body ? body->c_str() : nullptr,
-                                        static_cast<int>(settings_.connectTimeoutMs),
-                                        static_cast<int>(settings_.totalTimeoutMs),
-                                        static_cast<int>(settings_.maxBodyBytes));
+        const int id = game_fetch_start(
+            method, url.c_str(), lines.c_str(), body ? body->c_str() : nullptr,
+            static_cast<int>(settings_.connectTimeoutMs),
+            static_cast<int>(settings_.totalTimeoutMs), static_cast<int>(settings_.maxBodyBytes));
         auto request = std::make_shared<FetchRequest>(id);
         pending_.push_back(request);
         return request;

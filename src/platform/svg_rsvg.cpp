@@ -110,7 +110,6 @@ const SvgApi& Svg() {
     return *LoadSvg();
 }
 
-
 struct CairoSurfaceDeleter {
     void operator()(cairo_surface_t* s) const { Svg().surface_destroy(s); }
 };
@@ -234,8 +233,8 @@ DocumentPtr Parse(const std::string& bytes, const std::string& file, Vec2& size)
     GErrorHolder err;
     RsvgHandle* made = nullptr;
     if (file.empty()) {
-        made = svg->handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(),
-                                         &err.error);
+        made = svg->handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()),
+                                         bytes.size(), &err.error);
     } else {
         GFile* base = g_file_new_for_path(file.c_str());
         GInputStream* stream =
@@ -249,7 +248,6 @@ DocumentPtr Parse(const std::string& bytes, const std::string& file, Vec2& size)
     if (!document || !SvgSize(made, size)) return {};
     return document;
 }
-
 
 bool Draw(Document& document, Vec2 nativeSize, int width, int height, Bitmap& out) {
     const SvgApi& svg = Svg();
