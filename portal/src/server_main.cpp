@@ -28,7 +28,8 @@ void usage() {
     std::fprintf(stderr,
                  "usage: portal-server --cert FILE --key FILE [--db ADDRESS] [--host H] "
                  "[--port N] [--ready-file FILE] [--connections N] [--session-days N] "
-                 "[--workers N] [--access-log] [--weak-password-hashing-for-tests]\n");
+                 "[--workers N] [--play-dir DIR] [--access-log] "
+                 "[--weak-password-hashing-for-tests]\n");
 }
 
 }  // namespace
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
             session_days = std::atoi(value().c_str());
         } else if (arg == "--workers") {
             options.workers = std::atoi(value().c_str());
+        } else if (arg == "--play-dir") {
+            options.play_folder = value();
         } else if (arg == "--access-log") {
             options.access_log = true;
         } else if (arg == "--weak-password-hashing-for-tests") {

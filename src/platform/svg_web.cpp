@@ -122,8 +122,7 @@ DocumentPtr Parse(const std::string& bytes, const std::string&, Vec2& size) {
         if (!ViewBox(root, w, h)) return {};
     }
     size = {static_cast<float>(w), static_cast<float>(h)};
-    return DocumentPtr(
-        new Document{game_svg_open(bytes.data(), static_cast<int>(bytes.size()))});
+    return DocumentPtr(new Document{game_svg_open(bytes.data(), static_cast<int>(bytes.size()))});
 }
 
 bool Draw(Document& document, Vec2, int width, int height, Bitmap& out) {
