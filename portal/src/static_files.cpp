@@ -60,9 +60,8 @@ bool hashed(std::string_view name) {
     const std::size_t dot = last - 13;
     if (name[dot] != '.') return false;
     const std::string_view digits = name.substr(dot + 1, 12);
-    return std::all_of(digits.begin(), digits.end(), [](unsigned char c) {
-        return std::isdigit(c) || (c >= 'a' && c <= 'f');
-    });
+    return std::all_of(digits.begin(), digits.end(),
+                       [](unsigned char c) { return std::isdigit(c) || (c >= 'a' && c <= 'f'); });
 }
 
 // Whether `encoding` is in the Accept-Encoding list with a weight above zero.

@@ -18,6 +18,8 @@
 
 // clang-format off
 EM_JS(int, game_svg_open, (const char* bytes, int size), {
+    // Without a page (a test under node) there is nothing to draw with: no picture is drawn.
+    if (typeof Image === "undefined") return 0;
     const images = Module.gameSvgImages || (Module.gameSvgImages = { next: 1, all: new Map() });
     const id = images.next++;
     const entry = { image: new Image(), ready: false, failed: false };
@@ -32,7 +34,7 @@ EM_JS(int, game_svg_open, (const char* bytes, int size), {
 
 // 1 drawn into `out` (width x height x 4 bytes, straight RGBA), 0 not read yet, -1 unreadable.
 EM_JS(int, game_svg_draw, (int id, int width, int height, unsigned char* out), {
-    const entry = Module.gameSvgImages.all.get(id);
+    const entry = id && Module.gameSvgImages.all.get(id);
     if (!entry || entry.failed) return -1;
     if (!entry.ready) return 0;
     const canvas = Module.gameSvgCanvas || (Module.gameSvgCanvas = document.createElement("canvas"));
@@ -50,10 +52,10 @@ EM_JS(void, game_svg_close, (int id), {
 });
 
 EM_JS(int, game_browser_name_size, (), {
-    return lengthBytesUTF8(navigator.userAgent);
+    return lengthBytesUTF8(typeof navigator === "undefined" ? "none" : navigator.userAgent);
 });
 EM_JS(void, game_browser_name, (char* out, int size), {
-    stringToUTF8(navigator.userAgent, out, size + 1);
+    stringToUTF8(typeof navigator === "undefined" ? "none" : navigator.userAgent, out, size + 1);
 });
 // clang-format on
 

@@ -1,0 +1,7 @@
+# The game for the browser (build-web/, made by scripts/build-web from the same sources).
+set(WEB_BUILD_DIR ${CMAKE_SOURCE_DIR}/build-web CACHE PATH "The browser build's folder, for its tests")
+find_program(DEBIAN_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+add_test(NAME web_build_plays_a_level
+    COMMAND ${DEBIAN_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/web_build_test.py)
+set_tests_properties(web_build_plays_a_level PROPERTIES TIMEOUT 240 SKIP_REGULAR_EXPRESSION "skipped"
+    ENVIRONMENT "WEB_BUILD_DIR=${WEB_BUILD_DIR}")
