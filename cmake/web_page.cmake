@@ -8,7 +8,7 @@ target_link_options(game PRIVATE
     # SDL2's sound calls these from its own script.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-script-functions.json
     -sENVIRONMENT=web,worker,node
-    -sEXPORTED_RUNTIME_METHODS=callMain,FS,IDBFS
+    -sEXPORTED_RUNTIME_METHODS=FS,IDBFS -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     -lidbfs.js
     --preload-file ${CMAKE_SOURCE_DIR}/content@/content)
 set_target_properties(game PROPERTIES SUFFIX ".js")
