@@ -504,8 +504,8 @@ public:
             "</p><p><code>game --portal " + escape_html(address) +
             " --portal-ca cert.pem</code></p><p>" + p_.t("setup.pupils") + "</p><p>" +
             p_.t("setup.address") + ": <code>" + escape_html(address) + "</code></p><p>" +
-            p_.t("setup.browser") + "</p><p><a href=\"/play/\"><code>" +
-            escape_html(address) + "/play</code></a></p></section>";
+            p_.t("setup.browser") + "</p><p><a href=\"/play/\"><code>" + escape_html(address) +
+            "/play</code></a></p></section>";
         return p_.render(200, p_.t("setup.title"), body);
     }
 

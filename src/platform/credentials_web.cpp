@@ -3,15 +3,31 @@
 // the game never sees (http.h). What the game stores under its key is the stand-in that says the
 // browser holds it, so that a reload finds the pupil logged in; it is kept in a small file in the
 // player's folder (the browser's persistent storage), one "key<TAB>value" line per key.
+//
+// Forgetting that stand-in (a logout) also ends the browser's session with the portal, whose
+// cookie the page cannot delete itself: a pupil who logs out on a shared tablet leaves no session
+// behind for the next one.
+
+#include <emscripten.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string_view>
 #include <system_error>
 
+#include "platform/browser_session.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/storage.h"
+
+// clang-format off
+EM_JS(void, game_end_browser_session, (), {
+    if (typeof fetch === "function" && typeof location !== "undefined")
+        fetch("/app/logout", { method: "POST", credentials: "same-origin", cache: "no-store" })
+            .catch(() => {});
+});
+// clang-format on
 
 namespace engine {
 
@@ -92,8 +108,10 @@ void CredentialStore::Set(std::string_view key, std::string_view value) {
 void CredentialStore::Delete(std::string_view key) {
     const auto it = impl_->values.find(key);
     if (it == impl_->values.end()) return;
+    const bool session = it->second.rfind(kCookieHeldByBrowser, 0) == 0;
     impl_->values.erase(it);
     impl_->Save();
+    if (session) game_end_browser_session();
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/browser_session.h"
 #include "platform/http.h"
 
 // The browser's side. Each request is an entry of Module.gameRequests under a number; its outcome
@@ -126,9 +127,6 @@ namespace engine {
 
 namespace {
 
-// What a login's answer says in place of the cookie the browser keeps (see http.h).
-constexpr const char* kCookieHeldByBrowser = "session=held-by-the-browser";
-
 std::string Text(int id, int which) {
     const int size = game_fetch_size(id, which);
     std::string text(static_cast<std::size_t>(size) + 1, '\0');
@@ -195,7 +193,7 @@ public:
         } else {
             body_ = Text(id_, 2);
             ReadHeaders(Text(id_, 1));
-            headers_.emplace_back("Set-Cookie", kCookieHeldByBrowser);
+            headers_.emplace_back("Set-Cookie", std::string(kCookieHeldByBrowser));
             done_ = true;
         }
         game_fetch_release(id_);
