@@ -161,6 +161,9 @@ int main(int argc, char** argv) {
     const double sceneReady = engine::Window::ClockSeconds();
 
     game::FrameTimes updateMs, frameMs;
+    game::FrameKinds kinds;
+    game::FramePacer pacer(kPacedFrameSeconds);
+    bool lastLoaded = false;
     long long frames = 0;
     double last = engine::Window::ClockSeconds();
     auto frame = [&]() -> bool {
@@ -173,6 +176,7 @@ int main(int argc, char** argv) {
         float dt = cl.fixedDt ? *cl.fixedDt : static_cast<float>(frameStart - last);
         last = frameStart;
         if (!cl.fixedDt && frames == 0) dt = static_cast<float>(kPacedFrameSeconds);
+        const game::RunState before = game::RunStateOf(engine);
         engine.RunFrame(dt);
         const double updated = engine::Window::ClockSeconds();
         renderer.Render();
@@ -186,7 +190,17 @@ int main(int argc, char** argv) {
         ++frames;
         updateMs.Add((updated - frameStart) * 1000.0);
         frameMs.Add((shown - frameStart) * 1000.0);
+        const game::RunState after = game::RunStateOf(engine);
+        kinds.Add(game::KindOf(before, after, lastLoaded), (shown - frameStart) * 1000.0);
+        lastLoaded = after.loads != before.loads;
         return true;
+    };
+    // A fixed frame time runs as fast as it can (benchmarks, soak runs). Otherwise the rest of a
+    // 60th of a second is slept out: with vsync the swap has already waited that long, and
+    // without it (or where vsync is claimed but does not wait) the loop stays at 60. In a browser
+    // its animation frames set the pace instead.
+    auto rest = [&]() -> double {
+        return cl.fixedDt ? 0.0 : pacer.Rest(engine::Window::ClockSeconds());
     };
     auto finish = [&]() -> int {
         int status = 0;
@@ -205,6 +219,7 @@ int main(int argc, char** argv) {
             report.peakMemoryKb = game::PeakMemoryKb();
             report.warnings = engine.log().WarningCount();
             report.scene = engine.scenes().Current();
+            report.renderer = window ? rendererName : "headless";
             if (auto* figures = engine.module<game::ReportFigures>())
                 report.figures = figures->All();
             if (const game::GameManager* run = game::GameManager::Instance(engine)) {
@@ -214,6 +229,7 @@ int main(int argc, char** argv) {
             // The figures above time the game's frame step; these include drawing and showing it.
             report.figures["slowestFrameWithRenderMs"] = frameMs.SlowestMs();
             report.figures["medianFrameWithRenderMs"] = frameMs.MedianMs();
+            kinds.AddFigures(report.figures);
             std::string error;
             if (!game::WriteReport(cl.report, report, error)) {
                 std::fprintf(stderr, "game: %s\n", error.c_str());
@@ -222,7 +238,5 @@ int main(int argc, char** argv) {
         }
         return status;
     };
-    // A fixed frame time runs as fast as it can (benchmarks, soak runs); otherwise the loop keeps
-    // to a 60th of a second.
-    return engine::RunFrameLoop(frame, cl.fixedDt ? 0.0 : kPacedFrameSeconds, finish);
+    return engine::RunFrameLoop(frame, rest, finish);
 }

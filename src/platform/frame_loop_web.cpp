@@ -21,7 +21,8 @@ void OneFrame(void* data) {
 
 }  // namespace
 
-int RunFrameLoop(const std::function<bool()>& frame, double, const std::function<int()>& finish) {
+int RunFrameLoop(const std::function<bool()>& frame, const std::function<double()>&,
+                 const std::function<int()>& finish) {
     // The browser's animation frames drive the loop. The call does not return: the stack of the
     // caller stays as it is (its locals live on while the loop runs), and the page's script goes
     // on with its own work between frames.
