@@ -13,6 +13,7 @@
 
 #include "platform/browser_session.h"
 #include "platform/http.h"
+#include "platform/http_internal.h"
 
 // The browser's side. Each request is an entry of Module.gameRequests under a number; its outcome
 // is read back once it is done, and the entry is let go.
@@ -135,24 +136,6 @@ std::string Text(int id, int which) {
     return text;
 }
 
-class FailedRequest final : public HttpRequest {
-public:
-    explicit FailedRequest(std::string error) : error_(std::move(error)) {}
-    bool IsDone() const override { return true; }
-    bool isNetworkError() const override { return true; }
-    bool isHttpError() const override { return false; }
-    long responseCode() const override { return 0; }
-    const std::string& error() const override { return error_; }
-    const std::string& text() const override { return empty_; }
-    const HttpHeaders& responseHeaders() const override { return headers_; }
-    void Abort() override {}
-
-private:
-    std::string error_;
-    std::string empty_;
-    HttpHeaders headers_;
-};
-
 class FetchRequest final : public HttpRequest {
 public:
     explicit FetchRequest(int id) : id_(id) {}
@@ -235,10 +218,7 @@ private:
 class FetchClient final : public HttpClient {
 public:
     explicit FetchClient(HttpSettings settings) : settings_(std::move(settings)) {
-        while (!settings_.baseUrl.empty() && settings_.baseUrl.back() == '/')
-            settings_.baseUrl.pop_back();
-        if (!settings_.baseUrl.empty() && !CheckPortalAddress(settings_.baseUrl, refusal_))
-            settings_.baseUrl.clear();
+        http_internal::TidyBaseUrl(settings_, refusal_);
     }
 
     ~FetchClient() override {
@@ -282,19 +262,16 @@ public:
 private:
     std::shared_ptr<HttpRequest> Send(const char* method, std::string_view path,
                                       const HttpHeaders& headers, const std::string* body) {
-        if (!HasPortal())
-            return std::make_shared<FailedRequest>(refusal_.empty() ? "No portal address is set"
-                                                                    : refusal_);
+        if (!HasPortal()) return http_internal::NoPortal(refusal_);
         std::string lines;
         for (const auto& [name, value] : headers) {
             if (name.find_first_of("\r\n:") != std::string::npos ||
                 value.find_first_of("\r\n") != std::string::npos)
-                return std::make_shared<FailedRequest>("A request header holds a line break");
+                return std::make_shared<http_internal::FailedRequest>(
+                    "A request header holds a line break");
             lines += name + '\n' + value + '\n';
         }
-        std::string url = settings_.baseUrl;
-        if (path.empty() || path.front() != '/') url += '/';
-        url += path;
+        const std::string url = http_internal::UrlOf(settings_, path);
         const int id = game_fetch_start(
             method, url.c_str(), lines.c_str(), body ? body->c_str() : nullptr,
             static_cast<int>(settings_.connectTimeoutMs),
