@@ -32,8 +32,7 @@ private:
 // The base address without its trailing slashes, or empty (with `refusal` saying why) when
 // CheckPortalAddress refuses it.
 inline void TidyBaseUrl(HttpSettings& settings, std::string& refusal) {
-    while (!settings.baseUrl.empty() && settings.baseUrl.back() == '/')
-        settings.baseUrl.pop_back();
+    while (!settings.baseUrl.empty() && settings.baseUrl.back() == '/') settings.baseUrl.pop_back();
     if (!settings.baseUrl.empty() && !CheckPortalAddress(settings.baseUrl, refusal))
         settings.baseUrl.clear();
 }

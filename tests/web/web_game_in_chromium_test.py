@@ -230,6 +230,30 @@ class WebGameTest(unittest.TestCase):
         offline = self.shot("11-offline")
         self.assertLess(difference(offline, menu), SAME_SCREEN)
 
+    # A browser without WebGL 2 gets a page that says so, not a blank one.
+    def test_a_browser_without_webgl2_is_told_what_is_missing(self):
+        if self.server.poll() is not None:
+            self.start_portal()
+        options = webdriver.ChromeOptions()
+        options.binary_location = shutil.which("chromium")
+        for flag in ("--headless=new", "--no-sandbox", "--disable-webgl",
+                     "--ignore-certificate-errors", "--no-first-run",
+                     "--user-data-dir=" + os.path.join(self.folder, "profile-no-webgl")):
+            options.add_argument(flag)
+        driver = webdriver.Chrome(options=options)
+        try:
+            driver.get(self.base + "/play/")
+            deadline = time.time() + 20
+            text = ""
+            while "WebGL 2" not in text and time.time() < deadline:
+                time.sleep(0.2)
+                text = driver.execute_script("return document.getElementById('problem').innerText")
+            self.assertIn("cannot draw the game (WebGL 2)", text)
+            self.assertIn("hardware acceleration", text)
+            driver.save_screenshot(os.path.join(self.shots, "13-no-webgl2.png"))
+        finally:
+            driver.quit()
+
     # Other screen shapes: the canvas fills the window at each.
     def test_zz_the_canvas_fills_every_window_shape(self):
         if self.server.poll() is not None:

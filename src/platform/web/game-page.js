@@ -18,6 +18,7 @@
   function show(title, lines) {
     status.hidden = true;
     canvas.hidden = true;
+    fullscreen.hidden = true;
     problem.replaceChildren();
     const h = document.createElement("h1");
     h.textContent = title;
