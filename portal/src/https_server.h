@@ -21,8 +21,9 @@ struct ServerOptions {
     // as connections the portal serves at once.
     int workers = 128;
     // The game for the browser, served under /play (static_files.h); a folder that is not
-    // there makes /play say the game is not installed.
-    std::string play_folder = PORTAL_PLAY_FOLDER;
+    // there makes /play say the game is not installed. portal-server's default is
+    // <prefix>/share/planet-runner-portal/play beside its own bin/ folder.
+    std::string play_folder = std::string();
 };
 
 inline constexpr std::size_t MAX_REQUEST_BODY = 8 * 1024;

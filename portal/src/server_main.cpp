@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -30,6 +31,15 @@ void usage() {
                  "[--port N] [--ready-file FILE] [--connections N] [--session-days N] "
                  "[--workers N] [--play-dir DIR] [--access-log] "
                  "[--weak-password-hashing-for-tests]\n");
+}
+
+// Where the installed portal keeps the game for the browser: share/planet-runner-portal/play
+// beside the folder of this program (bin/), wherever the package put both.
+std::string installed_play_folder() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "/usr/share/planet-runner-portal/play";
+    return (self.parent_path().parent_path() / "share" / "planet-runner-portal" / "play").string();
 }
 
 }  // namespace
@@ -79,6 +89,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (options.play_folder.empty()) options.play_folder = installed_play_folder();
     if (options.certificate.empty() || options.private_key.empty() || session_days < 1 ||
         options.port < 0 || options.port > 65535) {
         usage();
