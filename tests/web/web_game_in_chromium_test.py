@@ -254,7 +254,7 @@ class WebGameTest(unittest.TestCase):
         finally:
             driver.quit()
 
-    # Other screen shapes: the canvas fills the window at each.
+    # Other screen shapes: the canvas fills the window at each, and a phone's tap works.
     def test_zz_the_canvas_fills_every_window_shape(self):
         if self.server.poll() is not None:
             self.start_portal()
@@ -272,6 +272,15 @@ class WebGameTest(unittest.TestCase):
                 "return [c.width, c.height, innerWidth, innerHeight, devicePixelRatio];")
             self.assertEqual(size[0], round(size[2] * size[4]), size)
             self.assertEqual(size[1], round(size[3] * size[4]), size)
+        # On the phone a tap is a touch: the menu's Leaderboard button opens its panel.
+        before = self.shot("12-390x844")
+        for kind, points in (("touchStart", [{"x": 100, "y": 211}]), ("touchEnd", [])):
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                        {"type": kind, "touchPoints": points})
+            time.sleep(0.1)
+        time.sleep(2)
+        after = self.shot("12-390x844-tapped")
+        self.assertGreater(difference(after, before), 4)
 
 
 if __name__ == "__main__":
