@@ -22,7 +22,7 @@ std::unique_ptr<SpeechVoice> Speech::MakeSilentVoice() {
 Speech& Speech::Install(Engine& engine, bool silent) {
     if (Speech* existing = engine.module<Speech>()) return *existing;
     Speech& speech = engine.SetModule(
-        std::make_unique<Speech>(silent ? MakeSilentVoice() : MakeDesktopVoice(engine)));
+        std::make_unique<Speech>(silent ? MakeSilentVoice() : MakeSystemVoice(engine)));
     engine.AddHook(FrameHook::kFrameEnd, [&speech] { speech.voice_->Update(); });
     return speech;
 }

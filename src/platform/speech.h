@@ -46,8 +46,9 @@ public:
     void SetVoice(std::unique_ptr<SpeechVoice> voice);
     SpeechVoice& voice() { return *voice_; }
 
-    // The espeak-ng voice, playing through `engine`'s audio manager; silent without the library.
-    static std::unique_ptr<SpeechVoice> MakeDesktopVoice(Engine& engine);
+    // The target's own voice: espeak-ng on the desktop, playing through `engine`'s audio manager
+    // (silent without the library); the browser's speech on the web.
+    static std::unique_ptr<SpeechVoice> MakeSystemVoice(Engine& engine);
     static std::unique_ptr<SpeechVoice> MakeSilentVoice();
 
 private:

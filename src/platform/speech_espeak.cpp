@@ -7,9 +7,6 @@
 // espeak-ng keeps one state per process, so every voice of the process takes turns through one
 // lock while it synthesises.
 
-#include "platform/speech.h"
-
-#if __has_include(<espeak-ng/speak_lib.h>)
 #include <espeak-ng/speak_lib.h>
 
 #include <atomic>
@@ -22,6 +19,7 @@
 #include "platform/audio.h"
 #include "platform/dynamic_library.h"
 #include "platform/engine.h"
+#include "platform/speech.h"
 
 namespace engine {
 
@@ -229,20 +227,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SpeechVoice> Speech::MakeDesktopVoice(Engine& engine) {
+std::unique_ptr<SpeechVoice> Speech::MakeSystemVoice(Engine& engine) {
     return std::make_unique<EspeakVoice>(engine);
 }
 
 }  // namespace engine
-
-#else  // a build without the synthesiser's header: the voice is silent
-
-namespace engine {
-
-std::unique_ptr<SpeechVoice> Speech::MakeDesktopVoice(Engine&) {
-    return MakeSilentVoice();
-}
-
-}  // namespace engine
-
-#endif

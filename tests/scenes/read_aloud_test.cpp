@@ -167,7 +167,7 @@ TEST(SlideCaptions, EverySlideOfEveryLevelAndLanguageHasACaptionToRead) {
 
 TEST(DesktopVoice, ASentenceIsMadeOnItsOwnThreadAndHeardThroughTheMixer) {
     testing_support::TestEngine t;
-    std::unique_ptr<engine::SpeechVoice> voice = engine::Speech::MakeDesktopVoice(t.engine());
+    std::unique_ptr<engine::SpeechVoice> voice = engine::Speech::MakeSystemVoice(t.engine());
     voice->Speak("Guten Tag, wir lernen heute etwas über das Eis.", "de");
     EXPECT_TRUE(voice->IsSpeaking()) << "busy at once, while the sentence is made";
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
