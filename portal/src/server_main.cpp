@@ -2,14 +2,22 @@
 //
 //   portal-server --cert FILE --key FILE [--db ADDRESS] [--host H] [--port N]
 //                 [--ready-file FILE] [--connections N] [--session-days N] [--workers N]
-//                 [--access-log]
+//                 [--io-threads N] [--max-clients N] [--max-clients-per-address N]
+//                 [--proxy ADDRESS]... [--access-log]
 //
 // ADDRESS is an SQLite file (the default, portal.sqlite) or a postgresql:// address shared by
 // several servers. Once the port is open the server prints "portal-server: listening on
 // https://HOST:PORT" and, with --ready-file, writes the port to FILE (for scripts and tests).
 // --connections is the number of store connections: by default one per worker on SQLite (each
 // worker then keeps its own, made when first needed) and 8 per server on PostgreSQL.
+// --max-clients and --max-clients-per-address cap the open HTTPS connections; --proxy names a
+// reverse proxy in front (its connections are not capped per address, and its X-Real-IP header
+// names the client). SIGHUP loads the certificate and key files again.
+#include <malloc.h>
 #include <pthread.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +36,9 @@ void usage() {
     std::fprintf(stderr,
                  "usage: portal-server --cert FILE --key FILE [--db ADDRESS] [--host H] "
                  "[--port N] [--ready-file FILE] [--connections N] [--session-days N] "
-                 "[--workers N] [--access-log] [--weak-password-hashing-for-tests]\n");
+                 "[--workers N] [--io-threads N] [--max-clients N] "
+                 "[--max-clients-per-address N] [--proxy ADDRESS]... [--access-log] "
+                 "[--weak-password-hashing-for-tests]\n");
 }
 
 }  // namespace
@@ -67,6 +77,14 @@ int main(int argc, char** argv) {
             session_days = std::atoi(value().c_str());
         } else if (arg == "--workers") {
             options.workers = std::atoi(value().c_str());
+        } else if (arg == "--io-threads") {
+            options.io_threads = std::atoi(value().c_str());
+        } else if (arg == "--max-clients") {
+            options.limits.connections = std::atoi(value().c_str());
+        } else if (arg == "--max-clients-per-address") {
+            options.limits.connections_per_address = std::atoi(value().c_str());
+        } else if (arg == "--proxy") {
+            options.proxies.push_back(value());
         } else if (arg == "--access-log") {
             options.access_log = true;
         } else if (arg == "--weak-password-hashing-for-tests") {
@@ -77,18 +95,40 @@ int main(int argc, char** argv) {
         }
     }
     if (options.certificate.empty() || options.private_key.empty() || session_days < 1 ||
-        options.port < 0 || options.port > 65535) {
+        options.port < 0 || options.port > 65535 || options.workers < 1 || options.io_threads < 1 ||
+        options.limits.connections < 1 || options.limits.connections_per_address < 1) {
         usage();
         return 2;
     }
 
-    // SIGINT and SIGTERM stop the server cleanly; they are taken by one thread with sigwait, so
-    // the worker threads (which inherit the mask) never see them.
-    sigset_t stop_signals;
-    sigemptyset(&stop_signals);
-    sigaddset(&stop_signals, SIGINT);
-    sigaddset(&stop_signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    // SIGINT and SIGTERM stop the server cleanly, SIGHUP reloads the certificate; they are taken
+    // by one thread with sigwait, so the other threads (which inherit the mask) never see them.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    // Each client holds a descriptor: room for the cap on clients and the store's files.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        const rlim_t wanted = static_cast<rlim_t>(options.limits.connections) + 256;
+        if (files.rlim_cur < wanted) {
+            files.rlim_cur = std::min(wanted, files.rlim_max);
+            setrlimit(RLIMIT_NOFILE, &files);
+        }
+        if (files.rlim_cur < wanted) {
+            options.limits.connections = static_cast<int>(files.rlim_cur) > 512
+                                             ? static_cast<int>(files.rlim_cur) - 256
+                                             : static_cast<int>(files.rlim_cur) / 2;
+            std::fprintf(stderr, "portal-server: at most %d clients (the descriptor limit)\n",
+                         options.limits.connections);
+        }
+    }
+    // A few malloc arenas, not one per thread: the memory of many threads' short answers is
+    // shared rather than kept eight times over.
+    mallopt(M_ARENA_MAX, 2);
     std::signal(SIGPIPE, SIG_IGN);
 
     if (connections < 1) {
@@ -127,8 +167,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::thread stopper([&] {
-        int signal = 0;
-        sigwait(&stop_signals, &signal);
+        for (;;) {
+            int signal = 0;
+            sigwait(&signals, &signal);
+            if (signal != SIGHUP) break;
+            std::string error;
+            if (server.reload_certificate(error)) {
+                std::fprintf(stderr, "portal-server: certificate reloaded\n");
+            } else {
+                std::fprintf(stderr, "portal-server: certificate not reloaded: %s\n",
+                             error.c_str());
+            }
+        }
         server.stop();
     });
     stopper.detach();
