@@ -8,10 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <boost/asio.hpp>
-#include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
 #include <cstdio>
 #include <functional>
 #include <mutex>
@@ -22,6 +20,7 @@
 
 #include "multipart.h"
 #include "rules.h"
+#include "tls_socket.h"
 
 namespace portal {
 namespace {
@@ -29,9 +28,8 @@ namespace {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
-namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
-using Stream = beast::ssl_stream<beast::tcp_stream>;
+using Tls = std::shared_ptr<SSL_CTX>;
 using Request = http::request<http::string_body>;
 using Response = http::response<http::string_body>;
 
@@ -52,14 +50,20 @@ constexpr const char* TLS12_SUITES =
 constexpr const char* TLS13_SUITES =
     "TLS_AES_128_GCM_SHA256:TLS_CHACHA20_POLY1305_SHA256:TLS_AES_256_GCM_SHA384";
 
-std::shared_ptr<ssl::context> make_tls(const ServerOptions& options, std::string& error) {
-    auto tls = std::make_shared<ssl::context>(ssl::context::tls_server);
-    SSL_CTX* ctx = tls->native_handle();
+Tls make_tls(const ServerOptions& options, std::string& error) {
+    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+    if (!ctx) {
+        error = "out of memory";
+        return nullptr;
+    }
+    Tls tls(ctx, SSL_CTX_free);
     SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
     SSL_CTX_set_options(ctx, SSL_OP_CIPHER_SERVER_PREFERENCE | SSL_OP_NO_COMPRESSION |
                                  SSL_OP_NO_RENEGOTIATION | SSL_OP_PRIORITIZE_CHACHA);
-    // An idle connection gives its read and write buffers back.
-    SSL_CTX_set_mode(ctx, SSL_MODE_RELEASE_BUFFERS);
+    // An idle connection gives its read and write buffers back; a write that has to wait is
+    // tried again with the same bytes wherever they are.
+    SSL_CTX_set_mode(ctx, SSL_MODE_RELEASE_BUFFERS | SSL_MODE_ENABLE_PARTIAL_WRITE |
+                              SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
     if (SSL_CTX_set_cipher_list(ctx, TLS12_SUITES) != 1 ||
         SSL_CTX_set_ciphersuites(ctx, TLS13_SUITES) != 1 ||
         SSL_CTX_set1_groups_list(ctx, "X25519:P-256:P-384") != 1) {
@@ -356,7 +360,7 @@ struct HttpsServer::Impl {
         return refusal(known ? 405 : 404);
     }
 
-    std::shared_ptr<ssl::context> current_tls() {
+    Tls current_tls() {
         const std::lock_guard lock(tls_mutex);
         return tls;
     }
@@ -373,7 +377,7 @@ struct HttpsServer::Impl {
     Gate large_bodies;
     Admission admission;
     std::mutex tls_mutex;
-    std::shared_ptr<ssl::context> tls;
+    Tls tls;
     std::mutex log_mutex;
     // Declared last of what connections use, so they are all gone before the above.
     asio::io_context ioc;
@@ -388,11 +392,12 @@ namespace {
 // handler of each request runs on the worker pool.
 class Client : public std::enable_shared_from_this<Client> {
 public:
-    Client(HttpsServer::Impl& front, tcp::socket&& socket, std::shared_ptr<ssl::context> tls,
-           std::string address, bool via_proxy)
+    Client(HttpsServer::Impl& front, tcp::socket&& socket, Tls tls, std::string address,
+           bool via_proxy)
         : front_(front),
           tls_(std::move(tls)),
-          stream_(std::move(socket), *tls_),
+          stream_(std::move(socket)),
+          deadline_(stream_.get_executor()),
           buffer_(READ_BUFFER),
           address_(std::move(address)),
           via_proxy_(via_proxy) {}
@@ -402,17 +407,34 @@ public:
         front_.admission.leave(address_);
     }
 
+    // Until its first bytes arrive a connection holds only its socket: TLS starts then.
     void start() {
-        tcp().expires_after(front_.limits.head_deadline);
-        stream_.async_handshake(ssl::stream_base::server,
-                                beast::bind_front_handler(&Client::on_handshake, self()));
+        arm(front_.limits.head_deadline);
+        stream_.socket().async_wait(tcp::socket::wait_read, [self = self()](beast::error_code ec) {
+            if (ec) return;
+            if (!self->stream_.begin(self->tls_.get())) return;
+            self->tls_.reset();
+            self->stream_.async_handshake(beast::bind_front_handler(&Client::on_handshake, self));
+        });
     }
 
 private:
     std::shared_ptr<Client> self() { return shared_from_this(); }
-    beast::tcp_stream& tcp() { return beast::get_lowest_layer(stream_); }
 
-    void on_handshake(beast::error_code ec) {
+    // One deadline at a time: when it passes, the socket is closed and whatever waits on it
+    // ends with an error.
+    void arm(std::chrono::milliseconds within) {
+        deadline_.expires_after(within);
+        deadline_.async_wait([weak = weak_from_this()](beast::error_code ec) {
+            if (ec) return;
+            if (const auto self = weak.lock()) {
+                beast::error_code ignored;
+                self->stream_.socket().close(ignored);
+            }
+        });
+    }
+
+    void on_handshake(beast::error_code ec, std::size_t) {
         if (!ec) read_head();
     }
 
@@ -466,7 +488,7 @@ private:
         // A chunked body is counted against the limit as its chunks arrive.
         parser_->body_limit(limit);
         if (parser_->is_done()) return dispatch();
-        tcp().expires_after(front_.limits.body_deadline);
+        arm(front_.limits.body_deadline);
         http::async_read(stream_, buffer_, *parser_,
                          beast::bind_front_handler(&Client::on_body, self()));
     }
@@ -478,6 +500,7 @@ private:
     }
 
     void dispatch() {
+        deadline_.cancel();  // the handler's time is the server's, not the client's
         Request req = parser_->release();
         parser_.reset();
         keep_alive_ = req.keep_alive();
@@ -510,7 +533,7 @@ private:
         keep_alive_ = keep_alive;
         status_ = reply.http_status;
         response_.emplace(response_of(reply, version_, keep_alive, head_));
-        tcp().expires_after(front_.limits.write_deadline);
+        arm(front_.limits.write_deadline);
         http::async_write(stream_, *response_,
                           beast::bind_front_handler(&Client::on_written, self()));
     }
@@ -528,26 +551,27 @@ private:
         if (ec) return;
         if (!keep_alive_) return linger();
         if (buffer_.size() == 0) buffer_.shrink_to_fit();
-        tcp().expires_after(front_.limits.keep_alive);
+        arm(front_.limits.keep_alive);
         read_head();
     }
 
     // Closes after the answer: no more is sent, and what the client still sends (a refused
     // body) is read and dropped for a moment, so that the answer reaches it before the close.
     void linger() {
-        beast::error_code ignored;
-        tcp().socket().shutdown(tcp::socket::shutdown_send, ignored);
+        stream_.close_sending();
         drain_ = std::make_unique<char[]>(4096);
-        tcp().expires_after(DRAIN_TIME);
+        arm(DRAIN_TIME);
         drain_more();
     }
 
     void drain_more() {
-        tcp().async_read_some(asio::buffer(drain_.get(), 4096),
-                              [self = self()](beast::error_code ec, std::size_t n) {
-                                  self->drained_ += n;
-                                  if (!ec && self->drained_ < DRAIN_BYTES) self->drain_more();
-                              });
+        stream_.socket().async_read_some(asio::buffer(drain_.get(), 4096),
+                                         [self = self()](beast::error_code ec, std::size_t n) {
+                                             self->drained_ += n;
+                                             if (!ec && self->drained_ < DRAIN_BYTES) {
+                                                 self->drain_more();
+                                             }
+                                         });
     }
 
     void release_permits() {
@@ -557,8 +581,9 @@ private:
     }
 
     HttpsServer::Impl& front_;
-    std::shared_ptr<ssl::context> tls_;  // the certificate this connection started with
-    Stream stream_;
+    Tls tls_;  // the certificate this connection starts with, until its TLS begins
+    TlsSocket stream_;
+    asio::steady_timer deadline_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<Response> response_;
