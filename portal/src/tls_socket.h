@@ -126,13 +126,12 @@ private:
         const int e = SSL_get_error(ssl_, r);
         ERR_clear_error();
         if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) {
-            socket_.async_wait(e == SSL_ERROR_WANT_READ ? tcp::socket::wait_read
-                                                        : tcp::socket::wait_write,
-                               [this, attempt, h = std::forward<Handler>(handler)](
-                                   error_code ec) mutable {
-                                   if (ec) return h(ec, std::size_t{0});
-                                   drive(attempt, std::move(h));
-                               });
+            socket_.async_wait(
+                e == SSL_ERROR_WANT_READ ? tcp::socket::wait_read : tcp::socket::wait_write,
+                [this, attempt, h = std::forward<Handler>(handler)](error_code ec) mutable {
+                    if (ec) return h(ec, std::size_t{0});
+                    drive(attempt, std::move(h));
+                });
             return;
         }
         const error_code ec = e == SSL_ERROR_ZERO_RETURN

@@ -8,6 +8,7 @@ import asyncio
 import gzip
 import os
 import resource
+import signal
 import socket
 import ssl
 import subprocess
@@ -38,6 +39,11 @@ def raise_descriptor_limit(wanted):
     if soft < wanted:
         resource.setrlimit(resource.RLIMIT_NOFILE, (min(wanted, hard), hard))
     return resource.getrlimit(resource.RLIMIT_NOFILE)[0]
+
+
+def read(path):
+    with open(path) as f:
+        return f.read()
 
 
 def resident_bytes(pid):
@@ -440,6 +446,102 @@ class CapsTest(unittest.TestCase):
                 self.assertGreater(len([a for a in answers if status_of(a) == 200]), 0)
             finally:
                 portal.stop()
+
+
+class TlsTest(unittest.TestCase):
+    """What the server offers: TLS 1.2 with ECDHE AEAD suites in its own order, TLS 1.3, and a
+    renewed certificate taken on SIGHUP without dropping the connections already open."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.TemporaryDirectory()
+        cls.portal = Portal(cls.dir.name, ["--weak-password-hashing-for-tests"])
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.portal.stop()
+        cls.dir.cleanup()
+
+    def handshake(self, context):
+        context.check_hostname = False
+        context.verify_mode = ssl.CERT_NONE
+        try:
+            with socket.create_connection(("127.0.0.1", self.portal.port), timeout=5) as plain:
+                with context.wrap_socket(plain) as s:
+                    return s.version(), s.cipher()[0]
+        except (ssl.SSLError, ConnectionError):
+            return None
+
+    def client(self, version, ciphers=None):
+        c = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
+        c.minimum_version = c.maximum_version = version
+        if ciphers:
+            c.set_ciphers(ciphers)
+        return c
+
+    def test_only_aead_suites_in_the_servers_order(self):
+        v12 = ssl.TLSVersion.TLSv1_2
+        cases = [
+            ("TLS 1.0", self.client(ssl.TLSVersion.TLSv1, "ALL:@SECLEVEL=0"), None),
+            ("TLS 1.1", self.client(ssl.TLSVersion.TLSv1_1, "ALL:@SECLEVEL=0"), None),
+            ("CBC suites", self.client(v12, "ECDHE+AES+SHA:ECDHE+AES+SHA256:AES+SHA"), None),
+            ("plain RSA key exchange", self.client(v12, "AES128-GCM-SHA256"), None),
+            ("the client's order is not the server's",
+             self.client(v12, "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-ECDSA-AES128-GCM-SHA256"),
+             ("TLSv1.2", "ECDHE-ECDSA-AES128-GCM-SHA256")),
+            ("ChaCha20 for a client that prefers it",
+             self.client(v12, "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-ECDSA-AES128-GCM-SHA256"),
+             ("TLSv1.2", "ECDHE-ECDSA-CHACHA20-POLY1305")),
+            ("TLS 1.3", self.client(ssl.TLSVersion.TLSv1_3), ("TLSv1.3", "TLS_AES_128_GCM_SHA256")),
+        ]
+        for name, context, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(self.handshake(context), expected)
+
+    def test_a_renewed_certificate_is_taken_on_sighup(self):
+        p = self.portal
+        request = b"GET /api/users/scores/simple HTTP/1.1\r\nHost: x\r\n\r\n"
+        old = read(p.cert)
+        with socket.create_connection(("127.0.0.1", p.port), timeout=5) as plain:
+            with p.context.wrap_socket(plain, server_hostname="127.0.0.1") as kept:
+                kept.sendall(request)
+                self.assertTrue(kept.recv(65536).startswith(b"HTTP/1.1 401"))
+                renewed = os.path.join(self.dir.name, "renewed")
+                os.makedirs(renewed, exist_ok=True)
+                subprocess.run(
+                    ["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                     "ec_paramgen_curve:prime256v1", "-nodes", "-days", "90", "-subj",
+                     "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                     p.key + ".new", "-out", p.cert + ".new"], check=True, capture_output=True)
+                os.replace(p.key + ".new", p.key)
+                os.replace(p.cert + ".new", p.cert)
+                p.process.send_signal(signal.SIGHUP)
+                deadline = time.time() + 5
+                while "certificate reloaded" not in p.server_log():
+                    self.assertLess(time.time(), deadline, p.server_log())
+                    time.sleep(0.05)
+                # The open connection goes on with the old certificate ...
+                kept.sendall(request)
+                self.assertTrue(kept.recv(65536).startswith(b"HTTP/1.1 401"))
+        # ... and a new one gets the renewed certificate, which the old one does not verify.
+        renewed_context = ssl.create_default_context(cafile=p.cert)
+        self.assertNotEqual(read(p.cert), old)
+        with socket.create_connection(("127.0.0.1", p.port), timeout=5) as plain:
+            with renewed_context.wrap_socket(plain, server_hostname="127.0.0.1") as s:
+                s.sendall(request)
+                self.assertTrue(s.recv(65536).startswith(b"HTTP/1.1 401"))
+        with self.assertRaises(ssl.SSLError):
+            p.ask(request)
+        p.context = renewed_context
+        # A certificate that cannot be read keeps the one in use.
+        with open(p.cert, "w") as f:
+            f.write("not a certificate")
+        p.process.send_signal(signal.SIGHUP)
+        deadline = time.time() + 5
+        while "certificate not reloaded" not in p.server_log():
+            self.assertLess(time.time(), deadline, p.server_log())
+            time.sleep(0.05)
+        self.assertTrue(p.ask(request + b"").startswith(b"HTTP/1.1 401"))
 
 
 if __name__ == "__main__":
