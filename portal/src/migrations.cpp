@@ -79,6 +79,21 @@ ALTER TABLE sessions ADD COLUMN csrf TEXT NOT NULL DEFAULT '';
     Step{3, R"(
 CREATE INDEX scores_board ON scores (level, user_id, total_score);
 )"},
+    // Each pupil's best per level, kept by every score post: a school's board reads its own
+    // pupils' rows and no other school's, however many scores the portal holds.
+    Step{4, R"(
+CREATE TABLE best_scores (
+    user_id {INT} NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    school_id {INT} NOT NULL REFERENCES schools(id),
+    level {INT} NOT NULL CHECK (level BETWEEN 1 AND 4),
+    best {INT} NOT NULL,
+    PRIMARY KEY (user_id, level)
+);
+INSERT INTO best_scores (user_id, school_id, level, best)
+    SELECT s.user_id, u.school_id, s.level, MAX(s.total_score) FROM scores s
+    JOIN users u ON u.id = s.user_id GROUP BY s.user_id, u.school_id, s.level;
+CREATE INDEX best_scores_board ON best_scores (school_id, level, best);
+)"},
 };
 
 std::string for_dialect(std::string sql, Dialect dialect) {

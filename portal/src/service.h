@@ -34,9 +34,9 @@ struct ServiceSettings {
     int failures_per_address = 50;  // a classroom usually shares one address
     int leaderboard_rows = 100;
     // The leaderboard and school-best answers are read from the store at most this often per
-    // school and level; a score posted through this server drops its level's board at once, so
-    // only scores stored by another server sharing the database can be this late. Zero reads
-    // the store for every request.
+    // school and level; a score posted through this server goes into its level's board at
+    // once, so only scores stored by another server sharing the database can be this late.
+    // Zero reads the store for every request.
     std::chrono::milliseconds leaderboard_max_age{1000};
 };
 

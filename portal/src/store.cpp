@@ -302,13 +302,21 @@ void Store::clear_failures(const std::string& subject) {
 Id Store::add_score(const Score& s, Seconds now) {
     Id id = 0;
     db_->with_connection([&](Connection& c) {
-        id = c.query(
-                  "INSERT INTO scores (user_id, level, total_run, total_collectibles, total_score, "
-                  "created_at) VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
-                  {s.user_id, std::int64_t{s.level}, s.total_run, s.total_collectibles,
-                   s.total_score, now})
-                 .at(0)
-                 .integer(0);
+        c.write_transaction([&] {
+            id = c.query(
+                      "INSERT INTO scores (user_id, level, total_run, total_collectibles, "
+                      "total_score, created_at) VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
+                      {s.user_id, std::int64_t{s.level}, s.total_run, s.total_collectibles,
+                       s.total_score, now})
+                     .at(0)
+                     .integer(0);
+            c.query(
+                "INSERT INTO best_scores (user_id, school_id, level, best) "
+                "SELECT id, school_id, $2, $3 FROM users WHERE id = $1 "
+                "ON CONFLICT (user_id, level) DO UPDATE SET best = excluded.best "
+                "WHERE excluded.best > best_scores.best",
+                {s.user_id, std::int64_t{s.level}, s.total_score});
+        });
     });
     return id;
 }
@@ -331,11 +339,9 @@ std::vector<RankedScore> Store::leaderboard(Id school_id, int level, int limit) 
     std::vector<RankedScore> rows;
     db_->with_connection([&](Connection& c) {
         for (const Row& row :
-             // Each pupil's best straight from the scores_board index, in its order (grouping
-             // by the user's row instead would sort every score of the level first).
-             c.query("SELECT u.username, b.best FROM (SELECT user_id, MAX(total_score) AS best "
-                     "FROM scores WHERE level = $2 GROUP BY user_id) b "
-                     "JOIN users u ON u.id = b.user_id WHERE u.school_id = $1 "
+             // The school's own pupils' bests through the best_scores_board index.
+             c.query("SELECT u.username, b.best FROM best_scores b "
+                     "JOIN users u ON u.id = b.user_id WHERE b.school_id = $1 AND b.level = $2 "
                      "ORDER BY b.best DESC, u.username LIMIT $3",
                      {school_id, std::int64_t{level}, std::int64_t{limit}})) {
             RankedScore r{0, row.text(0), row.integer(1)};
@@ -356,11 +362,10 @@ std::optional<BestScore> Store::school_best(Id school_id, int level) {
 std::vector<BestScore> Store::bests_of(Id user_id) {
     std::vector<BestScore> bests;
     db_->with_connection([&](Connection& c) {
-        for (const Row& row :
-             c.query("SELECT u.username, s.level, MAX(s.total_score) AS best FROM scores s "
-                     "JOIN users u ON u.id = s.user_id WHERE s.user_id = $1 "
-                     "GROUP BY u.username, s.level ORDER BY best DESC, s.level",
-                     {user_id})) {
+        for (const Row& row : c.query("SELECT u.username, b.level, b.best FROM best_scores b "
+                                      "JOIN users u ON u.id = b.user_id WHERE b.user_id = $1 "
+                                      "ORDER BY b.best DESC, b.level",
+                                      {user_id})) {
             bests.push_back(
                 BestScore{row.text(0), static_cast<int>(row.integer(1)), row.integer(2)});
         }

@@ -173,6 +173,60 @@ TEST_P(StoreTest, LeaderboardRanksEachPupilsBestWithinTheSchool) {
     EXPECT_EQ(exported[1].created_at, 2000);
 }
 
+TEST_P(StoreTest, EachPupilsBestIsMadeFromTheScoresAnOlderStoreHeld) {
+    test::TempDir other;
+    std::string skip;
+    const auto address = test::database_address(GetParam(), other, skip);
+    ASSERT_TRUE(address);
+    auto db = open_database(*address);
+    ASSERT_EQ(migrate(*db, 3), 3);
+    db->with_connection([](Connection& c) {
+        c.query("INSERT INTO schools (name, created_at) VALUES ('Old', 1), ('Other', 1)");
+        for (const char* name : {"ana", "ben"}) {
+            c.query(
+                "INSERT INTO users (school_id, role, username, display_name, password_hash, "
+                "created_at) VALUES (1, 'pupil', $1, $1, 'h', 1)",
+                {std::string(name)});
+        }
+        c.query(
+            "INSERT INTO users (school_id, role, username, display_name, password_hash, "
+            "created_at) VALUES (2, 'pupil', 'cy', 'cy', 'h', 1)");
+        c.query(
+            "INSERT INTO scores (user_id, level, total_run, total_collectibles, total_score, "
+            "created_at) VALUES (1, 1, 10, 0, 10, 1), (1, 1, 40, 1, 50, 1), (2, 1, 30, 0, 30, 1), "
+            "(2, 3, 7, 0, 7, 1), (3, 1, 99, 0, 99, 1)");
+    });
+    ASSERT_EQ(migrate(*db), newest_schema_version());
+    Store store(std::move(db));
+    const auto board = store.leaderboard(1, 1, 100);
+    ASSERT_EQ(board.size(), 2u);
+    EXPECT_EQ(board[0].username, "ana");
+    EXPECT_EQ(board[0].total_score, 50);
+    EXPECT_EQ(board[1].total_score, 30);
+    EXPECT_EQ(store.school_best(1, 3)->username, "ben");
+    EXPECT_EQ(store.school_best(2, 1)->total_score, 99);
+    // A lower score after the migration leaves the best; a higher one replaces it.
+    store.add_score(Score{1, 1, 20, 0, 20}, 5);
+    EXPECT_EQ(store.leaderboard(1, 1, 1)[0].total_score, 50);
+    store.add_score(Score{2, 1, 60, 0, 60}, 5);
+    EXPECT_EQ(store.school_best(1, 1)->username, "ben");
+    EXPECT_EQ(store.bests_of(2).at(0).total_score, 60);
+}
+
+TEST(SqliteStoreTest, ASchoolsBoardIsReadThroughItsOwnIndex) {
+    test::TempDir dir;
+    auto store = open_store(dir.file("portal.sqlite"));
+    std::string plan;
+    store->database().with_connection([&](Connection& c) {
+        for (const Row& row : c.query("EXPLAIN QUERY PLAN SELECT u.username, b.best FROM "
+                                      "best_scores b JOIN users u ON u.id = b.user_id WHERE "
+                                      "b.school_id = 1 AND b.level = 1 ORDER BY b.best DESC")) {
+            plan += row.text(row.columns.size() - 1) + "\n";
+        }
+    });
+    EXPECT_NE(plan.find("best_scores_board (school_id=? AND level=?)"), std::string::npos) << plan;
+}
+
 TEST_P(StoreTest, TheSchemaItselfRefusesAnImpossibleScore) {
     const Id ana = pupil("ana");
     EXPECT_THROW(store_->add_score(Score{ana, 5, 1, 0, 1}, 1), StoreError);
