@@ -65,6 +65,15 @@ public:
     // Lends a connection to `work`; a connection serves one caller at a time.
     virtual void with_connection(const std::function<void(Connection&)>& work) = 0;
     virtual Dialect dialect() const = 0;
+    // Has `ended` called with the token hash of every session deleted from the database, by
+    // this process or any other, and `listening` with whether such news can be heard now (false
+    // while the database cannot be reached). False when the back end cannot tell.
+    virtual bool watch_sessions(std::function<void(const std::string&)> ended,
+                                std::function<void(bool)> listening) {
+        (void)ended;
+        (void)listening;
+        return false;
+    }
 };
 
 // "postgresql://..." or "postgres://..." (a libpq connection address) opens PostgreSQL; a plain

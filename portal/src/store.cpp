@@ -1,5 +1,7 @@
 #include "store.h"
 
+#include "session_cache.h"
+
 #include <chrono>
 
 namespace portal {
@@ -49,7 +51,20 @@ Seconds system_clock_now() {
         .count();
 }
 
-Store::Store(std::unique_ptr<Database> db) : db_(std::move(db)) {}
+Store::Store(std::unique_ptr<Database> db, std::chrono::milliseconds session_cache)
+    : db_(std::move(db)) {
+    if (session_cache.count() <= 0) return;
+    auto cache = std::make_unique<SessionCache>(session_cache);
+    SessionCache* c = cache.get();
+    if (db_->watch_sessions([c](const std::string& token_hash) { c->forget(token_hash); },
+                            [c](bool listening) { c->set_listening(listening); })) {
+        sessions_ = std::move(cache);
+    }
+}
+
+Store::~Store() {
+    db_.reset();  // its watch ends before the cache it tells goes
+}
 
 std::unique_ptr<Store> open_store(const std::string& address, int connections) {
     auto db = open_database(address, connections);
@@ -161,6 +176,7 @@ void Store::set_password(Id user_id, const std::string& password_hash) {
             c.query("DELETE FROM sessions WHERE user_id = $1", {user_id});
         });
     });
+    if (sessions_) sessions_->forget_user(user_id);
 }
 
 std::array<bool, LEVEL_PERMISSIONS> Store::levels(Id user_id) {
@@ -230,16 +246,22 @@ std::optional<Session> Store::session(const std::string& token_hash, Seconds now
 
 std::optional<std::pair<User, Session>> Store::session_and_user(const std::string& token_hash,
                                                                 Seconds now) {
+    if (sessions_) {
+        if (auto kept = sessions_->find(token_hash, now)) return kept;
+    }
     std::optional<std::pair<User, Session>> found;
     db_->with_connection([&](Connection& c) {
         const Rows rows = c.query(
             "SELECT u.id, u.school_id, u.class_id, u.role, u.username, u.display_name, u.avatar, "
-            "u.password_hash, s.csrf FROM sessions s JOIN users u ON u.id = s.user_id "
-            "WHERE s.token_hash = $1 AND s.expires_at > $2",
+            "u.password_hash, s.csrf, s.expires_at FROM sessions s JOIN users u "
+            "ON u.id = s.user_id WHERE s.token_hash = $1 AND s.expires_at > $2",
             {token_hash, now});
         if (!rows.empty()) {
             User user = user_from(rows[0]);
             found = std::make_pair(std::move(user), Session{user.id, rows[0].text(8)});
+            if (sessions_) {
+                sessions_->keep(token_hash, found->first, found->second, rows[0].integer(9));
+            }
         }
     });
     return found;
@@ -255,11 +277,13 @@ void Store::end_session(const std::string& token_hash) {
     db_->with_connection([&](Connection& c) {
         c.query("DELETE FROM sessions WHERE token_hash = $1", {token_hash});
     });
+    if (sessions_) sessions_->forget(token_hash);
 }
 
 void Store::end_sessions_of(Id user_id) {
     db_->with_connection(
         [&](Connection& c) { c.query("DELETE FROM sessions WHERE user_id = $1", {user_id}); });
+    if (sessions_) sessions_->forget_user(user_id);
 }
 
 int Store::count_sessions_of(Id user_id) {

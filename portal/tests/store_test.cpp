@@ -2,6 +2,9 @@
 // failed logins and the score queries behind the game's answers.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 #include "portal_test_support.h"
 #include "store.h"
 
@@ -211,6 +214,62 @@ TEST_P(StoreTest, EachPupilsBestIsMadeFromTheScoresAnOlderStoreHeld) {
     store.add_score(Score{2, 1, 60, 0, 60}, 5);
     EXPECT_EQ(store.school_best(1, 1)->username, "ben");
     EXPECT_EQ(store.bests_of(2).at(0).total_score, 60);
+}
+
+// Two servers on one database: a session that one of them ends is gone from the other's kept
+// sessions at once, however it was ended.
+TEST_P(StoreTest, AnEndedSessionIsForgottenByEveryServer) {
+    if (GetParam() != Backend::PostgreSQL) GTEST_SKIP() << "one server alone on SQLite";
+    auto other = open_store(*address_);
+    const Id ana = pupil("ana");
+    const Id ben = pupil("ben");
+    const auto gone_from_other = [&](const std::string& token) {
+        for (int i = 0; i < 100; ++i) {
+            if (!other->session_and_user(token, 2000)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    // The other server's listener may still be connecting: wait until it keeps sessions.
+    store_->create_session("probe", ben, 1000, 9000);
+    bool keeps = false;
+    for (int i = 0; i < 200 && !keeps; ++i) {
+        other->session_and_user("probe", 2000);
+        const std::string name = "name " + std::to_string(i);
+        store_->database().with_connection([&](Connection& c) {
+            c.query("UPDATE users SET display_name = $1 WHERE id = $2", {name, ben});
+        });
+        keeps = other->session_and_user("probe", 2000)->first.display_name != name;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(keeps) << "the other server keeps no sessions";
+
+    const struct {
+        const char* how;
+        std::function<void(const std::string&)> end;
+    } cases[] = {
+        {"a logout", [&](const std::string& token) { store_->end_session(token); }},
+        {"a new password", [&](const std::string&) { store_->set_password(ana, "new hash"); }},
+        {"every session of the pupil", [&](const std::string&) { store_->end_sessions_of(ana); }},
+        {"a removed pupil's sessions going with it",
+         [&](const std::string& token) {
+             store_->database().with_connection([&](Connection& c) {
+                 c.query("DELETE FROM sessions WHERE token_hash = $1", {token});
+             });
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string token = "token" + std::to_string(++n);
+        store_->create_session(token, ana, 1000, 9000);
+        ASSERT_TRUE(other->session_and_user(token, 2000));
+        ASSERT_TRUE(other->session_and_user(token, 2000));   // now kept by the other
+        EXPECT_FALSE(other->session_and_user(token, 9000));  // expired, kept or not
+        c.end(token);
+        EXPECT_FALSE(store_->session_and_user(token, 2000));
+        EXPECT_TRUE(gone_from_other(token));
+    }
 }
 
 TEST(SqliteStoreTest, ASchoolsBoardIsReadThroughItsOwnIndex) {
