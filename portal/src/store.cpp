@@ -325,8 +325,9 @@ void Store::clear_failures(const std::string& subject) {
 
 Id Store::add_score(const Score& s, Seconds now) {
     Id id = 0;
-    db_->with_connection([&](Connection& c) {
-        c.write_transaction([&] {
+    // Through the store's writer: on SQLite the posts waiting are committed together.
+    db_->write([&](Connection& c) {
+        {
             id = c.query(
                       "INSERT INTO scores (user_id, level, total_run, total_collectibles, "
                       "total_score, created_at) VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
@@ -340,7 +341,7 @@ Id Store::add_score(const Score& s, Seconds now) {
                 "ON CONFLICT (user_id, level) DO UPDATE SET best = excluded.best "
                 "WHERE excluded.best > best_scores.best",
                 {s.user_id, std::int64_t{s.level}, s.total_score});
-        });
+        }
     });
     return id;
 }

@@ -2,7 +2,9 @@
 // failed logins and the score queries behind the game's answers.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include "portal_test_support.h"
@@ -270,6 +272,37 @@ TEST_P(StoreTest, AnEndedSessionIsForgottenByEveryServer) {
         EXPECT_FALSE(store_->session_and_user(token, 2000));
         EXPECT_TRUE(gone_from_other(token));
     }
+}
+
+// Posts from many threads at once (SQLite commits the waiting ones together): each is stored
+// once with its own id, and a post the schema refuses fails alone.
+TEST_P(StoreTest, PostsAtOnceAreEachStoredAndAFaultyOneFailsAlone) {
+    std::vector<Id> pupils;
+    for (int i = 0; i < 8; ++i) pupils.push_back(pupil("p" + std::to_string(i)));
+    std::vector<std::thread> posters;
+    std::vector<std::vector<Id>> ids(pupils.size());
+    std::atomic<int> refused = 0;
+    for (std::size_t i = 0; i < pupils.size(); ++i) {
+        posters.emplace_back([&, i] {
+            for (int n = 1; n <= 25; ++n) {
+                ids[i].push_back(store_->add_score(Score{pupils[i], 1, n, 0, n}, 2000));
+                try {
+                    store_->add_score(Score{pupils[i], 1, n, 0, n + 1}, 2000);  // does not add up
+                } catch (const StoreError&) {
+                    ++refused;
+                }
+            }
+        });
+    }
+    for (std::thread& t : posters) t.join();
+    EXPECT_EQ(refused.load(), 200);
+    std::set<Id> distinct;
+    for (std::size_t i = 0; i < pupils.size(); ++i) {
+        distinct.insert(ids[i].begin(), ids[i].end());
+        EXPECT_EQ(store_->scores_of(pupils[i]).size(), 25u);
+        EXPECT_EQ(store_->bests_of(pupils[i]).at(0).total_score, 25);
+    }
+    EXPECT_EQ(distinct.size(), 200u);
 }
 
 TEST(SqliteStoreTest, ASchoolsBoardIsReadThroughItsOwnIndex) {
