@@ -70,8 +70,8 @@ if(TARGET portal-server)
     endforeach()
     install(FILES ${_portal_packaging}/planet-runner-portal.service
             DESTINATION lib/systemd/system COMPONENT portal)
-    install(FILES ${_portal_packaging}/portal.conf.sample DESTINATION share/planet-runner-portal
-            COMPONENT portal)
+    install(FILES ${_portal_packaging}/portal.conf.sample ${_portal_packaging}/nginx-district.conf
+            DESTINATION share/planet-runner-portal COMPONENT portal)
 endif()
 
 # ---- the .deb packages ----------------------------------------------------------------------
