@@ -11,6 +11,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "batch_writer.h"
 #include "connection_pool.h"
 #include "database.h"
 
@@ -193,6 +194,7 @@ public:
         pool_.with_connection(work);
     }
     Dialect dialect() const override { return Dialect::PostgreSQL; }
+    void write(const std::function<void(Connection&)>& work) override { writer_.write(work); }
 
     bool watch_sessions(std::function<void(const std::string&)> ended,
                         std::function<void(bool)> listening) override {
@@ -204,6 +206,7 @@ public:
 private:
     const std::string address_;
     ConnectionPool<PostgresConnection> pool_;
+    BatchWriter writer_{[this] { return std::make_unique<PostgresConnection>(address_); }};
     std::unique_ptr<Listener> listener_;
 };
 

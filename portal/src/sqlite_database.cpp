@@ -2,14 +2,10 @@
 // score answered as stored survives a crash of the server or the machine).
 #include <sqlite3.h>
 
-#include <condition_variable>
-#include <exception>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
-#include <vector>
 
+#include "batch_writer.h"
 #include "connection_pool.h"
 #include "database.h"
 
@@ -148,89 +144,17 @@ public:
         : address_(address),
           pool_([address] { return std::make_unique<SqliteConnection>(address); }, connections) {}
 
-    ~SqliteDatabase() override {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        if (writer_.joinable()) writer_.join();
-    }
-
     void with_connection(const std::function<void(Connection&)>& work) override {
         pool_.with_connection(work);
     }
     Dialect dialect() const override { return Dialect::SQLite; }
 
-    void write(const std::function<void(Connection&)>& work) override {
-        Job job{&work, false, nullptr};
-        std::unique_lock lock(mutex_);
-        if (!writer_.joinable()) writer_ = std::thread([this] { run_writer(); });
-        queue_.push_back(&job);
-        wake_.notify_all();
-        done_.wait(lock, [&] { return job.done; });
-        if (job.failure) std::rethrow_exception(job.failure);
-    }
+    void write(const std::function<void(Connection&)>& work) override { writer_.write(work); }
 
 private:
-    struct Job {
-        const std::function<void(Connection&)>* work;
-        bool done = false;
-        std::exception_ptr failure;
-    };
-
-    // The one writer: takes every job waiting, runs each in a savepoint of one transaction (a
-    // job that fails undoes only its own writes) and commits them with one sync to disk.
-    void run_writer() {
-        std::unique_ptr<SqliteConnection> conn;
-        std::vector<Job*> batch;
-        for (;;) {
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-                if (queue_.empty()) return;
-                batch.assign(queue_.begin(), queue_.end());
-                queue_.clear();
-            }
-            std::exception_ptr batch_failure;
-            try {
-                if (!conn) conn = std::make_unique<SqliteConnection>(address_);
-                conn->write_transaction([&] {
-                    for (Job* job : batch) {
-                        conn->query("SAVEPOINT job");
-                        try {
-                            (*job->work)(*conn);
-                            conn->query("RELEASE job");
-                        } catch (...) {
-                            job->failure = std::current_exception();
-                            conn->query("ROLLBACK TO job");
-                            conn->query("RELEASE job");
-                        }
-                    }
-                });
-            } catch (...) {
-                batch_failure = std::current_exception();
-                conn.reset();  // made again for the next batch
-            }
-            {
-                const std::lock_guard lock(mutex_);
-                for (Job* job : batch) {
-                    if (batch_failure) job->failure = batch_failure;
-                    job->done = true;
-                }
-            }
-            done_.notify_all();
-        }
-    }
-
     const std::string address_;
     ConnectionPool<SqliteConnection> pool_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    std::vector<Job*> queue_;
-    bool stopping_ = false;
-    std::thread writer_;
+    BatchWriter writer_{[this] { return std::make_unique<SqliteConnection>(address_); }};
 };
 
 }  // namespace
