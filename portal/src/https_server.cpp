@@ -489,6 +489,19 @@ private:
         parser_->body_limit(limit);
         if (parser_->is_done()) return dispatch();
         arm(front_.limits.body_deadline);
+        // A client that waits to be told it may send its body (curl with a class list) is told.
+        if (beast::iequals(req[http::field::expect], "100-continue")) {
+            interim_.emplace(http::status::continue_, version_);
+            return http::async_write(stream_, *interim_,
+                                     [self = self()](beast::error_code ec, std::size_t) {
+                                         self->interim_.reset();
+                                         if (!ec) self->read_body();
+                                     });
+        }
+        read_body();
+    }
+
+    void read_body() {
         http::async_read(stream_, buffer_, *parser_,
                          beast::bind_front_handler(&Client::on_body, self()));
     }
@@ -587,6 +600,7 @@ private:
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<Response> response_;
+    std::optional<http::response<http::empty_body>> interim_;  // "100 Continue"
     Incoming in_;
     unsigned version_ = 11;
     bool head_ = false;

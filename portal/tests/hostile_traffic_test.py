@@ -6,6 +6,7 @@ from /proc) stays under its bound. Every attack is bounded in count and time and
 PORTAL_HOSTILE_FULL=1 adds the heavy variants (10,000 kept-alive clients)."""
 import asyncio
 import gzip
+import multiprocessing
 import os
 import resource
 import signal
@@ -118,22 +119,35 @@ class Portal:
                 return out
 
     # ---- what runs beside each attack ------------------------------------------------------
-    def _probe(self):
+    # The probe is a process of its own, so the attackers' work in this one never delays it.
+    @staticmethod
+    def _probe(port, cert, stop, results):
+        context = ssl.create_default_context(cafile=cert)
         request = (b"GET /api/users/leaderboards/levels/1 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                    b"Connection: close\r\n\r\n")
-        while self._watching:
+        slowest, failures = 0.0, []
+        while not stop.is_set():
             started = time.monotonic()
+            answer = b""
             try:
-                answer = self.ask(request, timeout=PROBE_LIMIT * 3)
+                with socket.create_connection(("127.0.0.1", port), timeout=PROBE_LIMIT * 3) as c:
+                    with context.wrap_socket(c, server_hostname="127.0.0.1") as s:
+                        s.sendall(request)
+                        while not answer.endswith(b"}"):
+                            data = s.recv(65536)
+                            if not data:
+                                break
+                            answer += data
                 ok = answer.startswith(b"HTTP/1.1 401")
             except OSError as e:
                 ok = False
                 answer = repr(e).encode()
             took = time.monotonic() - started
-            self.slowest = max(self.slowest, took)
+            slowest = max(slowest, took)
             if not ok or took > PROBE_LIMIT:
-                self.probe_failures.append(f"{took:.2f} s: {answer[:80]!r}")
+                failures.append(f"{took:.2f} s: {answer[:80]!r}")
             time.sleep(0.1)
+        results.put((slowest, failures))
 
     def _watch_memory(self):
         while self._watching:
@@ -145,16 +159,22 @@ class Portal:
         self.slowest = 0.0
         self.probe_failures = []
         self._watching = True
-        self._threads = [threading.Thread(target=self._probe),
-                         threading.Thread(target=self._watch_memory)]
-        for t in self._threads:
-            t.start()
+        self._memory = threading.Thread(target=self._watch_memory)
+        self._memory.start()
+        forked = multiprocessing.get_context("fork")
+        self._stop_probe = forked.Event()
+        self._probe_results = forked.Queue()
+        self._prober = forked.Process(target=Portal._probe, args=(
+            self.port, self.cert, self._stop_probe, self._probe_results))
+        self._prober.start()
         return self
 
     def __exit__(self, *exc):
         self._watching = False
-        for t in self._threads:
-            t.join()
+        self._memory.join()
+        self._stop_probe.set()
+        self.slowest, self.probe_failures = self._probe_results.get(timeout=30)
+        self._prober.join()
         return False
 
 
