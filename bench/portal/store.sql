@@ -21,8 +21,9 @@ CREATE TABLE bench_numbered AS
 CREATE INDEX bench_numbered_n ON bench_numbered (n);
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :SCORES)
 INSERT INTO scores (user_id, level, total_run, total_collectibles, total_score, created_at)
-    SELECT b.id, 1 + (n.i % 4), (n.i * 2654435761) % 100000, 0, (n.i * 2654435761) % 100000, 0
-    FROM n JOIN bench_numbered b ON b.n = (n.i * 7919) % (SELECT COUNT(*) FROM bench_numbered);
+    SELECT b.id, 1 + (n.i % 4), (CAST(n.i AS BIGINT) * 2654435761) % 100000, 0,
+           (CAST(n.i AS BIGINT) * 2654435761) % 100000, 0
+    FROM n JOIN bench_numbered b ON b.n = (CAST(n.i AS BIGINT) * 7919) % (SELECT COUNT(*) FROM bench_numbered);
 DROP TABLE bench_numbered;
 DELETE FROM best_scores;
 INSERT INTO best_scores (user_id, school_id, level, best)

@@ -336,10 +336,12 @@ struct HttpsServer::Impl {
           passwords(o.limits.password_requests),
           large_bodies(o.limits.large_bodies),
           admission(o.limits.connections, o.limits.connections_per_address),
-          ioc(std::max(1, o.io_threads)),
+          inline_handlers(o.io_threads <= 0),
+          threads(inline_handlers ? std::max(1, o.workers) : o.io_threads),
+          ioc(threads),
           acceptor(ioc),
           retry(ioc),
-          workers(static_cast<std::size_t>(std::max(1, o.workers))) {}
+          workers(inline_handlers ? 1 : static_cast<std::size_t>(std::max(1, o.workers))) {}
 
     ~Impl() {
         ioc.stop();
@@ -379,6 +381,8 @@ struct HttpsServer::Impl {
     std::mutex tls_mutex;
     Tls tls;
     std::mutex log_mutex;
+    const bool inline_handlers;
+    const int threads;  // that run the connections
     // Declared last of what connections use, so they are all gone before the above.
     asio::io_context ioc;
     tcp::acceptor acceptor;
@@ -528,6 +532,10 @@ private:
             if (real != req.end() && !real->value().empty()) in_.address = real->value();
         }
         in_.body = std::move(req.body());
+        if (front_.inline_handlers) {
+            // On this connection's thread: the other threads go on serving the rest.
+            return answer(front_.route(in_), keep_alive_);
+        }
         asio::post(front_.workers, [self = self()] {
             Reply reply = self->front_.route(self->in_);
             asio::post(self->stream_.get_executor(), [self, reply = std::move(reply)] {
@@ -678,7 +686,7 @@ bool HttpsServer::serve() {
     if (!impl_->acceptor.is_open()) return false;
     impl_->accept();
     std::vector<std::thread> more;
-    for (int i = 1; i < impl_->options.io_threads; ++i) {
+    for (int i = 1; i < impl_->threads; ++i) {
         more.emplace_back([this] { impl_->ioc.run(); });
     }
     impl_->ioc.run();

@@ -2,10 +2,11 @@
 // that routes the game's operations to PortalService and the teachers' pages to TeacherPages.
 // There is no plain-HTTP listener.
 //
-// A few threads run every connection; the handlers (the store, the pages) run on a pool of
-// workers of their own, so a slow store read never holds a connection's thread. Everything a
-// client controls is bounded (see FrontLimits): what is over a bound is refused at once, never
-// queued, so the server's memory has a ceiling whatever the traffic.
+// A pool of threads runs every connection: a connection waiting for its client holds no thread,
+// and a request's handler (the store, the pages) runs on the thread that read it while the
+// others serve the rest. Everything a client controls is bounded (see FrontLimits): what is
+// over a bound is refused at once, never queued, so the server's memory has a ceiling whatever
+// the traffic.
 #pragma once
 
 #include <chrono>
@@ -45,8 +46,11 @@ struct ServerOptions {
     std::string certificate;  // PEM files: the certificate chain and its key
     std::string private_key;
     bool access_log = false;
-    int workers = 16;    // threads that run the handlers (and, on SQLite, hold a connection each)
-    int io_threads = 2;  // threads that run the connections
+    int workers = 16;  // threads that run the handlers (and, on SQLite, hold a connection each)
+    // 0: the workers run the connections too, each request's handler on the thread that read
+    // it. N: N threads run the connections and hand each request to a worker (two thread
+    // changes a request; at 64 connections on a 1,000-score store 2.5 times slower).
+    int io_threads = 0;
     FrontLimits limits;
     // Reverse proxies in front of this server (their addresses): their connections are not
     // capped per address, and the client's address is the X-Real-IP header they set.

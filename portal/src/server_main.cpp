@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
         }
     }
     if (options.certificate.empty() || options.private_key.empty() || session_days < 1 ||
-        options.port < 0 || options.port > 65535 || options.workers < 1 || options.io_threads < 1 ||
+        options.port < 0 || options.port > 65535 || options.workers < 1 || options.io_threads < 0 ||
         options.limits.connections < 1 || options.limits.connections_per_address < 1) {
         usage();
         return 2;

@@ -561,7 +561,8 @@ class TlsTest(unittest.TestCase):
         while "certificate not reloaded" not in p.server_log():
             self.assertLess(time.time(), deadline, p.server_log())
             time.sleep(0.05)
-        self.assertTrue(p.ask(request + b"").startswith(b"HTTP/1.1 401"))
+        self.assertTrue(p.ask(request.replace(b"\r\n\r\n", b"\r\nConnection: close\r\n\r\n"))
+                        .startswith(b"HTTP/1.1 401"))
 
 
 if __name__ == "__main__":
