@@ -126,9 +126,11 @@ int main(int argc, char** argv) {
                          options.limits.connections);
         }
     }
-    // A few malloc arenas, not one per thread: the memory of many threads' short answers is
-    // shared rather than kept eight times over.
-    mallopt(M_ARENA_MAX, 2);
+    // Malloc arenas for the threads that answer, and no more: with fewer they queue on the
+    // arenas' locks (two arenas for 16 workers: 75-100k board answers a second against
+    // 120k), with malloc's default of eight per core a busy server keeps memory it no longer
+    // uses in each.
+    mallopt(M_ARENA_MAX, 2 * options.workers);
     std::signal(SIGPIPE, SIG_IGN);
 
     if (connections < 1) {
