@@ -1,7 +1,8 @@
-// One writer per store: the writes waiting are run each in a savepoint of one transaction (a
-// write that fails undoes only its own changes) and committed together, with one sync to disk
-// for all of them. A caller waits until its write is committed. Writers of one process never
-// wait on each other's locks, and 64 posts at once cost one commit, not 64.
+// One writer per store: the writes waiting are run in one transaction and committed together,
+// with one sync to disk for all of them (when one fails, the others are run again each in a
+// transaction of its own, so only the faulty one fails). A caller waits until its write is
+// committed. Writers of one process never wait on each other's locks, and 64 posts at once cost one
+// commit, not 64.
 #pragma once
 
 #include <condition_variable>
@@ -63,19 +64,22 @@ private:
             std::exception_ptr batch_failure;
             try {
                 if (!conn) conn = connect_();
-                conn->write_transaction([&] {
-                    for (Job* job : batch) {
-                        conn->query("SAVEPOINT job");
+                try {
+                    conn->write_transaction([&] {
+                        for (Job* job : batch) (*job->work)(*conn);
+                    });
+                } catch (...) {
+                    // One of them failed and the whole batch was undone: each again alone, so
+                    // only the faulty one fails.
+                    if (batch.size() == 1) batch[0]->failure = std::current_exception();
+                    for (Job* job : batch.size() == 1 ? std::vector<Job*>() : batch) {
                         try {
-                            (*job->work)(*conn);
-                            conn->query("RELEASE job");
+                            conn->write_transaction([&] { (*job->work)(*conn); });
                         } catch (...) {
                             job->failure = std::current_exception();
-                            conn->query("ROLLBACK TO job");
-                            conn->query("RELEASE job");
                         }
                     }
-                });
+                }
             } catch (...) {
                 batch_failure = std::current_exception();
                 conn.reset();  // made again for the next batch
