@@ -4,14 +4,18 @@ namespace portal {
 
 std::optional<std::pair<User, Session>> SessionCache::find(const std::string& token_hash,
                                                            Seconds now) {
-    const std::lock_guard lock(mutex_);
-    const auto it = entries_.find(token_hash);
-    if (it == entries_.end()) return std::nullopt;
-    if (Steady::now() - it->second.kept_at >= max_age_ || it->second.expires_at <= now) {
-        entries_.erase(it);
-        return std::nullopt;
+    std::shared_ptr<const std::pair<User, Session>> found;
+    {
+        const std::lock_guard lock(mutex_);
+        const auto it = entries_.find(token_hash);
+        if (it == entries_.end()) return std::nullopt;
+        if (Steady::now() - it->second.kept_at >= max_age_ || it->second.expires_at <= now) {
+            entries_.erase(it);
+            return std::nullopt;
+        }
+        found = it->second.found;
     }
-    return std::make_pair(it->second.user, it->second.session);
+    return *found;
 }
 
 void SessionCache::keep(const std::string& token_hash, const User& user, const Session& session,
@@ -23,7 +27,9 @@ void SessionCache::keep(const std::string& token_hash, const User& user, const S
         std::erase_if(entries_, [&](const auto& e) { return now - e.second.kept_at >= max_age_; });
         if (entries_.size() >= max_sessions_) return;
     }
-    entries_.insert_or_assign(token_hash, Entry{user, session, expires_at, Steady::now()});
+    entries_.insert_or_assign(token_hash,
+                              Entry{std::make_shared<const std::pair<User, Session>>(user, session),
+                                    expires_at, Steady::now()});
 }
 
 void SessionCache::forget(const std::string& token_hash) {
@@ -33,7 +39,7 @@ void SessionCache::forget(const std::string& token_hash) {
 
 void SessionCache::forget_user(Id user_id) {
     const std::lock_guard lock(mutex_);
-    std::erase_if(entries_, [&](const auto& e) { return e.second.user.id == user_id; });
+    std::erase_if(entries_, [&](const auto& e) { return e.second.found->first.id == user_id; });
 }
 
 void SessionCache::set_listening(bool listening) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -34,8 +35,8 @@ public:
 private:
     using Steady = std::chrono::steady_clock;
     struct Entry {
-        User user;
-        Session session;
+        // Shared, so that a look-up copies it outside the lock.
+        std::shared_ptr<const std::pair<User, Session>> found;
         Seconds expires_at;
         Steady::time_point kept_at;
     };
