@@ -20,6 +20,7 @@
 
 #include "multipart.h"
 #include "rules.h"
+#include "static_files.h"
 #include "tls_socket.h"
 
 namespace portal {
@@ -40,6 +41,7 @@ constexpr std::size_t READ_BUFFER = 32 * 1024;
 constexpr std::size_t DRAIN_BYTES = 64 * 1024;
 constexpr std::chrono::milliseconds DRAIN_TIME{1000};
 constexpr int RETRY_AFTER_SECONDS = 2;
+constexpr std::size_t LARGE_ANSWER = 1024 * 1024;
 
 // TLS 1.2 with forward-secret AEAD suites only, and TLS 1.3; the server's order, fastest first
 // on a machine with AES instructions.
@@ -91,6 +93,8 @@ struct Incoming {
     std::string content_type;
     std::string host;
     std::string accept_language;
+    std::string accept_encoding;
+    std::string if_none_match;
     std::string body;
     std::string address;
 };
@@ -286,7 +290,15 @@ PageRequest page_request(const Incoming& in, const std::string& path) {
     return r;
 }
 
-std::vector<Route> routes_of(PortalService& s, TeacherPages* pages) {
+// The game for the browser, from the play folder: its files go out in the compressed form the
+// browser takes, as they lie beside each other in the folder.
+Reply play_file(const StaticFiles& files, const Incoming& in, const std::string& path) {
+    StaticReply r =
+        files.serve(StaticRequest{in.method, path, in.accept_encoding, in.if_none_match});
+    return Reply{r.status, std::move(r.body), std::move(r.headers), std::move(r.content_type)};
+}
+
+std::vector<Route> routes_of(PortalService& s, TeacherPages* pages, const StaticFiles& play) {
     const auto game = [&s](Reply (PortalService::*op)(const Call&)) {
         return [&s, op](const Incoming& in, const std::string&) { return (s.*op)(call_of(in)); };
     };
@@ -306,6 +318,11 @@ std::vector<Route> routes_of(PortalService& s, TeacherPages* pages) {
          by_level(&PortalService::leaderboard)},
         {"POST", "/api/users/newscore", Match::Exact, game(&PortalService::new_score)},
     };
+    const auto game_files = [&play](const Incoming& in, const std::string& rest) {
+        return play_file(play, in, rest);
+    };
+    routes.push_back({"GET", "/play", Match::Exact, game_files});
+    routes.push_back({"GET", "/play", Match::Below, game_files});
     if (pages) {
         const auto page = [pages](const Incoming& in, const std::string& rest) {
             return pages->handle(page_request(in, rest));
@@ -331,10 +348,12 @@ struct HttpsServer::Impl {
         : service(s),
           options(o),
           limits(o.limits),
-          routes(routes_of(s, p)),
+          play(o.play_folder, "/play"),
+          routes(routes_of(s, p, play)),
           proxies(o.proxies.begin(), o.proxies.end()),
           passwords(o.limits.password_requests),
           large_bodies(o.limits.large_bodies),
+          large_answers(o.limits.large_answers),
           admission(o.limits.connections, o.limits.connections_per_address),
           inline_handlers(o.io_threads <= 0),
           threads(inline_handlers ? std::max(1, o.workers) : o.io_threads),
@@ -373,10 +392,12 @@ struct HttpsServer::Impl {
     PortalService& service;
     const ServerOptions options;
     const FrontLimits limits;
+    const StaticFiles play;
     const std::vector<Route> routes;
     const std::unordered_set<std::string> proxies;
     Gate passwords;
     Gate large_bodies;
+    Gate large_answers;
     Admission admission;
     std::mutex tls_mutex;
     Tls tls;
@@ -526,6 +547,8 @@ private:
         in_.content_type = field(http::field::content_type);
         in_.host = field(http::field::host);
         in_.accept_language = field(http::field::accept_language);
+        in_.accept_encoding = field(http::field::accept_encoding);
+        in_.if_none_match = field(http::field::if_none_match);
         in_.address = address_;
         if (via_proxy_) {
             const auto real = req.find("X-Real-IP");
@@ -551,6 +574,10 @@ private:
     }
 
     void answer(const Reply& reply, bool keep_alive) {
+        if (reply.body.size() > LARGE_ANSWER && !head_) {
+            if (!front_.large_answers.try_take()) return answer(refusal(503), false);
+            holds_large_answer_ = true;
+        }
         keep_alive_ = keep_alive;
         status_ = reply.http_status;
         response_.emplace(response_of(reply, version_, keep_alive, head_));
@@ -598,7 +625,8 @@ private:
     void release_permits() {
         if (holds_password_) front_.passwords.give();
         if (holds_large_) front_.large_bodies.give();
-        holds_password_ = holds_large_ = false;
+        if (holds_large_answer_) front_.large_answers.give();
+        holds_password_ = holds_large_ = holds_large_answer_ = false;
     }
 
     HttpsServer::Impl& front_;
@@ -616,6 +644,7 @@ private:
     int status_ = 0;
     bool holds_password_ = false;
     bool holds_large_ = false;
+    bool holds_large_answer_ = false;
     std::unique_ptr<char[]> drain_;
     std::size_t drained_ = 0;
     const std::string address_;

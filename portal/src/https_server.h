@@ -38,6 +38,9 @@ struct FrontLimits {
     int password_requests = 4;
     // Teachers' uploads over the game's body size (a class list) read at once.
     int large_bodies = 16;
+    // Answers over 1 MiB (the browser game's files) being sent at once; the next ones are
+    // answered 503 with Retry-After, so clients that read slowly hold a bounded share.
+    int large_answers = 32;
 };
 
 struct ServerOptions {
@@ -55,6 +58,10 @@ struct ServerOptions {
     // Reverse proxies in front of this server (their addresses): their connections are not
     // capped per address, and the client's address is the X-Real-IP header they set.
     std::vector<std::string> proxies;
+    // The game for the browser, served under /play (static_files.h); a folder that is not
+    // there makes /play say the game is not installed. portal-server's default is
+    // <prefix>/share/planet-runner-portal/play beside its own bin/ folder.
+    std::string play_folder = std::string();
 };
 
 class HttpsServer {

@@ -98,4 +98,12 @@ void LeaderboardCache::drop(Id school_id, int level) {
     if (e.reading) e.dropped_while_reading = true;
 }
 
+void LeaderboardCache::drop_all() {
+    const std::lock_guard lock(mutex_);
+    for (auto& [key, e] : entries_) {
+        e.board.reset();
+        if (e.reading) e.dropped_while_reading = true;
+    }
+}
+
 }  // namespace portal

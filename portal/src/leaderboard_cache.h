@@ -41,6 +41,8 @@ public:
     void record(Id school_id, int level, const std::string& username, std::int64_t total_score);
     // The board no longer holds (a pupil renamed or removed): the next request reads the store.
     void drop(Id school_id, int level);
+    // Scores went from many boards at once (old ones deleted): every board is read again.
+    void drop_all();
 
 private:
     using Steady = std::chrono::steady_clock;
