@@ -328,6 +328,24 @@ TEST_P(StoreTest, PostsAtOnceAreEachStoredAndAFaultyOneFailsAlone) {
     EXPECT_EQ(distinct.size(), 200u);
 }
 
+// Old scores that the school's retention deletes take their pupil's best with them: the board
+// shows the best of what is left, and a pupil with nothing left is not on it.
+TEST_P(StoreTest, AgedOutScoresTakeTheirBestWithThem) {
+    const Id ana = pupil("ana");
+    const Id ben = pupil("ben");
+    const Seconds day = 24 * 3600;
+    store_->add_score(Score{ana, 1, 900, 0, 900}, 1000);              // old, her best
+    store_->add_score(Score{ana, 1, 300, 0, 300}, 1000 + 400 * day);  // recent
+    store_->add_score(Score{ben, 1, 500, 0, 500}, 1000);              // old, his only one
+    ASSERT_EQ(store_->leaderboard(school_, 1, 10).size(), 2u);
+    EXPECT_EQ(store_->purge_expired(1000 + 500 * day), 2);
+    const auto board = store_->leaderboard(school_, 1, 10);
+    ASSERT_EQ(board.size(), 1u);
+    EXPECT_EQ(board[0].username, "ana");
+    EXPECT_EQ(board[0].total_score, 300);
+    EXPECT_TRUE(store_->bests_of(ben).empty());
+}
+
 TEST(SqliteStoreTest, ASchoolsBoardIsReadThroughItsOwnIndex) {
     test::TempDir dir;
     auto store = open_store(dir.file("portal.sqlite"));
