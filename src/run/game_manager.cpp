@@ -85,10 +85,12 @@ void GameManager::OnCreate() {
 
     auto& prefs = engine().prefs();
     if (prefs.GetInt(prefkeys::Tutorial(levelID)) == 1) hadTutorial = true;
-    if (prefs.GetInt(prefkeys::kRevival) > 0) {
+    if (prefkeys::HasRunToContinue(prefs)) {
         ContinueRun();
         return;
     }
+    // A run left by another account (or one from before runs had owners) is never continued.
+    if (prefs.GetInt(prefkeys::kRevival) > 0) prefkeys::ForgetRun(prefs);
     if (hadTutorial) {
         ReadyToPlay();
     } else {
@@ -249,8 +251,10 @@ void GameManager::setLives(int count) {
             engine().log().Info("Default case");
             return;
     }
-    engine().prefs().SetInt(prefkeys::kRevival, count);
-    engine().prefs().SetInt(prefkeys::kRevivalLevel, levelID);
+    auto& prefs = engine().prefs();
+    prefs.SetInt(prefkeys::kRevival, count);
+    prefs.SetInt(prefkeys::kRevivalLevel, levelID);
+    prefs.SetString(prefkeys::kRevivalOwner, prefs.GetString(prefkeys::kAccount));
 }
 
 void GameManager::AbsoluteDeath() {
@@ -273,7 +277,10 @@ void GameManager::AbsoluteDeath() {
         prefs.SetInt(key, finalScore);
         SetActive(newBestBadge, true);
         engine().log().Info("Posting Score");
-        if (ScoreController* scores = ScoreController::Instance(engine()))
+        // A guest has no account at the portal: nothing is sent.
+        const bool guest = prefs.GetString(prefkeys::kLoginType) == prefkeys::kLoginTypeGuest;
+        ScoreController* scores = guest ? nullptr : ScoreController::Instance(engine());
+        if (scores)
             StartRoutine(scores->PostNewScore(levelID, finalScore, portal::TruncateScore(coinScore),
                                               postScoreText));
         engine().log().Info("Posting Score Complete");

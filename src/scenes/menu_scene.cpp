@@ -186,7 +186,7 @@ void BuildMenuScene(engine::Engine& e) {
 
     const Color colours[] = {Color::Hex(0x4aa3df), Color::Hex(0xf2b134), Color::Hex(0x8e9aa8),
                              Color::Hex(0xc97b4a)};
-    const int revival = prefs.GetInt(prefkeys::kRevival);
+    const bool revival = prefkeys::HasRunToContinue(prefs);
     const int revivalLevel = prefs.GetInt(prefkeys::kRevivalLevel);
     engine::Button* levelButtons[4] = {};
     engine::Label* lockTexts[4] = {};
@@ -207,7 +207,7 @@ void BuildMenuScene(engine::Engine& e) {
         levelButtons[i] = &ui::MakeButton(
             card, "NewRun", kBottom, {0, 16}, {225, 60}, "menu.newrun", pal::kGreen,
             [scenes, level] { scenes->LoadLevel(level, true); }, 26);
-        if (revival > 0 && revivalLevel == level) {
+        if (revival && revivalLevel == level) {
             auto& cont = ui::MakeButton(
                 card, "Continue", kBottom, {0, 86}, {225, 60}, "menu.continue", pal::kOrange,
                 [scenes, level] { scenes->LoadLevel(level, false); }, 26);

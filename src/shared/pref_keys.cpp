@@ -1,5 +1,7 @@
 #include "shared/pref_keys.h"
 
+#include <cctype>
+
 #include "platform/prefs.h"
 
 namespace game::prefkeys {
@@ -28,6 +30,40 @@ std::vector<std::string> StartFromScratchKeys() {
     std::vector<std::string> keys;
     for (int i = 1; i <= kLevelCount; ++i) keys.push_back(Tutorial(i));
     return keys;
+}
+
+std::string PupilAccount(std::string_view username) {
+    std::string account = "user:";
+    for (const char c : username)
+        account += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return account;
+}
+
+void ForgetRun(engine::PreferenceStore& prefs) {
+    prefs.SetInt(kRevival, 0);
+    prefs.DeleteKey(kRevivalLevel);
+    prefs.DeleteKey(kScore);
+    prefs.DeleteKey(kCoinScore);
+    prefs.DeleteKey(kRevivalOwner);
+}
+
+bool HasRunToContinue(const engine::PreferenceStore& prefs) {
+    return prefs.GetInt(kRevival) > 0 &&
+           prefs.GetString(kRevivalOwner) == prefs.GetString(kAccount);
+}
+
+void EnterAccount(std::string_view account, engine::PreferenceStore& prefs,
+                  engine::CredentialStore& credentials) {
+    if (prefs.GetString(kAccount) != account) {
+        std::vector<std::string> keys = {std::string(kPupilUsername), std::string(kPupilAvatar)};
+        for (int i = 1; i <= kPupilLevelCount; ++i) keys.push_back(PupilLevel(i));
+        keys.emplace_back(kSettings);
+        for (int i = 1; i <= kLevelCount; ++i) keys.push_back(HighScore(i));
+        for (int i = 1; i <= kLevelCount; ++i) keys.push_back(Tutorial(i));
+        DeleteKeys(keys, prefs, credentials);
+        ForgetRun(prefs);
+    }
+    prefs.SetString(kAccount, account);
 }
 
 void DeleteKeys(const std::vector<std::string>& keys, engine::PreferenceStore& prefs,
