@@ -108,8 +108,10 @@ engine::Routine MenuController::GetUserData() {
     auto& prefs = engine().prefs();
     if (request->isNetworkError() || request->isHttpError()) {
         engine().log().Warning(request->error());
-        SetGreeting(request->error().find("401") != std::string::npos ? kLoginAgainText
-                                                                      : kNoInternetText);
+        // The portal's own word decides, never a "401" somewhere in a connection error's text
+        // (a port, a number of milliseconds).
+        const bool sessionOver = request->isHttpError() && request->responseCode() == 401;
+        SetGreeting(sessionOver ? kLoginAgainText : kNoInternetText);
         LoadPreferences();
         co_return;
     }

@@ -22,6 +22,10 @@ bool SameText(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+bool SameHeaderName(std::string_view a, std::string_view b) {
+    return SameText(a, b);
+}
+
 void HttpForm::Add(std::string_view name, std::string_view value) {
     fields_.emplace_back(std::string(name), std::string(value));
 }

@@ -29,6 +29,8 @@ namespace engine {
 class Engine;
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+// Header names compare without regard to letter case.
+bool SameHeaderName(std::string_view a, std::string_view b);
 
 // Fields of a URL-encoded form, sent in the order they were added.
 class HttpForm {

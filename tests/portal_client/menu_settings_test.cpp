@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
@@ -119,6 +124,38 @@ TEST(MenuSettingsDownloadTest, EachAnswerSetsTheGreetingAndTheLocks) {
         EXPECT_EQ(portal.Last(kPath).Header("Cookie"), kCookie) << c.name;
         EXPECT_FALSE(t.captured().Contains("s3cr3t")) << c.name << ": the cookie is never logged";
     }
+}
+
+// A port on 127.0.0.1 with nothing listening whose number holds "401", so a connection error's
+// text does too; 0 when every candidate is taken.
+int ClosedPortWith401() {
+    for (const int port : {4010, 4011, 4012, 4013, 4014, 14010, 24010, 34010, 44010, 54010}) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        if (free) return port;
+    }
+    return 0;
+}
+
+// Only the portal's 401 means the session is over; a "401" in a connection error's text (the
+// port, a time) is no answer from the portal at all.
+TEST(MenuSettingsDownloadTest, OnlyTheStatus401AsksToLogInAgain) {
+    const int port = ClosedPortWith401();
+    if (port == 0) GTEST_SKIP() << "no free port holding 401";
+    testing_support::TestEngine t(
+        portal_testing::PortalOptions("https://127.0.0.1:" + std::to_string(port)));
+    EarlierDownload(t);
+    MenuController* m = Answered(t);
+    ASSERT_NE(m, nullptr);
+    std::string said;
+    for (const std::string& line : t.captured().Warnings()) said += line + "\n";
+    ASSERT_NE(said.find(std::to_string(port)), std::string::npos) << said;
+    EXPECT_EQ(m->greetingMessage->text, "No Internet Connection!");
 }
 
 TEST(MenuSettingsDownloadTest, RefreshDownloadsAgainAndALeftMenuStoresNothing) {
