@@ -6,6 +6,7 @@
 #include "platform/http.h"
 #include "platform/json.h"
 #include "platform/routine.h"
+#include "portal/portal_outbox.h"
 #include "shared/graphics_quality.h"
 #include "shared/pref_keys.h"
 
@@ -82,6 +83,8 @@ void MenuController::OnCreate() {
         show(buffer2, false);
         SetGreeting(kLoadingText);
         StartRoutine(GetUserData());
+        // What waited in the outbox (from the level just left, or from an earlier launch) goes.
+        PortalOutbox::Of(engine()).Flush();
     } else {
         SetGreeting(kGuestText);
         show(settingsBtn, true);
@@ -122,6 +125,7 @@ engine::Routine MenuController::GetUserData() {
         LoadPreferences();
         co_return;
     }
+    portal::PortalAnswered(engine());
     SetGreeting(kWelcomeText + settings.username);
     prefs.SetString(prefkeys::kPupilUsername, settings.username);
     prefs.SetString(prefkeys::kPupilAvatar, settings.avatar);

@@ -15,10 +15,19 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 class Log;
+
+// A message for the teachers' portal that waits in the outbox until the portal has taken it.
+struct OutboxItem {
+    std::string id;     // made on the device, unique; the portal stores an id once
+    std::string owner;  // the account that made it; only that account sends it
+    std::string path;   // the request path ("/api/users/newscore")
+    std::string body;   // the URL-encoded form
+};
 
 class PreferenceStore {
 public:
@@ -40,6 +49,15 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
     bool HasKey(std::string_view key) const;
+
+    // The outbox, a table in the same file: an item is on disk when OutboxAdd returns, so a game
+    // killed before the first try still has it at the next start. Past `capacity` items the
+    // oldest go; returns how many went. An id already kept is not added again.
+    int OutboxAdd(const OutboxItem& item, int capacity);
+    // `owner`'s items, oldest first, at most `limit`.
+    std::vector<OutboxItem> OutboxItems(std::string_view owner, int limit) const;
+    void OutboxRemove(std::string_view id);
+    int OutboxCount() const;
 
     // The file in use; empty for an in-memory store.
     const std::filesystem::path& file() const;

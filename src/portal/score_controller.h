@@ -19,7 +19,9 @@ public:
     engine::Routine GetGlobalScore(engine::Ref<engine::RichLabel> globalHighScoreText, int level);
     // GET the pupil's own score ("name: score", "Play now!" for none).
     engine::Routine GetMyScore(engine::Ref<engine::RichLabel> globalHighScoreText);
-    // POST a new score; `postScoreText` is shown when the portal stored it.
+    // POST a new score through the outbox (portal_outbox.h). `postScoreText` is shown with
+    // "gameover.sent" when the portal stored it, with "gameover.waiting" when it waits on the
+    // device for the portal to answer; a score the portal refused leaves it hidden.
     engine::Routine PostNewScore(int levelID, int Score, int coinScore,
                                  engine::Ref<engine::Label> postScoreText);
     // Logs "Score" and posts on the service's own object.
