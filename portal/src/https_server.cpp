@@ -132,6 +132,9 @@ HttpsServer::HttpsServer(PortalService& service, const ServerOptions& options, T
     server.Post("/api/users/newscore", [&s](const auto& req, auto& res) {
         if (!too_large_for_the_game(req, res)) send(res, s.new_score(call_of(req)));
     });
+    server.Post("/api/users/answers", [&s](const auto& req, auto& res) {
+        if (!too_large_for_the_game(req, res)) send(res, s.answers(call_of(req)));
+    });
     if (pages) {
         const auto page = [pages](const httplib::Request& req, httplib::Response& res) {
             send(res, pages->handle(page_request(

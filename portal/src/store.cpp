@@ -299,14 +299,22 @@ void Store::clear_failures(const std::string& subject) {
     });
 }
 
-Id Store::add_score(const Score& s, Seconds now) {
+Id Store::add_score(const Score& s, Seconds now, const std::string& client_id) {
     Id id = 0;
     db_->with_connection([&](Connection& c) {
-        id = c.query(
-                  "INSERT INTO scores (user_id, level, total_run, total_collectibles, total_score, "
-                  "created_at) VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
-                  {s.user_id, std::int64_t{s.level}, s.total_run, s.total_collectibles,
-                   s.total_score, now})
+        const Value client = client_id.empty() ? Value{nullptr} : Value{client_id};
+        const Rows inserted = c.query(
+            "INSERT INTO scores (user_id, level, total_run, total_collectibles, total_score, "
+            "created_at, client_id) VALUES ($1, $2, $3, $4, $5, $6, $7) "
+            "ON CONFLICT (user_id, client_id) DO NOTHING RETURNING id",
+            {s.user_id, std::int64_t{s.level}, s.total_run, s.total_collectibles, s.total_score,
+             now, client});
+        if (!inserted.empty()) {
+            id = inserted[0].integer(0);
+            return;
+        }
+        id = c.query("SELECT id FROM scores WHERE user_id = $1 AND client_id = $2",
+                     {s.user_id, client_id})
                  .at(0)
                  .integer(0);
     });

@@ -145,7 +145,9 @@ public:
     int count_failures(const std::string& subject, Seconds since);
     void clear_failures(const std::string& subject);
 
-    Id add_score(const Score& score, Seconds now);
+    // With a `client_id` (the device's id of the post) a score already stored under it for the
+    // same user is not stored again: its id is returned.
+    Id add_score(const Score& score, Seconds now, const std::string& client_id = {});
     std::vector<Score> scores_of(Id user_id);
     std::optional<BestScore> school_best(Id school_id, int level);
     // Each pupil's best on the level, best first; equal scores share a rank.

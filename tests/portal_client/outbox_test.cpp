@@ -71,7 +71,8 @@ struct Launch {
 };
 
 void ServeGame(TestPortal& portal) {
-    portal.Json("/api/user/settings", R"({"status":200,"username":"ana","avatar":"","level1":true})");
+    portal.Json("/api/user/settings",
+                R"({"status":200,"username":"ana","avatar":"","level1":true})");
     portal.Json("/api/users/school/highscore/level/1", "[]");
     portal.Json("/api/users/newscore", R"({"status":200})");
 }
@@ -120,9 +121,8 @@ TEST(OutboxTest, AScoreThePortalDidNotTakeIsSentOnceByTheNextLaunch) {
         int status;  // 0: the portal is down (nothing listens), -1: it never answers
     };
     const Case cases[] = {
-        {"portal down", 0},       {"time-out", -1},         {"server error", 500},
-        {"unavailable", 503},     {"too many requests", 429},
-        {"session ended by a new password", 401},
+        {"portal down", 0},   {"time-out", -1},           {"server error", 500},
+        {"unavailable", 503}, {"too many requests", 429}, {"session ended by a new password", 401},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,13 +131,13 @@ TEST(OutboxTest, AScoreThePortalDidNotTakeIsSentOnceByTheNextLaunch) {
         {
             TestPortal failing;
             ServeGame(failing);
-            failing.Json("/api/users/newscore", R"({"status":0})",
-                         c.status > 0 ? c.status : 200);
+            failing.Json("/api/users/newscore", R"({"status":0})", c.status > 0 ? c.status : 200);
             portal_testing::SilentServer silent;
             const std::string url =
-                c.status > 0    ? failing.Url()
-                : c.status == 0 ? "https://127.0.0.1:" + std::to_string(portal_testing::ClosedPort())
-                                : "https://127.0.0.1:" + std::to_string(silent.port());
+                c.status > 0 ? failing.Url()
+                : c.status == 0
+                    ? "https://127.0.0.1:" + std::to_string(portal_testing::ClosedPort())
+                    : "https://127.0.0.1:" + std::to_string(silent.port());
             Launch first(url, folder.path(), "ana");
             const std::string line = first.FinalDeath(300);
             EXPECT_EQ(line, "Saved; sent when the portal answers");
