@@ -194,10 +194,9 @@ std::vector<QuestionStats> AnswerStore::class_questions(Id class_id, int level) 
     std::map<std::string, QuestionStats> by_id;
     const Params where{class_id, std::int64_t{level}};
     db_.with_connection([&](Connection& c) {
-        for (const Row& row :
-             c.query("SELECT question_id, COUNT(*), SUM(1 - correct) FROM answers "
-                     "WHERE class_id = $1 AND level = $2 GROUP BY question_id",
-                     where)) {
+        for (const Row& row : c.query("SELECT question_id, COUNT(*), SUM(1 - correct) FROM answers "
+                                      "WHERE class_id = $1 AND level = $2 GROUP BY question_id",
+                                      where)) {
             QuestionStats& q = by_id[row.text(0)];
             q.question_id = row.text(0);
             q.answers = row.integer(1);
@@ -237,10 +236,10 @@ std::vector<QuestionStats> AnswerStore::class_questions(Id class_id, int level) 
             }
             // The median time: the middle entry of the answers_time index range (the lower
             // middle for an even count).
-            const Rows middle =
-                c.query("SELECT millis FROM answers WHERE class_id = $1 AND level = $2 AND "
-                        "question_id = $3 ORDER BY millis LIMIT 1 OFFSET $4",
-                        {class_id, std::int64_t{level}, id, (q.answers - 1) / 2});
+            const Rows middle = c.query(
+                "SELECT millis FROM answers WHERE class_id = $1 AND level = $2 AND "
+                "question_id = $3 ORDER BY millis LIMIT 1 OFFSET $4",
+                {class_id, std::int64_t{level}, id, (q.answers - 1) / 2});
             if (!middle.empty()) q.median_millis = middle[0].integer(0);
         }
     });

@@ -21,7 +21,7 @@
 namespace portal {
 
 inline constexpr std::size_t MAX_ANSWER_BATCH = 20;
-inline constexpr std::size_t MAX_ANSWER_TEXT = 300;   // bytes of the chosen answer's text
+inline constexpr std::size_t MAX_ANSWER_TEXT = 300;       // bytes of the chosen answer's text
 inline constexpr std::int64_t MAX_ANSWER_MS = 3'600'000;  // an hour on one question
 inline constexpr int MAX_ANSWER_INDEX = 31;
 inline constexpr int MAX_SLIDES = 200;
@@ -35,8 +35,8 @@ struct Answer {
     int answer = 0;        // the chosen answer's place in the content file (not the shown order)
     std::string answer_text;
     bool correct = false;
-    std::int64_t millis = 0;  // from the question's appearance to the answer
-    int slides = 0;           // slides paged through before it
+    std::int64_t millis = 0;    // from the question's appearance to the answer
+    int slides = 0;             // slides paged through before it
     std::optional<Seconds> at;  // when the pupil answered, by the device's clock
 };
 
@@ -71,10 +71,10 @@ struct QuestionStats {
     std::string question_id;
     std::int64_t answers = 0;
     std::int64_t wrong = 0;
-    std::int64_t pupils = 0;             // pupils who answered it
-    std::int64_t right_first_time = 0;   // of them, right at their first answer
-    std::optional<int> common_wrong;     // the wrong answer chosen most often (place in file)
-    std::string common_wrong_text;       // its text as the pupils saw it
+    std::int64_t pupils = 0;            // pupils who answered it
+    std::int64_t right_first_time = 0;  // of them, right at their first answer
+    std::optional<int> common_wrong;    // the wrong answer chosen most often (place in file)
+    std::string common_wrong_text;      // its text as the pupils saw it
     std::int64_t common_wrong_count = 0;
     std::int64_t median_millis = 0;
 };

@@ -1,7 +1,13 @@
 #include "challenge/answer_controller.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
 #include "platform/engine.h"
 #include "platform/ui.h"
+#include "portal/portal_api.h"
+#include "portal/portal_outbox.h"
 #include "run/game_manager.h"
 #include "shared/object_pool.h"
 #include "shared/pref_keys.h"
@@ -24,17 +30,19 @@ void AnswerPanel::QuestionAnswered(const std::string& feedbackString, bool answe
 
 // ---- AnswerButtonBuilder, EduImageBuilder -----------------------------------------------------
 
-void AnswerButtonBuilder::Setup(engine::Json answerObject, AnswerController*,
+void AnswerButtonBuilder::Setup(engine::Json answerObject, AnswerController* currentAnswerPanel,
                                 AnswerPanel* AnswerPanelScript) {
     answer = answerObject;
     if (AnswerText) AnswerText->text = answerObject["text"].AsText();
     if (!answerButton) return;
     engine::Ref<AnswerPanel> panel(AnswerPanelScript);
+    engine::Ref<AnswerController> controller(currentAnswerPanel);
+    const int index = answerIndex;
     // "feedback" and "value" are read when the button is pressed.
-    answerButton->AddPressAction([answerObject, panel] {
-        if (panel)
-            panel->QuestionAnswered(answerObject["feedback"].AsText(),
-                                    answerObject["value"].AsTruth());
+    answerButton->AddPressAction([answerObject, panel, controller, index] {
+        const bool right = answerObject["value"].AsTruth();
+        if (controller) controller->ReportAnswer(index, answerObject["text"].AsText(), right);
+        if (panel) panel->QuestionAnswered(answerObject["feedback"].AsText(), right);
     });
 }
 
@@ -138,7 +146,13 @@ bool AnswerController::PopulateQuestions() {
             continue;
         }
         const int pick = engine().random().Range(0, static_cast<int>(usable.size()));
-        const engine::Json question = doc.root()[usable[static_cast<size_t>(pick)]];
+        const size_t index = usable[static_cast<size_t>(pick)];
+        const engine::Json question = doc.root()[index];
+        currentQuestionId = QuestionId(question, LevelId(), index);
+        currentLanguage = suffix;
+        shownAt_ = engine().time().UnscaledNowPrecise();
+        slidesSeen_ = 0;
+        reported_ = false;
         if (questionText) questionText->text = question["question"].AsText();
         imageFolder_ = ImageFolder(suffix);
         AddEduImages(question["slides"]);
@@ -174,9 +188,72 @@ void AnswerController::AddButtons(engine::Json answers) {
         engine::SceneObject* copy = answerButtonObjectPool->GetObject();
         if (!copy) continue;
         if (contentPanel) copy->SetParent(&contentPanel->owner(), false);
-        if (AnswerButtonBuilder* builder = copy->Get<AnswerButtonBuilder>())
+        if (AnswerButtonBuilder* builder = copy->Get<AnswerButtonBuilder>()) {
+            builder->answerIndex = static_cast<int>(i);
             builder->Setup(answer, this, AnswerPanelScript.get());
+        }
     }
+}
+
+// ---- the report of an answer ------------------------------------------------------------------
+
+std::string AnswerController::QuestionId(const engine::Json& question, int level, size_t index) {
+    const std::string id = question["id"].IsString() ? question["id"].AsText() : std::string();
+    const bool valid =
+        id.size() >= 3 && id.size() <= 48 && std::all_of(id.begin(), id.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        });
+    if (valid) return id;
+    return "l" + std::to_string(level) + "_q" + std::to_string(index);
+}
+
+void AnswerController::QuestionShown(int slidesSeen) {
+    shownAt_ = engine().time().UnscaledNowPrecise();
+    slidesSeen_ = slidesSeen;
+}
+
+namespace {
+
+// `text` cut to at most `bytes` bytes without splitting a character.
+std::string CutUtf8(const std::string& text, size_t bytes) {
+    if (text.size() <= bytes) return text;
+    size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+}  // namespace
+
+void AnswerController::ReportAnswer(int answerIndex, const std::string& answerText, bool correct) {
+    if (reported_ || currentQuestionId.empty() || answerIndex < 0) return;
+    reported_ = true;
+    engine::Engine& e = engine();
+    PortalOutbox& outbox = PortalOutbox::Of(e);
+    if (outbox.answersRefused() || PortalOutbox::CurrentOwner(e).empty()) return;
+    std::string run = e.prefs().GetString(prefkeys::kRunId);
+    if (run.empty()) {
+        run = PortalOutbox::NewId();
+        e.prefs().SetString(prefkeys::kRunId, run);
+    }
+    const double seconds = std::max(0.0, e.time().UnscaledNowPrecise() - shownAt_);
+    const long long at = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+    char secondsText[32];
+    std::snprintf(secondsText, sizeof secondsText, "%.2f", std::min(seconds, 3600.0));
+    const std::string answer =
+        "[{\"id\":" + engine::JsonString(PortalOutbox::NewId()) +
+        ",\"run\":" + engine::JsonString(run) +
+        ",\"question\":" + engine::JsonString(currentQuestionId) +
+        ",\"level\":" + std::to_string(LevelId()) +
+        ",\"language\":" + engine::JsonString(currentLanguage) +
+        ",\"answer\":" + std::to_string(answerIndex) +
+        ",\"text\":" + engine::JsonString(CutUtf8(answerText, 300)) +
+        ",\"correct\":" + (correct ? "true" : "false") + ",\"seconds\":" + secondsText +
+        ",\"slides\":" + std::to_string(slidesSeen_) + ",\"at\":" + std::to_string(at) + "}]";
+    engine::HttpForm form;
+    form.Add("answers", answer);
+    outbox.Post(portal::kAnswersPath, std::move(form), "");
 }
 
 }  // namespace game

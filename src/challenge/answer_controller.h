@@ -34,7 +34,8 @@ class AnswerButtonBuilder final : public engine::BehaviourOf<AnswerButtonBuilder
 public:
     engine::Ref<engine::Button> answerButton;
     engine::Ref<engine::Label> AnswerText;
-    engine::Json answer;  // the answer this button stands for (the demo player reads it)
+    engine::Json answer;   // the answer this button stands for (the demo player reads it)
+    int answerIndex = -1;  // its place in the content file's "answers" (set before Setup)
 
     void Setup(engine::Json answerObject, AnswerController* currentAnswerPanel,
                AnswerPanel* AnswerPanelScript);
@@ -97,6 +98,21 @@ public:
     static int ContentLevel(int levelID);
     static std::string LanguageSuffix(const std::string& code);
 
+    // ---- what the teacher learns: the question asked and how it was answered ----
+    // The question's id: its "id" when that is 3 to 48 of a-z, 0-9 and _, else "l" + level +
+    // "_q" + its place in the file (the same in every language, as the files are parallel).
+    static std::string QuestionId(const engine::Json& question, int level, size_t index);
+    // The question built last: its id, the language of the file it came from ("EN", ...).
+    std::string currentQuestionId;
+    std::string currentLanguage;
+    // The slide pager brought the question up after `slidesSeen` slides: the answer's time runs
+    // from here.
+    void QuestionShown(int slidesSeen);
+    // An answer button was pressed: the first press of a challenge is reported to the portal
+    // (for a pupil; through the outbox) with the answer's place in the file, its text and
+    // whether it was right.
+    void ReportAnswer(int answerIndex, const std::string& answerText, bool correct);
+
     void VisitRefs(engine::RefVisitor& visit) override;
 
 private:
@@ -106,6 +122,9 @@ private:
     std::string ImageFolder(const std::string& suffix) const;
 
     std::string imageFolder_;  // of the content file in use
+    double shownAt_ = 0.0;     // unscaled seconds: when the question came up (or was built)
+    int slidesSeen_ = 0;
+    bool reported_ = false;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "portal/portal_api.h"
+#include "portal/portal_outbox.h"
 #include "portal/score_controller.h"
 #include "run/camera_rig.h"
 #include "run/player_motor.h"
@@ -91,6 +92,8 @@ void GameManager::OnCreate() {
     }
     // A run left by another account (or one from before runs had owners) is never continued.
     if (prefs.GetInt(prefkeys::kRevival) > 0) prefkeys::ForgetRun(prefs);
+    // A fresh run: the questions answered in it are reported under an id of its own.
+    prefs.SetString(prefkeys::kRunId, PortalOutbox::NewId());
     if (hadTutorial) {
         ReadyToPlay();
     } else {

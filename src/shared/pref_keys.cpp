@@ -45,6 +45,7 @@ void ForgetRun(engine::PreferenceStore& prefs) {
     prefs.DeleteKey(kScore);
     prefs.DeleteKey(kCoinScore);
     prefs.DeleteKey(kRevivalOwner);
+    prefs.DeleteKey(kRunId);
 }
 
 bool HasRunToContinue(const engine::PreferenceStore& prefs) {

@@ -42,6 +42,9 @@ inline constexpr std::string_view kCoinScore = "coinScore";
 // S: the account whose run "Revival", "score" and "coinScore" hold (see Account below); a run is
 // continued only by the account that crashed in it.
 inline constexpr std::string_view kRevivalOwner = "RevivalOwner";
+// S: the device's id of the run "Revival" counts crashes of (answered questions carry it); made
+// when a fresh run starts, kept while it continues.
+inline constexpr std::string_view kRunId = "runId";
 // S: the account the device's own keys (high scores, tutorials, downloaded settings, the unfinished
 // run) belong to: "user:" + the pupil's user name in lower case, or "guest". Missing on a device
 // that has never logged in since these keys were kept.
