@@ -1,6 +1,7 @@
 #include "frontend/menu_controller.h"
 
 #include "audio/sound_manager.h"
+#include "frontend/scene_controller.h"
 #include "localisation/localised_label.h"
 #include "platform/engine.h"
 #include "platform/http.h"
@@ -76,6 +77,7 @@ void MenuController::OnCreate() {
     auto show = [](const engine::Ref<engine::SceneObject>& o, bool active) {
         if (o) o->SetActive(active);
     };
+    show(loginBtn, false);
     if (prefs.GetString(prefkeys::kLoginType) != prefkeys::kLoginTypeGuest) {
         show(leaderboardBtn, true);
         show(settingsBtn, true);
@@ -115,6 +117,7 @@ engine::Routine MenuController::GetUserData() {
         // (a port, a number of milliseconds).
         const bool sessionOver = request->isHttpError() && request->responseCode() == 401;
         SetGreeting(sessionOver ? kLoginAgainText : kNoInternetText);
+        if (loginBtn) loginBtn->SetActive(sessionOver);
         LoadPreferences();
         co_return;
     }
@@ -133,6 +136,13 @@ engine::Routine MenuController::GetUserData() {
         prefs.SetInt(prefkeys::PupilLevel(i + 1), settings.level[i] ? 1 : 0);
     prefs.SetString(prefkeys::kSettings, prefkeys::kSettingsStored);
     LoadPreferences();
+}
+
+void MenuController::OnLoginAgainButton() {
+    engine().prefs().DeleteKey(prefkeys::kLoginType);
+    engine().credentials().Delete(prefkeys::kSessionCookie);
+    engine::HttpClient::Of(engine()).ClearCookies();
+    engine().scenes().Load(scenes::kLogin);
 }
 
 void MenuController::RefreshSettings() {

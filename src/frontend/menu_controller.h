@@ -47,8 +47,13 @@ public:
     engine::Ref<engine::Button> QualityButton;
     // The settings panel's start-from-scratch question (shown over the panel while it asks).
     engine::Ref<engine::SceneObject> scratchConfirm;
+    // Beside the greeting, shown when the portal says the session is no longer valid.
+    engine::Ref<engine::SceneObject> loginBtn;
 
     engine::Routine GetUserData();
+    // The Log in button: back to the login form without a logout. The device's progress and the
+    // pupil's outbox stay; the same pupil logging in carries on with them.
+    void OnLoginAgainButton();
     void RefreshSettings();
     void LoadPreferences();
     void LoadGuestLevels();
@@ -85,7 +90,7 @@ public:
         visit(leaderboardBtn, settingsBtn, buffer1, buffer2, level1btn, level2btn, level3btn,
               level4btn, level1unlocktext, level2unlocktext, level3unlocktext, level4unlocktext,
               greetingMessage, LevelAnim, LanguageAnim, SettingsAnim, CreditsAnim, MusicToggle,
-              SoundToggle, QualityButton, scratchConfirm);
+              SoundToggle, QualityButton, scratchConfirm, loginBtn);
     }
 
 private:

@@ -110,8 +110,15 @@ void BuildMenuScene(engine::Engine& e) {
     fit.Place(logo, {20, -10}, {300, 117}, {110, -10}, {420, 164});
 
     SceneObject& greetingBox = ui::Box(stage, "Greeting", kTop, {0, -136}, {900, 48});
-    fit.Place(greetingBox, {0, -136}, {900, 48}, {0, -330}, {600, 44});
+    // On a tall screen the greeting leaves room at its right for the Log in button.
+    fit.Place(greetingBox, {0, -136}, {900, 48}, {-100, -330}, {420, 44});
     engine::Label& greeting = ui::Text(greetingBox, "GreetingMessage", "", {32, pal::kPaper, true});
+    // Beside the greeting, for a session the portal no longer takes.
+    engine::Button& loginAgain =
+        ui::MakeButton(stage, "LoginAgainButton", kTop, {330, -134}, {200, 46}, "menu.login",
+                       pal::kGreen, bind(&MenuController::OnLoginAgainButton), 26);
+    fit.Place(loginAgain.owner(), {330, -134}, {200, 46}, {205, -330}, {170, 46});
+    loginAgain.owner().SetActive(false);
 
     struct TopButton {
         const char* name;
@@ -339,6 +346,7 @@ void BuildMenuScene(engine::Engine& e) {
     controller.level3unlocktext = lockTexts[2];
     controller.level4unlocktext = lockTexts[3];
     controller.greetingMessage = &greeting;
+    controller.loginBtn = &loginAgain.owner();
     controller.LevelAnim = &levelAnim;
     controller.LanguageAnim = &languageAnim;
     controller.SettingsAnim = &settingsAnim;

@@ -132,6 +132,12 @@ ROWS = [
      "En este dispositivo no hay un portal del colegio, así que puedes jugar como invitado."),
 
     # Main menu: buttons on the main screen.
+    ("menu.login", S_MENU,
+     "Log in",
+     "Anmelden",
+     "Prijava",
+     "Hasi saioa",
+     "Iniciar sesión"),
     ("menu.play", S_MENU,
      "Play",
      "Spielen",
@@ -810,6 +816,7 @@ NOTES = {
     "challenge.loading": "beside loadingImage until the slides show",
     "gameover.newbest": "shown when the run beat the device best",
     "gameover.sent": "postScoreText, shown when the portal took the score",
+    "menu.login": "LoginAgainButton beside the greeting, shown when the portal ends the session",
     "gameover.waiting": "postScoreText, shown when the score waits on the device for the portal",
     "gameover.again": "fresh level button of this level",
     "login.noportal": "LoginMessage when no portal address is set (the login fields are off)",
