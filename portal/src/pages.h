@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "question_texts.h"
 #include "rules.h"
 #include "service.h"
 
@@ -38,9 +39,12 @@ class TeacherPages {
 public:
     explicit TeacherPages(PortalService& service);
     Reply handle(const PageRequest& request);
+    // The questions' wording for the answers' pages, from the game's content folder.
+    void use_questions(QuestionTexts texts) { questions_ = std::move(texts); }
 
 private:
     PortalService& service_;
+    QuestionTexts questions_;
     std::map<std::string, std::map<std::string, std::string>> texts_;  // language -> key -> text
     std::vector<std::string> language_names_;
 };

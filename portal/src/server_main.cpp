@@ -2,13 +2,15 @@
 //
 //   portal-server --cert FILE --key FILE [--db ADDRESS] [--host H] [--port N]
 //                 [--ready-file FILE] [--connections N] [--session-days N] [--workers N]
-//                 [--access-log]
+//                 [--access-log] [--content DIR]
 //
 // ADDRESS is an SQLite file (the default, portal.sqlite) or a postgresql:// address shared by
 // several servers. Once the port is open the server prints "portal-server: listening on
 // https://HOST:PORT" and, with --ready-file, writes the port to FILE (for scripts and tests).
 // --connections is the number of store connections: by default one per worker on SQLite (each
 // worker then keeps its own, made when first needed) and 8 per server on PostgreSQL.
+// --content names the game's content folder: the teachers' pages then show the challenge
+// questions in the teacher's language (without it they show the questions' ids).
 #include <pthread.h>
 #include <csignal>
 #include <cstdio>
@@ -28,7 +30,8 @@ void usage() {
     std::fprintf(stderr,
                  "usage: portal-server --cert FILE --key FILE [--db ADDRESS] [--host H] "
                  "[--port N] [--ready-file FILE] [--connections N] [--session-days N] "
-                 "[--workers N] [--access-log] [--weak-password-hashing-for-tests]\n");
+                 "[--workers N] [--access-log] [--content DIR] "
+                 "[--weak-password-hashing-for-tests]\n");
 }
 
 }  // namespace
@@ -36,6 +39,7 @@ void usage() {
 int main(int argc, char** argv) {
     std::string db_address = "portal.sqlite";
     std::string ready_file;
+    std::string content_dir;
     int connections = 0;  // the default for the back end
     int session_days = 30;
     bool weak_hashing = false;
@@ -67,6 +71,8 @@ int main(int argc, char** argv) {
             session_days = std::atoi(value().c_str());
         } else if (arg == "--workers") {
             options.workers = std::atoi(value().c_str());
+        } else if (arg == "--content") {
+            content_dir = value();
         } else if (arg == "--access-log") {
             options.access_log = true;
         } else if (arg == "--weak-password-hashing-for-tests") {
@@ -118,6 +124,16 @@ int main(int argc, char** argv) {
     });
 
     portal::TeacherPages pages(service);
+    if (!content_dir.empty()) {
+        std::vector<std::string> problems;
+        portal::QuestionTexts questions = portal::QuestionTexts::load(content_dir, &problems);
+        for (const std::string& problem : problems)
+            std::fprintf(stderr, "portal-server: content: %s\n", problem.c_str());
+        if (questions.empty())
+            std::fprintf(stderr, "portal-server: no challenge questions found in %s\n",
+                         content_dir.c_str());
+        pages.use_questions(std::move(questions));
+    }
     portal::HttpsServer server(service, options, &pages);
     const int port = server.bind();
     if (port < 0) {
