@@ -114,7 +114,8 @@ public:
     // The pupil's answers, newest first.
     std::vector<AnsweredQuestion> of_pupil(Id user_id, int limit);
     // Every answer of the school, or of one of its classes, oldest first.
-    std::vector<ExportedAnswer> export_answers(Id school_id, std::optional<Id> class_id);
+    std::vector<ExportedAnswer> export_answers(Id school_id,
+                                               std::optional<Id> class_id = std::nullopt);
 
     int delete_of_pupil(Id user_id);
     // Answers given before `before` (by the time they were stored), of one school or of all.

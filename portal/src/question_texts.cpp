@@ -14,9 +14,9 @@ QuestionTexts QuestionTexts::load(const std::filesystem::path& content_dir,
     QuestionTexts texts;
     for (const char* language : {"EN", "DE", "HR", "BAQ", "ES"}) {
         for (int level = 1; level <= PLAYABLE_LEVELS; ++level) {
-            const std::filesystem::path file = content_dir / "Content" / "WrittenContent" /
-                                               ("level" + std::to_string(level) + "_content_" +
-                                                language + ".json");
+            const std::filesystem::path file =
+                content_dir / "Content" / "WrittenContent" /
+                ("level" + std::to_string(level) + "_content_" + language + ".json");
             std::ifstream in(file, std::ios::binary);
             if (!in) continue;
             const std::string text{std::istreambuf_iterator<char>(in), {}};
