@@ -102,26 +102,26 @@ int main(int argc, char** argv) {
             c.transaction([&] {
                 // y: the answer; p = y % 1000 its pupil; n = y / 1000 the pupil's n-th answer,
                 // which picks the level, the question, right or wrong and the time.
-                c.query("INSERT INTO answers (user_id, school_id, class_id, client_id, run_id, "
-                        "question_id, level, language, answer, answer_text, correct, millis, "
-                        "slides, answered_at, stored_at) SELECT $2 + p, $3, $4 + p / 25, "
-                        "'bench-' || CAST(y AS TEXT), 'run-' || CAST(p AS TEXT) || '-' || "
-                        "CAST(n / 12 AS TEXT), 'q_l' || CAST(1 + n % 4 AS TEXT) || '_' || "
-                        "CAST(((n / 4) * 13 + p) % 40 AS TEXT), 1 + n % 4, 'EN', (n + p) % 4, "
-                        "'an answer', CASE WHEN (n * 31 + p * 17 + ((n / 4) * 13 + p) % 40 * 3) "
-                        "% 100 < 60 THEN 1 ELSE 0 END, (n * 37 + p * 101) % 20000, n % 5, "
-                        "1700000000 + y, 1700000000 + y FROM (SELECT y, y % 1000 AS p, y / 1000 "
-                        "AS n FROM (SELECT x + $5 AS y FROM (" +
-                            rows + ") s) t) u",
-                        {count, first_user, school, classes.front(), from});
+                c.query(
+                    "INSERT INTO answers (user_id, school_id, class_id, client_id, run_id, "
+                    "question_id, level, language, answer, answer_text, correct, millis, "
+                    "slides, answered_at, stored_at) SELECT $2 + p, $3, $4 + p / 25, "
+                    "'bench-' || CAST(y AS TEXT), 'run-' || CAST(p AS TEXT) || '-' || "
+                    "CAST(n / 12 AS TEXT), 'q_l' || CAST(1 + n % 4 AS TEXT) || '_' || "
+                    "CAST(((n / 4) * 13 + p) % 40 AS TEXT), 1 + n % 4, 'EN', (n + p) % 4, "
+                    "'an answer', CASE WHEN (n * 31 + p * 17 + ((n / 4) * 13 + p) % 40 * 3) "
+                    "% 100 < 60 THEN 1 ELSE 0 END, (n * 37 + p * 101) % 20000, n % 5, "
+                    "1700000000 + y, 1700000000 + y FROM (SELECT y, y % 1000 AS p, y / 1000 "
+                    "AS n FROM (SELECT x + $5 AS y FROM (" +
+                        rows + ") s) t) u",
+                    {count, first_user, school, classes.front(), from});
             });
         });
         std::printf("  %lld answers, %.0f s\n", from + count, ms_since(fill) / 1000.0);
         std::fflush(stdout);
     }
-    store->database().with_connection([&](Connection& c) {
-        c.query(postgres ? "ANALYZE answers" : "ANALYZE");
-    });
+    store->database().with_connection(
+        [&](Connection& c) { c.query(postgres ? "ANALYZE answers" : "ANALYZE"); });
     std::printf("filled in %.0f s (%d questions per level)\n", ms_since(fill) / 1000.0, QUESTIONS);
 
     AnswerStore view(store->database());
@@ -146,12 +146,13 @@ int main(int argc, char** argv) {
     }
     const auto sample = view.class_questions(classes.front(), 1);
     if (!sample.empty()) {
-        std::printf("class 0, level 1: %zu questions; the hardest %s: %lld answers, %lld wrong, "
-                    "%zu pupils missed it\n",
-                    sample.size(), sample.front().question_id.c_str(),
-                    static_cast<long long>(sample.front().answers),
-                    static_cast<long long>(sample.front().wrong),
-                    view.missed_by(classes.front(), 1, sample.front().question_id).size());
+        std::printf(
+            "class 0, level 1: %zu questions; the hardest %s: %lld answers, %lld wrong, "
+            "%zu pupils missed it\n",
+            sample.size(), sample.front().question_id.c_str(),
+            static_cast<long long>(sample.front().answers),
+            static_cast<long long>(sample.front().wrong),
+            view.missed_by(classes.front(), 1, sample.front().question_id).size());
     }
     hardest.report("a class's hardest questions");
     missed.report("the pupils who missed one");
