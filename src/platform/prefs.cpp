@@ -225,6 +225,8 @@ struct PreferenceStore::Impl {
         return true;
     }
 
+    int together = 0;  // depth of WriteTogether calls
+
     void ReportWriteError() {
         if (reportedWriteError) return;
         reportedWriteError = true;
@@ -351,6 +353,23 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     impl_->Write(key, kString, 0, value);
 }
 
+void PreferenceStore::WriteTogether(const std::function<void()>& writes) {
+    if (impl_->together > 0 || !Exec(impl_->db.get(), "BEGIN IMMEDIATE;", nullptr)) {
+        // Inside another batch, or the store would not start one: each write stands alone.
+        ++impl_->together;
+        writes();
+        --impl_->together;
+        return;
+    }
+    ++impl_->together;
+    writes();
+    --impl_->together;
+    if (!Exec(impl_->db.get(), "COMMIT;", nullptr)) {
+        impl_->ReportWriteError();
+        Exec(impl_->db.get(), "ROLLBACK;", nullptr);
+    }
+}
+
 void PreferenceStore::DeleteKey(std::string_view key) {
     sqlite3_stmt* s = impl_->remove.get();
     sqlite3_reset(s);
@@ -386,6 +405,13 @@ std::string Column(sqlite3_stmt* s, int index) {
 }  // namespace
 
 int PreferenceStore::OutboxAdd(const OutboxItem& item, int capacity) {
+    int dropped = 0;
+    // The message and the drop of the oldest in one write.
+    WriteTogether([&] { dropped = OutboxAddNow(item, capacity); });
+    return dropped;
+}
+
+int PreferenceStore::OutboxAddNow(const OutboxItem& item, int capacity) {
     sqlite3* db = impl_->db.get();
     Stmt add =
         Prepared(db, "INSERT OR IGNORE INTO outbox(id, owner, path, body) VALUES(?1, ?2, ?3, ?4);");

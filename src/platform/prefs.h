@@ -12,6 +12,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,10 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
     bool HasKey(std::string_view key) const;
+    // Runs `writes` (calls of the setters above) as one write to the disk: when it returns they
+    // are all on disk, at the cost of one wait for it rather than one each; a process killed on
+    // the way leaves none of them. Nested calls join the outer one.
+    void WriteTogether(const std::function<void()>& writes);
 
     // The outbox, a table in the same file: an item is on disk when OutboxAdd returns, so a game
     // killed before the first try still has it at the next start. Past `capacity` items the
@@ -65,6 +70,7 @@ public:
     struct Impl;
 
 private:
+    int OutboxAddNow(const OutboxItem& item, int capacity);
     explicit PreferenceStore(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

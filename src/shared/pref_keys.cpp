@@ -40,12 +40,14 @@ std::string PupilAccount(std::string_view username) {
 }
 
 void ForgetRun(engine::PreferenceStore& prefs) {
-    prefs.SetInt(kRevival, 0);
-    prefs.DeleteKey(kRevivalLevel);
-    prefs.DeleteKey(kScore);
-    prefs.DeleteKey(kCoinScore);
-    prefs.DeleteKey(kRevivalOwner);
-    prefs.DeleteKey(kRunId);
+    prefs.WriteTogether([&] {
+        prefs.SetInt(kRevival, 0);
+        prefs.DeleteKey(kRevivalLevel);
+        prefs.DeleteKey(kScore);
+        prefs.DeleteKey(kCoinScore);
+        prefs.DeleteKey(kRevivalOwner);
+        prefs.DeleteKey(kRunId);
+    });
 }
 
 bool HasRunToContinue(const engine::PreferenceStore& prefs) {
@@ -55,16 +57,20 @@ bool HasRunToContinue(const engine::PreferenceStore& prefs) {
 
 void EnterAccount(std::string_view account, engine::PreferenceStore& prefs,
                   engine::CredentialStore& credentials) {
-    if (prefs.GetString(kAccount) != account) {
-        std::vector<std::string> keys = {std::string(kPupilUsername), std::string(kPupilAvatar)};
-        for (int i = 1; i <= kPupilLevelCount; ++i) keys.push_back(PupilLevel(i));
-        keys.emplace_back(kSettings);
-        for (int i = 1; i <= kLevelCount; ++i) keys.push_back(HighScore(i));
-        for (int i = 1; i <= kLevelCount; ++i) keys.push_back(Tutorial(i));
-        DeleteKeys(keys, prefs, credentials);
-        ForgetRun(prefs);
-    }
-    prefs.SetString(kAccount, account);
+    // One write: a game stopped half-way never leaves the old account's keys under the new one.
+    prefs.WriteTogether([&] {
+        if (prefs.GetString(kAccount) != account) {
+            std::vector<std::string> keys = {std::string(kPupilUsername),
+                                             std::string(kPupilAvatar)};
+            for (int i = 1; i <= kPupilLevelCount; ++i) keys.push_back(PupilLevel(i));
+            keys.emplace_back(kSettings);
+            for (int i = 1; i <= kLevelCount; ++i) keys.push_back(HighScore(i));
+            for (int i = 1; i <= kLevelCount; ++i) keys.push_back(Tutorial(i));
+            DeleteKeys(keys, prefs, credentials);
+            ForgetRun(prefs);
+        }
+        prefs.SetString(kAccount, account);
+    });
 }
 
 void DeleteKeys(const std::vector<std::string>& keys, engine::PreferenceStore& prefs,

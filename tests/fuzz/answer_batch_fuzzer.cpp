@@ -14,9 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (answers.empty() || answers.size() > portal::MAX_ANSWER_BATCH) __builtin_trap();
     for (const portal::Answer& a : answers) {
         if (!portal::valid_question_id(a.question_id) || !portal::valid_client_id(a.client_id) ||
-            !portal::valid_client_id(a.run_id) || a.level < 1 || a.level > portal::PLAYABLE_LEVELS ||
-            a.millis < 0 || a.millis > portal::MAX_ANSWER_MS || a.slides < 0 ||
-            a.slides > portal::MAX_SLIDES || a.answer_text.size() > portal::MAX_ANSWER_TEXT)
+            !portal::valid_client_id(a.run_id) || a.level < 1 ||
+            a.level > portal::PLAYABLE_LEVELS || a.millis < 0 || a.millis > portal::MAX_ANSWER_MS ||
+            a.slides < 0 || a.slides > portal::MAX_SLIDES ||
+            a.answer_text.size() > portal::MAX_ANSWER_TEXT)
             __builtin_trap();
     }
     return 0;
