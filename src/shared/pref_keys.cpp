@@ -59,7 +59,11 @@ void EnterAccount(std::string_view account, engine::PreferenceStore& prefs,
                   engine::CredentialStore& credentials) {
     // One write: a game stopped half-way never leaves the old account's keys under the new one.
     prefs.WriteTogether([&] {
-        if (prefs.GetString(kAccount) != account) {
+        std::string current = prefs.GetString(kAccount);
+        // A device that kept no account yet: the pupil its downloaded settings name, if any.
+        if (current.empty() && !prefs.GetString(kPupilUsername).empty())
+            current = PupilAccount(prefs.GetString(kPupilUsername));
+        if (current != account) {
             std::vector<std::string> keys = {std::string(kPupilUsername),
                                              std::string(kPupilAvatar)};
             for (int i = 1; i <= kPupilLevelCount; ++i) keys.push_back(PupilLevel(i));

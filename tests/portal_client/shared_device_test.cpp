@@ -171,4 +171,23 @@ TEST(SharedDeviceTest, ARunLeftByOnePlayerNeverCarriesOnUnderAnother) {
     }
 }
 
+// A device that played before accounts were kept knows its pupil by the downloaded settings
+// only: that pupil logging in again keeps the device's bests, another pupil does not get them.
+TEST(SharedDeviceTest, ADeviceFromBeforeAccountsKnowsItsPupilByTheDownloadedName) {
+    for (const char* who : {"ana", "ben"}) {
+        SCOPED_TRACE(who);
+        TestPortal portal;
+        ServeLogins(portal);
+        testing_support::TempDir folder;
+        {
+            Launch before(portal, folder.path(), "login");
+            before.t.prefs().SetString("ppusername", "Ana");
+            before.t.prefs().SetInt("HighScore1", 900);
+        }
+        Launch now(portal, folder.path(), "login");
+        now.LogIn(who);
+        EXPECT_EQ(now.t.prefs().GetInt("HighScore1"), std::string(who) == "ana" ? 900 : 0);
+    }
+}
+
 }  // namespace
