@@ -120,8 +120,11 @@ int main(int argc, char** argv) {
         std::printf("  %lld answers, %.0f s\n", from + count, ms_since(fill) / 1000.0);
         std::fflush(stdout);
     }
-    store->database().with_connection(
-        [&](Connection& c) { c.query(postgres ? "ANALYZE answers" : "ANALYZE"); });
+    store->database().with_connection([&](Connection& c) {
+        // What autovacuum does to a table that has filled: its pages marked all-visible, so
+        // a class's view reads its indexes alone.
+        c.query(postgres ? "VACUUM ANALYZE answers" : "ANALYZE");
+    });
     std::printf("filled in %.0f s (%d questions per level)\n", ms_since(fill) / 1000.0, QUESTIONS);
 
     AnswerStore view(store->database());

@@ -194,13 +194,24 @@ std::vector<QuestionStats> AnswerStore::class_questions(Id class_id, int level) 
     std::map<std::string, QuestionStats> by_id;
     const Params where{class_id, std::int64_t{level}};
     db_.with_connection([&](Connection& c) {
-        for (const Row& row : c.query("SELECT question_id, COUNT(*), SUM(1 - correct) FROM answers "
-                                      "WHERE class_id = $1 AND level = $2 GROUP BY question_id",
-                                      where)) {
+        // How often each answer was chosen, right or wrong, straight from the answers_class
+        // index: the counts, the wrong ones and the wrong answer chosen most.
+        for (const Row& row :
+             c.query("SELECT question_id, correct, answer, COUNT(*) FROM answers "
+                     "WHERE class_id = $1 AND level = $2 GROUP BY question_id, correct, answer",
+                     where)) {
             QuestionStats& q = by_id[row.text(0)];
             q.question_id = row.text(0);
-            q.answers = row.integer(1);
-            q.wrong = row.integer(2);
+            const std::int64_t count = row.integer(3);
+            q.answers += count;
+            if (row.integer(1) != 0) continue;
+            q.wrong += count;
+            const int answer = static_cast<int>(row.integer(2));
+            if (count > q.common_wrong_count ||
+                (count == q.common_wrong_count && (!q.common_wrong || answer < *q.common_wrong))) {
+                q.common_wrong = answer;
+                q.common_wrong_count = count;
+            }
         }
         // Each pupil's first answer to each question, found in the answers_first index.
         for (const Row& row :
@@ -213,27 +224,7 @@ std::vector<QuestionStats> AnswerStore::class_questions(Id class_id, int level) 
             q.pupils = row.integer(1);
             q.right_first_time = row.integer(2);
         }
-        std::map<std::string, std::pair<int, std::int64_t>> common;  // question -> answer, count
-        for (const Row& row :
-             c.query("SELECT question_id, answer, COUNT(*) FROM answers WHERE class_id = $1 AND "
-                     "level = $2 AND correct = 0 GROUP BY question_id, answer",
-                     where)) {
-            auto& best = common[row.text(0)];
-            const std::int64_t count = row.integer(2);
-            const int answer = static_cast<int>(row.integer(1));
-            if (count > best.second || (count == best.second && answer < best.first))
-                best = {answer, count};
-        }
         for (auto& [id, q] : by_id) {
-            if (const auto it = common.find(id); it != common.end()) {
-                q.common_wrong = it->second.first;
-                q.common_wrong_count = it->second.second;
-                const Rows text = c.query(
-                    "SELECT answer_text FROM answers WHERE class_id = $1 AND level = $2 AND "
-                    "question_id = $3 AND correct = 0 AND answer = $4 LIMIT 1",
-                    {class_id, std::int64_t{level}, id, std::int64_t{it->second.first}});
-                if (!text.empty()) q.common_wrong_text = text[0].text(0);
-            }
             // The median time: the middle entry of the answers_time index range (the lower
             // middle for an even count).
             const Rows middle = c.query(
@@ -250,6 +241,19 @@ std::vector<QuestionStats> AnswerStore::class_questions(Id class_id, int level) 
         return a.question_id < b.question_id;
     });
     return out;
+}
+
+std::string AnswerStore::answer_seen(Id class_id, int level, const std::string& question_id,
+                                     int answer) {
+    std::string text;
+    db_.with_connection([&](Connection& c) {
+        const Rows rows = c.query(
+            "SELECT answer_text FROM answers WHERE class_id = $1 AND level = $2 AND "
+            "question_id = $3 AND correct = 0 AND answer = $4 LIMIT 1",
+            {class_id, std::int64_t{level}, question_id, std::int64_t{answer}});
+        if (!rows.empty()) text = rows[0].text(0);
+    });
+    return text;
 }
 
 std::vector<PupilName> AnswerStore::missed_by(Id class_id, int level,

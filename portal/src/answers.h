@@ -74,7 +74,6 @@ struct QuestionStats {
     std::int64_t pupils = 0;            // pupils who answered it
     std::int64_t right_first_time = 0;  // of them, right at their first answer
     std::optional<int> common_wrong;    // the wrong answer chosen most often (place in file)
-    std::string common_wrong_text;      // its text as the pupils saw it
     std::int64_t common_wrong_count = 0;
     std::int64_t median_millis = 0;
 };
@@ -111,6 +110,8 @@ public:
     std::vector<QuestionStats> class_questions(Id class_id, int level);
     // The class's pupils who answered the question wrong at least once, most misses first.
     std::vector<PupilName> missed_by(Id class_id, int level, const std::string& question_id);
+    // The text a pupil saw for a wrong answer (for pages without the game's content).
+    std::string answer_seen(Id class_id, int level, const std::string& question_id, int answer);
     // The pupil's answers, newest first.
     std::vector<AnsweredQuestion> of_pupil(Id user_id, int limit);
     // Every answer of the school, or of one of its classes, oldest first.

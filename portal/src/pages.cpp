@@ -493,6 +493,13 @@ public:
         const auto text = questions_.answer(id, place, p_.language.code);
         return escape_html(text ? *text : seen);
     }
+    // The wrong answer chosen most, in the page's language; else as a pupil saw it.
+    std::string common_wrong_text(Id class_id, int level, const QuestionStats& q) {
+        if (const auto text = questions_.answer(q.question_id, *q.common_wrong, p_.language.code))
+            return escape_html(*text);
+        return escape_html(AnswerStore(store_.database())
+                               .answer_seen(class_id, level, q.question_id, *q.common_wrong));
+    }
     static std::string seconds_text(std::int64_t millis) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(millis) / 1000.0);
@@ -529,8 +536,8 @@ public:
                                       {"pupils", std::to_string(q.pupils)},
                                       {"share", std::to_string(share)}}) +
                 "</td><td class=\"wide\">" +
-                (q.common_wrong ? answer_text(q.question_id, *q.common_wrong, q.common_wrong_text) +
-                                      " (" + std::to_string(q.common_wrong_count) + ")"
+                (q.common_wrong ? common_wrong_text(c.id, lvl, q) + " (" +
+                                      std::to_string(q.common_wrong_count) + ")"
                                 : std::string("–")) +
                 "</td><td class=\"num\">" +
                 p_.t("questions.seconds", {{"n", seconds_text(q.median_millis)}}) + "</td><td>" +

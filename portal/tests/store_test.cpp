@@ -231,7 +231,7 @@ TEST_P(StoreTest, AClassesAnswersGiveItsHardestQuestionsAndGoWithThePupil) {
     EXPECT_EQ(stats[0].right_first_time, 1);  // ben
     EXPECT_EQ(stats[0].common_wrong, 2);      // cat's twice over ana's once
     EXPECT_EQ(stats[0].common_wrong_count, 2);
-    EXPECT_EQ(stats[0].common_wrong_text, "text 2");
+    EXPECT_EQ(answers.answer_seen(class_, 1, "ice", 2), "text 2");
     EXPECT_EQ(stats[0].median_millis, 3000);  // 1, 2, 3, 4, 9 seconds
     EXPECT_EQ(stats[1].question_id, "bears");
     EXPECT_EQ(stats[1].wrong, 1);
