@@ -9,6 +9,7 @@
 #include "portal/portal_api.h"
 #include "portal/portal_outbox.h"
 #include "run/game_manager.h"
+#include "shared/levels.h"
 #include "shared/object_pool.h"
 #include "shared/pref_keys.h"
 
@@ -60,7 +61,7 @@ void AnswerController::VisitRefs(engine::RefVisitor& visit) {
 }
 
 int AnswerController::ContentLevel(int levelID) {
-    return (levelID >= 2 && levelID <= 4) ? levelID : 1;
+    return levels::Numbered(levelID) ? levelID : 1;
 }
 
 std::string AnswerController::LanguageSuffix(const std::string& code) {
