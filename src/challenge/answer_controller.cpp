@@ -1,13 +1,9 @@
 #include "challenge/answer_controller.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 
 #include "platform/engine.h"
 #include "platform/ui.h"
-#include "portal/portal_api.h"
-#include "portal/portal_outbox.h"
 #include "run/game_manager.h"
 #include "shared/levels.h"
 #include "shared/object_pool.h"
@@ -213,48 +209,20 @@ void AnswerController::QuestionShown(int slidesSeen) {
     slidesSeen_ = slidesSeen;
 }
 
-namespace {
-
-// `text` cut to at most `bytes` bytes without splitting a character.
-std::string CutUtf8(const std::string& text, size_t bytes) {
-    if (text.size() <= bytes) return text;
-    size_t end = bytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return text.substr(0, end);
-}
-
-}  // namespace
-
 void AnswerController::ReportAnswer(int answerIndex, const std::string& answerText, bool correct) {
     if (reported_ || currentQuestionId.empty() || answerIndex < 0) return;
     reported_ = true;
-    engine::Engine& e = engine();
-    PortalOutbox& outbox = PortalOutbox::Of(e);
-    if (outbox.answersRefused() || PortalOutbox::CurrentOwner(e).empty()) return;
-    std::string run = e.prefs().GetString(prefkeys::kRunId);
-    if (run.empty()) {
-        run = PortalOutbox::NewId();
-        e.prefs().SetString(prefkeys::kRunId, run);
-    }
-    const double seconds = std::max(0.0, e.time().UnscaledNowPrecise() - shownAt_);
-    const long long at = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
-    char secondsText[32];
-    std::snprintf(secondsText, sizeof secondsText, "%.2f", std::min(seconds, 3600.0));
-    const std::string answer =
-        "[{\"id\":" + engine::JsonString(PortalOutbox::NewId()) +
-        ",\"run\":" + engine::JsonString(run) +
-        ",\"question\":" + engine::JsonString(currentQuestionId) +
-        ",\"level\":" + std::to_string(LevelId()) +
-        ",\"language\":" + engine::JsonString(currentLanguage) +
-        ",\"answer\":" + std::to_string(answerIndex) +
-        ",\"text\":" + engine::JsonString(CutUtf8(answerText, 300)) +
-        ",\"correct\":" + (correct ? "true" : "false") + ",\"seconds\":" + secondsText +
-        ",\"slides\":" + std::to_string(slidesSeen_) + ",\"at\":" + std::to_string(at) + "}]";
-    engine::HttpForm form;
-    form.Add("answers", answer);
-    outbox.Post(portal::kAnswersPath, std::move(form), "");
+    if (!reportAnswer) return;
+    AnswerReport report;
+    report.questionId = currentQuestionId;
+    report.level = LevelId();
+    report.language = currentLanguage;
+    report.answerIndex = answerIndex;
+    report.answerText = answerText;
+    report.correct = correct;
+    report.seconds = std::max(0.0, engine().time().UnscaledNowPrecise() - shownAt_);
+    report.slidesSeen = slidesSeen_;
+    reportAnswer(report);
 }
 
 }  // namespace game

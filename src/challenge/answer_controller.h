@@ -4,6 +4,7 @@
 // feedback with the revive or the calculate-score button.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/json.h"
 #include "platform/random.h"
 #include "platform/ui.h"
+#include "shared/answer_report.h"
 #include "shared/object_pool.h"
 
 namespace game {
@@ -108,10 +110,11 @@ public:
     // The slide pager brought the question up after `slidesSeen` slides: the answer's time runs
     // from here.
     void QuestionShown(int slidesSeen);
-    // An answer button was pressed: the first press of a challenge is reported to the portal
-    // (for a pupil; through the outbox) with the answer's place in the file, its text and
-    // whether it was right.
+    // An answer button was pressed: the first press of a challenge goes to `reportAnswer` with
+    // the answer's place in the file, its text and whether it was right.
     void ReportAnswer(int answerIndex, const std::string& answerText, bool correct);
+    // Set by the level scene: passes an answered question on (to the portal client's report).
+    std::function<void(const AnswerReport&)> reportAnswer;
 
     void VisitRefs(engine::RefVisitor& visit) override;
 

@@ -7,7 +7,6 @@
 #include "platform/http.h"
 #include "platform/json.h"
 #include "platform/routine.h"
-#include "portal/portal_outbox.h"
 #include "shared/graphics_quality.h"
 #include "shared/pref_keys.h"
 
@@ -86,7 +85,7 @@ void MenuController::OnCreate() {
         SetGreeting(kLoadingText);
         StartRoutine(GetUserData());
         // What waited in the outbox (from the level just left, or from an earlier launch) goes.
-        PortalOutbox::Of(engine()).Flush();
+        if (sendWaiting) sendWaiting();
     } else {
         SetGreeting(kGuestText);
         show(settingsBtn, true);
@@ -128,7 +127,7 @@ engine::Routine MenuController::GetUserData() {
         LoadPreferences();
         co_return;
     }
-    portal::PortalAnswered(engine());
+    if (sendWaiting) sendWaiting();
     SetGreeting(kWelcomeText + settings.username);
     prefs.SetString(prefkeys::kPupilUsername, settings.username);
     prefs.SetString(prefkeys::kPupilAvatar, settings.avatar);

@@ -4,6 +4,7 @@
 // sound toggles and the graphics quality button. Scene changes are the SceneController's buttons.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/anim.h"
@@ -49,6 +50,9 @@ public:
     engine::Ref<engine::SceneObject> scratchConfirm;
     // Beside the greeting, shown when the portal says the session is no longer valid.
     engine::Ref<engine::SceneObject> loginBtn;
+    // Set by the menu scene: sends what waits in the pupil's outbox (at the menu's entry and once
+    // the portal has answered the settings download).
+    std::function<void()> sendWaiting;
 
     engine::Routine GetUserData();
     // The Log in button: back to the login form without a logout. The device's progress and the

@@ -1,6 +1,5 @@
 #include "portal/score_controller.h"
 
-#include "localisation/localised_label.h"
 #include "platform/engine.h"
 #include "platform/http.h"
 #include "platform/json.h"
@@ -114,13 +113,10 @@ engine::Routine ScoreController::PostNewScore(int levelID, int Score, int coinSc
     co_await untilSettled;
     const Delivery state = PortalOutbox::Of(e).StateOf(id);
     if (state == Delivery::kStored) e.log().Info("Score status 200");
-    if (!postScoreText || (state != Delivery::kStored && state != Delivery::kWaiting)) co_return;
     // The line tells the truth: stored at the school, or kept here until the portal answers.
-    const char* key = state == Delivery::kStored ? "gameover.sent" : "gameover.waiting";
-    if (localisedText* localised = postScoreText->owner().Get<localisedText>())
-        localised->key = key;
-    postScoreText->text = LocalisedValue(e, key);
-    postScoreText->owner().SetActive(true);
+    engine::Ref<engine::Label>& shown = state == Delivery::kStored ? postScoreText : waitingText;
+    if (state != Delivery::kStored && state != Delivery::kWaiting) co_return;
+    if (shown) shown->owner().SetActive(true);
 }
 
 void ScoreController::PostScore(int levelID, int Score, int coinScore,

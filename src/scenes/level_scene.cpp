@@ -14,6 +14,7 @@
 #include "platform/render.h"
 #include "platform/step_blend.h"
 #include "platform/ui.h"
+#include "portal/answer_report.h"
 #include "portal/score_controller.h"
 #include "run/camera_rig.h"
 #include "run/desktop_keys.h"
@@ -518,6 +519,10 @@ void BuildLevelScene(engine::Engine& e, int level) {
     answerController.imagesObjectPool = &imagePool;
     answerController.AnswerPanelScript = &answerPanel;
     answerController.questionText = &questionLabel;
+    // What the teacher learns: each answered question goes to the school's portal.
+    answerController.reportAnswer = [&e](const AnswerReport& answer) {
+        portal::ReportAnswer(e, answer);
+    };
     questionPanel.SetActive(false);
 
     Animator& challengeAnim = AddAnimator(challengeRoot, InRunPanel(-820.0f));
@@ -542,9 +547,14 @@ void BuildLevelScene(engine::Engine& e, int level) {
         ui::Panel(deathCard, "NewBest", kTop, {0, -270}, {300, 56}, pal::kGold, 28);
     ui::Text(newBest, "Text", "", {30, pal::kInk, true}, "gameover.newbest");
     newBest.SetActive(false);
-    auto& posted = ui::Text(ui::Box(deathCard, "Posted", kTop, {0, -336}, {560, 50}),
-                            "PostScoreText", "", {28, pal::kGreen, true}, "gameover.sent");
+    SceneObject& postedBox = ui::Box(deathCard, "Posted", kTop, {0, -336}, {560, 50});
+    auto& posted =
+        ui::Text(postedBox, "PostScoreText", "", {28, pal::kGreen, true}, "gameover.sent");
     posted.owner().SetActive(false);
+    // In its place while the score waits on the device for the portal to answer.
+    auto& waiting =
+        ui::Text(postedBox, "PostWaitingText", "", {28, pal::kGreen, true}, "gameover.waiting");
+    waiting.owner().SetActive(false);
     ui::MakeButton(deathCard, "Again", kBottom, {-140, 50}, {250, 96}, "gameover.again",
                    pal::kGreen, [scenes, level] { scenes->LoadLevel(level, true); });
     ui::MakeButton(deathCard, "Menu", kBottom, {140, 50}, {250, 96}, "gameover.menu", pal::kBlue,
@@ -561,7 +571,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     uic.loadingImage = &loading;
 
     // The score service registers before the run manager, which asks it for the school's best.
-    world.Create("ScoreController").Add<ScoreController>();
+    world.Create("ScoreController").Add<ScoreController>().waitingText = &waiting;
     auto& gm = world.Create("GameManager").Add<GameManager>();
     gm.levelID = level;
     gm.uicontroller = &uic;

@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "portal/portal_outbox.h"
 #include "scenes/common.h"
 #include "scenes/ui_kit.h"
 #include "shared/pref_keys.h"
@@ -347,6 +348,7 @@ void BuildMenuScene(engine::Engine& e) {
     controller.level4unlocktext = lockTexts[3];
     controller.greetingMessage = &greeting;
     controller.loginBtn = &loginAgain.owner();
+    controller.sendWaiting = [&e] { PortalOutbox::Of(e).Flush(); };
     controller.LevelAnim = &levelAnim;
     controller.LanguageAnim = &languageAnim;
     controller.SettingsAnim = &settingsAnim;

@@ -14,6 +14,7 @@
 #include "platform/http.h"
 #include "platform/ui.h"
 #include "portal/portal_outbox.h"
+#include "portal/score_controller.h"
 #include "portal_client/test_portal.h"
 #include "run/game_manager.h"
 #include "scenes/scenes.h"
@@ -62,7 +63,9 @@ struct Launch {
         run->coinScore = 2.0f;
         run->AbsoluteDeath();
         Settle();
-        return run->postScoreText->owner().ActiveSelf() ? run->postScoreText->text : "";
+        if (run->postScoreText->owner().ActiveSelf()) return "sent";
+        const auto* scores = game::ScoreController::Instance(t.engine());
+        return scores && scores->waitingText->owner().ActiveSelf() ? "waiting" : "";
     }
     void OpenMenu() {
         EXPECT_TRUE(t.engine().Start("menu"));
@@ -140,7 +143,7 @@ TEST(OutboxTest, AScoreThePortalDidNotTakeIsSentOnceByTheNextLaunch) {
                     : "https://127.0.0.1:" + std::to_string(silent.port());
             Launch first(url, folder.path(), "ana");
             const std::string line = first.FinalDeath(300);
-            EXPECT_EQ(line, "Saved; sent when the portal answers");
+            EXPECT_EQ(line, "waiting");
             EXPECT_EQ(first.t.prefs().OutboxCount(), 1);
             const auto tried = Posts(failing);
             if (c.status > 0) {

@@ -25,6 +25,7 @@
 #include "platform/ui.h"
 #include "portal/leaderboard_controller.h"
 #include "portal/login_controller.h"
+#include "portal/score_controller.h"
 #include "portal_client/test_portal.h"
 #include "portal_test_support.h"
 #include "run/game_manager.h"
@@ -328,7 +329,9 @@ TEST(ReferencePortalOutboxTest, WhatWaitedWhileThePortalWasDownArrivesOnceAndThe
     settle();
     run->AbsoluteDeath();
     settle();
-    EXPECT_EQ(run->postScoreText->text, "Saved; sent when the portal answers");
+    EXPECT_FALSE(run->postScoreText->owner().ActiveSelf());
+    EXPECT_TRUE(game::ScoreController::Instance(t.engine())->waitingText->owner().ActiveSelf())
+        << "the final-death menu says the score waits";
     EXPECT_EQ(t.prefs().OutboxCount(), 2) << "the score and the answer wait";
 
     // The portal is back: the next menu sends what waited, once.

@@ -6,7 +6,6 @@
 #include <climits>
 #include <cmath>
 
-#include "localisation/localised_label.h"
 #include "platform/engine.h"
 #include "platform/http.h"
 #include "platform/ui.h"
@@ -28,6 +27,7 @@ struct ScoreScene {
     game::ScoreController* scores = nullptr;
     engine::RichLabel* best = nullptr;
     engine::Label* posted = nullptr;
+    engine::Label* waiting = nullptr;
 
     explicit ScoreScene(const std::string& url) : t(portal_testing::PortalOptions(url)) {
         client = &engine::HttpClient::Of(t.engine());
@@ -39,7 +39,12 @@ struct ScoreScene {
             engine::SceneObject& postedObject = engine::CreateUiObject(e.world(), "Posted", canvas);
             posted = &postedObject.Add<engine::Label>();
             postedObject.SetActive(false);
+            engine::SceneObject& waitingObject =
+                engine::CreateUiObject(e.world(), "Waiting", canvas);
+            waiting = &waitingObject.Add<engine::Label>();
+            waitingObject.SetActive(false);
             scores = &e.world().Create("ScoreController").Add<game::ScoreController>();
+            scores->waitingText = waiting;
         });
         t.Step();
     }
@@ -162,13 +167,8 @@ TEST(ScoreTest, ANewScoreIsPostedWithItsTotalAndTheLineSaysWhereItIs) {
         EXPECT_EQ(seen.form.find("total_score")->second, "460");
         ASSERT_EQ(seen.form.count("clientid"), 1u) << c.name;
         EXPECT_EQ(seen.form.find("clientid")->second.size(), 32u) << c.name;
-        EXPECT_EQ(scene.posted->owner().ActiveSelf(), c.line != kHidden) << c.name;
-        if (c.line != kHidden) {
-            EXPECT_EQ(scene.posted->text,
-                      game::LocalisedValue(scene.t.engine(),
-                                           c.line == kSent ? "gameover.sent" : "gameover.waiting"))
-                << c.name;
-        }
+        EXPECT_EQ(scene.posted->owner().ActiveSelf(), c.line == kSent) << c.name;
+        EXPECT_EQ(scene.waiting->owner().ActiveSelf(), c.line == kWaiting) << c.name;
         EXPECT_EQ(scene.t.prefs().OutboxCount(), c.line == kWaiting ? 1 : 0) << c.name;
         bool dropLine = false;
         for (const std::string& line : scene.t.captured().Warnings())
