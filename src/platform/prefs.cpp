@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/log.h"
+#include "platform/storage.h"
 
 namespace engine {
 
@@ -265,6 +266,7 @@ struct PreferenceStore::Impl {
         }
         if (sqlite3_step(s) != SQLITE_DONE) ReportWriteError();
         sqlite3_reset(s);
+        KeepWrites();
     }
 };
 
@@ -376,6 +378,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(s) != SQLITE_DONE) impl_->ReportWriteError();
     sqlite3_reset(s);
+    KeepWrites();
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {

@@ -40,8 +40,10 @@ void ReportAnswer(engine::Engine& e, const AnswerReport& a) {
     std::snprintf(seconds, sizeof seconds, "%.2f", std::clamp(a.seconds, 0.0, 3600.0));
     const std::string batch =
         "[{\"id\":" + engine::JsonString(PortalOutbox::NewId()) +
-        ",\"run\":" + engine::JsonString(run) + ",\"question\":" + engine::JsonString(a.questionId) +
-        ",\"level\":" + std::to_string(a.level) + ",\"language\":" + engine::JsonString(a.language) +
+        ",\"run\":" + engine::JsonString(run) +
+        ",\"question\":" + engine::JsonString(a.questionId) +
+        ",\"level\":" + std::to_string(a.level) +
+        ",\"language\":" + engine::JsonString(a.language) +
         ",\"answer\":" + std::to_string(a.answerIndex) +
         ",\"text\":" + engine::JsonString(CutUtf8(a.answerText, 300)) +
         ",\"correct\":" + (a.correct ? "true" : "false") + ",\"seconds\":" + seconds +
