@@ -678,12 +678,11 @@ int Store::purge_expired(Seconds now) {
                 c.query("SELECT COUNT(*) FROM (" + old_scores + ") old", {now}).at(0).integer(0));
             c.query("DELETE FROM scores WHERE id IN (" + old_scores + ")", {now});
             // Answers to the challenges age like the scores they came with.
-            if (table_exists(c, "answers") && column_exists(c, "answers", "user_id") &&
-                column_exists(c, "answers", "created_at")) {
+            // (Kept by the time the portal stored them, school by school on answers_stored.)
+            if (table_exists(c, "answers") && column_exists(c, "answers", "stored_at")) {
                 c.query(
-                    "DELETE FROM answers WHERE user_id IN (SELECT u.id FROM users u JOIN schools h "
-                    "ON h.id = u.school_id WHERE answers.created_at < $1 - h.retention_days * "
-                    "86400)",
+                    "DELETE FROM answers WHERE stored_at < $1 - (SELECT h.retention_days * 86400 "
+                    "FROM schools h WHERE h.id = answers.school_id)",
                     {now});
             }
             c.query("DELETE FROM audit_log WHERE at < $1", {now - AUDIT_KEPT_FOR});

@@ -292,7 +292,13 @@ TEST_P(StoreTest, AClassesAnswersGiveItsHardestQuestionsAndGoWithThePupil) {
     std::int64_t left = 0;
     for (const QuestionStats& q : answers.class_questions(class_, 1)) left += q.answers;
     EXPECT_EQ(left, 5);
-    EXPECT_EQ(answers.delete_before(650, school_), 4);  // ana's three before 650 and ben's first
+    // The school's retention period goes by when the portal stored them (here, when answered).
+    store_->database().with_connection([&](Connection& c) {
+        c.query("UPDATE schools SET retention_days = 1 WHERE id = $1", {school_});
+    });
+    store_->purge_expired(86400 + 150);  // everything stored before 150 goes: ana's first
+    EXPECT_EQ(answers.of_pupil(ana, 10).size(), 3u);
+    EXPECT_EQ(answers.delete_before(650, school_), 3);  // ana's two left before 650, ben's first
     EXPECT_EQ(answers.delete_of_pupil(ana), 1);
     EXPECT_EQ(answers.export_answers(school_).size(), 2u);  // ben's bears and dan's
 }
