@@ -83,6 +83,14 @@ struct Page {
         return text;
     }
 
+    // A text with a count in it ("{n} pupils"): the key's form for the count in this language
+    // (key.one, key.few or key.many), the "many" form where the language has no other.
+    std::string count(const std::string& key, std::int64_t n) const {
+        std::string form = key + "." + plural_form(language.code, n);
+        if (texts.find(form) == texts.end()) form = key + ".many";
+        return t(form, {{"n", std::to_string(n)}});
+    }
+
     std::string token_field() const {
         return "<input type=\"hidden\" name=\"csrf\" value=\"" + escape_html(csrf) + "\">";
     }
@@ -267,7 +275,7 @@ public:
         for (const ClassInfo& c : list) {
             body += "<tr><td><a href=\"/teacher/class/" + std::to_string(c.id) + "\">" +
                     escape_html(c.name) + "</a></td><td class=\"num\">" +
-                    p_.t("classes.pupils", {{"n", std::to_string(c.pupils)}}) + "</td></tr>";
+                    p_.count("classes.pupils", c.pupils) + "</td></tr>";
         }
         body += "</table></div></section><section><h2>" + p_.t("classes.new") +
                 "</h2><form method=\"post\" action=\"/teacher/classes\">" + p_.token_field() +
