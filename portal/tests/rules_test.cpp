@@ -96,22 +96,24 @@ TEST(PluralTest, EachLanguageTakesItsFormOfACountedWord) {
         const char* form;
     };
     for (const Case& c : std::initializer_list<Case>{
-             {"EN", 0, "many"}, {"EN", 1, "one"}, {"EN", 2, "many"}, {"EN", 21, "many"},
-             {"DE", 1, "one"}, {"DE", 11, "many"}, {"ES", 1, "one"}, {"ES", 100, "many"},
-             {"BAQ", 1, "one"}, {"BAQ", 3, "many"},
-             {"HR", 0, "many"}, {"HR", 1, "one"}, {"HR", 2, "few"}, {"HR", 4, "few"},
-             {"HR", 5, "many"}, {"HR", 11, "many"}, {"HR", 12, "many"}, {"HR", 14, "many"},
-             {"HR", 21, "one"}, {"HR", 22, "few"}, {"HR", 25, "many"}, {"HR", 101, "one"},
-             {"HR", 111, "many"}, {"HR", 112, "many"}, {"HR", 1002, "few"}}) {
+             {"EN", 0, "many"},  {"EN", 1, "one"},   {"EN", 2, "many"},   {"EN", 21, "many"},
+             {"DE", 1, "one"},   {"DE", 11, "many"}, {"ES", 1, "one"},    {"ES", 100, "many"},
+             {"BAQ", 1, "one"},  {"BAQ", 3, "many"}, {"HR", 0, "many"},   {"HR", 1, "one"},
+             {"HR", 2, "few"},   {"HR", 4, "few"},   {"HR", 5, "many"},   {"HR", 11, "many"},
+             {"HR", 12, "many"}, {"HR", 14, "many"}, {"HR", 21, "one"},   {"HR", 22, "few"},
+             {"HR", 25, "many"}, {"HR", 101, "one"}, {"HR", 111, "many"}, {"HR", 112, "many"},
+             {"HR", 1002, "few"}}) {
         EXPECT_STREQ(plural_form(c.language, c.n), c.form) << c.language << " " << c.n;
     }
 }
 
 // Every page text with a count has the forms its language takes, the "many" one at least.
 TEST(PluralTest, ThePageTextsHaveEveryFormTheirLanguageTakes) {
-    const std::map<std::string, std::vector<std::string>> forms = {
-        {"EN", {"one", "many"}}, {"DE", {"one", "many"}}, {"HR", {"one", "few", "many"}},
-        {"BAQ", {"one", "many"}}, {"ES", {"one", "many"}}};
+    const std::map<std::string, std::vector<std::string>> forms = {{"EN", {"one", "many"}},
+                                                                   {"DE", {"one", "many"}},
+                                                                   {"HR", {"one", "few", "many"}},
+                                                                   {"BAQ", {"one", "many"}},
+                                                                   {"ES", {"one", "many"}}};
     for (const auto& [language, wanted] : forms) {
         std::ifstream in(std::string(PORTAL_SOURCE_DIR) + "/portal/pages/texts/gc_" + language +
                          ".json");
