@@ -949,45 +949,6 @@ def engine_off():
     ]
 
 
-def clean_air_actions():
-    return [
-        line(924.2, 64, 936.1, 64, "#f6c945", 5.4),
-        line(915.8, 90, 925.4, 97, "#f6c945", 5.4),
-        line(893.7, 106, 897.3, 117.4, "#f6c945", 5.4),
-        line(866.3, 106, 862.7, 117.4, "#f6c945", 5.4),
-        line(844.2, 90, 834.6, 97, "#f6c945", 5.4),
-        line(835.8, 64, 823.9, 64, "#f6c945", 5.4),
-        line(844.2, 38, 834.6, 31, "#f6c945", 5.4),
-        line(866.3, 22, 862.7, 10.6, "#f6c945", 5.4),
-        line(893.7, 22, 897.3, 10.6, "#f6c945", 5.4),
-        line(915.8, 38, 925.4, 31, "#f6c945", 5.4),
-        circle(880, 64, 34, "#f6c945"),
-        *building(20, 100, 150, 150, "#d9b3a4", rows=2),
-        *building(180, 60, 120, 190, "#c3cad1", rows=3),
-        *building(310, 120, 140, 130, "#e2c2b3", rows=2),
-        *building(460, 80, 110, 170, "#cfd5db", rows=2),
-        rect(0, 240, 960, 200, "#a6cf8c"),
-        rect(0, 250, 600, 10, "#cdc5b6"),
-        rect(0, 260, 600, 84, "#5b636c"),
-        rect(0, 344, 600, 40, "#5f9b6a"),
-        rect(0, 360, 600, 5, "#ffffff", opacity=0.7),
-        at(20, 336, [
-            *bus(290, 5),
-        ], scale=0.8),
-        at(420, 378, cyclist("#e08a3c", "#a8714a"), scale=0.8),
-        at(150, 436, person("#4a90c8", "#d9a57a", "#2b2220", "walk"), scale=0.7),
-        at(210, 438, person("#c8473a", "#d9a57a", "#2b2220", "walk"), scale=0.6),
-        ellipse(760, 380, 70, 14, "#7a5232"),
-        at(760, 376, tree(), scale=0.8),
-        at(860, 392, person("#8e6bb8", "#7c4f32", "#2b2220"), scale=(-0.9, 0.9)),
-        path("M 818 340 L 806 382", "none", stroke="#4d5661", width=6, cap="round",
-             join="round"),
-        path("M 796 378 L 816 378 L 811 396 L 801 396 Z", "#4d5661"),
-        at(600, 120, wind("#ffffff"), scale=0.9),
-        at(300, 40, wind("#ffffff"), scale=0.7),
-    ]
-
-
 SLIDES = [
     clean_air_guidelines,
     air_99_percent,
@@ -1007,5 +968,4 @@ SLIDES = [
     sorting_bins,
     recycle_new_things,
     engine_off,
-    clean_air_actions,
 ]
