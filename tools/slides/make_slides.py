@@ -155,9 +155,26 @@ def _best_split(words, size, lines):
     return best
 
 
+NUMBER = re.compile(r"^[-\u2212]?\d+([.,]\d+)?$")
+UNIT = re.compile(r"^(%|m|km|kg|mm|cm|g|L|W|kWh|°C|km/h)[.,:;!?)]*$")
+
+
+def caption_words(text):
+    """The caption's words, a number kept on one line with its unit or per cent sign
+    ("63 %", "5 km") and, the Basque way, a per cent sign with its number ("% 63")."""
+    words = []
+    for word in text.split():
+        if words and ((UNIT.match(word) and NUMBER.match(words[-1]))
+                      or (words[-1] == "%" and NUMBER.match(word.rstrip(".,:;!?)")))):
+            words[-1] += " " + word
+        else:
+            words.append(word)
+    return words
+
+
 def layout_caption(text):
     """Returns (font size, lines) for a caption or raises ValueError."""
-    words = text.split()
+    words = caption_words(text)
     if not words:
         raise ValueError("is empty")
     for size in range(FONT_SIZE_START, FONT_SIZE_MIN - 1, -1):

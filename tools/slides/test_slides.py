@@ -147,5 +147,26 @@ class Generator(unittest.TestCase):
                       "snake_case name", err)
 
 
+class CaptionLines(unittest.TestCase):
+    def test_a_number_stays_on_one_line_with_its_unit_or_per_cent_sign(self):
+        for text, together in (
+                ("La OMS en Europa aconseja que todo el mundo viva a unos 300 m, como mucho, "
+                 "de una zona verde.", "300 m,"),
+                ("In Haushalten der EU gehen rund 63 % der Energie ins Heizen der Räume und rund "
+                 "15 % ins Erwärmen von Wasser.", "63 %"),
+                ("EBko etxeetan, energiaren % 63 inguru gelak berotzeko erabiltzen da, eta % 15 "
+                 "inguru ura berotzeko.", "% 15"),
+                ("Etwa die Hälfte aller Autofahrten in europäischen Städten ist kürzer als 5 km. "
+                 "Mit dem Rad sind das etwa 20 Minuten.", "5 km.")):
+            with self.subTest(together):
+                self.assertIn(together, make_slides.caption_words(text))
+                size, lines = make_slides.layout_caption(text)
+                self.assertTrue(any(together in line for line in lines), lines)
+
+    def test_plain_words_are_not_joined(self):
+        self.assertEqual(make_slides.caption_words("Plant 3 trees, then m more."),
+                         ["Plant", "3", "trees,", "then", "m", "more."])
+
+
 if __name__ == "__main__":
     unittest.main()
