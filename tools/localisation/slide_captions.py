@@ -268,7 +268,7 @@ CAPTIONS = [
      "Las botellas y los tarros de vidrio vacíos van al contenedor de vidrio."),
     (3, "glass_again_again",
      "The glass is melted and made into new bottles and jars, again and again.",
-     "Das Glas wird eingeschmolzen und zu neuen Flaschen und Gläsern, immer und immer wieder.",
+     "Das Glas wird eingeschmolzen und zu neuen Flaschen und Gläsern verarbeitet, immer und immer wieder.",
      "Staklo se rastali i od njega nastaju nove boce i staklenke, uvijek iznova.",
      "Beira urtu egiten da, eta botila eta pote berriak egiten dira, behin eta berriz.",
      "El vidrio se funde y se convierte en botellas y tarros nuevos, una y otra vez."),

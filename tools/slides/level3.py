@@ -7,7 +7,8 @@ motifs below (buildings, cars, people, trees). Captions: tools/localisation/slid
 
 import math
 
-from slidekit import arrow, at, circle, each, ellipse, grid, group, line, path, polygon, rect, steps
+from slidekit import (arrow, at, circle, each, ellipse, grid, group, line, path, per_cent, polygon,
+                      rect, steps)
 
 BACKGROUND = ("#d3e5ee", "#f4f0e8")
 
@@ -277,14 +278,14 @@ def clean_air_guidelines():
     ]
 
 
-def air_99_percent():
+def air_99_percent(lang=None):
     return [
         rect(36, 20, 478, 404, "#c2b49c", rx=28, opacity=0.45),
         # A hundred people: 99 grey, the last one green in a white ring.
         *each(grid(75, 41, 44, 38, 10, 99), lambda x, y: person_icon(x, y, "#85888d")),
         circle(471, 392, 24, "#ffffff", stroke="#4f9a57", width=4),
         *person_icon(471, 383, "#4f9a57"),
-        at(560.8, 140, [
+        at(560.8, 140, per_cent(lang, [
             path("M 12 96 C 42 104 58 74 57 36 C 56 8 44 0 31 0 C 15 0 5 12 5 30 C 5 48 16 58 "
                  "31 58 C 46 58 57 47 57 34", "none", stroke="#8f3d2b", width=15, cap="round",
                  join="round", transform="translate(0 0)"),
@@ -294,7 +295,7 @@ def air_99_percent():
             path("M 16 6 C 2 6 2 36 16 36 C 30 36 30 6 16 6 Z M 56 64 C 42 64 42 94 56 94 C 70 "
                  "94 70 64 56 64 Z M 62 2 L 10 98", "none", stroke="#8f3d2b", width=15,
                  cap="round", join="round", transform="translate(152 0)"),
-        ], scale=1.6),
+        ]), scale=1.6),
     ]
 
 
@@ -651,7 +652,7 @@ def aluminium_can_loop():
     ]
 
 
-def can_energy_95():
+def can_energy_95(lang=None):
     return [
         rect(120, 380, 720, 8, "#4d5661", rx=4),
         rect(200, 78, 160, 302, "#b5533c", rx=12),
@@ -674,7 +675,7 @@ def can_energy_95():
             polygon("20,-24 40,-36 48,-16", "#7c3f22"),
         ]),
         at(680, 440, can("#4f9a57"), scale=0.6),
-        at(537, 150, [
+        at(537, 150, per_cent(lang, [
             path("M 6 52 L 42 52", "none", stroke="#357a44", width=15, cap="round",
                  join="round", transform="translate(0 0)"),
             path("M 12 96 C 42 104 58 74 57 36 C 56 8 44 0 31 0 C 15 0 5 12 5 30 C 5 48 16 58 "
@@ -686,7 +687,7 @@ def can_energy_95():
             path("M 16 6 C 2 6 2 36 16 36 C 30 36 30 6 16 6 Z M 56 64 C 42 64 42 94 56 94 C 70 "
                  "94 70 64 56 64 Z M 62 2 L 10 98", "none", stroke="#357a44", width=15,
                  cap="round", join="round", transform="translate(214 0)"),
-        ]),
+        ], lead=1)),
         *arrow(680, 270, 680, 327.1, "#357a44", 10),
     ]
 

@@ -6,13 +6,14 @@ meal planning, showers, baths and dripping taps. Captions: tools/localisation/sl
 
 import math
 
-from slidekit import arrow, at, circle, each, ellipse, grid, group, line, path, polygon, rect, steps
+from slidekit import (arrow, at, circle, each, ellipse, grid, group, line, path, per_cent, polygon,
+                      rect, steps)
 
 BACKGROUND = ("#fbe6c2", "#fff8ec")
 
 
-def fifteen_percent(color):
-    return [
+def fifteen_percent(color, lang=None):
+    return per_cent(lang, [
         path("M 12 20 L 34 0 L 34 100", "none", stroke=color, width=15, cap="round", join="round",
              transform="translate(0 0)"),
         path("M 55 0 L 12 0 L 6 45 C 26 34 58 40 57 68 C 56 102 14 106 3 86", "none", stroke=color,
@@ -20,7 +21,7 @@ def fifteen_percent(color):
         path("M 16 6 C 2 6 2 36 16 36 C 30 36 30 6 16 6 Z M 56 64 C 42 64 42 94 56 94 C 70 94 "
              "70 64 56 64 Z M 62 2 L 10 98", "none", stroke=color, width=15, cap="round",
              join="round", transform="translate(138 0)"),
-    ]
+    ])
 
 
 def old_bulb_lit():
@@ -159,7 +160,7 @@ def shower(jets):
     ]
 
 
-def home_energy_pie():
+def home_energy_pie(lang=None):
     return [
         circle(276, 228, 185, "#e8cfa3"),
         path("M 270 220 L 270 35 A 185 185 0 1 1 135.1 346.6 Z", "#e0713f", stroke="#ffffff",
@@ -168,7 +169,7 @@ def home_energy_pie():
              stroke="#ffffff", width=6, join="round"),
         path("M 270 220 L 88.3 185.3 A 185 185 0 0 1 270 35 Z", "#f9de8b", stroke="#ffffff",
              width=6, join="round"),
-        at(285.3, 215.7, [
+        at(285.3, 215.7, per_cent(lang, [
             path("M 50 4 C 20 -4 4 26 5 64 C 6 92 18 100 31 100 C 47 100 57 88 57 70 C 57 52 46 "
                  "42 31 42 C 16 42 5 53 5 66", "none", stroke="#ffffff", width=15, cap="round",
                  join="round", transform="translate(0 0)"),
@@ -178,8 +179,8 @@ def home_energy_pie():
             path("M 16 6 C 2 6 2 36 16 36 C 30 36 30 6 16 6 Z M 56 64 C 42 64 42 94 56 94 C 70 "
                  "94 70 64 56 64 Z M 62 2 L 10 98", "none", stroke="#ffffff", width=15,
                  cap="round", join="round", transform="translate(152 0)"),
-        ], scale=0.7),
-        at(112.8, 235.1, fifteen_percent("#ffffff"), scale=0.4),
+        ]), scale=0.7),
+        at(112.8, 235.1, fifteen_percent("#ffffff", lang), scale=0.4),
         circle(540, 90, 26, "#e0713f"),
         at(610, 130, [
             rect(-6, -26, 132, 10, "#d8d2c8", rx=4),
@@ -253,7 +254,7 @@ def radiator_heat():
     ]
 
 
-def hot_water_share():
+def hot_water_share(lang=None):
     return [
         rect(0, 0, 330, 440, "#e5f1f6", opacity=0.8),
         rect(0, 370, 960, 70, "#d9a066"),
@@ -274,7 +275,7 @@ def hot_water_share():
         path("M 482 296 C 466 290 462 270 474 254 C 478 266 486 266 488 258 C 500 270 502 292 "
              "482 296 Z", "#f2c14e"),
         circle(620, 90, 58, "#ffffff", stroke="#4aa3df", width=6),
-        at(582.2, 72, fifteen_percent("#4aa3df"), scale=0.4),
+        at(582.2, 72, fifteen_percent("#4aa3df", lang), scale=0.4),
         rect(680, 260, 250, 110, "#fff6e3", rx=10),
         rect(700, 250, 210, 30, "#d8d2c8", rx=14),
         path("M 800 250 L 800 200 L 840 200 L 840 216", "none", stroke="#b9b2a6", width=12,
@@ -465,7 +466,7 @@ def old_bulb_hot():
     ]
 
 
-def led_uses_less():
+def led_uses_less(lang=None):
     return [
         rect(474, 30, 12, 380, "#ffffff", rx=6),
         at(240, 140, old_bulb_lit(), scale=1.1),
@@ -480,7 +481,7 @@ def led_uses_less():
         at(720, 140, led_bulb_lit(), scale=1.1),
         polygon("727,325 703.2,364.2 718.6,364.2 711.6,395 736.8,354.4 721.4,354.4 729.8,325",
                 "#d9a532"),
-        at(772.8, 332, [
+        at(772.8, 332, per_cent(lang, [
             path("M 6 52 L 42 52", "none", stroke="#3f7f3f", width=15, cap="round",
                  join="round", transform="translate(0 0)"),
             path("M 3 0 L 58 0 L 20 100", "none", stroke="#3f7f3f", width=15, cap="round",
@@ -491,7 +492,7 @@ def led_uses_less():
             path("M 16 6 C 2 6 2 36 16 36 C 30 36 30 6 16 6 Z M 56 64 C 42 64 42 94 56 94 C 70 "
                  "94 70 64 56 64 Z M 62 2 L 10 98", "none", stroke="#3f7f3f", width=15,
                  cap="round", join="round", transform="translate(214 0)"),
-        ], scale=0.5),
+        ], lead=1), scale=0.5),
     ]
 
 

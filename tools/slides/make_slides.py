@@ -35,6 +35,7 @@ import glob
 import importlib.util
 import json
 import os
+import inspect
 import re
 import sys
 
@@ -354,8 +355,13 @@ def build_level(path, captions, captions_path=CAPTIONS_PATH):
         if sname in seen:
             raise DescriptionError("%s: the name is used twice" % where)
         seen.add(sname)
-        shapes_svg = []
-        render_shapes(draw(), where, "    ", shapes_svg)
+        # A slide that takes the language (a figure such as "63 %" or "% 63") is drawn for each.
+        per_language = "lang" in inspect.signature(draw).parameters
+        shapes_svg = {}
+        for lang in LANGS if per_language else (None,):
+            shapes_svg[lang] = []
+            render_shapes(draw(lang=lang) if per_language else draw(), where, "    ",
+                          shapes_svg[lang])
         caption = captions.get((level, sname))
         if caption is None:
             raise DescriptionError("%s: no caption (add a row to %s)"
@@ -371,7 +377,8 @@ def build_level(path, captions, captions_path=CAPTIONS_PATH):
                 warnings.append("%s: caption %s has %d words (aim for at most %d)"
                                 % (where, lang, words, CAPTION_WORD_LIMIT))
             rel = "Images/level%d/%s/%s.svg" % (level, lang, sname)
-            files[rel] = render_slide(background, shapes_svg, layout)
+            files[rel] = render_slide(background, shapes_svg[lang if per_language else None],
+                                      layout)
     for caption_level, slide in sorted(captions):
         if caption_level == level and slide not in seen:
             raise DescriptionError("%s: level %d has no slide %s"
