@@ -17,8 +17,9 @@ checks that
   - every question has an "id" (ASCII lower case, digits and "_", 3 to 48
     characters), the same id in all five languages of a level, and no id is
     used by two questions (in one level or in two);
-  - every id has a source entry, a heading "### <id>", in one of the sources
-    files (docs/sources/*.md, or the folder given with --sources);
+  - every id has a source entry, a heading "### <id>" or a list item starting
+    with the id, in one of the sources files (docs/sources/*.md, or the folder
+    given with --sources);
   - no feedback opens with a verdict word ("Right!", "No,", "Richtig!", ...):
     the result heading above it already says right or wrong;
   - in no language is a right answer the single longest choice in more than
@@ -55,7 +56,10 @@ LANGS = ("EN", "DE", "HR", "BAQ", "ES")
 LEVELS = (1, 2, 3, 4)
 SLIDE_NAME = re.compile(r"^[a-z0-9]+(_[a-z0-9]+)*$")
 QUESTION_ID = re.compile(r"^[a-z0-9_]{3,48}$")
-SOURCE_HEADING = re.compile(r"^#{2,4}\s+`?([a-z0-9_]{3,48})`?\s*$")
+# A question's entry in a sources file: a heading "### <id>", or a list item that starts with
+# the id ("- <id>: ...", "- `<id>` ...").
+SOURCE_ENTRY = re.compile(r"^(?:#{2,4}\s+`?([a-z0-9_]{3,48})`?\s*$"
+                          r"|[-*]\s+`?([a-z0-9_]{3,48})`?[:\s])")
 
 # A right answer may be the single longest choice in at most this share of a level's
 # questions (in each language): three or four choices make it about a third by chance,
@@ -145,9 +149,9 @@ def read_source_ids(folder):
     for path in files:
         with open(path, encoding="utf-8") as f:
             for line in f:
-                m = SOURCE_HEADING.match(line.rstrip("\n"))
+                m = SOURCE_ENTRY.match(line.rstrip("\n"))
                 if m:
-                    ids.add(m.group(1))
+                    ids.add(m.group(1) or m.group(2))
     return ids
 
 

@@ -142,6 +142,8 @@ CASES = [
      every_lang(lambda t, lang: q(t, 4, lang, 0).update(id="city_q1")),
      ['Content/WrittenContent/level4_content_EN.json: question 0: '
       '"id": "city_q1" is a question of level 3 too']),
+    ("a source given as a list item", lambda t: t.update(
+        sources=t["sources"].replace("### city_q3\n- A fact", "- city_q3: a fact")), []),
     ("id without a source", no_source, [
         f3("EN", 3) + '"id": "city_q3" has no source entry ("### city_q3") in the sources']),
     # Right answers given away by their length.

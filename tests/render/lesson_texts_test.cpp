@@ -1,9 +1,9 @@
 // The longest texts of a level's lessons fit the challenge panel: for each level and language a
 // question is made of the level's longest question, its four longest answers and its longest
 // feedback, and it is shown on an 800 x 600 screen and on a portrait phone. The question and the
-// feedback views are checked as the screen-shape tests check every panel (nothing leaves the
-// window, nothing overlaps, every label's text fits its box), and the texts may not have shrunk
-// to fit by more than a little. The rest of the game's content is used as it is.
+// feedback views (and the first slide) are checked as the screen-shape tests check every panel
+// (nothing leaves the window, nothing overlaps, every label's text fits its box), and the texts may
+// not have shrunk to fit by more than a little. The rest of the game's content is used as it is.
 // RENDER_TEST_OUTPUT=<folder> keeps the frames.
 
 #include <gtest/gtest.h>
@@ -40,11 +40,13 @@ struct Case {
 };
 
 std::string Name(const Case& c) {
-    return std::string(c.scene).substr(0, std::string(c.scene).find('-')) + "_" + c.language +
-           "_" + std::to_string(c.width) + "x" + std::to_string(c.height);
+    return std::string(c.scene).substr(0, std::string(c.scene).find('-')) + "_" + c.language + "_" +
+           std::to_string(c.width) + "x" + std::to_string(c.height);
 }
 
-void PrintTo(const Case& c, std::ostream* os) { *os << Name(c); }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << Name(c);
+}
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -100,10 +102,9 @@ std::string LongestQuestion(const std::string& fileText) {
                 feedback = a["feedback"].AsText();
         }
     }
-    std::stable_sort(answers.begin(), answers.end(),
-                     [](const std::string& a, const std::string& b) {
-                         return Length(a) > Length(b);
-                     });
+    std::stable_sort(
+        answers.begin(), answers.end(),
+        [](const std::string& a, const std::string& b) { return Length(a) > Length(b); });
     answers.resize(std::min<size_t>(answers.size(), 4));
     std::string json = "[{\"id\":\"longest_texts\",\"question\":" + JsonString(question) +
                        ",\"slides\":" + slides + ",\"answers\":[";
@@ -124,7 +125,8 @@ void LinkContent(const fs::path& from, const fs::path& to, const fs::path& repla
         const fs::path relative = fs::relative(entry.path(), GAME_SOURCE_CONTENT_DIR);
         if (relative == replaced) {
             std::ofstream(target, std::ios::binary) << text;
-        } else if (entry.is_directory() && (replaced.string().rfind(relative.string() + "/", 0) == 0)) {
+        } else if (entry.is_directory() &&
+                   (replaced.string().rfind(relative.string() + "/", 0) == 0)) {
             LinkContent(entry.path(), target, replaced, text);
         } else {
             fs::create_symlink(entry.path(), target);
@@ -136,9 +138,9 @@ class LessonTexts : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
         const Case& c = GetParam();
-        const fs::path file = fs::path("Content") / "WrittenContent" /
-                              ("level" + std::to_string(c.level) + "_content_" + c.language +
-                               ".json");
+        const fs::path file =
+            fs::path("Content") / "WrittenContent" /
+            ("level" + std::to_string(c.level) + "_content_" + c.language + ".json");
         const std::string longest =
             LongestQuestion(ReadFile(fs::path(GAME_SOURCE_CONTENT_DIR) / file));
         LinkContent(GAME_SOURCE_CONTENT_DIR, content_.path() / "content", file, longest);
@@ -155,9 +157,10 @@ protected:
         SceneObject* canvas = Find("InRunCanvas");
         ASSERT_NE(canvas, nullptr);
         LayoutCheck check(t->engine().input().ScreenSize());
-        for (const std::string& problem : check.Run(*canvas)) ADD_FAILURE() << state << ": " << problem;
-        DrawAndKeep(*t->engine().module<engine::Renderer>(), "lesson-" + Name(GetParam()) + "-" +
-                                                                 state);
+        for (const std::string& problem : check.Run(*canvas))
+            ADD_FAILURE() << state << ": " << problem;
+        DrawAndKeep(*t->engine().module<engine::Renderer>(),
+                    "lesson-" + Name(GetParam()) + "-" + state);
     }
 
     // A label shrinks its text to fit its box; a lesson's text must stay readable, at no less
@@ -169,7 +172,8 @@ protected:
         std::vector<engine::Label*> labels;
         if (auto* label = o->Get<engine::Label>()) labels.push_back(label);
         for (SceneObject* answer : o->Children())
-            if (SceneObject* box = answer->ActiveInHierarchy() ? answer->FindChild("Label") : nullptr)
+            if (SceneObject* box =
+                    answer->ActiveInHierarchy() ? answer->FindChild("Label") : nullptr)
                 if (SceneObject* text = box->FindChild("Text"))
                     labels.push_back(text->Get<engine::Label>());
         ASSERT_FALSE(labels.empty()) << state << ": " << name;
@@ -195,6 +199,7 @@ TEST_P(LessonTexts, TheLongestQuestionAnswersAndFeedbackFit) {
     Step(30);
     game::GameManager::Instance(t->engine())->OnDeath();
     Step(150);
+    Check("slide");
     for (int i = 0; i < 6 && !Find("QuestionButton"); ++i) {
         SceneObject* slides = Find("Slides");
         ASSERT_NE(slides, nullptr);
