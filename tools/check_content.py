@@ -75,7 +75,7 @@ VERDICT_WORDS = {
            "incorrect", "nope"),
     "DE": ("richtig", "genau", "ja", "super", "stimmt", "nein", "falsch", "nicht ganz",
            "leider nein"),
-    "HR": ("točno", "bravo", "da", "tako je", "ne", "netočno", "nije točno", "pogrešno",
+    "HR": ("točno", "bravo", "da", "tako je", "ne", "nije", "netočno", "nije točno", "pogrešno",
            "ne baš"),
     "BAQ": ("zuzen", "bikain", "bai", "ondo", "hala da", "ez", "oker", "ez da zuzena"),
     "ES": ("correcto", "muy bien", "bien", "exacto", "sí", "no", "incorrecto", "mal",

@@ -166,6 +166,11 @@ CASES = [
     ("Croatian točno", set_feedback("HR", "Točno! Zato."), [
         f3("HR", 1) + '"answers"[0].feedback: opens with "Točno!", which the result heading '
         'already says']),
+    ("Croatian nije", set_feedback("HR", "Nije. Više je.", answer=1), [
+        f3("HR", 1) + '"answers"[1].feedback: opens with "Nije.", which the result heading '
+        'already says']),
+    ("a Croatian sentence that starts with nije", set_feedback("HR", "Nije svejedno: više je."),
+     []),
     ("Basque ez", set_feedback("BAQ", "Ez, ez da hori.", answer=1), [
         f3("BAQ", 1) + '"answers"[1].feedback: opens with "Ez,", which the result heading '
         'already says']),
