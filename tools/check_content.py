@@ -23,7 +23,8 @@ checks that
   - no feedback opens with a verdict word ("Right!", "No,", "Richtig!", ...):
     the result heading above it already says right or wrong;
   - in no language is a right answer the single longest choice in more than
-    40 % of a level's questions, so length gives no answer away;
+    40 % of a level's questions, or the single shortest in more than half, so
+    length gives no answer away;
   - every picture in Images/level<N>/<L>/ is a slide of some question;
   - numbers in the texts and in the slides' captions follow the language:
     "63%" and "2.5" in English, "63 %" and "2,5" in German, Croatian and
@@ -65,6 +66,8 @@ SOURCE_ENTRY = re.compile(r"^(?:#{2,4}\s+`?([a-z0-9_]{3,48})`?\s*$"
 # questions (in each language): three or four choices make it about a third by chance,
 # and a pupil who always picks the longest should not do much better than that.
 LONGEST_RIGHT_SHARE = 0.4
+# Short right answers give it away too, when they are the rule: at most half may be the shortest.
+SHORTEST_RIGHT_SHARE = 0.5
 LONGEST_RIGHT_MIN_QUESTIONS = 5
 
 # The result heading says right or wrong already ("Well done, that's right!", "Not quite this
@@ -366,17 +369,21 @@ class Checker:
             else:
                 first[q.id] = i
 
-        judged = [q for q in questions if q.choices and any(v for _, v in q.choices)]
-        longest = 0
+        judged = [q for q in questions if q.choices and any(v for _, v in q.choices)
+                  and not all(v for _, v in q.choices)]
+        longest = shortest = 0
         for q in judged:
-            right = max(len(t) for t, v in q.choices if v)
+            right = [len(t) for t, v in q.choices if v]
             wrong = [len(t) for t, v in q.choices if not v]
-            if wrong and right > max(wrong):
-                longest += 1
-        allowed = int(LONGEST_RIGHT_SHARE * len(judged))
-        if len(judged) >= LONGEST_RIGHT_MIN_QUESTIONS and longest > allowed:
-            self.fail(rel, "root: a right answer is the longest choice in %d of %d questions "
-                      "(at most %d may be)" % (longest, len(judged), allowed))
+            longest += max(right) > max(wrong)
+            shortest += min(right) < min(wrong)
+        if len(judged) >= LONGEST_RIGHT_MIN_QUESTIONS:
+            for what, count, share in (("longest", longest, LONGEST_RIGHT_SHARE),
+                                       ("shortest", shortest, SHORTEST_RIGHT_SHARE)):
+                allowed = int(share * len(judged))
+                if count > allowed:
+                    self.fail(rel, "root: a right answer is the %s choice in %d of %d questions "
+                              "(at most %d may be)" % (what, count, len(judged), allowed))
 
         folder = os.path.join(self.content_dir, "Images", "level%d" % level, lang)
         shown = {s for q in questions for s in (q.slides or ()) if s}

@@ -118,6 +118,11 @@ def right_longest_once_more(tree):
     q(tree, 3, "ES", 2)["answers"][0]["text"] = "Una respuesta correcta larguísima de verdad"
 
 
+def right_shortest_in_three(tree):
+    for i in (2, 3, 4):
+        q(tree, 3, "DE", i)["answers"][0]["text"] = "Ja"
+
+
 def extra_picture(tree):
     tree["captions"][(3, "HR", "unused_slide")] = "Nitko ne pokazuje ovu sliku."
 
@@ -149,6 +154,9 @@ CASES = [
     # Right answers given away by their length.
     ("right answer longest in three of five", right_longest_once_more, [
         "Content/WrittenContent/level3_content_ES.json: root: a right answer is the longest "
+        "choice in 3 of 5 questions (at most 2 may be)"]),
+    ("right answer shortest in three of five", right_shortest_in_three, [
+        "Content/WrittenContent/level3_content_DE.json: root: a right answer is the shortest "
         "choice in 3 of 5 questions (at most 2 may be)"]),
     # Feedback that repeats the heading's verdict.
     ("English right", set_feedback("EN", "Right! Because."), [
