@@ -25,6 +25,14 @@ add_test(NAME logo_and_tutorial_art_selftest
     COMMAND ${PYTHON3} -m unittest discover -s tools/logo -p "test_*.py"
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 
+# The folders of src/ include one another only as the layering allows (README, "Architecture").
+add_test(NAME source_layers_hold
+    COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/layers/check_layers.py
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+add_test(NAME source_layers_selftest
+    COMMAND ${PYTHON3} -m unittest discover -s tools/layers -p "test_*.py"
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+
 # The challenge content: all twenty files, their pictures, and a broken fixture refused.
 add_test(NAME challenge_content_check
     COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/check_content.py
