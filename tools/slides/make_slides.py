@@ -35,6 +35,7 @@ import glob
 import importlib.util
 import json
 import os
+import inspect
 import re
 import sys
 
@@ -155,9 +156,26 @@ def _best_split(words, size, lines):
     return best
 
 
+NUMBER = re.compile(r"^[-\u2212]?\d+([.,]\d+)?$")
+UNIT = re.compile(r"^(%|m|km|kg|mm|cm|g|L|W|kWh|°C|km/h)[.,:;!?)]*$")
+
+
+def caption_words(text):
+    """The caption's words, a number kept on one line with its unit or per cent sign
+    ("63 %", "5 km") and, the Basque way, a per cent sign with its number ("% 63")."""
+    words = []
+    for word in text.split():
+        if words and ((UNIT.match(word) and NUMBER.match(words[-1]))
+                      or (words[-1] == "%" and NUMBER.match(word.rstrip(".,:;!?)")))):
+            words[-1] += " " + word
+        else:
+            words.append(word)
+    return words
+
+
 def layout_caption(text):
     """Returns (font size, lines) for a caption or raises ValueError."""
-    words = text.split()
+    words = caption_words(text)
     if not words:
         raise ValueError("is empty")
     for size in range(FONT_SIZE_START, FONT_SIZE_MIN - 1, -1):
@@ -337,8 +355,13 @@ def build_level(path, captions, captions_path=CAPTIONS_PATH):
         if sname in seen:
             raise DescriptionError("%s: the name is used twice" % where)
         seen.add(sname)
-        shapes_svg = []
-        render_shapes(draw(), where, "    ", shapes_svg)
+        # A slide that takes the language (a figure such as "63 %" or "% 63") is drawn for each.
+        per_language = "lang" in inspect.signature(draw).parameters
+        shapes_svg = {}
+        for lang in LANGS if per_language else (None,):
+            shapes_svg[lang] = []
+            render_shapes(draw(lang=lang) if per_language else draw(), where, "    ",
+                          shapes_svg[lang])
         caption = captions.get((level, sname))
         if caption is None:
             raise DescriptionError("%s: no caption (add a row to %s)"
@@ -354,7 +377,8 @@ def build_level(path, captions, captions_path=CAPTIONS_PATH):
                 warnings.append("%s: caption %s has %d words (aim for at most %d)"
                                 % (where, lang, words, CAPTION_WORD_LIMIT))
             rel = "Images/level%d/%s/%s.svg" % (level, lang, sname)
-            files[rel] = render_slide(background, shapes_svg, layout)
+            files[rel] = render_slide(background, shapes_svg[lang if per_language else None],
+                                      layout)
     for caption_level, slide in sorted(captions):
         if caption_level == level and slide not in seen:
             raise DescriptionError("%s: level %d has no slide %s"

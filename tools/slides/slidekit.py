@@ -18,6 +18,7 @@ of them. Nothing here is random, so the pictures come out the same on every run.
 """
 
 import math
+import re
 
 SHORT_NAMES = {"width": "stroke-width", "cap": "stroke-linecap", "join": "stroke-linejoin",
                "dash": "stroke-dasharray"}
@@ -165,3 +166,35 @@ def each(positions, draw):
     for p in positions:
         out += draw(*p) if isinstance(p, tuple) else draw(p)
     return out
+
+
+PERCENT_SIGN_WIDTH = 80
+_TRANSLATE_X = re.compile(r"^translate\((-?[0-9.]+) 0\)$")
+
+
+def per_cent(lang, glyphs, space=26, lead=0):
+    """A figure drawn as English writes it ("63%": the digits, then the per cent sign last, each
+    glyph placed by a transform "translate(x 0)"), laid out as `lang` writes it: German,
+    Croatian and Spanish leave a space before the sign ("63 %"), Basque puts the sign first
+    ("% 63"; the first `lead` glyphs, a minus, stay in front: "−% 95"). The figure keeps the
+    centre of the English one."""
+    def moved(shape, dx):
+        m = _TRANSLATE_X.match(shape.get("transform", "translate(0 0)"))
+        if not m:
+            raise ValueError("a glyph of a figure is placed by translate(x 0)")
+        out = dict(shape)
+        out["transform"] = "translate(%s 0)" % _num(float(m.group(1)) + dx)
+        return out
+
+    *digits, sign = glyphs
+    if lang in (None, "EN"):
+        return list(glyphs)
+    if lang == "BAQ":
+        front, number = digits[:lead], digits[lead:]
+        first = _TRANSLATE_X.match(number[0].get("transform", "translate(0 0)"))
+        sign_x = _TRANSLATE_X.match(sign["transform"])
+        x0 = float(first.group(1)) if first else 0.0
+        return ([moved(d, -space / 2.0) for d in front]
+                + [moved(sign, x0 - float(sign_x.group(1)) - space / 2.0)]
+                + [moved(d, PERCENT_SIGN_WIDTH + space / 2.0) for d in number])
+    return [moved(d, -space / 2.0) for d in digits] + [moved(sign, space / 2.0)]

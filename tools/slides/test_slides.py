@@ -147,5 +147,69 @@ class Generator(unittest.TestCase):
                       "snake_case name", err)
 
 
+class PerCentFigures(unittest.TestCase):
+    # "−63%" as three glyphs (a minus, two digits) and the sign, the English way.
+    GLYPHS = [{"el": "path", "d": "M 0 0", "transform": "translate(%d 0)" % x}
+              for x in (0, 62, 138, 214)]
+
+    def xs(self, lang, lead=1):
+        import slidekit
+        return [float(g["transform"][10:-3])
+                for g in slidekit.per_cent(lang, self.GLYPHS, space=20, lead=lead)]
+
+    def test_each_language_puts_the_sign_where_it_writes_it(self):
+        self.assertEqual(self.xs("EN"), [0, 62, 138, 214])
+        for lang in ("DE", "HR", "ES"):
+            with self.subTest(lang):
+                self.assertEqual(self.xs(lang), [-10, 52, 128, 224], "a space before the sign")
+        # Basque: the minus, then the sign (80 wide) where the digits began, then the digits
+        # after a space; the figure keeps its centre.
+        self.assertEqual(self.xs("BAQ"), [-10, 52, 152, 228])
+
+    def test_a_slide_that_takes_the_language_is_drawn_for_each(self):
+        tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(tmp.cleanup)
+        src = os.path.join(tmp.name, "slides")
+        os.makedirs(src)
+        with open(os.path.join(src, "level1.py"), "w", encoding="utf-8") as f:
+            f.write('from slidekit import rect\nBACKGROUND = ("#cfe8ff", "#ffffff")\n'
+                    'def by_language(lang):\n'
+                    '    return [rect(0, 0, 10 * (1 + ("EN", "DE", "HR", "BAQ", "ES").index(lang)),'
+                    ' 10, "#000000")]\n'
+                    'SLIDES = [by_language]\n')
+        captions = os.path.join(tmp.name, "captions.py")
+        with open(captions, "w", encoding="utf-8") as f:
+            f.write(caption_table([(1, "by_language", ("A.", "B.", "C.", "D.", "E."))]))
+        out = os.path.join(tmp.name, "content")
+        with contextlib.redirect_stdout(io.StringIO()), contextlib.redirect_stderr(io.StringIO()):
+            self.assertEqual(make_slides.main(["--src", src, "--captions", captions,
+                                               "--out", out]), 0)
+        for i, lang in enumerate(("EN", "DE", "HR", "BAQ", "ES")):
+            with open(os.path.join(out, "Images", "level1", lang, "by_language.svg"),
+                      encoding="utf-8") as f:
+                self.assertIn('width="%d"' % (10 * (i + 1)), f.read(), lang)
+
+
+class CaptionLines(unittest.TestCase):
+    def test_a_number_stays_on_one_line_with_its_unit_or_per_cent_sign(self):
+        for text, together in (
+                ("La OMS en Europa aconseja que todo el mundo viva a unos 300 m, como mucho, "
+                 "de una zona verde.", "300 m,"),
+                ("In Haushalten der EU gehen rund 63 % der Energie ins Heizen der Räume und rund "
+                 "15 % ins Erwärmen von Wasser.", "63 %"),
+                ("EBko etxeetan, energiaren % 63 inguru gelak berotzeko erabiltzen da, eta % 15 "
+                 "inguru ura berotzeko.", "% 15"),
+                ("Etwa die Hälfte aller Autofahrten in europäischen Städten ist kürzer als "
+                 "5 km. Mit dem Rad sind das etwa 20 Minuten.", "5 km.")):
+            with self.subTest(together):
+                self.assertIn(together, make_slides.caption_words(text))
+                size, lines = make_slides.layout_caption(text)
+                self.assertTrue(any(together in line for line in lines), lines)
+
+    def test_plain_words_are_not_joined(self):
+        self.assertEqual(make_slides.caption_words("Plant 3 trees, then m more."),
+                         ["Plant", "3", "trees,", "then", "m", "more."])
+
+
 if __name__ == "__main__":
     unittest.main()
