@@ -3,6 +3,7 @@
 #include "audio/sound_manager.h"
 #include "challenge/answer_controller.h"
 #include "frontend/ui_controller.h"
+#include "localisation/number_text.h"
 #include "platform/anim.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -38,10 +39,13 @@ void Fire(engine::Ref<engine::Animator>& anim, std::string_view trigger) {
 void SetActive(engine::Ref<engine::SceneObject>& object, bool active) {
     if (object) object->SetActive(active);
 }
-// "x2.0": built by appending, because GCC 12 at -O3 reads `"x" + s + ".0"` as an overlapping copy.
-std::string ModifierText(std::string_view number) {
+// "x2.0" ("x2,0" where the language writes a decimal comma): built by appending, because GCC 12
+// at -O3 reads `"x" + s + ".0"` as an overlapping copy.
+std::string ModifierText(std::string_view number, const numbertext::Style& style) {
+    std::string decimal(number);
+    decimal.append(".0");
     std::string text = "x";
-    text.append(number).append(".0");
+    text.append(numbertext::Decimal(decimal, style));
     return text;
 }
 
@@ -105,7 +109,8 @@ void GameManager::ReadyToPlay() {
     deathCount = 0;
     SetText(scoreText, std::to_string(WholeScore()));
     SetText(coinText, numbers::Whole(coinScore));
-    SetText(modifierText, ModifierText(numbers::General(modifierScore)));
+    SetText(modifierText,
+            ModifierText(numbers::General(modifierScore), numbertext::ForPlayer(engine())));
     SetText(highScoreText, std::to_string(prefs.GetInt(prefkeys::HighScore(levelID))));
     if (ScoreController* scores = ScoreController::Instance(engine()))
         StartRoutine(scores->GetGlobalScore(globalHighScoreText, levelID));
@@ -176,7 +181,8 @@ void GameManager::GetCoin() {
 
 void GameManager::UpdateModifier(float modifierAmount) {
     modifierScore = modifierAmount + 1.0f;
-    SetText(modifierText, ModifierText(numbers::Whole(modifierScore)));
+    SetText(modifierText,
+            ModifierText(numbers::Whole(modifierScore), numbertext::ForPlayer(engine())));
 }
 
 void GameManager::OnPauseButton() {
@@ -300,7 +306,8 @@ void GameManager::ContinueRun() {
     modifierScore = 1.0f;
     SetText(scoreText, std::to_string(WholeScore()));
     SetText(coinText, numbers::Whole(coinScore));
-    SetText(modifierText, ModifierText(numbers::General(modifierScore)));
+    SetText(modifierText,
+            ModifierText(numbers::General(modifierScore), numbertext::ForPlayer(engine())));
     deathCount = prefs.GetInt(prefkeys::kRevival);
     setLives(deathCount);
 }
