@@ -5,7 +5,7 @@ reflected by ice and taken in by the sea, the polar bear's hunt, and what we can
 land and ice outlines are blobs (see slidekit.blob). Captions: tools/localisation/slide_captions.py.
 """
 
-from slidekit import (at, blob, circle, each, ellipse, group, line, path,
+from slidekit import (arrow, at, blob, circle, each, ellipse, figure, group, line, path,
                       polygon, polyline, rect, steps)
 
 BACKGROUND = ("#bfe1fb", "#eef7ff")
@@ -177,7 +177,7 @@ def september_minimum():
     ]
 
 
-def sea_ice_shrinks():
+def sea_ice_shrinks(lang):
     return [
         path("M 0 352 q 17.5 -6 35 0 q 17.5 6 35 0 q 17.5 -6 35 0 q 17.5 6 35 0 q 17.5 -6 35 0 "
              "q 17.5 6 35 0 q 17.5 -6 35 0 q 17.5 6 35 0 q 17.5 -6 35 0 q 17.5 6 35 0 q 17.5 -6 "
@@ -215,42 +215,13 @@ def sea_ice_shrinks():
             polygon("845,265 811.8,249.4 844.2,228.3", "#e5533d", stroke="#e5533d", width=4.2,
                     join="round"),
         ]),
-        group([
-            path("M 756.9 97 L 789.9 97 M 813 73.2 L 828.9 60 L 828.9 126 M 852 66.6 C 865.2 56 "
-                 "886.3 60 885 77.2 C 883.7 89 871.1 91 863.2 91 C 876.4 91 888.3 97 887 108.8 "
-                 "C 885 128.6 861.9 128.6 850.7 119.4 M 939.8 61.3 L 906.8 124.7", "none",
-                 stroke="#e5533d", width=10, cap="round", join="round"),
-            ellipse(910.7, 73.2, 7.9, 10.6, "none", stroke="#e5533d", width=10),
-            ellipse(935.8, 112.8, 7.9, 10.6, "none", stroke="#e5533d", width=10),
-        ]),
+        figure(940, 62, -12, lang, "#e5533d", size=60, unit="%", anchor="end"),
         group([
             path("M 94.4 50 L 105.4 50 M 87.3 67.3 L 95 75 M 70 74.4 L 70 85.4 M 52.7 67.3 L 45 "
                  "75 M 45.6 50 L 34.6 50 M 52.7 32.7 L 45 25 M 70 25.6 L 70 14.6 M 87.3 32.7 L "
                  "95 25", "none", stroke="#ffb300", width=4, cap="round"),
             circle(70, 50, 20, "#ffd23f"),
             circle(65, 45, 9, "#ffe680", opacity=0.7),
-        ]),
-    ]
-
-
-def half_ice_lost():
-    return [
-        arctic_map(220, 225, [
-            sea_ice(220, 225, 118, 61, "#ffffff", stroke="#d6ebfa", width=4),
-        ]),
-        arctic_map(740, 225, [
-            sea_ice(740, 225, 118, 61, "none", stroke="#ffffff", width=5, dash="14 10",
-                    opacity=0.9),
-            sea_ice(740, 225, 84, 61, "#ffffff", stroke="#d6ebfa", width=4),
-        ]),
-        group([
-            line(420, 225, 498.4, 225, "#3f86c6", 16),
-            polygon("540,225 498.4,250.8 498.4,199.2", "#3f86c6", stroke="#3f86c6", width=5.6,
-                    join="round"),
-        ]),
-        group([
-            circle(480, 110, 40, "#ffffff", stroke="#3f86c6", width=6),
-            path("M 480 70 A 40 40 0 0 1 480 150 Z", "#3f86c6"),
         ]),
     ]
 
@@ -802,11 +773,262 @@ def less_waste():
     ]
 
 
+
+# Motifs of the later slides.
+
+def sun_at(x, y, r):
+    """A small sun of radius r with eight rays."""
+    rays = " ".join("M %s %s L %s %s" % (round(x + (r + 8) * c, 1), round(y + (r + 8) * n, 1),
+                                          round(x + (r + 22) * c, 1), round(y + (r + 22) * n, 1))
+                    for c, n in ((1, 0), (0.71, 0.71), (0, 1), (-0.71, 0.71), (-1, 0),
+                                 (-0.71, -0.71), (0, -1), (0.71, -0.71)))
+    return [path(rays, "none", stroke="#ffb300", width=6, cap="round"),
+            circle(x, y, r, "#ffd23f"), circle(x - r * 0.25, y - r * 0.25, r * 0.45, "#ffe680",
+                                                  opacity=0.7)]
+
+
+def cloud(x, y, scale, fill="#ffffff"):
+    return [at(x, y, [
+        ellipse(0, 0, 70, 34, fill), circle(-30, -18, 32, fill), circle(18, -28, 40, fill),
+    ], scale=scale)]
+
+
+def snowflake(x, y, r, color="#ffffff", width=4):
+    d = " ".join("M %s %s L %s %s" % (round(x - r * c, 1), round(y - r * n, 1),
+                                      round(x + r * c, 1), round(y + r * n, 1))
+                 for c, n in ((1, 0), (0.5, 0.87), (-0.5, 0.87)))
+    return [path(d, "none", stroke=color, width=width, cap="round")]
+
+
+def waves(y, color, amp=6, step=40, opacity=None):
+    d = "M 0 %s " % y + " ".join("q %s %s %s 0 q %s %s %s 0" % (step / 2, -amp, step, step / 2,
+                                                                 amp, step)
+                                 for _ in range(int(960 / (2 * step)) + 1))
+    return path(d + " L 1000 440 L 0 440 Z", color, opacity=opacity)
+
+
+def thermometer(x, y, level, color="#e5533d"):
+    """A thermometer with its bulb at (x, y); level 0..1 of its 150-high tube."""
+    return [
+        rect(x - 16, y - 170, 32, 170, "#ffffff", rx=16, stroke="#8a9bab", width=4),
+        circle(x, y, 26, "#ffffff", stroke="#8a9bab", width=4),
+        circle(x, y, 18, color),
+        rect(x - 7, y - 20 - 140 * level, 14, 20 + 140 * level, color, rx=7),
+    ]
+
+
+def glass_of_water(x, top, color):
+    """A tall glass, its water surface at y = top (the glass's bottom at y 380)."""
+    return [
+        path("M %d 160 L %d 380 Q %d 392 %d 392 L %d 392 Q %d 392 %d 380 L %d 160" % (
+            x - 90, x - 80, x - 80, x - 68, x + 68, x + 80, x + 80, x + 90), "#ffffff",
+            opacity=0.5),
+        path("M %d %d L %d 380 Q %d 392 %d 392 L %d 392 Q %d 392 %d 380 L %d %d Z" % (
+            x - 86 + (top - 160) * 0.045, top, x - 80, x - 80, x - 68, x + 68, x + 80, x + 80,
+            x + 86 - (top - 160) * 0.045, top), color),
+        path("M %d 160 L %d 380 Q %d 392 %d 392 L %d 392 Q %d 392 %d 380 L %d 160" % (
+            x - 90, x - 80, x - 80, x - 68, x + 68, x + 80, x + 80, x + 90), "none",
+            stroke="#5f7c96", width=6, join="round"),
+    ]
+
+
+def ice_largest_march():
+    # Ice area over the year, one bar a month from January: largest in March, smallest in
+    # September (the shape of the satellite record, drawn to no exact scale).
+    sizes = (0.92, 0.98, 1.0, 0.96, 0.88, 0.76, 0.58, 0.42, 0.33, 0.52, 0.7, 0.84)
+    bars = []
+    for i, f in enumerate(sizes):
+        h = 250 * f
+        color = "#ffffff" if i == 2 else ("#f39c2b" if i == 8 else "#bcd9f0")
+        bars.append(rect(430 + i * 42, 360 - h, 32, h, color, rx=6,
+                         stroke="#5f8fb8" if i in (2, 8) else None, width=4 if i in (2, 8) else None))
+    return [
+        rect(0, 0, 960, 440, "#1b3357", opacity=0.25),
+        arctic_map(210, 225, [
+            sea_ice(210, 225, 150, 20, "#ffffff", stroke="#d6ebfa", width=4),
+        ]),
+        *snowflake(70, 60, 18), *snowflake(350, 70, 14), *snowflake(380, 380, 16),
+        rect(410, 360, 520, 8, "#5f7c96", rx=4),
+        *bars,
+        *snowflake(530, 70, 20, "#5f8fb8", 5),
+        *sun_at(800, 140, 24),
+    ]
+
+
+def warm_water_expands():
+    return [
+        rect(0, 392, 960, 48, "#c9d8e6"),
+        *glass_of_water(300, 250, "#4f8fd0"),
+        *glass_of_water(660, 205, "#5aa8d8"),
+        line(560, 205, 760, 205, "#e5533d", 5, dash="12 10"),
+        line(200, 250, 760, 250, "#1d4f7a", 4, dash="10 12", opacity=0.6),
+        *arrow(850, 262, 850, 196, "#e5533d", 12),
+        *thermometer(110, 370, 0.2, "#3f86c6"),
+        *thermometer(470, 370, 0.75),
+        *sun_at(880, 70, 30),
+        path("M 640 300 q 12 -16 0 -32 q -12 -16 0 -32 M 690 300 q 12 -16 0 -32 q -12 -16 0 -32",
+             "none", stroke="#ffffff", width=6, cap="round", opacity=0.7),
+    ]
+
+
+def permafrost_ground():
+    return [
+        rect(0, 150, 960, 290, "#6f5a48"),
+        rect(0, 150, 960, 40, "#8a6f58"),
+        path("M 0 150 L 960 150 L 960 138 L 0 138 Z", "#7fae6a"),
+        *each(steps(30, 60, 16), lambda x: [
+            path("M %d 140 l -6 -22 M %d 140 l 0 -26 M %d 140 l 6 -22" % (x, x, x), "none",
+                 stroke="#5d8f4c", width=4, cap="round")]),
+        rect(0, 200, 960, 240, "#9fb8cc"),
+        *each(((80, 250), (220, 320), (360, 270), (500, 360), (640, 260), (780, 330),
+               (900, 250), (150, 400), (440, 410), (860, 410)),
+              lambda x, y: snowflake(x, y, 16, "#eef7ff", 4)),
+        *each(((120, 300, 40), (300, 380, 30), (560, 300, 36), (720, 400, 28)),
+              lambda x, y, r: [ellipse(x, y, r, r * 0.45, "#c9dceb", opacity=0.9)]),
+        *sun_at(860, 60, 30),
+        *snowflake(100, 60, 22, "#ffffff", 5),
+        *arrow(40, 210, 40, 430, "#1d4f7a", 6),
+        *arrow(40, 430, 40, 210, "#1d4f7a", 6),
+    ]
+
+
+def permafrost_map():
+    return [
+        circle(300, 225, 200, "#9cc3e4"),
+        circle(300, 225, 190, "#8fb69a"),
+        circle(300, 225, 160, "#b39bd3", opacity=0.85),
+        blob(300, 225, 112, ((3, 0.1, 20), (5, 0.06, 40)), "#2b6ea3"),
+        sea_ice(300, 225, 70, 11, "#ffffff", stroke="#d6ebfa", width=4),
+        circle(300, 225, 200, "none", stroke="#ffffff", width=6, opacity=0.6),
+        circle(720, 225, 130, "#8fb69a", stroke="#ffffff", width=6),
+        path("M 720 225 L 720 95 A 130 130 0 0 1 850 225 Z", "#b39bd3", stroke="#ffffff",
+             width=6, join="round"),
+    ]
+
+
+def permafrost_thaw_gases():
+    bubbles = ((240, 250, 12), (300, 200, 16), (270, 140, 20), (620, 240, 12), (680, 190, 16),
+               (650, 130, 22), (460, 230, 10))
+    return [
+        rect(0, 280, 960, 160, "#6f5a48"),
+        rect(0, 270, 960, 22, "#7fae6a"),
+        ellipse(300, 300, 120, 18, "#5b9bd0"),
+        ellipse(660, 305, 90, 14, "#5b9bd0"),
+        *each(((150, 360), (330, 400), (520, 350), (760, 380), (880, 340)), lambda x, y: [
+            path("M %d %d q 30 -24 60 0 q -30 14 -60 0 Z" % (x, y), "#8c6b3f"),
+            line(x, y, x + 60, y, "#5e4726", 3)]),
+        *each(bubbles, lambda x, y, r: [circle(x, y, r, "#cfd6dd", opacity=0.8,
+                                               stroke="#9aa7b4", width=3)]),
+        *cloud(300, 70, 0.9, "#9aa7b4"),
+        *cloud(660, 60, 1.0, "#9aa7b4"),
+        *sun_at(880, 60, 28),
+    ]
+
+
+def greenhouse_blanket():
+    return [
+        rect(0, 0, 960, 440, "#16294d"),
+        circle(560, 260, 250, "#f39c2b", opacity=0.25),
+        circle(560, 260, 250, "none", stroke="#ffb36b", width=10, opacity=0.7),
+        circle(560, 260, 150, "#2f78b7"),
+        blob(520, 240, 60, ((2, 0.2, 61), (3, 0.12, 21)), "#5fb36b"),
+        blob(630, 310, 40, ((2, 0.25, -53), (3, 0.1, 79)), "#5fb36b"),
+        *sun_at(90, 80, 46),
+        *arrow(150, 120, 440, 190, "#ffd23f", 10),
+        path("M 470 150 q -20 -30 0 -60 q 20 -30 0 -60", "none", stroke="#e5533d", width=9,
+             cap="round", opacity=0.9),
+        path("M 660 130 q 20 -26 -4 -50", "none", stroke="#e5533d", width=9, cap="round"),
+        *arrow(652, 76, 600, 30, "#e5533d", 9),
+        path("M 740 200 q 40 -30 70 -20", "none", stroke="#e5533d", width=9, cap="round"),
+        *arrow(812, 182, 760, 160, "#e5533d", 9),
+    ]
+
+
+def volcano_vs_burning():
+    return [
+        rect(0, 360, 960, 80, "#a6cf8c"),
+        polygon("60,360 170,230 210,230 320,360", "#8d7b6a"),
+        path("M 170 230 L 210 230 L 200 250 L 180 250 Z", "#e5533d"),
+        *cloud(200, 170, 0.6, "#9aa7b4"),
+        rect(500, 250, 180, 110, "#7b8794", rx=6),
+        rect(530, 140, 34, 120, "#5f6b77"),
+        rect(600, 170, 30, 90, "#5f6b77"),
+        rect(520, 290, 26, 26, "#ffd54f", rx=3), rect(580, 290, 26, 26, "#ffd54f", rx=3),
+        at(800, 340, [rect(-70, -30, 140, 40, "#3f86c6", rx=14),
+                      path("M -44 -30 L -28 -58 L 30 -58 L 48 -30 Z", "#3f86c6"),
+                      circle(-40, 12, 17, "#23303d"), circle(40, 12, 17, "#23303d")]),
+        circle(890, 338, 10, "#9aa7b4", opacity=0.8), circle(912, 326, 14, "#9aa7b4", opacity=0.7),
+        *cloud(560, 80, 1.3, "#9aa7b4"),
+        *cloud(740, 110, 1.5, "#9aa7b4"),
+        *cloud(650, 50, 1.0, "#8a97a4"),
+    ]
+
+
+def seal_snow_den():
+    return [
+        rect(0, 300, 960, 140, "#2b6ea3"),
+        path("M 0 250 L 960 250 L 960 310 L 0 310 Z", "#e9f5ff"),
+        path("M 120 250 C 200 90 560 70 760 250 Z", "#ffffff"),
+        path("M 300 250 C 330 170 520 160 560 250 Z", "#9fc3e3", stroke="#e9f5ff", width=6),
+        path("M 520 250 L 560 250 L 556 310 L 524 310 Z", "#2b6ea3"),
+        at(400, 232, seal(), scale=0.8),
+        at(470, 236, [ellipse(0, 0, 36, 18, "#ffffff", stroke="#c9d3dc", width=3),
+                      circle(22, -4, 4, "#23303d"), circle(32, 2, 3, "#23303d")]),
+        *snowflake(90, 80, 20), *snowflake(860, 120, 18), *snowflake(800, 50, 14),
+        path("M 0 380 q 40 -8 80 0 t 80 0 t 80 0 t 80 0 t 80 0 t 80 0 t 80 0 t 80 0 t 80 0 "
+             "t 80 0 t 80 0 t 80 0", "none", stroke="#ffffff", width=4, opacity=0.3),
+    ]
+
+
+def greenland_ice_sheet():
+    return [
+        waves(300, "#2b6ea3", 6, 40),
+        line(0, 270, 960, 270, "#e5533d", 5, dash="14 12"),
+        path("M 140 310 L 200 250 L 760 250 L 820 310 Z", "#8d7b6a"),
+        path("M 180 262 C 260 80 700 80 780 262 Z", "#ffffff", stroke="#d6ebfa", width=5),
+        path("M 300 200 C 380 130 580 130 660 200", "none", stroke="#d6ebfa", width=5),
+        *arrow(480, 240, 480, 118, "#3f86c6", 8),
+        *arrow(480, 118, 480, 240, "#3f86c6", 8),
+        *arrow(880, 340, 880, 268, "#e5533d", 10),
+        *arrow(80, 340, 80, 268, "#e5533d", 10),
+        *sun_at(860, 70, 30),
+    ]
+
+
+def weather_one_day():
+    rain = [line(x, 250, x - 12, 290, "#3f86c6", 6) for x in (300, 330, 360, 390)]
+    return [
+        rect(0, 360, 960, 80, "#a6cf8c"),
+        *sun_at(150, 200, 60),
+        *cloud(350, 200, 1.1, "#c3ccd5"),
+        *rain,
+        *cloud(600, 200, 1.1, "#dfe6ec"),
+        *snowflake(560, 280, 14, "#ffffff", 5), *snowflake(620, 300, 14, "#ffffff", 5),
+        *snowflake(660, 270, 12, "#ffffff", 5),
+        *thermometer(850, 330, 0.55),
+    ]
+
+
+def climate_many_years():
+    # A yearly temperature line that goes up and down from year to year but rises over the
+    # decades (illustration, no real values).
+    wiggle = (0, 18, -10, 12, -14, 8, 20, -6, 10, -12, 16, 4, -8, 14, 2, 22, -4, 12, 6, 24,
+              -2, 18, 8, 26, 10, 20, 14, 30, 12, 26)
+    pts = [(120 + i * 26, round(330 - i * 6 - w * 2.2, 1)) for i, w in enumerate(wiggle)]
+    return [
+        rect(80, 60, 800, 320, "#ffffff", rx=16, opacity=0.7),
+        line(110, 350, 860, 350, "#5f7c96", 5),
+        line(110, 350, 110, 80, "#5f7c96", 5),
+        polyline(pts, "none", stroke="#f39c2b", width=6, join="round", cap="round"),
+        line(120, 340, 874, 150, "#e5533d", 9, dash="4 18"),
+        *each(pts[::6], lambda x, y: [circle(x, y, 8, "#f39c2b")]),
+        *thermometer(920, 300, 0.8),
+    ]
+
 SLIDES = [
     satellites_watch_ice,
     september_minimum,
     sea_ice_shrinks,
-    half_ice_lost,
     world_warming,
     arctic_warms_fastest,
     ice_reflects_sun,
@@ -819,4 +1041,15 @@ SLIDES = [
     walk_and_cycle,
     save_energy_home,
     less_waste,
+    ice_largest_march,
+    warm_water_expands,
+    permafrost_ground,
+    permafrost_map,
+    permafrost_thaw_gases,
+    greenhouse_blanket,
+    volcano_vs_burning,
+    seal_snow_den,
+    greenland_ice_sheet,
+    weather_one_day,
+    climate_many_years,
 ]

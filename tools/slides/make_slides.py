@@ -33,6 +33,7 @@ no level file names any more are removed.
 import argparse
 import glob
 import importlib.util
+import inspect
 import json
 import os
 import re
@@ -337,8 +338,17 @@ def build_level(path, captions, captions_path=CAPTIONS_PATH):
         if sname in seen:
             raise DescriptionError("%s: the name is used twice" % where)
         seen.add(sname)
-        shapes_svg = []
-        render_shapes(draw(), where, "    ", shapes_svg)
+        # A slide that takes the language (it writes a number, see slidekit.figure) is drawn
+        # once per language; any other once for all five.
+        per_language = "lang" in inspect.signature(draw).parameters
+        shapes_svg = {}
+        for lang in (LANGS if per_language else LANGS[:1]):
+            shapes_svg[lang] = []
+            try:
+                shapes = draw(lang=lang) if per_language else draw()
+            except Exception as e:  # a broken slide names itself, whatever went wrong in it
+                raise DescriptionError("%s: %s: %s" % (where, type(e).__name__, e))
+            render_shapes(shapes, where, "    ", shapes_svg[lang])
         caption = captions.get((level, sname))
         if caption is None:
             raise DescriptionError("%s: no caption (add a row to %s)"
@@ -354,7 +364,8 @@ def build_level(path, captions, captions_path=CAPTIONS_PATH):
                 warnings.append("%s: caption %s has %d words (aim for at most %d)"
                                 % (where, lang, words, CAPTION_WORD_LIMIT))
             rel = "Images/level%d/%s/%s.svg" % (level, lang, sname)
-            files[rel] = render_slide(background, shapes_svg, layout)
+            files[rel] = render_slide(background, shapes_svg.get(lang, shapes_svg[LANGS[0]]),
+                                      layout)
     for caption_level, slide in sorted(captions):
         if caption_level == level and slide not in seen:
             raise DescriptionError("%s: level %d has no slide %s"
