@@ -1025,6 +1025,304 @@ def climate_many_years():
         *thermometer(920, 300, 0.8),
     ]
 
+
+def walrus():
+    return [
+        path("M -90 20 C -100 -30 -40 -60 20 -50 C 70 -44 96 -10 90 20 C 60 34 -60 34 -90 20 Z",
+             "#a8755a"),
+        path("M -90 20 L -126 6 L -118 26 Z", "#8c5e46"),
+        ellipse(-20, 28, 26, 10, "#8c5e46"),
+        ellipse(56, 26, 24, 10, "#8c5e46"),
+        circle(70, -22, 5, "#23303d"),
+        ellipse(92, -4, 18, 14, "#c48e70"),
+        path("M 84 6 L 80 46 M 100 6 L 98 46", "none", stroke="#fbf7ea", width=6, cap="round"),
+    ]
+
+
+def bear(scale=1.0):
+    return [at(0, 0, [
+        rect(-80, 10, 32, 60, "#e6dec8", rx=14), rect(40, 10, 32, 60, "#e6dec8", rx=14),
+        ellipse(0, 0, 100, 54, "#fbf7ea", stroke="#c9bd9f", width=4),
+        rect(-56, 16, 32, 56, "#fbf7ea", rx=14, stroke="#c9bd9f", width=3),
+        rect(60, 16, 32, 56, "#fbf7ea", rx=14, stroke="#c9bd9f", width=3),
+        ellipse(98, -12, 40, 30, "#fbf7ea", stroke="#c9bd9f", width=4),
+        circle(84, -38, 10, "#fbf7ea", stroke="#c9bd9f", width=3),
+        ellipse(132, -6, 20, 15, "#fbf7ea", stroke="#c9bd9f", width=3),
+        ellipse(150, -8, 7, 6, "#23303d"),
+        circle(110, -20, 5, "#23303d"),
+    ], scale=scale)]
+
+
+def cod(color="#8fa68a"):
+    return [
+        path("M -50 0 C -30 -22 30 -22 46 0 C 30 20 -30 20 -50 0 Z", color),
+        path("M -50 0 L -72 -16 L -68 0 L -72 16 Z", color),
+        circle(30, -4, 4, "#23303d"),
+        path("M -20 -14 L -10 -24 L 4 -16", "none", stroke=color, width=6, join="round"),
+    ]
+
+
+def copepod(color="#f08a4b"):
+    return [
+        ellipse(0, 0, 12, 7, color),
+        path("M 10 -3 q 16 -14 26 -8 M 10 3 q 16 14 26 8", "none", stroke=color, width=2.5,
+             cap="round"),
+    ]
+
+
+def tree(h=1.0):
+    return [rect(-10, -80 * h, 20, 80 * h, "#7a5232", rx=4),
+            circle(0, -110 * h, 46 * h, "#4f9a57"), circle(-30 * h, -90 * h, 30 * h, "#5fae64"),
+            circle(28 * h, -92 * h, 32 * h, "#468d4e")]
+
+
+def house(color):
+    return [rect(-40, -50, 80, 50, color, rx=3), polygon("-48,-48 0,-86 48,-48", "#8a5a44"),
+            rect(-12, -28, 24, 28, "#5d4a3a"), rect(18, -40, 14, 14, "#ffd54f")]
+
+
+def old_ice_gone():
+    return [
+        rect(0, 250, 960, 190, "#2b6ea3"),
+        rect(0, 250, 960, 8, "#5b9bd0"),
+        # then: a thick slab; now: thin slabs, side by side as seen from the side
+        rect(80, 150, 320, 170, "#ffffff", rx=10, stroke="#d6ebfa", width=5),
+        rect(80, 150, 320, 30, "#e9f5ff", rx=10),
+        line(100, 200, 380, 200, "#d6ebfa", 4), line(100, 250, 380, 250, "#d6ebfa", 4),
+        line(100, 290, 380, 290, "#d6ebfa", 4),
+        *arrow(440, 220, 520, 220, "#3f86c6", 14),
+        rect(560, 236, 150, 40, "#ffffff", rx=8, stroke="#d6ebfa", width=4),
+        rect(730, 240, 90, 34, "#ffffff", rx=8, stroke="#d6ebfa", width=4),
+        rect(840, 238, 100, 36, "#ffffff", rx=8, stroke="#d6ebfa", width=4),
+        *sun_at(760, 80, 32),
+    ]
+
+
+def walrus_on_ice():
+    return [
+        waves(200, "#2b6ea3", 6, 40),
+        rect(0, 360, 960, 80, "#6b8aa0"),
+        *each((120, 260, 420, 600, 780), lambda x: [
+            path("M %d 372 q 16 -22 32 0 Z" % x, "#e8d8b0")]),
+        blob(330, 200, 200, ((3, 0.1, 20), (5, 0.05, 60)), "#ffffff", ry=30, stroke="#d6ebfa",
+             width=4),
+        at(300, 160, walrus(), scale=0.9),
+        at(700, 320, walrus(), rotate=70, scale=0.7),
+        *each(((660, 250, 6), (676, 226, 8), (690, 196, 10)), lambda x, y, r: [
+            circle(x, y, r, "#bfe3ff", opacity=0.8)]),
+    ]
+
+
+def walrus_crowd_beach():
+    return [
+        waves(260, "#2b6ea3", 6, 40),
+        path("M 0 250 L 960 250 L 960 440 L 0 440 Z", "#e8d8b0"),
+        path("M 0 250 C 200 280 600 230 960 270 L 960 300 C 600 260 200 310 0 280 Z", "#2b6ea3",
+             opacity=0.0),
+        waves(360, "#2b6ea3", 6, 40),
+        *each(((120, 300), (240, 290), (360, 305), (480, 292), (600, 304), (720, 295),
+               (840, 306), (180, 340), (300, 345), (420, 338), (540, 346), (660, 340),
+               (780, 346)), lambda x, y: [at(x, y, walrus(), scale=0.55)]),
+        *sun_at(860, 70, 34),
+    ]
+
+
+def ice_algae_under_ice():
+    return [
+        rect(0, 0, 960, 120, "#bfe1fb"),
+        rect(0, 120, 960, 90, "#ffffff"),
+        rect(0, 120, 960, 16, "#e9f5ff"),
+        rect(0, 210, 960, 230, "#2b6ea3"),
+        path("M 0 210 " + " ".join("q 20 %d 40 0" % (16 if i % 2 else 10) for i in range(25)),
+             "#7fae6a"),
+        *each(steps(30, 60, 16), lambda x: [circle(x, 222, 6, "#5d8f4c"),
+                                          circle(x + 20, 230, 5, "#8fc46f")]),
+        *sun_at(150, 55, 30),
+        *[line(x, 40, x + 40, 200, "#ffd23f", 6, opacity=0.7) for x in (260, 360, 460)],
+        *each(((300, 300), (420, 330), (540, 290), (660, 340), (760, 300)),
+              lambda x, y: [at(x, y, copepod())]),
+    ]
+
+
+def arctic_food_chain():
+    return [
+        rect(0, 0, 960, 90, "#ffffff"),
+        rect(0, 90, 960, 350, "#2b6ea3"),
+        *each(steps(20, 40, 24), lambda x: [circle(x, 96, 7, "#7fae6a")]),
+        *each(((70, 200), (110, 240), (60, 280)), lambda x, y: [at(x, y, copepod(), scale=1.2)]),
+        *arrow(160, 240, 250, 240, "#ffd23f", 8),
+        at(330, 240, cod()),
+        *arrow(410, 240, 490, 240, "#ffd23f", 8),
+        at(590, 250, seal(), scale=0.8),
+        *arrow(690, 240, 740, 190, "#ffd23f", 8),
+        rect(720, 80, 240, 90, "#ffffff"),
+        at(820, 40, bear(), scale=0.55),
+    ]
+
+
+def arctic_cod():
+    return [
+        rect(0, 0, 960, 110, "#ffffff"),
+        rect(0, 110, 960, 330, "#2b6ea3"),
+        path("M 0 110 " + " ".join("q 24 14 48 0" for _ in range(21)), "#e9f5ff"),
+        *each(((200, 220, 1.2), (380, 280, 1.0), (560, 210, 1.3), (720, 300, 0.9),
+               (300, 360, 0.8), (820, 220, 1.1)), lambda x, y, k: [at(x, y, cod(), scale=k)]),
+        *each(((120, 300), (480, 380), (650, 160)), lambda x, y: [at(x, y, copepod())]),
+    ]
+
+
+def bear_eats_fat():
+    return [
+        rect(0, 300, 960, 140, "#2b6ea3"),
+        rect(0, 240, 960, 70, "#ffffff"),
+        rect(0, 290, 960, 20, "#d6ebfa"),
+        at(380, 200, bear(), scale=1.2),
+        at(620, 250, seal(), scale=0.8),
+        *each(((120, 120), (200, 80), (820, 90)), lambda x, y: snowflake(x, y, 16)),
+        *sun_at(860, 60, 28),
+    ]
+
+
+def bear_waits_on_land():
+    return [
+        rect(0, 280, 960, 160, "#2b6ea3"),
+        path("M 0 230 C 200 220 400 250 560 270 L 560 440 L 0 440 Z", "#8d7b6a"),
+        path("M 0 230 C 200 220 400 250 560 270 L 560 290 C 400 270 200 244 0 252 Z",
+             "#a6cf8c"),
+        at(260, 210, bear(), scale=0.9),
+        blob(840, 300, 50, ((3, 0.12, 30),), "#ffffff", ry=14),
+        *sun_at(760, 80, 40),
+        *thermometer(900, 230, 0.7),
+    ]
+
+
+def hunters_on_ice():
+    return [
+        rect(0, 300, 960, 140, "#2b6ea3"),
+        path("M 0 260 L 960 260 L 960 310 L 0 310 Z", "#ffffff"),
+        path("M 600 262 l 30 18 l -20 14 l 40 16", "none", stroke="#5b9bd0", width=5,
+             join="round"),
+        at(260, 258, stick_person("#c0392b"), scale=0.8),
+        path("M 330 250 L 520 250 L 540 236 M 330 250 L 320 236", "none", stroke="#7a5232",
+             width=8, cap="round", join="round"),
+        rect(350, 216, 150, 30, "#d4a373", rx=6),
+        line(300, 176, 350, 230, "#7a5232", 4),
+        *sun_at(120, 70, 30),
+    ]
+
+
+def glacier_flows():
+    return [
+        polygon("0,300 120,80 260,200 380,60 520,220 640,120 800,300", "#8d7b6a"),
+        polygon("90,130 120,80 150,134", "#ffffff"), polygon("350,110 380,60 410,112", "#ffffff"),
+        polygon("610,170 640,120 670,172", "#ffffff"),
+        path("M 200 180 C 300 150 420 160 480 220 C 540 280 640 300 760 320 L 760 380 C 620 370 "
+             "500 340 420 290 C 340 240 260 230 180 230 Z", "#ffffff", stroke="#d6ebfa",
+             width=5),
+        path("M 260 200 C 360 200 440 240 500 290 M 300 215 C 420 230 520 300 640 330", "none",
+             stroke="#bcd9f0", width=4),
+        *arrow(430, 250, 560, 320, "#3f86c6", 10),
+        rect(0, 380, 960, 60, "#6b8aa0"),
+        *snowflake(160, 40, 16), *snowflake(520, 40, 14), *snowflake(760, 60, 18),
+    ]
+
+
+def iceberg_breaks_off():
+    return [
+        waves(290, "#2b6ea3", 6, 40),
+        path("M 0 140 L 430 160 L 460 300 L 0 300 Z", "#ffffff", stroke="#d6ebfa", width=5),
+        path("M 430 160 L 460 300", "none", stroke="#bcd9f0", width=6),
+        path("M 0 300 L 460 300 L 450 330 L 0 330 Z", "#8d7b6a"),
+        polygon("540,300 560,200 610,170 660,210 690,300", "#ffffff", stroke="#d6ebfa",
+                width=5),
+        polygon("540,300 690,300 660,400 570,400", "#e9f5ff", opacity=0.6),
+        polygon("760,300 780,250 820,240 850,300", "#ffffff", stroke="#d6ebfa", width=4),
+        polygon("760,300 850,300 830,350 780,350", "#e9f5ff", opacity=0.6),
+        *arrow(470, 200, 530, 230, "#3f86c6", 8),
+    ]
+
+
+def sea_ice_pushes_salt():
+    return [
+        rect(0, 240, 960, 200, "#2b6ea3"),
+        rect(120, 140, 720, 100, "#ffffff", rx=12, stroke="#d6ebfa", width=5),
+        *each(((200, 190), (330, 170), (470, 200), (610, 175), (740, 195)),
+              lambda x, y: [rect(x - 6, y - 6, 12, 12, "#cfd6dd", opacity=0.9)]),
+        *each((230, 400, 570, 740), lambda x: [*arrow(x, 250, x, 330, "#ffffff", 6)]),
+        *each(((200, 360), (260, 390), (380, 370), (430, 400), (560, 380), (620, 360),
+               (700, 400), (780, 370)), lambda x, y: [rect(x - 6, y - 6, 12, 12, "#ffffff")]),
+        *snowflake(80, 60, 20), *snowflake(880, 80, 18),
+    ]
+
+
+def coast_with_ice():
+    return [
+        rect(0, 250, 960, 190, "#2b6ea3"),
+        path("M 560 250 C 620 200 700 190 960 190 L 960 440 L 600 440 Z", "#8d7b6a"),
+        path("M 560 250 C 620 200 700 190 960 190 L 960 210 C 700 210 640 220 590 250 Z",
+             "#a6cf8c"),
+        at(800, 190, house("#c0392b")), at(900, 190, house("#3f86c6")),
+        rect(0, 250, 600, 40, "#ffffff"),
+        rect(0, 286, 600, 10, "#d6ebfa"),
+        path("M 20 330 q 30 -10 60 0 t 60 0 t 60 0", "none", stroke="#ffffff", width=4,
+             opacity=0.5),
+        *cloud(200, 90, 1.0, "#c3ccd5"),
+    ]
+
+
+def coast_without_ice():
+    return [
+        waves(250, "#2b6ea3", 14, 50),
+        path("M 560 440 L 560 230 L 600 236 L 640 210 L 700 196 L 960 190 L 960 440 Z", "#8d7b6a"),
+        path("M 700 196 L 960 190 L 960 210 L 700 214 Z", "#a6cf8c"),
+        at(740, 190, house("#c0392b"), rotate=-8), at(860, 190, house("#3f86c6")),
+        *each(((580, 270, 20), (600, 320, 14), (570, 360, 18)), lambda x, y, r: [
+            circle(x, y, r, "#8d7b6a")]),
+        path("M 420 240 q 60 -60 120 -20", "none", stroke="#ffffff", width=10, cap="round"),
+        path("M 300 270 q 60 -50 120 -16", "none", stroke="#ffffff", width=8, cap="round"),
+        *cloud(200, 90, 1.2, "#8a97a4"),
+        *[line(x, 140, x - 14, 190, "#5b9bd0", 5) for x in (170, 210, 250)],
+    ]
+
+
+def trees_take_co2():
+    return [
+        rect(0, 350, 960, 90, "#a6cf8c"),
+        *each(((200, 350, 1.3), (400, 360, 1.0), (620, 352, 1.4), (820, 362, 1.0)),
+              lambda x, y, k: [at(x, y, tree(k))]),
+        *each(((140, 60), (330, 80), (520, 50), (720, 70)), lambda x, y: [
+            circle(x, y, 22, "#9aa7b4", opacity=0.8)]),
+        *[a for x in (160, 350, 540, 740) for a in arrow(x, 100, x + 20, 170, "#7b8794", 7)],
+        path("M 190 380 l -30 40 M 200 380 l 0 50 M 210 380 l 30 40 M 610 380 l -30 40 M 620 "
+             "380 l 0 50 M 630 380 l 30 40", "none", stroke="#7a5232", width=6, cap="round"),
+    ]
+
+
+def meals_compared():
+    return [
+        rect(0, 340, 960, 100, "#e3c9a4"),
+        # a burger
+        at(260, 300, [
+            ellipse(0, 0, 150, 30, "#ffffff", stroke="#c9d3dc", width=4),
+            path("M -80 -20 C -80 -80 80 -80 80 -20 Z", "#d99b52"),
+            rect(-86, -22, 172, 22, "#7a4a32", rx=10),
+            rect(-90, -30, 180, 10, "#6fbf5a", rx=5),
+            rect(-84, 0, 168, 16, "#d99b52", rx=8),
+        ]),
+        # a bowl of bean stew
+        at(700, 300, [
+            ellipse(0, 0, 150, 30, "#ffffff", stroke="#c9d3dc", width=4),
+            path("M -90 -40 L 90 -40 C 90 20 -90 20 -90 -40 Z", "#3f86c6"),
+            ellipse(0, -40, 90, 16, "#c0602a"),
+            *each(((-40, -44), (-10, -38), (20, -46), (50, -40), (-60, -38)),
+                  lambda x, y: [ellipse(x, y, 9, 6, "#7a2e1a")]),
+            circle(30, -36, 7, "#6fbf5a"), circle(-24, -46, 6, "#f39c2b"),
+        ]),
+        *cloud(250, 110, 1.5, "#9aa7b4"),
+        *cloud(300, 60, 1.0, "#8a97a4"),
+        *cloud(700, 170, 0.45, "#9aa7b4"),
+    ]
+
 SLIDES = [
     satellites_watch_ice,
     september_minimum,
@@ -1052,4 +1350,20 @@ SLIDES = [
     greenland_ice_sheet,
     weather_one_day,
     climate_many_years,
+    old_ice_gone,
+    walrus_on_ice,
+    walrus_crowd_beach,
+    ice_algae_under_ice,
+    arctic_food_chain,
+    arctic_cod,
+    bear_eats_fat,
+    bear_waits_on_land,
+    hunters_on_ice,
+    glacier_flows,
+    iceberg_breaks_off,
+    sea_ice_pushes_salt,
+    coast_with_ice,
+    coast_without_ice,
+    trees_take_co2,
+    meals_compared,
 ]
