@@ -517,7 +517,7 @@ def bag_looks_like_jellyfish():
     ]
 
 
-def plankton_tiny_plants():
+def phytoplankton_drifts():
     return [
         path("M 0 90 q 20 -6 40 0 q 20 6 40 0 q 20 -6 40 0 q 20 6 40 0 q 20 -6 40 0 q 20 6 40 0 "
              "q 20 -6 40 0 q 20 6 40 0 q 20 -6 40 0 q 20 6 40 0 q 20 -6 40 0 q 20 6 40 0 q 20 "
@@ -760,7 +760,7 @@ SLIDES = [
     microplastics_5mm,
     turtle_eats_jellyfish,
     bag_looks_like_jellyfish,
-    plankton_tiny_plants,
+    phytoplankton_drifts,
     ocean_gives_oxygen,
     single_use_plastic,
     reusable_bottle_bag,
