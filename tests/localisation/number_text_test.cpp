@@ -15,7 +15,9 @@ namespace nt = game::numbertext;
 
 constexpr const char* kNbsp = "\xC2\xA0";
 
-std::string Spaced(const std::string& a, const std::string& b) { return a + kNbsp + b; }
+std::string Spaced(const std::string& a, const std::string& b) {
+    return a + kNbsp + b;
+}
 
 TEST(NumberText, EachLanguageWritesItsOwnDecimalsAndPercentSign) {
     struct Case {
