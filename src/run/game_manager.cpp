@@ -320,7 +320,8 @@ Routine GameManager::StartRevivalCountdown(float countdownValue) {
             if (uicontroller) uicontroller->RevivalHide();
             co_return;
         }
-        SetText(countdownText, numbers::General(currCountdownValue));
+        SetText(countdownText, numbertext::Decimal(numbers::General(currCountdownValue),
+                                                   numbertext::ForPlayer(engine())));
         co_await Seconds{1.0f};
         currCountdownValue -= 1.0f;
         if (currCountdownValue <= 1.0f) {

@@ -78,13 +78,14 @@ WorstCase MakeWorstCase(const std::string& text) {
     const std::string feedback = Longest(feedbacks, 1).at(0);
     w.question = engine::JsonDocument::Parse(question).root().AsText();
     w.feedback = engine::JsonDocument::Parse(feedback).root().AsText();
-    w.file = "[{\"question\": " + question + ", \"slides\": [" +
-             root[0]["slides"][0].ToJsonText() + "], \"answers\": [";
+    w.file = "[{\"question\": " + question + ", \"slides\": [" + root[0]["slides"][0].ToJsonText() +
+             "], \"answers\": [";
     bool first = true;
     for (const std::string& label : Longest(labels, 4)) {
         w.labels.push_back(engine::JsonDocument::Parse(label).root().AsText());
-        w.file += std::string(first ? "" : ", ") + "{\"text\": " + label + ", \"feedback\": " +
-                  feedback + ", \"value\": " + (first ? "true" : "false") + "}";
+        w.file += std::string(first ? "" : ", ") + "{\"text\": " + label +
+                  ", \"feedback\": " + feedback + ", \"value\": " + (first ? "true" : "false") +
+                  "}";
         first = false;
     }
     w.file += "]}]";
@@ -95,7 +96,8 @@ WorstCase MakeWorstCase(const std::string& text) {
 // case of each of the game's files (kept in `cases`, by level and language).
 fs::path WorstCaseContent(std::map<std::string, WorstCase>& cases) {
     const fs::path source = GAME_SOURCE_CONTENT_DIR;
-    const fs::path dir = fs::temp_directory_path() / ("challenge_texts_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("challenge_texts_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "Content" / "WrittenContent");
     for (const fs::directory_entry& entry : fs::directory_iterator(source))
@@ -103,8 +105,7 @@ fs::path WorstCaseContent(std::map<std::string, WorstCase>& cases) {
             fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
     for (int level = 1; level <= 4; ++level)
         for (const char* lang : kLanguages) {
-            const std::string name =
-                "level" + std::to_string(level) + "_content_" + lang + ".json";
+            const std::string name = "level" + std::to_string(level) + "_content_" + lang + ".json";
             const std::string text = ReadFile(source / "Content" / "WrittenContent" / name);
             EXPECT_FALSE(text.empty()) << name;
             WorstCase w = MakeWorstCase(text);
@@ -194,8 +195,7 @@ TEST_P(ChallengeTexts, TheLongestQuestionAnswersAndFeedbackFitInEveryLanguage) {
             ExpectReadable(question, "question");
             for (SceneObject* b : t.world().FindByName("Answers")->Children())
                 if (b->ActiveInHierarchy())
-                    ExpectReadable(b->Get<game::AnswerButtonBuilder>()->AnswerText.get(),
-                                   "answer");
+                    ExpectReadable(b->Get<game::AnswerButtonBuilder>()->AnswerText.get(), "answer");
             TapOn(t, WrongAnswerButton(t.world()));
             Step(t, 10);
             EXPECT_EQ(t.world().FindByName("QuestionFeedback")->Get<engine::Label>()->text,
