@@ -411,7 +411,7 @@ CAPTIONS = [
      "En agua más ácida, a mejillones, caracoles y corales les cuesta más fabricar sus conchas."),
     (2, "overfishing_net",
      "More than a third of the world's fish stocks are caught faster than they can breed.",
-     "Mehr als ein Drittel der Fischbestände der Welt wird schneller gefangen, als es sich vermehren kann.",
+     "Mehr als ein Drittel der Fischbestände der Welt ist überfischt: Es wird schneller gefangen, als Fische nachwachsen.",
      "Više od trećine svjetskih ribljih populacija lovi se brže nego što se stigne razmnožiti.",
      "Munduko arrain-stocken herena baino gehiago ugaltzeko denbora baino azkarrago harrapatzen da.",
      "Más de un tercio de las poblaciones de peces del mundo se pesca más rápido de lo que se reproduce."),
