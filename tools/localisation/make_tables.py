@@ -290,19 +290,19 @@ ROWS = [
      "Graphics: Low",
      "Grafik: Niedrig",
      "Grafika: niska",
-     "Grafikoak: baxua",
+     "Grafikoak: baxuak",
      "Gráficos: bajos"),
     ("menu.settings.quality.medium", S_SETTINGS,
      "Graphics: Medium",
      "Grafik: Mittel",
      "Grafika: srednja",
-     "Grafikoak: ertaina",
+     "Grafikoak: ertainak",
      "Gráficos: medios"),
     ("menu.settings.quality.high", S_SETTINGS,
      "Graphics: High",
      "Grafik: Hoch",
      "Grafika: visoka",
-     "Grafikoak: altua",
+     "Grafikoak: altuak",
      "Gráficos: altos"),
     ("menu.settings.scratch", S_SETTINGS,
      "Start from scratch",
@@ -752,7 +752,8 @@ BUTTON_KEYS = {
     "leaderboard.level1", "leaderboard.level2", "leaderboard.level3", "leaderboard.level4",
     "leaderboard.back",
 }
-LONG_BUTTONS = {("login.guest", "BAQ"), ("login.guest", "ES")}
+LONG_BUTTONS = {("login.guest", "BAQ"), ("login.guest", "ES"),
+                ("menu.settings.quality.medium", "BAQ")}
 
 # Extra hints for the index, for keys whose use is not plain from the text.
 NOTES = {
