@@ -3,6 +3,9 @@
 // then reads "Done".
 #pragma once
 
+#include <optional>
+
+#include "localisation/number_text.h"
 #include "platform/core.h"
 #include "platform/ui.h"
 
@@ -25,6 +28,9 @@ public:
     void VisitRefs(engine::RefVisitor& visit) override { visit(fillImage, displayText); }
 
     float currentValue = 0.0f;
+
+private:
+    std::optional<numbertext::Style> numberStyle_;  // the player's, read at the first label
 };
 
 class RadialProgress final : public engine::BehaviourOf<RadialProgress> {
@@ -36,6 +42,9 @@ public:
 
     void OnFrame() override;
     void VisitRefs(engine::RefVisitor& visit) override { visit(ProgressIndicator, LoadingBar); }
+
+private:
+    std::optional<numbertext::Style> numberStyle_;  // the player's, read at the first label
 };
 
 }  // namespace game
