@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "localisation/number_text.h"
 #include "platform/core.h"
 #include "platform/ui.h"
+#include "shared/number_text.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "localisation/number_text.h"
+#include "shared/number_text.h"
 
 #include "platform/engine.h"
 #include "shared/pref_keys.h"

@@ -1,6 +1,6 @@
 // Numbers in the player's language: decimal sign and per cent sign, and the labels that use them.
 
-#include "localisation/number_text.h"
+#include "shared/number_text.h"
 
 #include <gtest/gtest.h>
 
