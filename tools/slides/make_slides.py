@@ -116,6 +116,18 @@ def text_width(text, size):
     return sum(GLYPH_WIDTHS.get(ord(ch), FALLBACK_WIDTH) for ch in text) * size / 1000.0
 
 
+NUMBER = re.compile(r"^[\u2212-]?\d+([.,]\d+)?$")
+UNITS = ("%", "km", "m", "mm", "cm", "kg", "\u00b0C")
+
+
+def joined(before, after):
+    """Whether a line may not break between these two words: a number and its unit ("12 %",
+    "7 m."), or the Basque per cent sign and its number ("% 12", "% 12ko")."""
+    if NUMBER.match(before) and after.rstrip(".,;:!?)") in UNITS:
+        return True
+    return before == "%" and re.match(r"[\u2212-]?\d", after) is not None
+
+
 def _best_split(words, size, lines):
     """Splits words into exactly `lines` lines (balanced, narrowest widest line).
 
@@ -140,6 +152,8 @@ def _best_split(words, size, lines):
         ws = [line_width(bounds[k], bounds[k + 1]) for k in range(len(bounds) - 1)]
         if max(ws) > TEXT_WIDTH:
             continue
+        if any(joined(words[b - 1], words[b]) for b in cuts):
+            continue  # a number and its unit stay on one line
         # Narrowest widest line, but a line should rather end at a sentence or
         # clause break than on a one- or two-letter word ("a", "i", "u", "A").
         penalty = 0.0

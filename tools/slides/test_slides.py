@@ -210,5 +210,18 @@ class LanguageSlides(Fixture, unittest.TestCase):
                          "a slide without a language draws the same picture for all")
 
 
+class CaptionBreaks(unittest.TestCase):
+    def test_a_line_never_breaks_between_a_number_and_its_unit(self):
+        filler = "Eisbären jagen Robben vom Meereis aus und lauern an Löchern im Eis".split()
+        forms = ("12 %", "% 12", "% 12ko", "7 m.", "3 km", "20 \u00b0C")
+        for form in forms:
+            for at in range(1, len(filler)):
+                for extra in range(0, 12):
+                    words = filler[:at] + form.split() + filler[at:] + filler[:extra]
+                    with self.subTest(form=form, at=at, extra=extra):
+                        _, lines = make_slides.layout_caption(" ".join(words))
+                        self.assertTrue(any(form in line for line in lines), lines)
+
+
 if __name__ == "__main__":
     unittest.main()
