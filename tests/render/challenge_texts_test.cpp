@@ -4,13 +4,15 @@
 // four longest answer labels and its longest feedback under each of them. That question is shown
 // through the real level scene, and the question view and the feedback view must pass the layout
 // check (nothing leaves the window, nothing overlaps, every label's text fits its box), with no
-// text shrunk below four fifths of its size to get there.
+// text shrunk below four fifths of its size to get there. With RENDER_TEST_OUTPUT=<folder> every
+// view checked is saved for a person to look at.
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -146,6 +148,15 @@ protected:
         LayoutCheck check(t.engine().input().ScreenSize());
         for (const std::string& problem : check.Run(*canvas))
             ADD_FAILURE() << state << ": " << problem;
+        if (const char* dir = std::getenv("RENDER_TEST_OUTPUT")) {
+            engine::Renderer* renderer = t.engine().module<engine::Renderer>();
+            renderer->Render();
+            std::string name = std::to_string(GetParam().width) + "x" +
+                               std::to_string(GetParam().height) + "-" + state + ".png";
+            std::replace(name.begin(), name.end(), ' ', '-');
+            fs::create_directories(dir);
+            renderer->SaveScreenshot(fs::path(dir) / name);
+        }
     }
 
     // A label's text may shrink to fit, but no further than to four fifths of its design size.
