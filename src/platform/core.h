@@ -53,7 +53,6 @@ public:
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() = default;
 
-    bool IsAlive() const { return life_ != nullptr; }
     std::weak_ptr<char> LifeToken() const { return life_; }
 
 protected:
@@ -400,14 +399,12 @@ public:
     void ForEachObject(const std::function<void(SceneObject&)>& visit,
                        bool includeInactive = true) const;
     const std::vector<SceneObject*>& Roots() const { return roots_; }
-    int ObjectCount() const { return liveObjects_; }
     // Objects made so far (never goes down): a lookup made by name stays good while it is equal.
     std::uint64_t ObjectsMade() const { return objectsMade_; }
 
     // ---- used by the engine's loop and scene loader ----
     void BeginBuild() { ++building_; }
     void EndBuild();
-    bool IsBuilding() const { return building_ > 0; }
     void FlushCreations();
     void RunFirstFrames();
     void RunPhysicsSteps();
@@ -437,7 +434,6 @@ private:
     void ApplyActivityChanges(const std::vector<SceneObject*>& changed);
     void SetParent(SceneObject& object, SceneObject* parent, bool keepWorld);
     void UpdateHierarchyFlags(SceneObject& object, std::vector<SceneObject*>& changed);
-    void DestroyTree(SceneObject& object);
     void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) const;
     void ReportError(const Behaviour* b, const char* what);
     // Lists of changed objects, one per level of nested activation, kept so that switching
