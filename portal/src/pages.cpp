@@ -820,7 +820,8 @@ public:
                 p_.t("setup.many") +
                 "</p><pre><code># /etc/planet-runner/portal.conf\nportal = " + a +
                 "\nportal-ca = /etc/planet-runner/school-ca.pem</code></pre><p class=\"muted\">" +
-                p_.t("setup.many_order") + "</p></section>";
+                p_.t("setup.many_order") + "</p></section><section><p>" + p_.t("setup.browser") +
+                "</p><p><a href=\"/play/\"><code>" + a + "/play</code></a></p></section>";
         return p_.render(200, p_.t("setup.title"), body);
     }
 

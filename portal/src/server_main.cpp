@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -34,7 +35,7 @@ void usage() {
     std::fprintf(stderr,
                  "usage: portal-server --cert FILE --key FILE [--db ADDRESS] [--host H] "
                  "[--port N] [--ready-file FILE] [--connections N] [--session-days N] "
-                 "[--workers N] [--access-log] [--public-address URL] "
+                 "[--workers N] [--play-dir DIR] [--access-log] [--public-address URL] "
                  "[--weak-password-hashing-for-tests]\n");
 }
 
@@ -44,6 +45,15 @@ void usage() {
     std::fprintf(stderr, "portal-server: %s takes %s, not '%s'\n", option.c_str(), takes.c_str(),
                  given.c_str());
     std::exit(2);
+}
+
+// Where the installed portal keeps the game for the browser: share/planet-runner-portal/play
+// beside the folder of this program (bin/), wherever the package put both.
+std::string installed_play_folder() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "/usr/share/planet-runner-portal/play";
+    return (self.parent_path().parent_path() / "share" / "planet-runner-portal" / "play").string();
 }
 
 }  // namespace
@@ -100,6 +110,8 @@ int main(int argc, char** argv) {
                 refuse(arg, "the portal's https:// address", public_address);
             }
             while (public_address.ends_with('/')) public_address.pop_back();
+        } else if (arg == "--play-dir") {
+            options.play_folder = value();
         } else if (arg == "--access-log") {
             options.access_log = true;
         } else if (arg == "--weak-password-hashing-for-tests") {
@@ -109,6 +121,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (options.play_folder.empty()) options.play_folder = installed_play_folder();
     if (options.certificate.empty() || options.private_key.empty()) {
         usage();
         return 2;
