@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "admin.h"
+#include "https_client.h"
 #include "portal_test_support.h"
 #include "service.h"
 
@@ -299,9 +300,7 @@ TEST(AdminExecutableTest, AccountsAreHashedAtTheProductionCost) {
                                ready);
     const int port = server.wait_ready();
     ASSERT_GT(port, 0);
-    httplib::SSLClient client("127.0.0.1", port);
-    client.set_ca_cert_path(cert.cert.c_str());
-    client.enable_server_certificate_verification(true);
+    const auto client = test::https_client(port, cert.cert);
     const auto cookie_of = [](const httplib::Result& r) {
         const std::string set = r->get_header_value("Set-Cookie");
         return set.substr(0, set.find(';'));
@@ -311,19 +310,19 @@ TEST(AdminExecutableTest, AccountsAreHashedAtTheProductionCost) {
         const auto at = html.find(mark) + mark.size();
         return html.substr(at, html.find('"', at) - at);
     };
-    const auto form = client.Get("/teacher/login");
+    const auto form = client->Get("/teacher/login");
     ASSERT_TRUE(form);
     const auto login =
-        client.Post("/teacher/login", {{"Cookie", cookie_of(form)}},
-                    "csrf=" + token_of(form->body) + "&username=mrs.k&password=" + password,
-                    "application/x-www-form-urlencoded");
+        client->Post("/teacher/login", {{"Cookie", cookie_of(form)}},
+                     "csrf=" + token_of(form->body) + "&username=mrs.k&password=" + password,
+                     "application/x-www-form-urlencoded");
     ASSERT_TRUE(login);
     ASSERT_EQ(login->status, 303);
     const std::string teacher = cookie_of(login);
-    const auto home = client.Get("/teacher/", {{"Cookie", teacher}});
-    const auto added = client.Post("/teacher/class/1/pupils", {{"Cookie", teacher}},
-                                   "username=dan&csrf=" + token_of(home->body),
-                                   "application/x-www-form-urlencoded");
+    const auto home = client->Get("/teacher/", {{"Cookie", teacher}});
+    const auto added = client->Post("/teacher/class/1/pupils", {{"Cookie", teacher}},
+                                    "username=dan&csrf=" + token_of(home->body),
+                                    "application/x-www-form-urlencoded");
     ASSERT_TRUE(added);
     ASSERT_EQ(added->status, 200);
     server.stop();

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "credentials.h"
+#include "https_client.h"
 #include "portal_test_support.h"
 #include "store.h"
 
@@ -43,12 +44,10 @@ TEST(PostgresRestartTest, APortalServerServesOnAfterPostgreSQLRestarts) {
         ready);
     const int port = server.wait_ready();
     ASSERT_GT(port, 0);
-    httplib::SSLClient client("127.0.0.1", port);
-    client.set_ca_cert_path(cert.cert.c_str());
-    client.enable_server_certificate_verification(true);
+    const auto client = test::https_client(port, cert.cert);
     const std::string form = "application/x-www-form-urlencoded";
 
-    const auto login = client.Post("/app/login", "username=ana&password=ana-pass", form);
+    const auto login = client->Post("/app/login", "username=ana&password=ana-pass", form);
     ASSERT_TRUE(login);
     const std::string set = login->get_header_value("Set-Cookie");
     const httplib::Headers cookie = {{"Cookie", set.substr(0, set.find(';'))}};
@@ -57,16 +56,16 @@ TEST(PostgresRestartTest, APortalServerServesOnAfterPostgreSQLRestarts) {
     const auto works = [&](const std::string& what) {
         const httplib::Result r = [&] {
             if (what == "login")
-                return client.Post("/app/login", "username=ana&password=ana-pass", form);
-            if (what == "settings") return client.Get("/api/user/settings", cookie);
+                return client->Post("/app/login", "username=ana&password=ana-pass", form);
+            if (what == "settings") return client->Get("/api/user/settings", cookie);
             if (what == "school best")
-                return client.Get("/api/users/school/highscore/level/1", cookie);
-            if (what == "own scores") return client.Get("/api/users/scores/simple", cookie);
+                return client->Get("/api/users/school/highscore/level/1", cookie);
+            if (what == "own scores") return client->Get("/api/users/scores/simple", cookie);
             ++run;
-            return client.Post("/api/users/newscore", cookie,
-                               "levelid=1&total_run=" + std::to_string(run) +
-                                   "&total_collectibles=0&total_score=" + std::to_string(run),
-                               form);
+            return client->Post("/api/users/newscore", cookie,
+                                "levelid=1&total_run=" + std::to_string(run) +
+                                    "&total_collectibles=0&total_score=" + std::to_string(run),
+                                form);
         }();
         if (!r || r->status != 200) return false;
         const json body = json::parse(r->body, nullptr, false);

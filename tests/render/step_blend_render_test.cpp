@@ -53,15 +53,21 @@ int RedPixels(const Frame& f) {
     return n;
 }
 
+struct Placement {
+    Vec3 position;
+    Quat rotation;
+};
+
 class StepBlendFrames : public RenderTest {
 protected:
     // A carrier that blends its steps, with a long red bar as its child, `offset` off its centre.
-    void Build(Vec3 move, float turnDegrees, Vec3 offset) {
+    void Build(Vec3 start, Vec3 move, float turnDegrees, Vec3 offset) {
         Load([&](engine::Engine& e) {
             SceneObject& camera = e.world().Create("Camera");
             camera.transform.localPosition = {0, 0, -12};
             camera.Add<engine::Camera>();
             carrier_ = &e.world().Create("Carrier");
+            carrier_->transform.localPosition = start;
             StepMover& mover = carrier_->Add<StepMover>();
             mover.move = move;
             mover.turnDegrees = turnDegrees;
@@ -72,18 +78,21 @@ protected:
                 engine::Share(engine::shapes::Box({2.4f, 0.6f, 0.6f}, {Color::Hex(0xff2020)})));
         });
         renderer().defaultLighting().fog = false;
+        // Whole steps from here, whatever part of a step an earlier scene left over.
+        test_.Step(1, 0.02f * (1.0f - engine().time().StepFraction()));
         for (int i = 0; i < 3; ++i) test_.Step(1, 0.02f);
     }
 
-    // Draws a frame that holds one step and half of the next; returns it with where the carrier
-    // stood after the step before (`before`) and after the last one (`after`).
-    Frame HalfWayFrame(Vec3& before, Quat& beforeTurn, Vec3& after, Quat& afterTurn) {
-        before = carrier_->transform.localPosition;
-        beforeTurn = carrier_->transform.localRotation;
+    // Draws a frame that holds one step and half of the next. `halfWay` is where the carrier
+    // stands half-way between the step before and the last one, `stepOn` where the last put it.
+    Frame HalfWayFrame(float turnDegrees, Placement& halfWay, Placement& stepOn) {
+        const Vec3 before = carrier_->transform.localPosition;
         test_.Step(1, 0.03f);
-        after = carrier_->transform.localPosition;
-        afterTurn = carrier_->transform.localRotation;
         EXPECT_NEAR(engine().time().StepFraction(), 0.5f, 0.01f);
+        stepOn.position = carrier_->transform.localPosition;
+        stepOn.rotation = carrier_->transform.localRotation;
+        halfWay.position = (before + stepOn.position) * 0.5f;
+        halfWay.rotation = Quat::AngleAxis(-0.5f * turnDegrees, Vec3::Forward()) * stepOn.rotation;
         return render_test::DrawAndKeep(renderer(), "step-blend");
     }
 
@@ -102,30 +111,34 @@ protected:
     SceneObject* carrier_ = nullptr;
 };
 
-TEST_F(StepBlendFrames, AChildIsDrawnHalfWayWithItsCarrier) {
-    Build({2.0f, 0.0f, 0.0f}, 0.0f, {0.0f, 1.0f, 0.0f});
-    Vec3 before, after;
-    Quat beforeTurn, afterTurn;
-    const Frame blended = HalfWayFrame(before, beforeTurn, after, afterTurn);
-    ASSERT_GT(RedPixels(blended), 300) << "the bar is on screen";
-    const Frame halfWay = StillAt((before + after) * 0.5f, afterTurn);
-    const Frame stepOn = StillAt(after, afterTurn);
-    EXPECT_LT(RedPixelsApart(blended, halfWay), 40) << "drawn half-way between the steps: " << RedPixelsApart(blended, halfWay);
-    EXPECT_GT(RedPixelsApart(blended, stepOn), 200) << "not at the last step";
-}
-
-TEST_F(StepBlendFrames, AChildOfATurningCarrierIsDrawnHalfWayRoundAndHalfTurned) {
-    // 60 degrees a step about the view axis, the bar 2.5 units from the turning centre.
-    Build({0.0f, 0.0f, 0.0f}, 60.0f, {2.5f, 0.0f, 0.0f});
-    Vec3 before, after;
-    Quat beforeTurn, afterTurn;
-    const Frame blended = HalfWayFrame(before, beforeTurn, after, afterTurn);
-    ASSERT_GT(RedPixels(blended), 300) << "the bar is on screen";
-    const Quat halfTurn = Quat::AngleAxis(-30.0f, Vec3::Forward()) * afterTurn;
-    const Frame halfWay = StillAt(after, halfTurn);
-    const Frame stepOn = StillAt(after, afterTurn);
-    EXPECT_LT(RedPixelsApart(blended, halfWay), 40) << "drawn half-way round: " << RedPixelsApart(blended, halfWay);
-    EXPECT_GT(RedPixelsApart(blended, stepOn), 200) << "not at the last step's turn";
+TEST_F(StepBlendFrames, AChildIsDrawnHalfWayWithItsMovingOrTurningCarrier) {
+    struct Case {
+        const char* what;
+        Vec3 start;
+        Vec3 move;
+        float turnDegrees;  // about the view axis
+        Vec3 offset;        // of the bar from the carrier's centre
+    };
+    const Case cases[] = {
+        // Up by more than the bar is high in half a step.
+        {"moving 1.5 units a step",
+         {0.0f, -5.0f, 0.0f},
+         {0.0f, 1.5f, 0.0f},
+         0.0f,
+         {0.5f, 0.0f, 0.0f}},
+        {"turning 60 degrees a step", {}, {}, 60.0f, {2.5f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build(c.start, c.move, c.turnDegrees, c.offset);
+        Placement halfWay, stepOn;
+        const Frame blended = HalfWayFrame(c.turnDegrees, halfWay, stepOn);
+        ASSERT_GT(RedPixels(blended), 300) << "the bar is on screen";
+        const int apart = RedPixelsApart(blended, StillAt(halfWay.position, halfWay.rotation));
+        EXPECT_LT(apart, 40) << "drawn half-way: " << apart << " pixels differ";
+        const int fromLast = RedPixelsApart(blended, StillAt(stepOn.position, stepOn.rotation));
+        EXPECT_GT(fromLast, 200) << "not where the last step put it: " << fromLast << " differ";
+    }
 }
 
 }  // namespace
