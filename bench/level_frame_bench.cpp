@@ -25,6 +25,7 @@
 
 #include "app/demo_player.h"
 #include "app/engine_makeup.h"
+#include "app/report.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -145,8 +146,12 @@ int main(int argc, char** argv) {
     int runningFrames = 0;
     int runningFramesWithAllocations = 0;
     long long poolCopies = 0;  // templates copied in those frames (a pool ran dry)
+    // Every frame by what it showed, scene loads included: the crash, its lesson, the new run.
+    game::FrameKinds kinds;
+    bool lastLoaded = false;
     using Clock = std::chrono::steady_clock;
     for (int i = 0; i < measured; ++i) {
+        const game::RunState stateBefore = game::RunStateOf(e);
         const game::GameManager* before = game::GameManager::Instance(e);
         const bool wasRunning = before && before->isGameStarted && !before->IsDead;
         const int loads = e.scenes().LoadCount();
@@ -159,6 +164,10 @@ int main(int argc, char** argv) {
         e.RunFrame(kFrame);
         g_watchAllocations = false;
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const game::RunState stateAfter = game::RunStateOf(e);
+        const double ownMs = ms.back() - player.lastFrameSeconds() * 1000.0;
+        kinds.Add(game::KindOf(stateBefore, stateAfter, lastLoaded), ownMs);
+        lastLoaded = stateAfter.loads != stateBefore.loads;
         // Scene loads are measured apart (the launch figures), not as frames of play.
         if (e.scenes().LoadCount() == loads) {
             demoMs.push_back(player.lastFrameSeconds() * 1000.0);
@@ -230,15 +239,29 @@ int main(int argc, char** argv) {
                 active, figures ? figures->Get("segmentsPlaced") : 0.0,
                 figures ? figures->Get("crashes") : 0.0, figures ? figures->Get("coins") : 0.0);
     std::printf("peak memory: %ld KiB\n", usage.ru_maxrss);
+    std::printf("video driver: none (headless, no drawing)\n");
+    auto kindLine = [&](const char* what, game::FrameKind kind) {
+        const game::FrameTimes& t = kinds.Of(kind);
+        std::printf("%s frames without the demo player (%lld): median %.3f ms, slowest %.3f ms\n",
+                    what, t.Count(), t.MedianMs(), t.SlowestMs());
+    };
+    kindLine("crash", game::FrameKind::crash);
+    kindLine("lesson", game::FrameKind::lesson);
+    kindLine("new-run (scene load and first frame)", game::FrameKind::newRun);
     std::printf(
         "figures: frame_median_ms=%.4f frame_slowest_ms=%.4f game_median_ms=%.4f "
         "game_slowest_ms=%.4f steady_game_slowest_ms=%.4f steady_game_p999_ms=%.4f "
         "demo_median_ms=%.4f "
         "steady_allocations_per_frame=%.5f "
-        "steady_frames=%d steady_frames_allocating=%d\n",
+        "steady_frames=%d steady_frames_allocating=%d crash_slowest_ms=%.4f "
+        "lesson_median_ms=%.4f lesson_slowest_ms=%.4f new_run_median_ms=%.4f "
+        "new_run_slowest_ms=%.4f\n",
         sorted[sorted.size() / 2], sorted.back(), gameMs[gameMs.size() / 2], gameMs.back(),
         steadyGameMs.back(), steady999, demoMs[demoMs.size() / 2],
         runningFrames ? static_cast<double>(runningAllocations) / runningFrames : 0.0,
-        runningFrames, runningFramesWithAllocations);
+        runningFrames, runningFramesWithAllocations, kinds.Of(game::FrameKind::crash).SlowestMs(),
+        kinds.Of(game::FrameKind::lesson).MedianMs(), kinds.Of(game::FrameKind::lesson).SlowestMs(),
+        kinds.Of(game::FrameKind::newRun).MedianMs(),
+        kinds.Of(game::FrameKind::newRun).SlowestMs());
     return 0;
 }

@@ -14,6 +14,11 @@ Rows:
   allocations     the same run: heap allocations per frame in steady running
   software fps    the beach level at 1280x720 on Mesa's software rasteriser limited to two
                   cores (taskset + LP_NUM_THREADS=2), quality chosen as the game chooses it
+  crash, lesson,  the same run, drawing included: the frame of a crash, the frames of its
+  new run         lesson and question, and the frames that load the revived run and its first
+                  one, each against the steady median; the headless bench's figures beside them
+  video driver    the driver and renderer the drawn rows ran on (an offscreen driver's stalls
+                  are its own, not the game's)
   launch          process start to "First frame shown" of the menu, against the bare window; the
                   second launch with the data folder (the first keeps pictures and level checks
                   for the next), and the first apart
@@ -106,10 +111,18 @@ def measure(build, reference, data_dir):
                       "8500"])
     m.update(figures_line(text))
 
+    # Long enough for the demo player to crash and be revived a few times.
     doc = report(["taskset", "-c", TWO_CORES, game, "--scene", "beach-level", "--autoplay",
-                  "--fixed-dt", "0.0166667", "--frames", "600", "--size", "1280x720"], data_dir,
+                  "--fixed-dt", "0.0166667", "--frames", "3600", "--seed", "9", "--size",
+                  "1280x720"], data_dir,
                  env=dict(ENV, LP_NUM_THREADS="2"))
     m["software_fps"] = 1000.0 / doc["medianFrameWithRenderMs"]
+    m["renderer"] = doc.get("renderer", "?")
+    for kind in ("play", "crash", "lesson", "newRun"):
+        for what in ("Median", "Slowest"):
+            key = "%sFrame%sMs" % (kind, what)
+            if key in doc:
+                m["drawn_" + key] = doc[key]
 
     # The first launch with a fresh data folder has nothing kept from an earlier one; the next
     # launch finds the pictures and verdicts the first one kept.
@@ -151,6 +164,15 @@ def main():
         values = [r[key] for r in results[name] if key in r]
         return statistics.median(values) if values else None
 
+    def against_play(n, kind):
+        """A kind of frame drawn: median and slowest, and the slowest against the steady median."""
+        play = med(n, "drawn_playFrameMedianMs")
+        slowest = med(n, "drawn_%sFrameSlowestMs" % kind)
+        if play is None or slowest is None:
+            return "- (no such frame in the run)"
+        return "median %s ms, slowest %.1f ms = %.1f x the steady median (%.1f ms)" % (
+            cell(n, "drawn_%sFrameMedianMs" % kind, "%.1f"), slowest, slowest / play, play)
+
     def cell(name, key, fmt, scale=1.0):
         v = med(name, key)
         return "-" if v is None else fmt % (v * scale)
@@ -171,6 +193,15 @@ def main():
          lambda n: cell(n, "steady_allocations_per_frame", "%.4f")),
         ("1280x720 on the software rasteriser, 2 cores", ">= 60 fps",
          lambda n: cell(n, "software_fps", "%.1f fps")),
+        ("a crash's frame, drawn (2 cores, software)", "<= 1.5 x the steady median",
+         lambda n: against_play(n, "crash") + "; headless logic %s ms" % cell(
+             n, "crash_slowest_ms", "%.2f")),
+        ("lesson and question frames, drawn", "<= 1.5 x, >= 60 fps",
+         lambda n: against_play(n, "lesson") + "; headless logic %s ms" % cell(
+             n, "lesson_slowest_ms", "%.2f")),
+        ("a revived run's load and first frame, drawn", "<= 1.5 x the steady median",
+         lambda n: against_play(n, "newRun") + "; headless logic %s ms" % cell(
+             n, "new_run_slowest_ms", "%.2f")),
         ("launch to the interactive menu", "<= 3 x the bare window's first frame",
          lambda n: "%.1f x (%.3f s vs %.3f s; the very first launch %s s)" % (
              med(n, "launch_s") / med(n, "bare_launch_s"), med(n, "launch_s"),
@@ -190,6 +221,10 @@ def main():
         print("| %s | %s | %s |" % (what, goal, " | ".join(show(n) for n in names)))
     print("\nmedians of %d interleaved runs; load average %.1f to %.1f on %d cores" % (
         a.runs, min(load), max(load), os.cpu_count()))
+    for n in names:
+        drivers = sorted({r.get("renderer", "?") for r in results[n]})
+        print("%s: drawn rows on %s; the logic rows headless (no video driver)" % (
+            n, "; ".join(drivers)))
     for n in names:
         if med(n, "launch_main_ms") is not None:
             print("%s: the launch from main, by the game's log: %s ms = window %s, engine make-up %s, "

@@ -7,6 +7,7 @@
 #include "platform/ui.h"
 #include "shared/report_figures.h"
 #include "world/level/level_check.h"
+#include "world/level/level_library.h"
 
 namespace game {
 
@@ -36,6 +37,7 @@ bool AssembleEngine(engine::Engine& engine, EngineMakeup makeup) {
     const std::filesystem::path& cache = engine.config().cacheDir;
     engine.SetModule(std::make_unique<level::CheckedLevels>(
         cache.empty() ? std::filesystem::path() : cache / "levels", &engine.log()));
+    engine.SetModule(std::make_unique<level::LevelLibrary>());
     return true;
 }
 

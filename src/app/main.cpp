@@ -162,6 +162,9 @@ int main(int argc, char** argv) {
     const double sceneReady = engine::Window::ClockSeconds();
 
     game::FrameTimes updateMs, frameMs;
+    game::FrameKinds kinds;
+    game::FramePacer pacer(kPacedFrameSeconds);
+    bool lastLoaded = false;
     long long frames = 0;
     double last = engine::Window::ClockSeconds();
     while (!g_stop && !engine.QuitRequested() && (!cl.frames || frames < *cl.frames)) {
@@ -173,6 +176,7 @@ int main(int argc, char** argv) {
         float dt = cl.fixedDt ? *cl.fixedDt : static_cast<float>(frameStart - last);
         last = frameStart;
         if (!cl.fixedDt && frames == 0) dt = static_cast<float>(kPacedFrameSeconds);
+        const game::RunState before = game::RunStateOf(engine);
         engine.RunFrame(dt);
         const double updated = engine::Window::ClockSeconds();
         renderer.Render();
@@ -186,11 +190,14 @@ int main(int argc, char** argv) {
         ++frames;
         updateMs.Add((updated - frameStart) * 1000.0);
         frameMs.Add((shown - frameStart) * 1000.0);
+        const game::RunState after = game::RunStateOf(engine);
+        kinds.Add(game::KindOf(before, after, lastLoaded), (shown - frameStart) * 1000.0);
+        lastLoaded = after.loads != before.loads;
         // A fixed frame time runs as fast as it can (benchmarks, soak runs). Otherwise sleep
         // out the rest of a 60th of a second: with vsync the swap has already waited that long,
         // and without it (or where vsync is claimed but does not wait) the loop stays at 60.
         if (!cl.fixedDt) {
-            const double rest = frameStart + kPacedFrameSeconds - engine::Window::ClockSeconds();
+            const double rest = pacer.Rest(engine::Window::ClockSeconds());
             if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
         }
     }
@@ -211,6 +218,7 @@ int main(int argc, char** argv) {
         report.peakMemoryKb = game::PeakMemoryKb();
         report.warnings = engine.log().WarningCount();
         report.scene = engine.scenes().Current();
+        report.renderer = window ? rendererName : "headless";
         if (auto* figures = engine.module<game::ReportFigures>()) report.figures = figures->All();
         if (const game::GameManager* run = game::GameManager::Instance(engine)) {
             report.figures["score"] = run->score;
@@ -219,6 +227,7 @@ int main(int argc, char** argv) {
         // The figures above time the game's frame step; these include drawing and showing it.
         report.figures["slowestFrameWithRenderMs"] = frameMs.SlowestMs();
         report.figures["medianFrameWithRenderMs"] = frameMs.MedianMs();
+        kinds.AddFigures(report.figures);
         std::string error;
         if (!game::WriteReport(cl.report, report, error)) {
             std::fprintf(stderr, "game: %s\n", error.c_str());

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine.h"
+#include "run/game_manager.h"
+
 namespace game {
 
 void FrameTimes::Add(double ms) {
@@ -35,6 +38,40 @@ double FrameTimes::MedianMs() const {
         }
     }
     return slowest_;
+}
+
+double FramePacer::Rest(double now) {
+    if (deadline_ < 0.0 || now > deadline_ + period_) deadline_ = now;
+    deadline_ += period_;
+    return std::max(0.0, deadline_ - now);
+}
+
+FrameKind KindOf(const RunState& before, const RunState& after, bool afterLoad) {
+    if (after.loads != before.loads || afterLoad) return FrameKind::newRun;
+    if (before.running && after.dead) return FrameKind::crash;
+    if (before.dead && after.dead) return FrameKind::lesson;
+    if (before.running && after.running) return FrameKind::play;
+    return FrameKind::other;
+}
+
+RunState RunStateOf(engine::Engine& engine) {
+    RunState state;
+    if (const GameManager* run = GameManager::Instance(engine)) {
+        state.running = run->isGameStarted && !run->IsDead;
+        state.dead = run->IsDead;
+    }
+    state.loads = engine.scenes().LoadCount();
+    return state;
+}
+
+void FrameKinds::AddFigures(std::map<std::string, double>& figures) const {
+    static constexpr const char* kNames[] = {"play", "crash", "lesson", "newRun", "other"};
+    for (size_t i = 0; i < times_.size(); ++i) {
+        if (times_[i].Count() == 0) continue;
+        figures[std::string(kNames[i]) + "FrameMedianMs"] = times_[i].MedianMs();
+        figures[std::string(kNames[i]) + "FrameSlowestMs"] = times_[i].SlowestMs();
+        figures[std::string(kNames[i]) + "Frames"] = static_cast<double>(times_[i].Count());
+    }
 }
 
 long PeakMemoryKb() {
@@ -65,6 +102,7 @@ bool WriteReport(const std::filesystem::path& file, const RunReport& r, std::str
     j["peakMemoryKb"] = r.peakMemoryKb;
     j["warnings"] = r.warnings;
     j["scene"] = r.scene;
+    j["renderer"] = r.renderer;
     for (const auto& [name, value] : r.figures) j[name] = value;
     std::ofstream out(file);
     if (!out) {

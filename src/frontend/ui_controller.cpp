@@ -2,6 +2,7 @@
 
 #include "platform/anim.h"
 #include "platform/engine.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 #include "run/game_manager.h"
 
@@ -37,6 +38,14 @@ void UIController::VisitRefs(engine::RefVisitor& visit) {
 
 void UIController::OnCreate() {
     if (!instance(engine())) engine().SetInstance(*this);
+}
+
+void UIController::OnDestroy() {
+    HoldSceneBehindPanel(false);  // the next scene draws its own
+}
+
+void UIController::HoldSceneBehindPanel(bool hold) {
+    if (engine::Renderer* renderer = engine().module<engine::Renderer>()) renderer->HoldScene(hold);
 }
 
 void UIController::ShowPause() {
@@ -78,6 +87,7 @@ void UIController::ShowChallengePanel() {
 }
 
 void UIController::HideChallengePanel() {
+    HoldSceneBehindPanel(false);
     Fire(challengeAnimator, "hide");
 }
 
@@ -85,6 +95,8 @@ engine::Routine UIController::ShowEducationalContent() {
     int counter = 2;
     do {
         co_await engine::Seconds{0.9f};
+        // By now the panel is up and the crash has played out behind it.
+        HoldSceneBehindPanel(true);
         --counter;
         engine().log().Info(std::to_string(counter));
     } while (counter > 0);

@@ -45,8 +45,12 @@ public:
     void TextDevZUI(const std::string& DevString);
 
     engine::Routine ShowEducationalContent();
+    // While the lesson is up the run stands still behind its panel: the scene is shown as it was
+    // drawn rather than drawn again every frame, so the lesson draws as fast as play.
+    void HoldSceneBehindPanel(bool hold);
 
     void OnCreate() override;
+    void OnDestroy() override;
     void VisitRefs(engine::RefVisitor& visit) override;
     void RequireRefs(engine::RequiredRefs& need) override;
 };

@@ -212,6 +212,8 @@ struct PreferenceStore::Impl {
         return true;
     }
 
+    int together = 0;  // depth of WriteTogether calls
+
     void ReportWriteError() {
         if (reportedWriteError) return;
         reportedWriteError = true;
@@ -336,6 +338,23 @@ void PreferenceStore::SetInt(std::string_view key, int value) {
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     impl_->Write(key, kString, 0, value);
+}
+
+void PreferenceStore::WriteTogether(const std::function<void()>& writes) {
+    if (impl_->together > 0 || !Exec(impl_->db.get(), "BEGIN IMMEDIATE;", nullptr)) {
+        // Inside another batch, or the store would not start one: each write stands alone.
+        ++impl_->together;
+        writes();
+        --impl_->together;
+        return;
+    }
+    ++impl_->together;
+    writes();
+    --impl_->together;
+    if (!Exec(impl_->db.get(), "COMMIT;", nullptr)) {
+        impl_->ReportWriteError();
+        Exec(impl_->db.get(), "ROLLBACK;", nullptr);
+    }
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,10 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
     bool HasKey(std::string_view key) const;
+    // Runs `writes` (calls of the setters above) as one write to the disk: when it returns they
+    // are all on disk, at the cost of one wait for it rather than one each; a process killed on
+    // the way leaves none of them. Nested calls join the outer one.
+    void WriteTogether(const std::function<void()>& writes);
 
     // The file in use; empty for an in-memory store.
     const std::filesystem::path& file() const;

@@ -192,7 +192,9 @@ void Renderer::Render() {
     const StepBlends* blends = engine_.module<StepBlends>();
     std::vector<SceneItem>& items = items_;
     items.clear();
+    const bool held = holdScene_ && backend_->SceneKept(settings_);
     for (MeshRenderer* m : meshRenderers_) {
+        if (held) break;
         if (!m->visible || !m->mesh || m->mesh->Empty()) continue;
         const Transform& t = m->transform();
         const DrawnPlacement d = Drawn(blends, t, m->owner());
@@ -201,6 +203,7 @@ void Renderer::Render() {
     }
 
     FrameDescription frame;
+    frame.sceneHeld = held;
     frame.lighting = &CurrentLighting();
     frame.items = &items;
     if (const Camera* camera = CurrentCamera()) {

@@ -190,6 +190,12 @@ public:
     Vec2 ScreenSize() const;
 
     void SetInterfaceSource(InterfaceSource source) { interface_ = std::move(source); }
+    // While held, frames show the scene as it was last drawn rather than drawing it again, with
+    // the interface drawn fresh over it: for a stopped run under a lesson, where nothing moves
+    // that a pupil would miss behind the panel. The scene is drawn as ever once released, and
+    // while held whenever no picture of it fits (none drawn yet, the window resized).
+    void HoldScene(bool hold) { holdScene_ = hold; }
+    bool SceneHeld() const { return holdScene_; }
     // The light used while no SceneLighting is live.
     LightingSettings& defaultLighting() { return defaultLighting_; }
     const LightingSettings& CurrentLighting() const;
@@ -258,6 +264,7 @@ private:
     GraphicsQuality quality_ = GraphicsQuality::kHigh;
     LightingSettings defaultLighting_;
     InterfaceSource interface_;
+    bool holdScene_ = false;
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<Camera*> cameras_;
     std::vector<SceneLighting*> lightings_;

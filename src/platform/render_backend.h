@@ -29,6 +29,8 @@ struct FrameDescription {
     const LightingSettings* lighting = nullptr;
     const std::vector<SceneItem>* items = nullptr;
     const UiDrawList* ui = nullptr;
+    // Show the scene as the last frame drew it (Renderer::HoldScene); `items` is then empty.
+    bool sceneHeld = false;
 };
 
 class Renderer::Backend {
@@ -41,6 +43,9 @@ public:
     virtual void Draw(const FrameDescription& frame, const RenderSettings& settings,
                       RenderStats& stats) = 0;
     virtual bool ReadFrame(Bitmap& out) const = 0;
+    // Whether the scene as last drawn is still there to be shown again at these settings and
+    // the window's present size.
+    virtual bool SceneKept(const RenderSettings& settings) const = 0;
 };
 
 }  // namespace engine

@@ -410,6 +410,13 @@ private:
     bool SkyProgram(std::string& error);
     bool EnsureTargets(int width, int height, int sceneWidth, int sceneHeight, int samples,
                        int shadeSize, std::string& error);
+    bool SceneKept(const RenderSettings& settings) const override;
+    // Copies the drawn scene into the window (resolved first when multisampled), stretched when
+    // it was drawn smaller.
+    void ShowScene(int sceneWidth, int sceneHeight, int width, int height);
+    // The interface over the window's frame, and the frame kept when frames are kept.
+    void FinishFrame(const FrameDescription& frame, const RenderSettings& settings,
+                     RenderStats& stats, Vec2 size, int width, int height);
     void Evict();
     void BindInstances(int first) const;
     void DrawBatches(const std::vector<Batch>& batches, RenderStats& stats, bool countStats);
@@ -435,7 +442,8 @@ private:
     int maxSamples_ = 0;
     GlObject frameBuffer_, frameColor_, frameDepth_;
     GlObject resolveBuffer_, resolveColor_;
-    Bitmap kept_;  // the last finished frame, when frames are kept
+    Bitmap kept_;              // the last finished frame, when frames are kept
+    bool sceneDrawn_ = false;  // the scene targets hold a finished scene (HoldScene)
     int shadeSize_ = -1;
     GlObject shadeBuffer_, shadeTexture_;
 
@@ -522,6 +530,7 @@ bool GlBackend::EnsureTargets(int width, int height, int sceneWidth, int sceneHe
                               int shadeSize, std::string& error) {
     samples = std::clamp(samples <= 1 ? 0 : samples, 0, maxSamples_);
     auto release = [this] {
+        sceneDrawn_ = false;
         frameBuffer_.Reset();
         frameColor_.Reset();
         frameDepth_.Reset();
@@ -774,13 +783,13 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
     // menus' backdrop) is the sky alone, drawn straight into the window: neither needs the scene's
     // targets, shade map, multisampling or programs, so those are only made while a scene is on
     // screen.
-    const bool skyOnly = frame.hasCamera && (!frame.items || frame.items->empty());
+    const bool held = frame.sceneHeld && sceneDrawn_;
+    const bool skyOnly = frame.hasCamera && !held && (!frame.items || frame.items->empty());
     const bool scene = frame.hasCamera && !skyOnly;
     const float scale = scene ? std::clamp(settings.renderScale, 0.25f, 1.0f) : 1.0f;
     // No scene: no scene targets (the frame is cleared in the window and the interface drawn).
     const int sceneWidth = scene ? std::max(1, static_cast<int>(std::lround(width * scale))) : 0;
     const int sceneHeight = scene ? std::max(1, static_cast<int>(std::lround(height * scale))) : 0;
-    const bool scaled = sceneWidth != width || sceneHeight != height;
     std::string error;
     const int shadeSize = settings.shadeMapSize > 0 && scene && light.shadeStrength > 0.0f
                               ? std::clamp(settings.shadeMapSize, 256, 4096)
@@ -792,6 +801,12 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
         return;
     }
     if (frame_ % 120 == 0) Evict();
+    if (held && scene) {
+        // The scene as the last frame drew it; only the interface is new.
+        ShowScene(sceneWidth, sceneHeight, width, height);
+        FinishFrame(frame, settings, stats, size, width, height);
+        return;
+    }
 
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Mat4 view = Mat4::View(frame.cameraPosition, frame.cameraRotation);
@@ -987,21 +1002,8 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
             stats.sceneMs = MillisecondsSince(start);
         }
 
-        // ---- into the window: the scene (resolved first when multisampled; a blit cannot resolve
-        // and scale at once), stretched when drawn smaller ----
-        glDisable(GL_SCISSOR_TEST);
-        GLuint drawn = frameBuffer_.get();
-        if (samples_ > 0) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveBuffer_.get());
-            glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight,
-                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            drawn = resolveBuffer_.get();
-        }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                          scaled ? GL_LINEAR : GL_NEAREST);
+        sceneDrawn_ = true;
+        ShowScene(sceneWidth, sceneHeight, width, height);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
@@ -1017,11 +1019,34 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
             glFlush();
         }
     }
+    FinishFrame(frame, settings, stats, size, width, height);
+}
+
+void GlBackend::ShowScene(int sceneWidth, int sceneHeight, int width, int height) {
+    // A blit cannot resolve and scale at once: a multisampled scene is resolved first.
+    glDisable(GL_SCISSOR_TEST);
+    GLuint drawn = frameBuffer_.get();
+    if (samples_ > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveBuffer_.get());
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        drawn = resolveBuffer_.get();
+    }
+    const bool scaled = sceneWidth != width || sceneHeight != height;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      scaled ? GL_LINEAR : GL_NEAREST);
+}
+
+void GlBackend::FinishFrame(const FrameDescription& frame, const RenderSettings& settings,
+                            RenderStats& stats, Vec2 size, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
 
     // ---- 4. interface ----
-    start = Clock::now();
+    const auto start = std::chrono::steady_clock::now();
     if (frame.ui && !frame.ui->items.empty()) DrawInterface(*frame.ui, size, stats);
     if (settings.timePasses) {
         glFinish();
@@ -1034,6 +1059,20 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
         kept_ = Bitmap{};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
+}
+
+bool GlBackend::SceneKept(const RenderSettings& settings) const {
+    if (!sceneDrawn_) return false;
+    const Vec2 size = window_.DrawableSize();
+    const int width = std::max(1, static_cast<int>(size.x));
+    const int height = std::max(1, static_cast<int>(size.y));
+    const float scale = std::clamp(settings.renderScale, 0.25f, 1.0f);
+    const int samples =
+        std::clamp(settings.msaaSamples <= 1 ? 0 : settings.msaaSamples, 0, maxSamples_);
+    return width == width_ && height == height_ &&
+           std::max(1, static_cast<int>(std::lround(width * scale))) == sceneWidth_ &&
+           std::max(1, static_cast<int>(std::lround(height * scale))) == sceneHeight_ &&
+           samples == samples_;
 }
 
 void GlBackend::DrawInterface(const UiDrawList& list, Vec2 screen, RenderStats& stats) {

@@ -207,10 +207,14 @@ void GameManager::OnDeath() {
         AbsoluteDeath();
         return;
     }
-    setLives(deathCount);
+    // The run so far, stored in one write: a crash frame waits for the disk once, not four
+    // times, and a run cut off here never keeps its lives without its score.
     auto& prefs = engine().prefs();
-    prefs.SetInt(prefkeys::kScore, numbers::Truncate(score));
-    prefs.SetInt(prefkeys::kCoinScore, numbers::Truncate(coinScore));
+    prefs.WriteTogether([&] {
+        setLives(deathCount);
+        prefs.SetInt(prefkeys::kScore, numbers::Truncate(score));
+        prefs.SetInt(prefkeys::kCoinScore, numbers::Truncate(coinScore));
+    });
     Fire(gameCanvas, "Hide");
     SetActive(pauseButton, false);
     SetScrolling(false);

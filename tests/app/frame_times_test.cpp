@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -37,6 +39,61 @@ TEST(FrameTimesTest, MedianWithinOnePercentAndSlowestExact) {
         EXPECT_NEAR(times.MedianMs(), median, median * 0.01 + 0.001) << c.name;
     }
     EXPECT_EQ(game::FrameTimes().MedianMs(), 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// A paced loop woken late now and then still shows N frames in N periods.
+TEST(FramePacerTest, OversleepIsMadeUpAndALongStallStartsAfresh) {
+    constexpr double kPeriod = 1.0 / 60.0;
+    game::FramePacer pacer(kPeriod);
+    double now = 0.0;
+    for (int frame = 0; frame < 600; ++frame) {
+        now += 0.004;  // the frame's own work
+        const double rest = pacer.Rest(now);
+        EXPECT_GE(rest, 0.0);
+        // The system wakes the loop 3 ms late every time it sleeps.
+        now += rest > 0.0 ? rest + 0.003 : 0.0;
+    }
+    // Sleeping out each frame from its own start would take 600 x (1/60 + 3 ms) = 11.8 s.
+    EXPECT_NEAR(now, 600 * kPeriod, 0.01);
+
+    // A stall of a second is not made up by a burst of unpaced frames.
+    now += 1.0;
+    EXPECT_NEAR(pacer.Rest(now), kPeriod, 1e-9);
+}
+
+TEST(FrameKindTest, EachFrameOfARunIsNamedForWhatItShowed) {
+    using game::FrameKind;
+    const game::RunState ready{false, false, 1}, running{true, false, 1}, dead{false, true, 1},
+        reloaded{false, false, 2};
+    struct Case {
+        const char* name;
+        game::RunState before, after;
+        bool afterLoad;
+        FrameKind kind;
+    };
+    const Case cases[] = {
+        {"play", running, running, false, FrameKind::play},
+        {"the crash", running, dead, false, FrameKind::crash},
+        {"the lesson and question", dead, dead, false, FrameKind::lesson},
+        {"the frame that loads the revived run", dead, reloaded, false, FrameKind::newRun},
+        {"the new run's first frame", reloaded, reloaded, true, FrameKind::newRun},
+        {"the countdown before a run", ready, ready, false, FrameKind::other},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(game::KindOf(c.before, c.after, c.afterLoad), c.kind) << c.name;
+
+    game::FrameKinds kinds;
+    kinds.Add(FrameKind::lesson, 20.0);
+    kinds.Add(FrameKind::lesson, 10.0);
+    std::map<std::string, double> figures;
+    kinds.AddFigures(figures);
+    EXPECT_EQ(figures.at("lessonFrameSlowestMs"), 20.0);
+    EXPECT_EQ(figures.at("lessonFrames"), 2.0);
+    EXPECT_EQ(figures.count("crashFrameSlowestMs"), 0u);
 }
 
 }  // namespace

@@ -87,6 +87,41 @@ TEST(PreferenceStoreTest, AWriteSurvivesAKillThatFollowsIt) {
     }
 }
 
+// A crash stores its run in several keys at once: killed inside the batch, none of them is
+// there; killed after it, all of them are. Reads inside the batch see its writes.
+TEST(PreferenceStoreTest, WritesMadeTogetherLandTogether) {
+    TempDir dir;
+    const fs::path file = dir.path() / "p.sqlite";
+    for (const bool killedInside : {true, false}) {
+        SCOPED_TRACE(killedInside ? "killed inside the batch" : "killed after it");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::Log log;
+            log.SetEcho(false);
+            auto store = PreferenceStore::Open(file, log);
+            store->WriteTogether([&] {
+                store->SetInt("Revival", 2);
+                store->WriteTogether([&] { store->SetInt("score", 260); });  // joins the batch
+                store->SetString("logintype", store->GetInt("score") == 260 ? "user" : "wrong");
+                if (killedInside) kill(getpid(), SIGKILL);
+            });
+            kill(getpid(), SIGKILL);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        engine::Log log;
+        log.SetEcho(false);
+        auto store = PreferenceStore::Open(file, log);
+        EXPECT_EQ(store->HasKey("Revival"), !killedInside);
+        EXPECT_EQ(store->HasKey("score"), !killedInside);
+        EXPECT_EQ(store->GetString("logintype"), killedInside ? "" : "user");
+        EXPECT_EQ(log.WarningCount(), 0);
+    }
+}
+
 TEST(PreferenceStoreTest, CorruptFileIsKeptAsideReportedOnceAndReplaced) {
     TempDir dir;
     const fs::path file = dir.path() / "p.sqlite";

@@ -528,3 +528,36 @@ TEST_P(RadialFillTest, CoversItsShareClockwiseFromTheTop) {
 INSTANTIATE_TEST_SUITE_P(Fills, RadialFillTest, ::testing::Values(0.0f, 0.25f, 0.5f, 0.6f, 1.0f));
 
 }  // namespace
+
+namespace {
+
+// A lesson over a stopped run: the scene is shown as it was last drawn, whatever moves in it,
+// while the interface over it is drawn afresh each frame; released, the scene is drawn again.
+TEST_F(InterfaceTest, AHeldSceneShowsAsLastDrawnUnderAFreshInterface) {
+    MeshRenderer* box = nullptr;
+    Load([&](engine::Engine& e) {
+        AddCamera(e.world(), {0, 0, -5});
+        box = &AddBox(e.world(), {0, 0, 0}, {2, 2, 2}, Color::Hex(0xff2020));
+    });
+    const int cx = kWidth / 2 - 5, cy = kHeight / 2 - 5;
+    ASSERT_TRUE(Reddish(Draw().Mean(cx, cy, 10, 10)));
+
+    renderer().HoldScene(true);
+    box->transform().localPosition = {50, 0, 0};  // out of sight, if the scene were drawn
+    Quad({0, 0, 40, 40}, Color::Hex(0x2040ff));
+    Frame f = Draw();
+    EXPECT_TRUE(Reddish(f.Mean(cx, cy, 10, 10))) << "the scene as it was";
+    EXPECT_EQ(f.CountNear(5, 5, 30, 30, {32, 64, 255}, 12), 30 * 30) << "the new interface";
+    EXPECT_EQ(renderer().stats().drawCalls, 0) << "nothing of the scene drawn";
+
+    list_.items.clear();
+    f = Draw();
+    EXPECT_EQ(f.CountNear(5, 5, 30, 30, {32, 64, 255}, 12), 0)
+        << "an interface gone leaves the held scene, not its own last picture";
+    EXPECT_TRUE(Reddish(f.Mean(cx, cy, 10, 10)));
+
+    renderer().HoldScene(false);
+    EXPECT_FALSE(Reddish(Draw().Mean(cx, cy, 10, 10))) << "drawn again, where the box is now";
+}
+
+}  // namespace

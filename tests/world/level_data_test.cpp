@@ -11,6 +11,8 @@
 #include <set>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "platform/anim.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -664,6 +666,68 @@ TEST_F(HeroOnGroundTest, JumpAndSlideObstaclesAreClearedOnlyByJumpingAndSliding)
         t.StepSeconds(34.0f / c.speed);
         EXPECT_EQ(r.crashed, c.crash) << "lane " << c.lane + 1 << " speed " << c.speed;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every mesh the level's objects draw, in the order of the object tree.
+std::vector<const engine::Mesh*> MeshesOf(const game::LevelWorld& world) {
+    std::vector<const engine::Mesh*> out;
+    for (const engine::MeshRenderer* r :
+         world.templates->GetAllInChildren<engine::MeshRenderer>(true))
+        out.push_back(r->mesh.get());
+    for (const engine::MeshRenderer* r :
+         world.scenery->owner().GetAllInChildren<engine::MeshRenderer>(true))
+        out.push_back(r->mesh.get());
+    return out;
+}
+
+// A revival loads the level scene again: the objects are new, but the meshes (and so what the
+// renderer uploaded) are the first load's. Another level in between, or a changed file, builds
+// its own.
+TEST(LevelLibraryTest, ARevivalDrawsTheMeshesTheFirstLoadBuilt) {
+    const std::filesystem::path content =
+        std::filesystem::temp_directory_path() / ("level-library-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(content / "levels");
+    for (const char* name : {"beach-level", "city-level"})
+        std::filesystem::copy_file(ContentLevel(name),
+                                   content / "levels" / (std::string(name) + ".json"),
+                                   std::filesystem::copy_options::overwrite_existing);
+    testing_support::TestEngineOptions options;
+    options.contentDir = content;
+    testing_support::TestEngine t(options);
+    game::LevelWorld world;
+    auto load = [&](const std::string& scene) {
+        t.LoadScene(scene, [&](engine::Engine& e) {
+            e.world().Create("Camera").tag = "MainCamera";
+            world = game::BuildLevelWorld(e, scene, nullptr);
+        });
+        EXPECT_TRUE(world.ok()) << world.error;
+        return MeshesOf(world);
+    };
+
+    const std::vector<const engine::Mesh*> first = load("beach-level");
+    ASSERT_GT(first.size(), 50u);
+    const std::vector<const engine::Mesh*> again = load("beach-level");
+    EXPECT_EQ(again, first) << "the same meshes, object for object";
+
+    const std::vector<const engine::Mesh*> city = load("city-level");
+    const std::vector<const engine::Mesh*> back = load("beach-level");
+    ASSERT_EQ(back.size(), first.size());
+    EXPECT_EQ(std::find(back.begin(), back.end(), first[0]), back.end())
+        << "a level built after another builds its meshes anew";
+
+    // A file edited between two loads is read again, and what it says now is built.
+    std::string text = ReadFile(content / "levels" / "beach-level.json");
+    const size_t at = text.find('{');
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + 1, "\"apronLength\": 45,");  // a longer apron than the default
+    std::ofstream(content / "levels" / "beach-level.json", std::ios::trunc) << text;
+    const std::vector<const engine::Mesh*> edited = load("beach-level");
+    EXPECT_EQ(std::find(edited.begin(), edited.end(), back[0]), edited.end());
+    std::filesystem::remove_all(content);
 }
 
 }  // namespace

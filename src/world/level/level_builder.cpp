@@ -21,6 +21,7 @@
 #include "run/player_motor.h"
 #include "world/coins.h"
 #include "world/level/level_check.h"
+#include "world/level/level_library.h"
 #include "world/level/level_reader.h"
 #include "world/level_generator.h"
 #include "world/scenery.h"
@@ -210,7 +211,9 @@ using level::Role;
 // Builds the objects of one level, sharing meshes between equal parts and uses of a prop.
 class Builder {
 public:
-    Builder(engine::Engine& engine, const level::LevelData& d) : world_(engine.world()), d_(d) {}
+    // `memo` holds the meshes of an earlier build of the same data, or records this one's.
+    Builder(engine::Engine& engine, const level::LevelData& d, level::MeshMemo& memo)
+        : world_(engine.world()), d_(d), memo_(memo) {}
 
     LevelWorld Build(engine::Ref<PlayerMotor> motor) {
         LevelWorld out;
@@ -244,15 +247,18 @@ public:
 private:
     // ---- meshes ----
     SharedMesh PropMesh(const std::string& name) {
-        const auto cached = propMeshes_.find(name);
-        if (cached != propMeshes_.end()) return cached->second;
-        MeshBuilder b;
-        const auto found = d_.props.find(name);
-        if (found != d_.props.end())
-            for (const Part& p : found->second.parts) AddPart(b, p);
-        SharedMesh mesh = b.Share();
-        propMeshes_[name] = mesh;
-        return mesh;
+        return memo_.Named("prop " + name, [&] {
+            MeshBuilder b;
+            const auto found = d_.props.find(name);
+            if (found != d_.props.end())
+                for (const Part& p : found->second.parts) AddPart(b, p);
+            return b.Share();
+        });
+    }
+
+    // A builder's mesh to share, or none when it holds nothing.
+    static SharedMesh SharedOrNone(const MeshBuilder& b) {
+        return b.mesh().Empty() ? nullptr : b.Share();
     }
 
     static void AddPart(MeshBuilder& b, const Part& p) {
@@ -275,10 +281,10 @@ private:
     }
 
     static void AddLook(engine::World& world, SceneObject& parent, const char* name,
-                        const MeshBuilder& b, bool shade) {
-        if (b.mesh().Empty()) return;
+                        SharedMesh mesh, bool shade) {
+        if (!mesh) return;
         SceneObject& o = Child(world, name, parent);
-        engine::MeshRenderer& r = o.Add<engine::MeshRenderer>(b.Share());
+        engine::MeshRenderer& r = o.Add<engine::MeshRenderer>(std::move(mesh));
         r.castsShade = shade;
     }
 
@@ -304,21 +310,32 @@ private:
         c->isTrigger = p.role == Role::kTrigger;
     }
 
-    // Looks, colliders and movers of a template's parts and props.
+    // Looks, colliders and movers of a template's parts and props; `ground`, a segment whose
+    // lane ground joins the flat look.
     void AddParts(SceneObject& root, const std::vector<Part>& parts,
-                  const std::vector<level::PropUse>& props, MeshBuilder* ground = nullptr) {
-        MeshBuilder look, flat;
-        if (ground) flat = *ground;
+                  const std::vector<level::PropUse>& props,
+                  const level::SegmentTemplate* ground = nullptr) {
+        // The still looks: one mesh that casts shade and one that does not.
+        SharedMesh look = memo_.Next([&] {
+            MeshBuilder b;
+            for (const Part& p : parts)
+                if (p.role != Role::kTrigger && p.castsShade) AddPart(b, p);
+            for (const level::PropUse& u : props)
+                if (u.mover.kind == level::Mover::Kind::kNone) AddProp(b, u);
+            return SharedOrNone(b);
+        });
+        SharedMesh flat = memo_.Next([&] {
+            MeshBuilder b = ground ? GroundLook(*ground) : MeshBuilder();
+            for (const Part& p : parts)
+                if (p.role != Role::kTrigger && !p.castsShade) AddPart(b, p);
+            return SharedOrNone(b);
+        });
         for (size_t i = 0; i < parts.size(); ++i) {
             const Part& p = parts[i];
-            if (p.role != Role::kTrigger) AddPart(p.castsShade ? look : flat, p);
             if (p.role != Role::kNone) AddCollider(root, p, "collider " + std::to_string(i));
         }
         for (const level::PropUse& u : props) {
-            if (u.mover.kind == level::Mover::Kind::kNone) {
-                AddProp(look, u);
-                continue;
-            }
+            if (u.mover.kind == level::Mover::Kind::kNone) continue;
             SceneObject& o = Child(world_, u.prop, root, u.position, Quat::Euler(u.rotation));
             o.transform.localScale = Vec3::One() * u.scale;
             o.Add<engine::MeshRenderer>(PropMesh(u.prop));
@@ -341,8 +358,8 @@ private:
                     break;
             }
         }
-        AddLook(world_, root, "look", look, true);
-        AddLook(world_, root, "ground look", flat, false);
+        AddLook(world_, root, "look", std::move(look), true);
+        AddLook(world_, root, "ground look", std::move(flat), false);
     }
 
     // ---- pieces ----
@@ -388,8 +405,7 @@ private:
     }
 
     SharedMesh CoinMesh() {
-        if (!coinMesh_) coinMesh_ = engine::Share(level::CoinDisc());
-        return coinMesh_;
+        return memo_.Named("coin", [] { return engine::Share(level::CoinDisc()); });
     }
 
     void BuildCoins(SceneObject& piece, const level::CoinGroup& g) {
@@ -442,9 +458,11 @@ private:
         body.tag = "Obstacle";
         body.Add<engine::Animator>(ChargerDefinition(c));
         SceneObject& model = Child(world_, "model", body);
-        MeshBuilder look;
-        for (const Part& p : c.body) AddPart(look, p);
-        model.Add<engine::MeshRenderer>(look.Share());
+        model.Add<engine::MeshRenderer>(memo_.Next([&] {
+            MeshBuilder look;
+            for (const Part& p : c.body) AddPart(look, p);
+            return look.Share();
+        }));
         engine::BoxCollider& solid = body.Add<engine::BoxCollider>();
         solid.centre = c.collider.centre;
         solid.size = c.collider.size;
@@ -517,14 +535,14 @@ private:
     }
 
     SharedMesh MarkerMesh(int kind) {
-        const auto found = markers_.find(kind);
-        if (found != markers_.end()) return found->second;
-        static const std::uint32_t colours[] = {0x40c040, 0xc04040, 0xe0c040, 0x4080e0, 0xc06040,
-                                                0x803030, 0xa04090, 0xff6000, 0xffd000};
-        const std::uint32_t c = kind >= 0 && kind < level::kPieceKinds ? colours[kind] : 0xffffff;
-        SharedMesh m = engine::Share(shapes::Box({0.6f, 0.1f, 0.6f}, {Color::Hex(c, 0.6f)}));
-        markers_[kind] = m;
-        return m;
+        return memo_.Named("marker " + std::to_string(kind), [kind] {
+            static const std::uint32_t colours[] = {0x40c040, 0xc04040, 0xe0c040,
+                                                    0x4080e0, 0xc06040, 0x803030,
+                                                    0xa04090, 0xff6000, 0xffd000};
+            const std::uint32_t c =
+                kind >= 0 && kind < level::kPieceKinds ? colours[kind] : 0xffffff;
+            return engine::Share(shapes::Box({0.6f, 0.1f, 0.6f}, {Color::Hex(c, 0.6f)}));
+        });
     }
 
     Segment& BuildSegment(SceneObject& templates, const level::SegmentTemplate& s,
@@ -548,8 +566,7 @@ private:
         SceneObject& groundRoot = Child(world_, "ground", root);
         for (size_t i = 0; i < ground.size(); ++i)
             AddCollider(groundRoot, ground[i], "ground " + std::to_string(i));
-        MeshBuilder groundLook = GroundLook(s);
-        AddParts(root, s.parts, s.props, &groundLook);
+        AddParts(root, s.parts, s.props, &s);
 
         for (size_t i = 0; i < s.placeholders.size(); ++i) {
             const level::Placeholder& p = s.placeholders[i];
@@ -594,7 +611,8 @@ private:
         const std::vector<Part> ground = level::GroundColliders(apron, d_.ground);
         for (size_t i = 0; i < ground.size(); ++i)
             AddCollider(root, ground[i], "ground " + std::to_string(i));
-        AddLook(world_, root, "ground look", GroundLook(apron), false);
+        AddLook(world_, root, "ground look",
+                memo_.Next([&] { return SharedOrNone(GroundLook(apron)); }), false);
     }
 
     GlacierSpawner& BuildScenery(engine::Ref<PlayerMotor> motor) {
@@ -618,9 +636,7 @@ private:
 
     engine::World& world_;
     const level::LevelData& d_;
-    std::map<std::string, SharedMesh> propMeshes_;
-    std::map<int, SharedMesh> markers_;
-    SharedMesh coinMesh_;
+    level::MeshMemo& memo_;
     std::shared_ptr<const engine::AnimatorDefinition> coinDefinition_;
 };
 
@@ -628,7 +644,9 @@ private:
 
 LevelWorld BuildLevelWorld(engine::Engine& engine, const level::LevelData& data,
                            engine::Ref<PlayerMotor> motor) {
-    return Builder(engine, data).Build(std::move(motor));
+    level::MeshMemo memo;
+    memo.BeginBuild();
+    return Builder(engine, data, memo).Build(std::move(motor));
 }
 
 LevelWorld BuildLevelWorld(engine::Engine& engine, const std::string& sceneName,
@@ -641,7 +659,16 @@ LevelWorld BuildLevelWorld(engine::Engine& engine, const std::string& sceneName,
         engine.log().Warning(out.error);
         return out;
     }
-    level::ParsedLevel parsed = level::ParseLevelData(*text, "content/" + path + ".json");
+    const std::string file = "content/" + path + ".json";
+    // The level built last, again (a revival): nothing to read, check or mesh.
+    level::LevelLibrary* library = level::LevelLibrary::Of(engine);
+    if (level::LevelLibrary::Entry* kept = library ? library->Find(file, *text) : nullptr) {
+        kept->meshes.BeginBuild();
+        LevelWorld out = Builder(engine, kept->data, kept->meshes).Build(std::move(motor));
+        if (out.ok()) kept->meshes.EndBuild();
+        return out;
+    }
+    level::ParsedLevel parsed = level::ParseLevelData(*text, file);
     if (!parsed.errors.empty()) {
         out.error = parsed.errors.front();
         for (const std::string& e : parsed.errors) engine.log().Warning(e);
@@ -657,7 +684,12 @@ LevelWorld BuildLevelWorld(engine::Engine& engine, const std::string& sceneName,
         for (const std::string& e : problems) engine.log().Warning(e);
         return out;
     }
-    return BuildLevelWorld(engine, parsed.data, std::move(motor));
+    if (!library) return BuildLevelWorld(engine, parsed.data, std::move(motor));
+    level::LevelLibrary::Entry& entry = library->Keep(file, *text, std::move(parsed.data));
+    entry.meshes.BeginBuild();
+    LevelWorld built = Builder(engine, entry.data, entry.meshes).Build(std::move(motor));
+    if (built.ok()) entry.meshes.EndBuild();
+    return built;
 }
 
 }  // namespace game
