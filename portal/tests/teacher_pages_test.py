@@ -17,8 +17,8 @@ import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.by import By
-from selenium.webdriver.support import expected_conditions
 from selenium.webdriver.support.ui import WebDriverWait
 
 SERVER = os.environ["PORTAL_SERVER_BIN"]
@@ -112,7 +112,17 @@ class TeacherPagesTest(unittest.TestCase):
         """Clicks something that loads a new page, and waits for it."""
         page = self.browser.find_element(By.TAG_NAME, "html")
         element.click()
-        WebDriverWait(self.browser, 10).until(expected_conditions.staleness_of(page))
+
+        # The old page is gone once its root can no longer be asked about. Chromium may answer
+        # the question with an inspector error instead of a stale element while it swaps pages.
+        def left(_):
+            try:
+                page.is_enabled()
+                return False
+            except WebDriverException:  # StaleElementReferenceException among them
+                return True
+
+        WebDriverWait(self.browser, 10).until(left)
 
     def follow(self, link_text):
         self.click_and_wait(self.browser.find_element(By.LINK_TEXT, link_text))
