@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "admin.h"
 #include "https_client.h"
@@ -177,6 +179,23 @@ TEST_P(AdminTest, ExportsTheSchoolsScoresAsCsv) {
     text << in.rdbuf();
     EXPECT_NE(text.str().find("460"), std::string::npos);
     EXPECT_EQ(admin({"export-scores", "Nowhere"}), 1);
+}
+
+TEST_P(AdminTest, AnExportHoldsItsOwnSchoolOnly) {
+    school_with_class();
+    ASSERT_EQ(admin({"create-school", "Riverside", "mr.r"}), 0);
+    ASSERT_EQ(admin({"add-class", "Riverside", "9Z"}), 0);
+    ASSERT_EQ(admin({"add-pupil", "Hillside", "5B", "ana"}), 0);
+    ASSERT_EQ(admin({"add-pupil", "Riverside", "9Z", "carl"}), 0);
+    store_->add_score(Score{store_->find_user("ana")->id, 1, 300, 0, 300}, 1);
+    store_->add_score(Score{store_->find_user("carl")->id, 1, 100, 0, 100}, 1);
+    for (const auto& [school, own, other] :
+         {std::tuple{"Riverside", "9Z,carl,", "ana"}, std::tuple{"Hillside", "5B,ana,", "carl"}}) {
+        ASSERT_EQ(admin({"export-scores", school}), 0) << err_;
+        EXPECT_EQ(std::count(out_.begin(), out_.end(), '\n'), 2) << out_;
+        EXPECT_NE(out_.find(own), std::string::npos) << out_;
+        EXPECT_EQ(out_.find(other), std::string::npos) << out_;
+    }
 }
 
 TEST_P(AdminTest, UnknownCommandsShowTheUsage) {
