@@ -25,6 +25,14 @@ add_test(NAME logo_and_tutorial_art_selftest
     COMMAND ${PYTHON3} -m unittest discover -s tools/logo -p "test_*.py"
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 
+# The folders of src/ include one another only as the layering allows (README, "Architecture").
+add_test(NAME source_layers_hold
+    COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/layers/check_layers.py
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+add_test(NAME source_layers_selftest
+    COMMAND ${PYTHON3} -m unittest discover -s tools/layers -p "test_*.py"
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+
 # The challenge content: all twenty files, their pictures, and a broken fixture refused.
 add_test(NAME challenge_content_check
     COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/check_content.py
@@ -40,9 +48,21 @@ add_test(NAME challenge_slides_selftest
     COMMAND ${PYTHON3} -m unittest discover -s tools/slides -p "test_*.py"
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 
+# The levels' scene names, as the game lists them (src/shared/levels.h).
+file(STRINGS ${CMAKE_SOURCE_DIR}/src/shared/levels.h _level_lines REGEX "^    {[0-9]+, \"[a-z]+-level\"")
+set(GAME_LEVEL_SCENES)
+foreach(_line ${_level_lines})
+    string(REGEX MATCH "\"([a-z]+-level)\"" _ "${_line}")
+    list(APPEND GAME_LEVEL_SCENES ${CMAKE_MATCH_1})
+endforeach()
+list(LENGTH GAME_LEVEL_SCENES _level_count)
+if(_level_count LESS 1)
+    message(FATAL_ERROR "src/shared/levels.h names no level scene")
+endif()
+
 # Seeded whole runs: each level's demo-player run pinned to its score, coins, segments and
 # crashes (tests/fixtures/seeded_runs.json; tools/seeded_runs.py --print shows new figures).
-foreach(level arctic-level beach-level city-level home-level)
+foreach(level ${GAME_LEVEL_SCENES})
     add_test(NAME seeded_run_${level}
         COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/seeded_runs.py --game $<TARGET_FILE:game>
                 --check --level ${level}
@@ -75,7 +95,7 @@ target_link_libraries(portal_client_tests PRIVATE PkgConfig::HTTPLIB portal_test
 # The full suite's soak: the demo player through every level for ten game minutes each, in the
 # sanitizer build (scripts/test --full turns GAME_SOAK on).
 if(GAME_SOAK)
-    foreach(level arctic-level beach-level city-level home-level)
+    foreach(level ${GAME_LEVEL_SCENES})
         add_test(NAME soak_${level}
             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sanitizers/soak.sh $<TARGET_FILE:game> ${level} 10)
         set_tests_properties(soak_${level} PROPERTIES LABELS soak TIMEOUT 900)

@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "run/game_manager.h"
+#include "shared/levels.h"
 #include "shared/object_pool.h"
 #include "shared/pref_keys.h"
 
@@ -52,7 +53,7 @@ void AnswerController::VisitRefs(engine::RefVisitor& visit) {
 }
 
 int AnswerController::ContentLevel(int levelID) {
-    return (levelID >= 2 && levelID <= 4) ? levelID : 1;
+    return levels::Numbered(levelID) ? levelID : 1;
 }
 
 std::string AnswerController::LanguageSuffix(const std::string& code) {

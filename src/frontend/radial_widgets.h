@@ -17,7 +17,6 @@ public:
     const float maxValue = 2.0f;
     const float minValue = 0.0f;
 
-    float CurrentValue() const { return currentValue; }
     void SetCurrentValue(float v);
 
     void OnFirstFrame() override { SetCurrentValue(0.0f); }

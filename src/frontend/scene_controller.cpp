@@ -3,23 +3,14 @@
 #include "localisation/localisation_manager.h"
 #include "platform/engine.h"
 #include "platform/http.h"
+#include "shared/levels.h"
 #include "shared/pref_keys.h"
 
 namespace game {
 
 const char* scenes::LevelScene(int level) {
-    switch (level) {
-        case 1:
-            return kArctic;
-        case 2:
-            return kBeach;
-        case 3:
-            return kCity;
-        case 4:
-            return kHome;
-        default:
-            return nullptr;
-    }
+    const levels::Level* found = levels::Numbered(level);
+    return found ? found->scene.data() : nullptr;
 }
 
 void SceneController::LoadLevel(int level, bool fresh) {

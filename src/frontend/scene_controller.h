@@ -13,11 +13,7 @@ inline constexpr const char* kLanguageSelect = "languageSelect";
 inline constexpr const char* kLogin = "login";
 inline constexpr const char* kMenu = "menu";
 inline constexpr const char* kLeaderboard = "leaderboard";
-inline constexpr const char* kArctic = "arctic-level";
-inline constexpr const char* kBeach = "beach-level";
-inline constexpr const char* kCity = "city-level";
-inline constexpr const char* kHome = "home-level";
-// Scene name of level 1..4; nullptr for any other number.
+// Scene name of a level by its number (shared/levels.h); nullptr for any other number.
 const char* LevelScene(int level);
 }  // namespace scenes
 

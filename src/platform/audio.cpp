@@ -369,8 +369,7 @@ AudioManager& AudioManager::Install(Engine& engine, AudioSettings settings) {
 }
 
 AudioManager& AudioManager::Of(Engine& engine) {
-    if (AudioManager* existing = engine.module<AudioManager>()) return *existing;
-    Engine::MissingModule("AudioManager");
+    return engine.require<AudioManager>();
 }
 
 AudioManager::AudioManager(PassKey, Engine& engine, AudioSettings settings)

@@ -31,6 +31,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/assert.h"
 #include "platform/math.h"
 #include "platform/routine.h"
 #include "platform/walk_list.h"
@@ -52,7 +53,6 @@ public:
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() = default;
 
-    bool IsAlive() const { return life_ != nullptr; }
     std::weak_ptr<char> LifeToken() const { return life_; }
 
 protected:
@@ -80,8 +80,12 @@ public:
     Ref(T& target) { Set(&target); }
 
     T* get() const { return (ptr_ && !life_.expired()) ? ptr_ : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const {
+        T* target = get();
+        ENGINE_ASSERT(target, "a safe reference used while empty (never set, or its object gone)");
+        return target;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
@@ -395,14 +399,12 @@ public:
     void ForEachObject(const std::function<void(SceneObject&)>& visit,
                        bool includeInactive = true) const;
     const std::vector<SceneObject*>& Roots() const { return roots_; }
-    int ObjectCount() const { return liveObjects_; }
     // Objects made so far (never goes down): a lookup made by name stays good while it is equal.
     std::uint64_t ObjectsMade() const { return objectsMade_; }
 
     // ---- used by the engine's loop and scene loader ----
     void BeginBuild() { ++building_; }
     void EndBuild();
-    bool IsBuilding() const { return building_ > 0; }
     void FlushCreations();
     void RunFirstFrames();
     void RunPhysicsSteps();
@@ -432,7 +434,6 @@ private:
     void ApplyActivityChanges(const std::vector<SceneObject*>& changed);
     void SetParent(SceneObject& object, SceneObject* parent, bool keepWorld);
     void UpdateHierarchyFlags(SceneObject& object, std::vector<SceneObject*>& changed);
-    void DestroyTree(SceneObject& object);
     void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) const;
     void ReportError(const Behaviour* b, const char* what);
     // Lists of changed objects, one per level of nested activation, kept so that switching

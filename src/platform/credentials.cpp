@@ -12,6 +12,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
@@ -109,17 +110,11 @@ struct CredentialStore::Impl {
             std::filesystem::remove(pendingFile, ec);
             return;
         }
-        std::filesystem::path next = pendingFile;
-        next += ".new";
-        bool ok = false;
-        {
-            std::ofstream out(next, std::ios::trunc);
-            for (const std::string& key : pending) out << key << "\n";
-            out.flush();
-            ok = static_cast<bool>(out);
-        }
-        if (ok) std::filesystem::rename(next, pendingFile, ec);
-        if ((!ok || ec) && !warnedPending) {
+        std::string text, problem;
+        for (const std::string& key : pending) text += key + "\n";
+        // Two games at once never write through the same temporary file.
+        const bool ok = ReplaceFile(pendingFile, {text}, {.durable = true, .mode = 0600}, problem);
+        if (!ok && !warnedPending) {
             warnedPending = true;
             log.Warning(
                 "The list of portal sessions to remove from the secret service cannot be "

@@ -1,7 +1,12 @@
 #include "platform/engine.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include "platform/assert.h"
 
 namespace engine {
 
@@ -54,11 +59,21 @@ void Engine::SyncRoutineClock() {
 }
 
 void Engine::MissingModule(const char* name) {
-    std::fprintf(stderr,
-                 "engine: the %s module is missing; the engine was made without its modules "
-                 "(the game's make-up makes them all at start-up)\n",
-                 name);
-    std::abort();
+    const std::string sentence = std::string("the ") + name +
+                                 " module is missing; the engine was made without its modules "
+                                 "(the game's make-up makes them all at start-up)";
+    AssertFailed(sentence.c_str(), "module present", __FILE__, __LINE__);
+}
+
+void Engine::MissingModule(const std::type_info& type) {
+    // The class's own name, without its namespaces: "AudioManager".
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    if (const size_t colons = name.rfind("::"); colons != std::string::npos)
+        name = name.substr(colons + 2);
+    MissingModule(name.c_str());
 }
 
 bool Engine::Start(std::string_view scene) {

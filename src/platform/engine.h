@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -105,8 +106,13 @@ public:
     T* module() const;
     template <class T>
     T& SetModule(std::unique_ptr<T> m);
+    // The module that the caller cannot work without: an engine made without it is a wiring
+    // fault, reported through the assertion hook with the module's name.
+    template <class T>
+    T& require() const;
     // A module the engine lacks where one is needed is a wiring fault: this says which and stops.
     [[noreturn]] static void MissingModule(const char* name);
+    [[noreturn]] static void MissingModule(const std::type_info& type);
 
     // The game's single-instance behaviours (the run manager, the track generator, the touch
     // input, ...), one per class: a behaviour registers itself when it is created and the entry
@@ -155,6 +161,13 @@ T* Engine::module() const {
     for (const auto& m : modules_)
         if (auto* h = dynamic_cast<ModuleHolder<T>*>(m.get())) return h->value.get();
     return nullptr;
+}
+
+template <class T>
+T& Engine::require() const {
+    T* found = module<T>();
+    if (!found) MissingModule(typeid(T));
+    return *found;
 }
 
 template <class T>

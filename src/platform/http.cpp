@@ -122,8 +122,7 @@ HttpClient& HttpClient::Install(Engine& engine, std::unique_ptr<HttpClient> made
 }
 
 HttpClient& HttpClient::Of(Engine& engine) {
-    if (HttpClient* existing = engine.module<HttpClient>()) return *existing;
-    Engine::MissingModule("HttpClient");
+    return engine.require<HttpClient>();
 }
 
 }  // namespace engine

@@ -12,8 +12,7 @@ PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
 }
 
 PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
-    if (PhysicsWorld* world = engine.module<PhysicsWorld>()) return *world;
-    Engine::MissingModule("PhysicsWorld");
+    return engine.require<PhysicsWorld>();
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {

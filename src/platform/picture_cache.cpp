@@ -1,4 +1,5 @@
 #include "platform/picture_cache.h"
+#include "platform/sha256.h"
 
 #include <fcntl.h>
 #include <glib.h>
@@ -14,7 +15,9 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/log.h"
+#include "platform/sha256.h"
 
 namespace engine {
 
@@ -24,7 +27,6 @@ namespace {
 
 constexpr char kMagic[8] = {'P', 'R', 'P', 'I', 'X', 'E', 'L', 'S'};
 constexpr const char* kExtension = ".px";
-constexpr const char* kTempMarker = ".tmp-";
 constexpr const char* kSizeExtension = ".size";
 // Temporary files older than this are left over from a crash, not another game writing.
 constexpr auto kStaleTemp = std::chrono::minutes(10);
@@ -83,18 +85,6 @@ bool ReadAll(int fd, void* to, size_t size) {
     return true;
 }
 
-bool WriteAll(int fd, const void* from, size_t size) {
-    const auto* p = static_cast<const std::uint8_t*>(from);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 struct FileCloser {
     int fd;
     ~FileCloser() {
@@ -141,12 +131,7 @@ std::shared_ptr<PictureCache> PictureCache::Current() {
 }
 
 std::string PictureCache::Digest(std::string_view bytes) {
-    GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
-    g_checksum_update(sum, reinterpret_cast<const guchar*>(bytes.data()),
-                      static_cast<gssize>(bytes.size()));
-    std::string hex = g_checksum_get_string(sum);
-    g_checksum_free(sum);
-    return hex;
+    return Sha256::Of(bytes);
 }
 
 fs::path PictureCache::FileFor(const std::string& key) const {
@@ -209,21 +194,11 @@ std::optional<Vec2> PictureCache::ReadSize(const std::string& key) {
 
 void PictureCache::WriteSize(const std::string& key, Vec2 size) {
     if (!writable_ || !MakeFolder()) return;
-    const fs::path final = folder_ / (key + kSizeExtension);
-    const fs::path temp = folder_ / (key + kTempMarker + std::to_string(::getpid()) + "-" +
-                                     std::to_string(++tempCounter_));
-    {
-        std::ofstream out(temp);
-        out.precision(9);
-        out << "size " << size.x << ' ' << size.y << '\n';
-        if (!out.flush()) {
-            out.close();
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return;
-        }
-    }
-    if (::rename(temp.c_str(), final.c_str()) != 0) ::unlink(temp.c_str());
+    char line[96];
+    std::snprintf(line, sizeof line, "size %.9g %.9g\n", static_cast<double>(size.x),
+                  static_cast<double>(size.y));
+    std::string ignored;  // a size not kept is read from the picture again
+    ReplaceFile(folder_ / (key + kSizeExtension), {line}, {.durable = false}, ignored);
 }
 
 bool PictureCache::Write(const std::string& key, const Bitmap& bitmap) {
@@ -242,31 +217,16 @@ bool PictureCache::Write(const std::string& key, const Bitmap& bitmap) {
     header.checksum = PixelChecksum(bitmap);
 
     // Written aside and renamed into place, so the final name only ever holds a whole file, even
-    // with two games writing at once or a crash halfway.
-    const fs::path final = FileFor(key);
-    const fs::path temp = folder_ / (key + kTempMarker + std::to_string(::getpid()) + "-" +
-                                     std::to_string(++tempCounter_));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    int error = ok ? 0 : errno;
-    if (ok) {
-        ok = WriteAll(fd, &header, sizeof header) &&
-             WriteAll(fd, bitmap.rgba.data(), bitmap.rgba.size());
-        if (!ok) error = errno;
-        if (::close(fd) != 0 && ok) {
-            ok = false;
-            error = errno;
-        }
-        if (ok && ::rename(temp.c_str(), final.c_str()) != 0) {
-            ok = false;
-            error = errno;
-        }
-        if (!ok) ::unlink(temp.c_str());
-    }
+    // with two games writing at once or a crash halfway. A cache need not wait for the disk.
+    std::string problem;
+    const bool ok = ReplaceFile(
+        FileFor(key),
+        {std::string_view(reinterpret_cast<const char*>(&header), sizeof header),
+         std::string_view(reinterpret_cast<const char*>(bitmap.rgba.data()), bitmap.rgba.size())},
+        {.durable = false}, problem);
     if (!ok) {
         writable_ = false;
-        WarnOnce("Picture cache could not be written in " + folder_.string() + ": " +
-                 std::strerror(error ? error : EIO));
+        WarnOnce("Picture cache could not be written: " + problem);
         return false;
     }
     writtenSinceTrim_ += sizeof header + bitmap.rgba.size();
@@ -291,7 +251,7 @@ void PictureCache::Trim() {
         if (!it->is_regular_file(fileEc)) continue;
         const auto used = it->last_write_time(fileEc);
         if (fileEc) continue;
-        if (name.find(kTempMarker) != std::string::npos) {
+        if (name.find(kReplaceTempMarker) != std::string::npos) {
             if (now - used > kStaleTemp) fs::remove(it->path(), fileEc);
             continue;
         }

@@ -75,7 +75,6 @@ private:
     bool warned_ = false;
     std::uint64_t writtenSinceTrim_ = 0;
     bool trimmed_ = false;
-    std::uint64_t tempCounter_ = 0;
 };
 
 }  // namespace engine

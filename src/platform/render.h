@@ -195,7 +195,6 @@ public:
     // that a pupil would miss behind the panel. The scene is drawn as ever once released, and
     // while held whenever no picture of it fits (none drawn yet, the window resized).
     void HoldScene(bool hold) { holdScene_ = hold; }
-    bool SceneHeld() const { return holdScene_; }
     // The light used while no SceneLighting is live.
     LightingSettings& defaultLighting() { return defaultLighting_; }
     const LightingSettings& CurrentLighting() const;

@@ -145,7 +145,6 @@ public:
     void ResumeDue(const std::function<void()>& afterEachStep);
 
     int RoutineCount() const;
-    int PendingCallCount() const { return static_cast<int>(calls_.size()); }
 
     // The engine's clocks, which timed waits and delayed calls are measured against.
     void SetClock(const RoutineClock& clock) { clock_ = clock; }

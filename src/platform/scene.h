@@ -26,7 +26,6 @@ public:
     // Asks for `name` to be loaded after the current frame's callbacks; a later request in the
     // same frame wins. An unknown name is refused with a warning.
     void Load(std::string_view name);
-    bool HasRequest() const { return !requested_.empty(); }
     const std::string& Current() const { return current_; }
     int LoadCount() const { return loads_; }
 

@@ -8,8 +8,7 @@
 namespace engine {
 
 StepBlends& StepBlends::Of(Engine& engine) {
-    if (StepBlends* blends = engine.module<StepBlends>()) return *blends;
-    Engine::MissingModule("StepBlends");
+    return engine.require<StepBlends>();
 }
 
 StepBlends& StepBlends::Install(Engine& engine) {

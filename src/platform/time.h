@@ -38,7 +38,6 @@ public:
     }
 
     std::int64_t FrameCount() const { return frameCount_; }
-    bool InPhysicsStep() const { return inPhysicsStep_; }
 
     // ---- the engine's loop ----
     // Starts a frame that lasted `realSeconds`; returns the number of physics steps it owes.

@@ -426,7 +426,6 @@ class Button : public SelectableOf<Button> {
 public:
     void AddPressAction(std::function<void()> action);
     void ClearPressActions() { actions_.clear(); }
-    int PressActionCount() const { return static_cast<int>(actions_.size()); }
     // Runs the press actions as a click does; does nothing when the button is not interactable.
     void Press();
     // Presses carried out so far (tests).

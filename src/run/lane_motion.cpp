@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "run/game_manager.h"
 #include "run/player_motor.h"
 
 namespace game::lane_motion {
@@ -27,6 +28,15 @@ void TurnToVelocity(engine::Transform& transform, Vec3 velocity, float blend) {
     const Vec3 flat{velocity.x, 0.0f, velocity.z};
     const Vec3 forward = transform.Forward();
     transform.SetForward(forward + (flat - forward) * blend);
+}
+
+void StepSpeedUp(engine::Engine& engine, const SpeedUp& rule, float& lastTick, float& speed) {
+    const float clock = engine.time().Now();
+    if (clock - lastTick <= rule.interval) return;
+    lastTick = clock;
+    speed += rule.amount;
+    if (GameManager* run = GameManager::Instance(engine))
+        run->UpdateModifier(speed - rule.originalSpeed);
 }
 
 }  // namespace game::lane_motion

@@ -17,6 +17,15 @@ float LateralSpeed(engine::Vec3 position, int lane, float speed);
 // A ray from 0.2 above the capsule's bottom, 0.3 long, straight down, hitting any collider on any
 // layer but the one ray casts skip.
 bool GroundTest(engine::Engine& engine, const engine::CapsuleMover* capsule);
+// The run's speed-up: once more than `interval` seconds of the game clock have passed since
+// `lastTick`, `speed` grows by `amount` and the run manager's score modifier follows the gain
+// over `originalSpeed`.
+struct SpeedUp {
+    float interval;
+    float amount;
+    float originalSpeed;
+};
+void StepSpeedUp(engine::Engine& engine, const SpeedUp& rule, float& lastTick, float& speed);
 // Turns the object a fraction `blend` of the way toward its flat velocity.
 void TurnToVelocity(engine::Transform& transform, engine::Vec3 velocity, float blend);
 

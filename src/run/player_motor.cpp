@@ -47,13 +47,8 @@ void PlayerMotor::OnPhysicsStep() {
     const float step = engine().time().FixedStep();
 
     // Speed increase, on the game clock since the application started.
-    const float clock = engine().time().Now();
-    if (clock - speedIncreaseLastTick > speedIncreaseTime) {
-        speedIncreaseLastTick = clock;
-        speed += speedIncreaseAmount;
-        if (GameManager::Instance(engine()))
-            GameManager::Instance(engine())->UpdateModifier(speed - originalSpeed);
-    }
+    lane_motion::StepSpeedUp(engine(), {speedIncreaseTime, speedIncreaseAmount, originalSpeed},
+                             speedIncreaseLastTick, speed);
 
     // Lane change: left before right.
     if (swipeLeft) {

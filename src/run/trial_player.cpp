@@ -20,13 +20,8 @@ void TrialPlayer::OnFrame() {
     const float dt = engine().time().FrameTime();
     const MobileInput* input = MobileInput::Instance(engine());
 
-    const float clock = engine().time().Now();
-    if (clock - speedIncreaseLastTick > speedIncreaseTime) {
-        speedIncreaseLastTick = clock;
-        speed += speedIncreaseAmount;
-        if (GameManager::Instance(engine()))
-            GameManager::Instance(engine())->UpdateModifier(speed - originalSpeed);
-    }
+    lane_motion::StepSpeedUp(engine(), {speedIncreaseTime, speedIncreaseAmount, originalSpeed},
+                             speedIncreaseLastTick, speed);
 
     if (input && input->SwipeLeft()) desiredLane = engine::Clamp(desiredLane - 1, 0, 2);
     if (input && input->SwipeRight()) desiredLane = engine::Clamp(desiredLane + 1, 0, 2);

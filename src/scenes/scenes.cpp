@@ -8,6 +8,7 @@
 #include "scenes/menu_scene.h"
 #include "scenes/startup_scene.h"
 #include "scenes/testbed.h"
+#include "shared/levels.h"
 
 namespace game {
 
@@ -17,9 +18,10 @@ void RegisterScenes(engine::SceneRegistry& registry) {
     registry.Register(scenes::kMenu, BuildMenuScene);
     registry.Register(scenes::kLeaderboard, BuildLeaderboardScene);
     registry.Register(kTestbedScene, BuildTestbed);
-    for (int level = 1; level <= 4; ++level)
-        registry.Register(scenes::LevelScene(level),
-                          [level](engine::Engine& e) { BuildLevelScene(e, level); });
+    for (const levels::Level& level : levels::kAll)
+        registry.Register(std::string(level.scene), [number = level.number](engine::Engine& e) {
+            BuildLevelScene(e, number);
+        });
 }
 
 }  // namespace game

@@ -99,7 +99,6 @@ public:
     void Place(engine::SceneObject& o, engine::Vec2 landscapePosition, engine::Vec2 landscapeSize,
                engine::Vec2 portraitPosition, engine::Vec2 portraitSize);
     void Apply();
-    bool IsPortrait() const { return portrait_; }
 
     void OnFirstFrame() override { Apply(); }
     void OnFrame() override { Apply(); }

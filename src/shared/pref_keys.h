@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/levels.h"
+
 namespace engine {
 class PreferenceStore;
 class CredentialStore;
@@ -54,8 +56,8 @@ inline constexpr std::string_view kGraphicsQuality = "graphicsQuality";
 inline constexpr std::string_view kPortal = "portal";
 inline constexpr std::string_view kPortalCa = "portalca";
 
-// Levels are numbered 1 (arctic), 2 (beach), 3 (city), 4 (home).
-inline constexpr int kLevelCount = 4;
+// Levels are numbered as shared/levels.h lists them: 1 (arctic) to 4 (home).
+inline constexpr int kLevelCount = levels::kCount;
 // The settings download stores eight level permissions; the game applies the first four.
 inline constexpr int kPupilLevelCount = 8;
 

@@ -200,3 +200,16 @@ TEST(KeptVerdictEngine, TheEnginesCacheFolderKeepsPasses) {
 }
 
 }  // namespace
+
+namespace {
+
+// A kept verdict must not outlive a change of any code that decides it: besides the check and
+// the world folders, the mesh builder (a segment's triangle budget) and the JSON reader.
+TEST(CheckerBuildTest, TheFingerprintCoversTheEngineCodeAVerdictDependsOn) {
+    const std::string inputs = game::level::kCheckerBuildInputs;
+    for (const char* object : {"level_check.cpp.o", "level_reader.cpp.o", "level_builder.cpp.o",
+                               "level_generator.cpp.o", "mesh.cpp.o", "json.cpp.o"})
+        EXPECT_NE(inputs.find(object), std::string::npos) << object << " in: " << inputs;
+}
+
+}  // namespace

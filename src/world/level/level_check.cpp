@@ -36,8 +36,10 @@
 #include "world/level/level_check.h"
 
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/mesh.h"
+#include "platform/sha256.h"
 #include "world/level/level_builder.h"
 #include "world/level/level_reader.h"
 #include "world/level_generator.h"
@@ -1417,92 +1419,7 @@ extern const char kCheckerBuild[];
 
 namespace {
 
-// SHA-256 (FIPS 180-4), for the keys of kept verdicts: they must not collide by accident.
-class Sha256 {
-public:
-    Sha256& Add(std::string_view bytes) {
-        for (const char c : bytes) {
-            block_[fill_++] = static_cast<std::uint8_t>(c);
-            if (fill_ == 64) Compress();
-        }
-        length_ += bytes.size();
-        return *this;
-    }
-    // A field of the key: its length first, so that no two lists of fields hash alike.
-    Sha256& Field(std::string_view bytes) {
-        Add(std::to_string(bytes.size()) + ":");
-        return Add(bytes);
-    }
-    std::string Hex() {
-        const std::uint64_t bits = length_ * 8;
-        block_[fill_++] = 0x80;
-        if (fill_ > 56) {
-            while (fill_ < 64) block_[fill_++] = 0;
-            Compress();
-        }
-        while (fill_ < 56) block_[fill_++] = 0;
-        for (int i = 7; i >= 0; --i) block_[fill_++] = static_cast<std::uint8_t>(bits >> (i * 8));
-        Compress();
-        std::string out;
-        char buf[9];
-        for (const std::uint32_t v : h_) {
-            std::snprintf(buf, sizeof buf, "%08x", v);
-            out += buf;
-        }
-        return out;
-    }
-
-private:
-    static std::uint32_t Rotr(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
-    void Compress() {
-        static constexpr std::uint32_t k[64] = {
-            0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4,
-            0xab1c5ed5, 0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe,
-            0x9bdc06a7, 0xc19bf174, 0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f,
-            0x4a7484aa, 0x5cb0a9dc, 0x76f988da, 0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7,
-            0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967, 0x27b70a85, 0x2e1b2138, 0x4d2c6dfc,
-            0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85, 0xa2bfe8a1, 0xa81a664b,
-            0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070, 0x19a4c116,
-            0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-            0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7,
-            0xc67178f2};
-        std::uint32_t w[64];
-        for (int i = 0; i < 16; ++i)
-            w[i] = static_cast<std::uint32_t>(block_[i * 4]) << 24 |
-                   static_cast<std::uint32_t>(block_[i * 4 + 1]) << 16 |
-                   static_cast<std::uint32_t>(block_[i * 4 + 2]) << 8 | block_[i * 4 + 3];
-        for (int i = 16; i < 64; ++i) {
-            const std::uint32_t s0 = Rotr(w[i - 15], 7) ^ Rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
-            const std::uint32_t s1 = Rotr(w[i - 2], 17) ^ Rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
-            w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-        }
-        std::uint32_t a = h_[0], b = h_[1], c = h_[2], d = h_[3], e = h_[4], f = h_[5], g = h_[6],
-                      h = h_[7];
-        for (int i = 0; i < 64; ++i) {
-            const std::uint32_t t1 =
-                h + (Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25)) + ((e & f) ^ (~e & g)) + k[i] + w[i];
-            const std::uint32_t t2 =
-                (Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
-            h = g;
-            g = f;
-            f = e;
-            e = d + t1;
-            d = c;
-            c = b;
-            b = a;
-            a = t1 + t2;
-        }
-        const std::uint32_t add[8] = {a, b, c, d, e, f, g, h};
-        for (int i = 0; i < 8; ++i) h_[i] += add[i];
-        fill_ = 0;
-    }
-
-    std::uint32_t h_[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                           0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-    std::uint8_t block_[64] = {};
-    std::size_t fill_ = 0;
-    std::uint64_t length_ = 0;
-};
+using engine::Sha256;
 
 // The check as this build runs it: the compiled code's fingerprint and the hero's figures it
 // proves the tracks with (exact, as hexadecimal floats).
@@ -1540,8 +1457,7 @@ CheckedLevels::CheckedLevels(std::filesystem::path folder, engine::Log* log)
     : folder_(std::move(folder)), log_(log) {}
 
 CheckedLevels& CheckedLevels::Of(engine::Engine& engine) {
-    if (CheckedLevels* checked = engine.module<CheckedLevels>()) return *checked;
-    engine::Engine::MissingModule("CheckedLevels");
+    return engine.require<CheckedLevels>();
 }
 
 std::vector<std::string> CheckedLevels::Verdict(const std::string& text, const LevelData& data) {
@@ -1598,24 +1514,13 @@ void CheckedLevels::KeepPass(const std::string& nameKey, const std::string& key)
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     // Two launches at once each write their own temporary file; the last rename wins.
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".tmp-%08x", std::random_device{}());
-    const std::filesystem::path temporary = folder_ / (std::string(kPassedFile) + suffix);
     std::string problem = ec ? ec.message() : "";
     if (problem.empty()) {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << kPassedHeader << '\n' << CheckerVersion() << '\n';
-        for (const auto& [name, k] : passed_) out << name << ' ' << k << '\n';
-        out << "end\n";
-        out.close();
-        if (!out) problem = "cannot write " + temporary.string();
+        std::string text = std::string(kPassedHeader) + '\n' + CheckerVersion() + '\n';
+        for (const auto& [name, k] : passed_) text += name + ' ' + k + '\n';
+        text += "end\n";
+        if (engine::ReplaceFile(folder_ / kPassedFile, {text}, {}, problem)) return;
     }
-    if (problem.empty()) {
-        std::filesystem::rename(temporary, folder_ / kPassedFile, ec);
-        if (ec) problem = ec.message();
-    }
-    if (problem.empty()) return;
-    std::filesystem::remove(temporary, ec);
     unwritable_ = true;
     if (log_)
         log_->Warning("level checks are not kept in " + folder_.string() + " (" + problem +

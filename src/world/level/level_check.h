@@ -16,6 +16,10 @@ class Log;
 
 namespace game::level {
 
+// The names of the object files whose contents the fingerprint of the compiled check covers
+// (made by the build, cmake/level_check_version.cmake).
+extern const char kCheckerBuildInputs[];
+
 // What the generator relies on and what makes every track runnable; empty when all is well.
 std::vector<std::string> CheckLevelData(const LevelData& data);
 // Reads and checks one file; `displayName` is how messages name it.

@@ -51,7 +51,6 @@ public:
     }
     // The build ended whole: its record stands for the next.
     void EndBuild() { complete_ = true; }
-    bool replaying() const { return replaying_; }
     size_t size() const { return sequence_.size() + named_.size(); }
 
 private:
