@@ -150,10 +150,11 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    engine::Ref<game::DemoPlayer> demoPlayer;
     if (cl.autoplay) {
         // The demo player survives every scene change of the run.
         engine::SceneObject& demo = engine.world().Create("DemoPlayer");
-        demo.Add<game::DemoPlayer>();
+        demoPlayer = &demo.Add<game::DemoPlayer>();
         engine.world().KeepAcrossScenes(demo);
     }
 
@@ -191,7 +192,9 @@ int main(int argc, char** argv) {
         updateMs.Add((updated - frameStart) * 1000.0);
         frameMs.Add((shown - frameStart) * 1000.0);
         const game::RunState after = game::RunStateOf(engine);
-        kinds.Add(game::KindOf(before, after, lastLoaded), (shown - frameStart) * 1000.0);
+        // What a pupil would wait for: the demo player's own look-ahead is left out.
+        const double demoMs = demoPlayer ? demoPlayer->lastFrameSeconds() * 1000.0 : 0.0;
+        kinds.Add(game::KindOf(before, after, lastLoaded), (shown - frameStart) * 1000.0 - demoMs);
         lastLoaded = after.loads != before.loads;
         // A fixed frame time runs as fast as it can (benchmarks, soak runs). Otherwise sleep
         // out the rest of a 60th of a second: with vsync the swap has already waited that long,
