@@ -8,6 +8,7 @@
 #include "shared/report_figures.h"
 #include "world/level/level_check.h"
 #include "world/level/level_library.h"
+#include "world/level/level_verdicts.h"
 
 namespace game {
 

@@ -13,6 +13,7 @@
 #include "support/test_engine.h"
 #include "world/level/level_check.h"
 #include "world/level/level_reader.h"
+#include "world/level/level_verdicts.h"
 
 namespace {
 

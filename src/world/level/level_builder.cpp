@@ -23,6 +23,7 @@
 #include "world/level/level_check.h"
 #include "world/level/level_library.h"
 #include "world/level/level_reader.h"
+#include "world/level/level_verdicts.h"
 #include "world/level_generator.h"
 #include "world/scenery.h"
 
