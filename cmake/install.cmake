@@ -72,6 +72,13 @@ if(TARGET portal-server)
             DESTINATION lib/systemd/system COMPONENT portal)
     install(FILES ${_portal_packaging}/portal.conf.sample DESTINATION share/planet-runner-portal
             COMPONENT portal)
+    # The game for the browser (scripts/build-web), served by portal-server under /play from this
+    # folder by default: a school that installs the portal gets it with no extra step. A build
+    # without it packages the portal alone, whose /play then says the game is not installed.
+    set(WEB_PLAY_FOLDER ${CMAKE_SOURCE_DIR}/build-web/play CACHE PATH
+        "The browser game's play folder, packaged with the portal")
+    install(DIRECTORY ${WEB_PLAY_FOLDER}/ DESTINATION share/planet-runner-portal/play
+            COMPONENT portal OPTIONAL)
 endif()
 
 # ---- the .deb packages ----------------------------------------------------------------------

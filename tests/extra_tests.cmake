@@ -101,3 +101,6 @@ if(GAME_SOAK)
         set_tests_properties(soak_${level} PROPERTIES LABELS soak TIMEOUT 900)
     endforeach()
 endif()
+
+# The game for the browser.
+include(${CMAKE_CURRENT_SOURCE_DIR}/web/web_tests.cmake)

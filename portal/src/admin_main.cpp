@@ -9,7 +9,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--db" && i + 1 < argc) {
+        if (arg == "--db") {
+            if (i + 1 >= argc) {
+                std::cerr << "portal-admin: --db takes an SQLite file or a postgresql:// address\n";
+                return 2;
+            }
             address = argv[++i];
         } else if (arg == "--weak-password-hashing-for-tests") {
             weak_hashing = true;

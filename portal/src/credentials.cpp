@@ -34,17 +34,43 @@ Passwords::Passwords(HashCost cost) {
     }
 }
 
+template <typename Work>
+auto Passwords::limited(Work work) const {
+    struct Place {
+        const Passwords& p;
+        explicit Place(const Passwords& owner) : p(owner) {
+            p.at_once_.acquire();
+            const int now = ++p.running_;
+            int most = p.most_at_once_.load();
+            while (now > most && !p.most_at_once_.compare_exchange_weak(most, now)) {
+            }
+        }
+        ~Place() {
+            --p.running_;
+            p.at_once_.release();
+        }
+        Place(const Place&) = delete;
+        Place& operator=(const Place&) = delete;
+    } place(*this);
+    return work();
+}
+
 std::string Passwords::hash(const std::string& password) const {
-    std::array<char, crypto_pwhash_STRBYTES> out{};
-    if (crypto_pwhash_str_alg(out.data(), password.data(), password.size(), opslimit_, memlimit_,
-                              crypto_pwhash_ALG_ARGON2ID13) != 0) {
-        throw std::runtime_error("out of memory while hashing a password");
-    }
-    return out.data();
+    return limited([&] {
+        std::array<char, crypto_pwhash_STRBYTES> out{};
+        if (crypto_pwhash_str_alg(out.data(), password.data(), password.size(), opslimit_,
+                                  memlimit_, crypto_pwhash_ALG_ARGON2ID13) != 0) {
+            throw std::runtime_error("out of memory while hashing a password");
+        }
+        return std::string(out.data());
+    });
 }
 
 bool Passwords::verify(const std::string& password, const std::string& stored_hash) const {
-    return crypto_pwhash_str_verify(stored_hash.c_str(), password.data(), password.size()) == 0;
+    ++checks_;
+    return limited([&] {
+        return crypto_pwhash_str_verify(stored_hash.c_str(), password.data(), password.size()) == 0;
+    });
 }
 
 void Passwords::verify_nothing(const std::string& password) const {

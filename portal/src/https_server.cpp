@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "rules.h"
+#include "static_files.h"
 
 namespace portal {
 namespace {
@@ -25,6 +26,22 @@ void send(httplib::Response& res, const Reply& reply) {
         res.set_header("Content-Security-Policy", "default-src 'none'; frame-ancestors 'none'");
     }
     res.set_content(reply.body, reply.content_type.c_str());
+}
+
+// The game for the browser, from the play folder. The library here compresses text answers
+// itself (and would compress a compressed body again), so text files are read as they are and
+// left to it; the large binary ones (the WebAssembly, the content) go out precompressed.
+void serve_play(const StaticFiles& files, const httplib::Request& req, httplib::Response& res,
+                const std::string& path) {
+    StaticRequest request{req.method, path, req.get_header_value("Accept-Encoding"),
+                          req.get_header_value("If-None-Match")};
+    const std::string type = StaticFiles::type_of(path == "/" ? "index.html" : path);
+    if (type.starts_with("text/") || type.starts_with("application/json") ||
+        type.starts_with("image/svg"))
+        request.accept_encoding.clear();
+    const StaticReply reply = files.serve(request);
+    res.headers.erase("Cache-Control");  // the server's default (no-store) is not for these
+    send(res, Reply{reply.status, reply.body, reply.headers, reply.content_type});
 }
 
 // The game's operations take small forms; the teachers' pages may upload a class list.
@@ -86,11 +103,15 @@ std::string fallback_message(int status) {
 struct HttpsServer::Impl {
     TeacherPages* pages = nullptr;
     Impl(PortalService& s, const ServerOptions& o)
-        : service(s), options(o), server(o.certificate.c_str(), o.private_key.c_str()) {}
+        : service(s),
+          options(o),
+          server(o.certificate.c_str(), o.private_key.c_str()),
+          play(o.play_folder, "/play") {}
 
     PortalService& service;
     ServerOptions options;
     httplib::SSLServer server;
+    StaticFiles play;
 };
 
 HttpsServer::HttpsServer(PortalService& service, const ServerOptions& options, TeacherPages* pages)
@@ -131,6 +152,11 @@ HttpsServer::HttpsServer(PortalService& service, const ServerOptions& options, T
     });
     server.Post("/api/users/newscore", [&s](const auto& req, auto& res) {
         if (!too_large_for_the_game(req, res)) send(res, s.new_score(call_of(req)));
+    });
+    const StaticFiles& play = impl_->play;
+    server.Get("/play", [&play](const auto& req, auto& res) { serve_play(play, req, res, ""); });
+    server.Get("/play(/.*)", [&play](const auto& req, auto& res) {
+        serve_play(play, req, res, req.matches[1].str());
     });
     if (pages) {
         const auto page = [pages](const httplib::Request& req, httplib::Response& res) {

@@ -20,6 +20,10 @@ struct ServerOptions {
     // Each open connection holds a worker while it is kept alive, so there are as many workers
     // as connections the portal serves at once.
     int workers = 128;
+    // The game for the browser, served under /play (static_files.h); a folder that is not
+    // there makes /play say the game is not installed. portal-server's default is
+    // <prefix>/share/planet-runner-portal/play beside its own bin/ folder.
+    std::string play_folder = std::string();
 };
 
 inline constexpr std::size_t MAX_REQUEST_BODY = 8 * 1024;

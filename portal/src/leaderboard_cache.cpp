@@ -34,4 +34,12 @@ void LeaderboardCache::drop(Id school_id, int level) {
     ++e.posts;
 }
 
+void LeaderboardCache::drop_all() {
+    const std::lock_guard lock(mutex_);
+    for (auto& [key, e] : entries_) {
+        e.board.reset();
+        ++e.posts;
+    }
+}
+
 }  // namespace portal

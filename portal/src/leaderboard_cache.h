@@ -30,6 +30,8 @@ public:
     std::shared_ptr<const Board> board(Id school_id, int level, const std::function<Board()>& read);
     // A score of this board was stored: the next request reads the store again.
     void drop(Id school_id, int level);
+    // Scores went from many boards at once (old ones deleted): every board is read again.
+    void drop_all();
 
 private:
     using Steady = std::chrono::steady_clock;

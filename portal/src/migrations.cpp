@@ -79,6 +79,51 @@ ALTER TABLE sessions ADD COLUMN csrf TEXT NOT NULL DEFAULT '';
     Step{3, R"(
 CREATE INDEX scores_board ON scores (level, user_id, total_score);
 )"},
+    // Failed logins become one hold per subject (a role's account or address): a leaky count of
+    // recent failures and the time before which no password is checked for it.
+    Step{4, R"(
+DROP TABLE login_failures;
+CREATE TABLE login_holds (
+    subject TEXT PRIMARY KEY,
+    failures {INT} NOT NULL,
+    counted_at {INT} NOT NULL,
+    held_until {INT} NOT NULL
+);
+)"},
+    // A school year's housekeeping: school admins (the first teacher of each school), how long
+    // the school keeps scores, classes put away at the end of a year, and the teachers' actions.
+    Step{5, R"(
+ALTER TABLE users ADD COLUMN is_admin {INT} NOT NULL DEFAULT 0;
+UPDATE users SET is_admin = 1 WHERE id IN
+    (SELECT MIN(id) FROM users WHERE role = 'teacher' GROUP BY school_id);
+ALTER TABLE schools ADD COLUMN retention_days {INT} NOT NULL DEFAULT 365;
+ALTER TABLE classes ADD COLUMN archived_at {INT};
+CREATE INDEX scores_created ON scores (created_at);
+CREATE TABLE audit_log (
+    id {ID},
+    school_id {INT} NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    at {INT} NOT NULL,
+    actor TEXT NOT NULL,
+    action TEXT NOT NULL,
+    subject TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX audit_log_school ON audit_log (school_id, at);
+)"},
+    // The teachers' pages show times in the school's own zone.
+    Step{6, R"(
+ALTER TABLE schools ADD COLUMN time_zone TEXT NOT NULL DEFAULT 'UTC';
+)"},
+    // Two-factor login for teachers: an authenticator app's secret (the one being set up apart),
+    // the last step used (a code logs in once), hashes of recovery codes; a school may require
+    // it of every teacher; a session whose password was right but whose code is still missing.
+    Step{7, R"(
+ALTER TABLE users ADD COLUMN totp_secret TEXT NOT NULL DEFAULT '';
+ALTER TABLE users ADD COLUMN totp_pending TEXT NOT NULL DEFAULT '';
+ALTER TABLE users ADD COLUMN totp_last_step {INT} NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN recovery_codes TEXT NOT NULL DEFAULT '';
+ALTER TABLE schools ADD COLUMN totp_required {INT} NOT NULL DEFAULT 0;
+ALTER TABLE sessions ADD COLUMN second_step {INT} NOT NULL DEFAULT 0;
+)"},
 };
 
 std::string for_dialect(std::string sql, Dialect dialect) {

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "rules.h"
 #include "service.h"
+#include "time_zone.h"
 
 namespace portal {
 
@@ -17,6 +19,8 @@ inline constexpr const char* TEACHER_COOKIE = "portal_teacher";
 inline constexpr const char* LOGIN_TOKEN_COOKIE = "portal_login_token";
 inline constexpr const char* LANGUAGE_COOKIE = "portal_language";
 inline constexpr Seconds TEACHER_SESSION = 8 * 3600;
+// Between a right password and the authenticator's code.
+inline constexpr Seconds SECOND_STEP_SESSION = 10 * 60;
 inline constexpr std::size_t MAX_PAGE_BODY = 256 * 1024;  // a CSV of a whole year group
 
 struct PageRequest {
@@ -40,8 +44,13 @@ public:
     Reply handle(const PageRequest& request);
 
 private:
+    // The zone of that name, read once (UTC for one that cannot be read).
+    TimeZone zone(const std::string& name);
+
     PortalService& service_;
     std::map<std::string, std::map<std::string, std::string>> texts_;  // language -> key -> text
+    std::mutex zones_mutex_;
+    std::map<std::string, TimeZone> zones_;
     std::vector<std::string> language_names_;
 };
 

@@ -1,5 +1,6 @@
 #include "rules.h"
 
+#include <charconv>
 #include <ctime>
 
 namespace portal {
@@ -102,6 +103,17 @@ std::optional<std::int64_t> parse_count(std::string_view text) {
     return value;
 }
 
+std::optional<std::int64_t> parse_number(std::string_view text, std::int64_t low,
+                                         std::int64_t high) {
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, fault] = std::from_chars(text.data(), end, value);
+    if (text.empty() || fault != std::errc() || at != end || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 ScoreFault read_score(const Form& form, Score& out) {
     static constexpr const char* FIELDS[] = {"levelid", "total_run", "total_collectibles",
                                              "total_score"};
@@ -161,7 +173,11 @@ bool valid_username(std::string_view name) {
 }
 
 bool valid_display_name(std::string_view name) {
-    if (name.empty() || name.size() > 100 || !valid_utf8(name)) return false;
+    if (name.empty() || !valid_utf8(name)) return false;
+    // Counted in characters (a "Ž" is two bytes), not bytes.
+    std::size_t characters = 0;
+    for (const char ch : name) characters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    if (characters > 100) return false;
     for (const char ch : name) {
         const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == 0x7F) return false;

@@ -22,6 +22,11 @@ std::optional<Form> parse_form(std::string_view body);
 // ten digits, no leading zeros (a lone "0" is fine).
 std::optional<std::int64_t> parse_count(std::string_view text);
 
+// A number given on a command line or in a form: the whole text is a decimal integer (a '-' in
+// front allowed) within [low, high]; anything else, "12abc", " 5" and "" included, is refused.
+std::optional<std::int64_t> parse_number(std::string_view text, std::int64_t low,
+                                         std::int64_t high);
+
 // The highest values a run can plausibly reach. The score grows by 10 x the multiplier per
 // second and the multiplier by 0.04 per second, so two hours of running in each of a run's four
 // lives makes about 42 million; coins come no faster than one every few metres.

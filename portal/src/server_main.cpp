@@ -2,18 +2,24 @@
 //
 //   portal-server --cert FILE --key FILE [--db ADDRESS] [--host H] [--port N]
 //                 [--ready-file FILE] [--connections N] [--session-days N] [--workers N]
-//                 [--access-log]
+//                 [--access-log] [--public-address URL]
 //
+// --public-address is the https:// address the classroom's games and browsers reach the portal
+// at (through a reverse proxy, say); the set-up page shows it to teachers.
 // ADDRESS is an SQLite file (the default, portal.sqlite) or a postgresql:// address shared by
 // several servers. Once the port is open the server prints "portal-server: listening on
 // https://HOST:PORT" and, with --ready-file, writes the port to FILE (for scripts and tests).
 // --connections is the number of store connections: by default one per worker on SQLite (each
 // worker then keeps its own, made when first needed) and 8 per server on PostgreSQL.
 #include <pthread.h>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -21,6 +27,7 @@
 #include <thread>
 
 #include "https_server.h"
+#include "rules.h"
 
 namespace {
 
@@ -28,7 +35,25 @@ void usage() {
     std::fprintf(stderr,
                  "usage: portal-server --cert FILE --key FILE [--db ADDRESS] [--host H] "
                  "[--port N] [--ready-file FILE] [--connections N] [--session-days N] "
-                 "[--workers N] [--access-log] [--weak-password-hashing-for-tests]\n");
+                 "[--workers N] [--play-dir DIR] [--access-log] [--public-address URL] "
+                 "[--weak-password-hashing-for-tests]\n");
+}
+
+// One line saying what the option takes, and exit code 2.
+[[noreturn]] void refuse(const std::string& option, const std::string& takes,
+                         const std::string& given) {
+    std::fprintf(stderr, "portal-server: %s takes %s, not '%s'\n", option.c_str(), takes.c_str(),
+                 given.c_str());
+    std::exit(2);
+}
+
+// Where the installed portal keeps the game for the browser: share/planet-runner-portal/play
+// beside the folder of this program (bin/), wherever the package put both.
+std::string installed_play_folder() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "/usr/share/planet-runner-portal/play";
+    return (self.parent_path().parent_path() / "share" / "planet-runner-portal" / "play").string();
 }
 
 }  // namespace
@@ -38,6 +63,7 @@ int main(int argc, char** argv) {
     std::string ready_file;
     int connections = 0;  // the default for the back end
     int session_days = 30;
+    std::string public_address;
     bool weak_hashing = false;
     portal::ServerOptions options;
     for (int i = 1; i < argc; ++i) {
@@ -49,6 +75,16 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
+        const auto number = [&](std::int64_t low, std::int64_t high) {
+            const std::string text = value();
+            const auto n = portal::parse_number(text, low, high);
+            if (!n) {
+                refuse(arg,
+                       "a whole number from " + std::to_string(low) + " to " + std::to_string(high),
+                       text);
+            }
+            return static_cast<int>(*n);
+        };
         if (arg == "--db") {
             db_address = value();
         } else if (arg == "--cert") {
@@ -58,15 +94,24 @@ int main(int argc, char** argv) {
         } else if (arg == "--host") {
             options.host = value();
         } else if (arg == "--port") {
-            options.port = std::atoi(value().c_str());
+            options.port = number(0, 65535);
         } else if (arg == "--ready-file") {
             ready_file = value();
         } else if (arg == "--connections") {
-            connections = std::atoi(value().c_str());
+            connections = number(1, 1000);
         } else if (arg == "--session-days") {
-            session_days = std::atoi(value().c_str());
+            session_days = number(1, 3650);
         } else if (arg == "--workers") {
-            options.workers = std::atoi(value().c_str());
+            options.workers = number(1, 4096);
+        } else if (arg == "--public-address") {
+            public_address = value();
+            if (!public_address.starts_with("https://") || public_address.size() <= 8 ||
+                public_address.find_first_of(" \t\"<>") != std::string::npos) {
+                refuse(arg, "the portal's https:// address", public_address);
+            }
+            while (public_address.ends_with('/')) public_address.pop_back();
+        } else if (arg == "--play-dir") {
+            options.play_folder = value();
         } else if (arg == "--access-log") {
             options.access_log = true;
         } else if (arg == "--weak-password-hashing-for-tests") {
@@ -76,8 +121,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (options.certificate.empty() || options.private_key.empty() || session_days < 1 ||
-        options.port < 0 || options.port > 65535) {
+    if (options.play_folder.empty()) options.play_folder = installed_play_folder();
+    if (options.certificate.empty() || options.private_key.empty()) {
         usage();
         return 2;
     }
@@ -110,6 +155,7 @@ int main(int argc, char** argv) {
                                                    : portal::HashCost::Moderate);
     portal::ServiceSettings settings;
     settings.session_lifetime = static_cast<portal::Seconds>(session_days) * 24 * 3600;
+    settings.public_address = public_address;
     portal::PortalService service(*store, passwords, settings);
     std::mutex log_mutex;
     service.set_fault_log([&](const std::string& fault) {
@@ -140,6 +186,29 @@ int main(int argc, char** argv) {
     }
     std::printf("portal-server: listening on https://%s:%d\n", options.host.c_str(), port);
     std::fflush(stdout);
+    // Each school's retention period is kept by deleting what has run out, at start and then
+    // every hour, on a thread of its own that ends with the server.
+    std::mutex purge_mutex;
+    std::condition_variable purge_wake;
+    bool stopping = false;
+    std::thread purger([&] {
+        std::unique_lock lock(purge_mutex);
+        while (!stopping) {
+            lock.unlock();
+            service.guarded([&] {
+                service.purge_expired();
+                return portal::Reply{};
+            });
+            lock.lock();
+            purge_wake.wait_for(lock, std::chrono::hours(1), [&] { return stopping; });
+        }
+    });
     const bool served = server.serve();
+    {
+        const std::lock_guard lock(purge_mutex);
+        stopping = true;
+    }
+    purge_wake.notify_all();
+    purger.join();
     return served ? 0 : 1;
 }

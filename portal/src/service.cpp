@@ -73,10 +73,11 @@ void PortalService::close_session(const std::string& cookie_header, const char* 
     if (token && looks_like_session_token(*token)) store_.end_session(token_hash(*token));
 }
 
-std::string PortalService::open_session(Id user_id, Seconds lifetime, const std::string& csrf) {
+std::string PortalService::open_session(Id user_id, Seconds lifetime, const std::string& csrf,
+                                        bool second_step) {
     const std::string token = new_session_token();
     const Seconds now = clock_();
-    store_.create_session(token_hash(token), user_id, now, now + lifetime, csrf);
+    store_.create_session(token_hash(token), user_id, now, now + lifetime, csrf, second_step);
     return token;
 }
 
@@ -87,20 +88,9 @@ std::optional<User> PortalService::pupil_of(const Call& call) {
 }
 
 bool PortalService::check_password(const std::string& password, const std::optional<User>& user) {
-    hashing_.acquire();
-    bool ok = false;
-    try {
-        if (user) {
-            ok = passwords_.verify(password, user->password_hash);
-        } else {
-            passwords_.verify_nothing(password);
-        }
-    } catch (...) {
-        hashing_.release();
-        throw;
-    }
-    hashing_.release();
-    return ok;
+    if (user) return passwords_.verify(password, user->password_hash);
+    passwords_.verify_nothing(password);
+    return false;
 }
 
 Reply PortalService::login(const Call& call) {
@@ -118,7 +108,7 @@ Reply PortalService::login(const Call& call) {
             authenticate(username->second, password->second, call.address, Role::Pupil);
         if (result.outcome == LoginOutcome::Throttled) {
             Reply refused = error_reply(429, "too many failed logins; try again later");
-            refused.headers.emplace_back("Retry-After", std::to_string(settings_.failure_window));
+            refused.headers.emplace_back("Retry-After", std::to_string(result.retry_after));
             return refused;
         }
         // Wrong credentials are an answer, not an HTTP error: the game reads the status.
@@ -139,26 +129,48 @@ Reply PortalService::login(const Call& call) {
 LoginResult PortalService::authenticate(const std::string& username, const std::string& password,
                                         const std::string& address_text, Role role) {
     const Seconds now = clock_();
-    const Seconds since = now - settings_.failure_window + 1;
-    const std::string address = "address:" + address_text;
+    const std::string address =
+        std::string(role == Role::Teacher ? "teacher" : "pupil") + ":address:" + address_text;
     const bool named = valid_username(username);
-    // One account whatever the case it is typed in, so a guesser gains nothing by varying it.
-    std::string account = "account:" + username;
-    for (char& ch : account) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (store_.count_failures(address, since) >= settings_.failures_per_address ||
-        (named && store_.count_failures(account, since) >= settings_.failures_per_account)) {
-        return {LoginOutcome::Throttled, std::nullopt};
+    const std::string account = named ? account_subject(role, username) : std::string();
+    if (const Seconds wait = store_.reserve_attempt(address, now, settings_.address_holds)) {
+        return {LoginOutcome::Throttled, std::nullopt, wait};
+    }
+    if (named) {
+        if (const Seconds wait = store_.reserve_attempt(account, now, settings_.account_holds)) {
+            store_.release_attempt(address, false);
+            return {LoginOutcome::Throttled, std::nullopt, wait};
+        }
     }
     std::optional<User> user;
     if (named) user = store_.find_user(username);
     if (user && user->role != role) user.reset();
-    if (!check_password(password, user)) {
-        store_.record_failure(address, now, settings_.failure_window);
-        if (named) store_.record_failure(account, now, settings_.failure_window);
-        return {LoginOutcome::Refused, std::nullopt};
+    // Pupils of a class put away at the end of the year no longer log in.
+    if (user && user->class_id) {
+        const auto klass = store_.class_info(*user->class_id);
+        if (klass && klass->archived_at) user.reset();
     }
-    store_.clear_failures(account);
-    return {LoginOutcome::Accepted, std::move(user)};
+    // A refused check keeps both reservations: they are its failures.
+    if (!check_password(password, user)) return {LoginOutcome::Refused, std::nullopt, 0};
+    store_.release_attempt(address, false);
+    store_.release_attempt(account, true);
+    return {LoginOutcome::Accepted, std::move(user), 0};
+}
+
+bool PortalService::remove_pupil(const User& pupil) {
+    const bool removed = store_.delete_user(pupil.id);
+    forget_boards(pupil.school_id);
+    return removed;
+}
+
+void PortalService::forget_boards(Id school_id) {
+    for (int level = 1; level <= PLAYABLE_LEVELS; ++level) boards_.drop(school_id, level);
+}
+
+int PortalService::purge_expired() {
+    const int deleted = store_.purge_expired(clock_());
+    if (deleted > 0) boards_.drop_all();
+    return deleted;
 }
 
 Reply PortalService::logout(const Call& call) {

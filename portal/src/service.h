@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <functional>
-#include <semaphore>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,17 +26,23 @@ struct Reply {
 
 struct ServiceSettings {
     Seconds session_lifetime = 30 * 24 * 3600;
-    // Failed logins counted over `failure_window`; at the limit, further attempts for that
-    // account (or from that address) are refused until old failures leave the window.
-    Seconds failure_window = 15 * 60;
-    int failures_per_account = 5;
-    int failures_per_address = 50;  // a classroom usually shares one address
+    // Failed logins hold an account back for a growing time, never for good: five tries, then
+    // a minute, two, four ... up to a quarter of an hour; one failure is forgotten every ten
+    // minutes. Pupils and teachers are counted apart.
+    Store::HoldPolicy account_holds{};
+    // A whole school often reaches the portal through one address: thirty pupils may each
+    // mistype a few times in a lesson without anyone being held; one failure is forgotten
+    // every ten seconds.
+    Store::HoldPolicy address_holds{300, 60, 15 * 60, 10};
     int leaderboard_rows = 100;
     // The leaderboard and school-best answers are read from the store at most this often per
     // school and level; a score posted through this server drops its level's board at once, so
     // only scores stored by another server sharing the database can be this late. Zero reads
     // the store for every request.
     std::chrono::milliseconds leaderboard_max_age{1000};
+    // The https:// address classrooms reach the portal at, as the set-up page shows it; empty
+    // when the server was not told.
+    std::string public_address;
 };
 
 using Clock = std::function<Seconds()>;
@@ -55,6 +60,7 @@ enum class LoginOutcome { Accepted, Refused, Throttled };
 struct LoginResult {
     LoginOutcome outcome = LoginOutcome::Refused;
     std::optional<User> user;  // when accepted
+    Seconds retry_after = 0;   // when throttled
 };
 
 class PortalService {
@@ -70,20 +76,31 @@ public:
     Reply leaderboard(const Call& call, const std::string& level);
     Reply new_score(const Call& call);
 
-    // Checks a password for an account of `role`, counting failures per account and per
-    // address and refusing to check at all once either is over its limit.
+    // Checks a password for an account of `role`. The attempt is counted for the account and
+    // the address before the check (and given back when it succeeds), so a burst of attempts at
+    // once is held to the same limits as attempts one after another.
     LoginResult authenticate(const std::string& username, const std::string& password,
                              const std::string& address, Role role);
     // A new session for the user; returns the token for the cookie (only its hash is kept).
-    std::string open_session(Id user_id, Seconds lifetime, const std::string& csrf = "");
+    std::string open_session(Id user_id, Seconds lifetime, const std::string& csrf = "",
+                             bool second_step = false);
     // The user and session of a cookie, when it is valid and the user has `role`.
     std::optional<std::pair<User, Session>> session_of(const std::string& cookie_header,
                                                        const char* cookie_name, Role role);
     void close_session(const std::string& cookie_header, const char* cookie_name);
 
+    // Removes a pupil and everything kept about them, their school's cached boards included.
+    bool remove_pupil(const User& pupil);
+    // The school's data changed under its boards (pupils removed, classes deleted).
+    void forget_boards(Id school_id);
+    // Deletes what each school's retention period has run out on (see Store::purge_expired);
+    // the server runs it every hour.
+    int purge_expired();
+
     Store& store() { return store_; }
     const Passwords& passwords() const { return passwords_; }
     Seconds now() const { return clock_(); }
+    const ServiceSettings& settings_in_use() const { return settings_; }
     Reply guarded(const std::function<Reply()>& work);
 
     // The logger for faults (the store's messages); the server prints them on stderr.
@@ -101,9 +118,6 @@ private:
     const Clock clock_;
     std::function<void(const std::string&)> fault_log_;
     LeaderboardCache boards_;
-    // Each argon2id check takes 256 MiB at the moderate limits: two at a time keeps a burst of
-    // logins from exhausting the machine's memory.
-    std::counting_semaphore<2> hashing_{2};
 };
 
 // An answer with only {"status": status, "error": message}.

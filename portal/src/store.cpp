@@ -1,5 +1,7 @@
 #include "store.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 
 namespace portal {
@@ -10,7 +12,7 @@ const char* role_name(Role role) {
 }
 
 constexpr const char* USER_COLUMNS =
-    "id, school_id, class_id, role, username, display_name, avatar, password_hash";
+    "id, school_id, class_id, role, username, display_name, avatar, password_hash, is_admin";
 
 User user_from(const Row& row) {
     User u;
@@ -22,7 +24,68 @@ User user_from(const Row& row) {
     u.display_name = row.text(5);
     u.avatar = row.text(6);
     u.password_hash = row.text(7);
+    u.is_admin = row.integer(8) != 0;
     return u;
+}
+
+ClassInfo class_from(const Row& row) {
+    ClassInfo info{row.integer(0), row.integer(1), row.text(2), static_cast<int>(row.integer(3)),
+                   std::nullopt};
+    if (!row.is_null(4)) info.archived_at = row.integer(4);
+    return info;
+}
+
+bool table_exists(Connection& c, const std::string& name) {
+    const Rows rows =
+        c.dialect() == Dialect::SQLite
+            ? c.query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = $1", {name})
+            : c.query(
+                  "SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND "
+                  "tablename = $1",
+                  {name});
+    return !rows.empty();
+}
+
+bool column_exists(Connection& c, const std::string& table, const std::string& column) {
+    const Rows rows =
+        c.dialect() == Dialect::SQLite
+            ? c.query("SELECT 1 FROM pragma_table_info($1) WHERE name = $2", {table, column})
+            : c.query(
+                  "SELECT 1 FROM information_schema.columns WHERE table_schema = "
+                  "current_schema() AND table_name = $1 AND column_name = $2",
+                  {table, column});
+    return !rows.empty();
+}
+
+// Tables whose rows belong to one user by a user_id column; those another part of the portal
+// may add are cleared when they exist with that column.
+constexpr const char* USER_TABLES[] = {"scores", "level_permissions", "sessions"};
+constexpr const char* OPTIONAL_USER_TABLES[] = {"answers"};
+
+// Everything kept about the users `which` selects (SQL over users u, with $1), then the users,
+// on a connection inside a transaction.
+void delete_users_where(Connection& c, const std::string& which, const Value& param) {
+    const std::string ids = "SELECT u.id FROM users u WHERE " + which;
+    for (const char* table : USER_TABLES) {
+        c.query(std::string("DELETE FROM ") + table + " WHERE user_id IN (" + ids + ")", {param});
+    }
+    for (const char* table : OPTIONAL_USER_TABLES) {
+        if (table_exists(c, table) && column_exists(c, table, "user_id")) {
+            c.query(std::string("DELETE FROM ") + table + " WHERE user_id IN (" + ids + ")",
+                    {param});
+        }
+    }
+    c.query(std::string("DELETE FROM login_holds WHERE subject IN (SELECT ") +
+                "u.role || ':account:' || lower(u.username) FROM users u WHERE " + which + ")",
+            {param});
+    // The school's audit log keeps what was done, not to whom: the user name becomes "#<id>".
+    c.query(
+        "UPDATE audit_log SET subject = '#' || (SELECT CAST(u.id AS TEXT) FROM users u WHERE "
+        "u.username = audit_log.subject AND u.school_id = audit_log.school_id) WHERE "
+        "subject IN (SELECT u.username FROM users u WHERE " +
+            which + ")",
+        {param});
+    c.query("DELETE FROM users WHERE id IN (" + ids + ")", {param});
 }
 
 Value optional_id(const std::optional<Id>& id) {
@@ -34,14 +97,27 @@ Id insert_user(Connection& c, const NewUser& user, Seconds now) {
     return c
         .query(
             "INSERT INTO users (school_id, class_id, role, username, display_name, "
-            "password_hash, created_at) VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id",
+            "password_hash, created_at, is_admin) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) "
+            "RETURNING id",
             {user.school_id, optional_id(user.class_id), std::string(role_name(user.role)),
-             user.username, user.display_name, user.password_hash, now})
+             user.username, user.display_name, user.password_hash, now,
+             std::int64_t{user.is_admin ? 1 : 0}})
         .at(0)
         .integer(0);
 }
 
 }  // namespace
+
+std::string account_subject(Role role, const std::string& username) {
+    std::string subject = std::string(role_name(role)) + ":account:";
+    for (const char ch : username) {
+        subject += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    return subject;
+}
+
+// The same subject in SQL, for the user row `u` (user names are ASCII, so lower() agrees).
+constexpr const char* ACCOUNT_SUBJECT_SQL = "u.role || ':account:' || lower(u.username)";
 
 Seconds system_clock_now() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -104,6 +180,17 @@ Id Store::create_user(const NewUser& user, Seconds now) {
     return id;
 }
 
+std::vector<Id> Store::create_users(const std::vector<NewUser>& users, Seconds now) {
+    std::vector<Id> ids;
+    db_->with_connection([&](Connection& c) {
+        c.transaction([&] {
+            ids.clear();
+            for (const NewUser& user : users) ids.push_back(insert_user(c, user, now));
+        });
+    });
+    return ids;
+}
+
 Id Store::create_school_with_teacher(const std::string& name, NewUser teacher, Seconds now) {
     Id id = 0;
     db_->with_connection([&](Connection& c) {
@@ -114,6 +201,7 @@ Id Store::create_school_with_teacher(const std::string& name, NewUser teacher, S
                      .integer(0);
             teacher.school_id = id;
             teacher.role = Role::Teacher;
+            teacher.is_admin = true;  // the school's first teacher looks after it
             insert_user(c, teacher, now);
         });
     });
@@ -159,6 +247,9 @@ void Store::set_password(Id user_id, const std::string& password_hash) {
         c.transaction([&] {
             c.query("UPDATE users SET password_hash = $1 WHERE id = $2", {password_hash, user_id});
             c.query("DELETE FROM sessions WHERE user_id = $1", {user_id});
+            c.query(std::string("DELETE FROM login_holds WHERE subject IN (SELECT ") +
+                        ACCOUNT_SUBJECT_SQL + " FROM users u WHERE u.id = $1)",
+                    {user_id});
         });
     });
 }
@@ -205,14 +296,14 @@ int Store::set_level_for_class(Id class_id, int level, bool unlocked) {
 }
 
 void Store::create_session(const std::string& token_hash, Id user_id, Seconds now, Seconds expires,
-                           const std::string& csrf) {
+                           const std::string& csrf, bool second_step) {
     db_->with_connection([&](Connection& c) {
         c.transaction([&] {
             c.query("DELETE FROM sessions WHERE expires_at <= $1", {now});
             c.query(
-                "INSERT INTO sessions (token_hash, user_id, created_at, expires_at, csrf) "
-                "VALUES ($1, $2, $3, $4, $5)",
-                {token_hash, user_id, now, expires, csrf});
+                "INSERT INTO sessions (token_hash, user_id, created_at, expires_at, csrf, "
+                "second_step) VALUES ($1, $2, $3, $4, $5, $6)",
+                {token_hash, user_id, now, expires, csrf, std::int64_t{second_step ? 1 : 0}});
         });
     });
 }
@@ -234,12 +325,14 @@ std::optional<std::pair<User, Session>> Store::session_and_user(const std::strin
     db_->with_connection([&](Connection& c) {
         const Rows rows = c.query(
             "SELECT u.id, u.school_id, u.class_id, u.role, u.username, u.display_name, u.avatar, "
-            "u.password_hash, s.csrf FROM sessions s JOIN users u ON u.id = s.user_id "
+            "u.password_hash, u.is_admin, s.csrf, s.second_step FROM sessions s JOIN users u ON "
+            "u.id = s.user_id "
             "WHERE s.token_hash = $1 AND s.expires_at > $2",
             {token_hash, now});
         if (!rows.empty()) {
             User user = user_from(rows[0]);
-            found = std::make_pair(std::move(user), Session{user.id, rows[0].text(8)});
+            found = std::make_pair(std::move(user),
+                                   Session{user.id, rows[0].text(9), rows[0].integer(10) != 0});
         }
     });
     return found;
@@ -272,31 +365,371 @@ int Store::count_sessions_of(Id user_id) {
     return n;
 }
 
-void Store::record_failure(const std::string& subject, Seconds now, Seconds keep_for) {
+Seconds Store::reserve_attempt(const std::string& subject, Seconds now, const HoldPolicy& policy) {
+    Seconds wait = 0;
     db_->with_connection([&](Connection& c) {
-        c.transaction([&] {
-            c.query("DELETE FROM login_failures WHERE at < $1", {now - keep_for});
-            c.query("INSERT INTO login_failures (subject, at) VALUES ($1, $2)", {subject, now});
+        c.write_transaction([&] {
+            c.query(
+                "INSERT INTO login_holds (subject, failures, counted_at, held_until) "
+                "VALUES ($1, 0, $2, 0) ON CONFLICT (subject) DO NOTHING",
+                {subject, now});
+            // SQLite's write transaction already holds the whole file; PostgreSQL locks the row.
+            const char* lock = c.dialect() == Dialect::PostgreSQL ? " FOR UPDATE" : "";
+            const Row row = c.query(std::string("SELECT failures, counted_at, held_until FROM "
+                                                "login_holds WHERE subject = $1") +
+                                        lock,
+                                    {subject})
+                                .at(0);
+            const Seconds held = row.integer(2);
+            if (held > now) {
+                wait = held - now;
+                return;
+            }
+            std::int64_t failures = row.integer(0);
+            Seconds counted_at = row.integer(1);
+            if (policy.forget_every > 0 && now > counted_at) {
+                const std::int64_t forgotten = (now - counted_at) / policy.forget_every;
+                failures = std::max<std::int64_t>(0, failures - forgotten);
+                counted_at = failures == 0 ? now : counted_at + forgotten * policy.forget_every;
+            }
+            ++failures;
+            Seconds until = 0;
+            if (failures >= policy.free_failures) {
+                const std::int64_t doublings =
+                    std::min<std::int64_t>(failures - policy.free_failures, 20);
+                until = now + std::min(policy.longest_delay, policy.first_delay << doublings);
+            }
+            c.query(
+                "UPDATE login_holds SET failures = $2, counted_at = $3, held_until = $4 "
+                "WHERE subject = $1",
+                {subject, failures, counted_at, until});
+        });
+    });
+    return wait;
+}
+
+void Store::release_attempt(const std::string& subject, bool clear) {
+    db_->with_connection([&](Connection& c) {
+        if (clear) {
+            c.query("DELETE FROM login_holds WHERE subject = $1", {subject});
+        } else {
+            // The attempt's own count goes, and the hold it may have started with it.
+            c.query(
+                "UPDATE login_holds SET failures = failures - 1, held_until = 0 "
+                "WHERE subject = $1 AND failures > 0",
+                {subject});
+        }
+    });
+}
+
+void Store::clear_hold(const std::string& subject) {
+    release_attempt(subject, true);
+}
+
+std::optional<Seconds> Store::held_until(const std::string& subject, Seconds now) {
+    std::optional<Seconds> until;
+    db_->with_connection([&](Connection& c) {
+        const Rows rows =
+            c.query("SELECT held_until FROM login_holds WHERE subject = $1 AND held_until > $2",
+                    {subject, now});
+        if (!rows.empty()) until = rows[0].integer(0);
+    });
+    return until;
+}
+
+std::optional<SchoolInfo> Store::school(Id school_id) {
+    std::optional<SchoolInfo> found;
+    db_->with_connection([&](Connection& c) {
+        const Rows rows = c.query(
+            "SELECT id, name, retention_days, time_zone, totp_required FROM schools WHERE id = $1",
+            {school_id});
+        if (!rows.empty()) {
+            found = SchoolInfo{rows[0].integer(0), rows[0].text(1),
+                               static_cast<int>(rows[0].integer(2)), rows[0].text(3),
+                               rows[0].integer(4) != 0};
+        }
+    });
+    return found;
+}
+
+void Store::set_retention(Id school_id, int days) {
+    db_->with_connection([&](Connection& c) {
+        c.query("UPDATE schools SET retention_days = $2 WHERE id = $1",
+                {school_id, std::int64_t{days}});
+    });
+}
+
+void Store::set_time_zone(Id school_id, const std::string& zone) {
+    db_->with_connection([&](Connection& c) {
+        c.query("UPDATE schools SET time_zone = $2 WHERE id = $1", {school_id, zone});
+    });
+}
+
+void Store::set_totp_required(Id school_id, bool required) {
+    db_->with_connection([&](Connection& c) {
+        c.query("UPDATE schools SET totp_required = $2 WHERE id = $1",
+                {school_id, std::int64_t{required ? 1 : 0}});
+    });
+}
+
+TwoFactor Store::two_factor(Id user_id) {
+    TwoFactor t;
+    db_->with_connection([&](Connection& c) {
+        const Rows rows = c.query(
+            "SELECT totp_secret, totp_pending, totp_last_step, recovery_codes FROM users "
+            "WHERE id = $1",
+            {user_id});
+        if (rows.empty()) return;
+        const std::string& codes = rows[0].text(3);
+        t = TwoFactor{
+            rows[0].text(0), rows[0].text(1), rows[0].integer(2),
+            codes.empty() ? 0 : static_cast<int>(std::count(codes.begin(), codes.end(), ';')) + 1};
+    });
+    return t;
+}
+
+void Store::set_totp_pending(Id user_id, const std::string& secret) {
+    db_->with_connection([&](Connection& c) {
+        c.query("UPDATE users SET totp_pending = $2 WHERE id = $1", {user_id, secret});
+    });
+}
+
+void Store::activate_totp(Id user_id, const std::string& secret,
+                          const std::vector<std::string>& recovery_hashes, std::int64_t step) {
+    std::string codes;
+    for (const std::string& h : recovery_hashes) codes += (codes.empty() ? "" : ";") + h;
+    db_->with_connection([&](Connection& c) {
+        c.query(
+            "UPDATE users SET totp_secret = $2, totp_pending = '', totp_last_step = $3, "
+            "recovery_codes = $4 WHERE id = $1",
+            {user_id, secret, step, codes});
+    });
+}
+
+void Store::clear_totp(Id user_id) {
+    db_->with_connection([&](Connection& c) {
+        c.query(
+            "UPDATE users SET totp_secret = '', totp_pending = '', totp_last_step = 0, "
+            "recovery_codes = '' WHERE id = $1",
+            {user_id});
+    });
+}
+
+bool Store::use_totp_step(Id user_id, std::int64_t step) {
+    bool used = false;
+    db_->with_connection([&](Connection& c) {
+        used = !c.query(
+                     "UPDATE users SET totp_last_step = $2 WHERE id = $1 AND totp_last_step < "
+                     "$2 RETURNING id",
+                     {user_id, step})
+                    .empty();
+    });
+    return used;
+}
+
+bool Store::use_recovery_code(Id user_id, const std::string& hash) {
+    bool used = false;
+    db_->with_connection([&](Connection& c) {
+        c.write_transaction([&] {
+            const char* lock = c.dialect() == Dialect::PostgreSQL ? " FOR UPDATE" : "";
+            const Rows rows = c.query(
+                std::string("SELECT recovery_codes FROM users WHERE id = $1") + lock, {user_id});
+            if (rows.empty()) return;
+            std::string left;
+            const std::string& codes = rows[0].text(0);
+            std::size_t start = 0;
+            while (start <= codes.size() && !codes.empty()) {
+                std::size_t end = codes.find(';', start);
+                if (end == std::string::npos) end = codes.size();
+                const std::string code = codes.substr(start, end - start);
+                if (!used && code == hash) {
+                    used = true;
+                } else {
+                    left += (left.empty() ? "" : ";") + code;
+                }
+                start = end + 1;
+            }
+            if (used)
+                c.query("UPDATE users SET recovery_codes = $2 WHERE id = $1", {user_id, left});
+        });
+    });
+    return used;
+}
+
+std::vector<User> Store::teachers_of(Id school_id) {
+    std::vector<User> teachers;
+    db_->with_connection([&](Connection& c) {
+        for (const Row& row : c.query(std::string("SELECT ") + USER_COLUMNS +
+                                          " FROM users WHERE school_id = $1 AND role = 'teacher' "
+                                          "ORDER BY username",
+                                      {school_id})) {
+            teachers.push_back(user_from(row));
+        }
+    });
+    return teachers;
+}
+
+bool Store::delete_user(Id user_id) {
+    bool found = false;
+    db_->with_connection([&](Connection& c) {
+        c.write_transaction([&] {
+            found = !c.query("SELECT 1 FROM users WHERE id = $1", {user_id}).empty();
+            delete_users_where(c, "u.id = $1", user_id);
+        });
+    });
+    return found;
+}
+
+void Store::move_user(Id user_id, Id class_id) {
+    db_->with_connection([&](Connection& c) {
+        c.query("UPDATE users SET class_id = $2 WHERE id = $1", {user_id, class_id});
+    });
+}
+
+void Store::rename_class(Id class_id, const std::string& name) {
+    db_->with_connection([&](Connection& c) {
+        c.query("UPDATE classes SET name = $2 WHERE id = $1", {class_id, name});
+    });
+}
+
+void Store::delete_class(Id class_id, std::optional<Id> move_to) {
+    db_->with_connection([&](Connection& c) {
+        c.write_transaction([&] {
+            if (move_to) {
+                c.query("UPDATE users SET class_id = $2 WHERE class_id = $1", {class_id, *move_to});
+            } else {
+                delete_users_where(c, "u.class_id = $1", class_id);
+            }
+            c.query("DELETE FROM classes WHERE id = $1", {class_id});
         });
     });
 }
 
-int Store::count_failures(const std::string& subject, Seconds since) {
+YearSummary Store::year_summary(Id school_id) {
+    YearSummary y;
+    db_->with_connection([&](Connection& c) {
+        const Row row =
+            c.query(
+                 "SELECT (SELECT COUNT(*) FROM classes WHERE school_id = $1 AND archived_at IS "
+                 "NULL), (SELECT COUNT(*) FROM users u JOIN classes k ON k.id = u.class_id "
+                 "WHERE k.school_id = $1 AND k.archived_at IS NULL), (SELECT COUNT(*) FROM "
+                 "scores s JOIN users u ON u.id = s.user_id JOIN classes k ON k.id = "
+                 "u.class_id WHERE k.school_id = $1 AND k.archived_at IS NULL)",
+                 {school_id})
+                .at(0);
+        y = YearSummary{static_cast<int>(row.integer(0)), static_cast<int>(row.integer(1)),
+                        static_cast<int>(row.integer(2))};
+    });
+    return y;
+}
+
+int Store::archive_classes(Id school_id, Seconds now) {
     int n = 0;
     db_->with_connection([&](Connection& c) {
-        n = static_cast<int>(
-            c.query("SELECT COUNT(*) FROM login_failures WHERE subject = $1 AND at >= $2",
-                    {subject, since})
-                .at(0)
-                .integer(0));
+        c.write_transaction([&] {
+            c.query(
+                "DELETE FROM sessions WHERE user_id IN (SELECT u.id FROM users u JOIN classes k "
+                "ON k.id = u.class_id WHERE k.school_id = $1 AND k.archived_at IS NULL)",
+                {school_id});
+            n = static_cast<int>(
+                c.query("SELECT COUNT(*) FROM classes WHERE school_id = $1 AND archived_at IS NULL",
+                        {school_id})
+                    .at(0)
+                    .integer(0));
+            c.query(
+                "UPDATE classes SET archived_at = $2 WHERE school_id = $1 AND archived_at IS "
+                "NULL",
+                {school_id, now});
+        });
     });
     return n;
 }
 
-void Store::clear_failures(const std::string& subject) {
+int Store::delete_archived_classes(Id school_id) {
+    int n = 0;
     db_->with_connection([&](Connection& c) {
-        c.query("DELETE FROM login_failures WHERE subject = $1", {subject});
+        c.write_transaction([&] {
+            delete_users_where(c,
+                               "u.class_id IN (SELECT id FROM classes WHERE school_id = $1 AND "
+                               "archived_at IS NOT NULL)",
+                               school_id);
+            n = static_cast<int>(
+                c.query("SELECT COUNT(*) FROM classes WHERE school_id = $1 AND archived_at IS NOT "
+                        "NULL",
+                        {school_id})
+                    .at(0)
+                    .integer(0));
+            c.query("DELETE FROM classes WHERE school_id = $1 AND archived_at IS NOT NULL",
+                    {school_id});
+        });
     });
+    return n;
+}
+
+int Store::purge_expired(Seconds now) {
+    int deleted = 0;
+    db_->with_connection([&](Connection& c) {
+        c.write_transaction([&] {
+            // Each school's own period: a score is kept while created_at >= now - days.
+            const std::string old_scores =
+                "SELECT s.id FROM scores s JOIN users u ON u.id = s.user_id JOIN schools h ON "
+                "h.id = u.school_id WHERE s.created_at < $1 - h.retention_days * 86400";
+            deleted = static_cast<int>(
+                c.query("SELECT COUNT(*) FROM (" + old_scores + ") old", {now}).at(0).integer(0));
+            c.query("DELETE FROM scores WHERE id IN (" + old_scores + ")", {now});
+            // Answers to the challenges age like the scores they came with.
+            if (table_exists(c, "answers") && column_exists(c, "answers", "user_id") &&
+                column_exists(c, "answers", "created_at")) {
+                c.query(
+                    "DELETE FROM answers WHERE user_id IN (SELECT u.id FROM users u JOIN schools h "
+                    "ON h.id = u.school_id WHERE answers.created_at < $1 - h.retention_days * "
+                    "86400)",
+                    {now});
+            }
+            c.query("DELETE FROM audit_log WHERE at < $1", {now - AUDIT_KEPT_FOR});
+            c.query("DELETE FROM sessions WHERE expires_at <= $1", {now});
+            c.query("DELETE FROM login_holds WHERE held_until <= $1 AND counted_at < $2",
+                    {now, now - 24 * 3600});
+        });
+    });
+    return deleted;
+}
+
+void Store::audit(Id school_id, Seconds now, const std::string& actor, const std::string& action,
+                  const std::string& subject) {
+    db_->with_connection([&](Connection& c) {
+        c.query(
+            "INSERT INTO audit_log (school_id, at, actor, action, subject) VALUES ($1, $2, $3, "
+            "$4, $5)",
+            {school_id, now, actor, action, subject});
+    });
+}
+
+std::vector<AuditEntry> Store::audit_log(Id school_id, int limit) {
+    std::vector<AuditEntry> entries;
+    db_->with_connection([&](Connection& c) {
+        for (const Row& row : c.query("SELECT at, actor, action, subject FROM audit_log WHERE "
+                                      "school_id = $1 ORDER BY at DESC, id DESC LIMIT $2",
+                                      {school_id, std::int64_t{limit}})) {
+            entries.push_back(AuditEntry{row.integer(0), row.text(1), row.text(2), row.text(3)});
+        }
+    });
+    return entries;
+}
+
+std::vector<TimedScore> Store::timed_scores_of(Id user_id) {
+    std::vector<TimedScore> scores;
+    db_->with_connection([&](Connection& c) {
+        for (const Row& row :
+             c.query("SELECT level, total_run, total_collectibles, total_score, created_at FROM "
+                     "scores WHERE user_id = $1 ORDER BY id",
+                     {user_id})) {
+            scores.push_back(TimedScore{Score{user_id, static_cast<int>(row.integer(0)),
+                                              row.integer(1), row.integer(2), row.integer(3)},
+                                        row.integer(4)});
+        }
+    });
+    return scores;
 }
 
 Id Store::add_score(const Score& s, Seconds now) {
@@ -327,23 +760,40 @@ std::vector<Score> Store::scores_of(Id user_id) {
     return scores;
 }
 
+namespace {
+
+std::vector<RankedScore> ranked(Connection& c, const std::string& where, Id owner, int level,
+                                int limit) {
+    std::vector<RankedScore> rows;
+    for (const Row& row :
+         // Each pupil's best straight from the scores_board index, in its order (grouping by the
+         // user's row instead would sort every score of the level first).
+         c.query("SELECT u.username, b.best FROM (SELECT user_id, MAX(total_score) AS best "
+                 "FROM scores WHERE level = $2 GROUP BY user_id) b "
+                 "JOIN users u ON u.id = b.user_id WHERE " +
+                     where + " = $1 ORDER BY b.best DESC, u.username LIMIT $3",
+                 {owner, std::int64_t{level}, std::int64_t{limit}})) {
+        RankedScore r{0, row.text(0), row.integer(1)};
+        const bool tie = !rows.empty() && rows.back().total_score == r.total_score;
+        r.rank = tie ? rows.back().rank : static_cast<std::int64_t>(rows.size()) + 1;
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+}  // namespace
+
 std::vector<RankedScore> Store::leaderboard(Id school_id, int level, int limit) {
     std::vector<RankedScore> rows;
-    db_->with_connection([&](Connection& c) {
-        for (const Row& row :
-             // Each pupil's best straight from the scores_board index, in its order (grouping
-             // by the user's row instead would sort every score of the level first).
-             c.query("SELECT u.username, b.best FROM (SELECT user_id, MAX(total_score) AS best "
-                     "FROM scores WHERE level = $2 GROUP BY user_id) b "
-                     "JOIN users u ON u.id = b.user_id WHERE u.school_id = $1 "
-                     "ORDER BY b.best DESC, u.username LIMIT $3",
-                     {school_id, std::int64_t{level}, std::int64_t{limit}})) {
-            RankedScore r{0, row.text(0), row.integer(1)};
-            const bool tie = !rows.empty() && rows.back().total_score == r.total_score;
-            r.rank = tie ? rows.back().rank : static_cast<std::int64_t>(rows.size()) + 1;
-            rows.push_back(std::move(r));
-        }
-    });
+    db_->with_connection(
+        [&](Connection& c) { rows = ranked(c, "u.school_id", school_id, level, limit); });
+    return rows;
+}
+
+std::vector<RankedScore> Store::class_leaderboard(Id class_id, int level, int limit) {
+    std::vector<RankedScore> rows;
+    db_->with_connection(
+        [&](Connection& c) { rows = ranked(c, "u.class_id", class_id, level, limit); });
     return rows;
 }
 
@@ -392,14 +842,11 @@ std::optional<ClassInfo> Store::class_info(Id class_id) {
     std::optional<ClassInfo> found;
     db_->with_connection([&](Connection& c) {
         const Rows rows = c.query(
-            "SELECT k.id, k.school_id, k.name, COUNT(u.id) FROM classes k "
+            "SELECT k.id, k.school_id, k.name, COUNT(u.id), k.archived_at FROM classes k "
             "LEFT JOIN users u ON u.class_id = k.id AND u.role = 'pupil' WHERE k.id = $1 "
-            "GROUP BY k.id, k.school_id, k.name",
+            "GROUP BY k.id, k.school_id, k.name, k.archived_at",
             {class_id});
-        if (!rows.empty()) {
-            found = ClassInfo{rows[0].integer(0), rows[0].integer(1), rows[0].text(2),
-                              static_cast<int>(rows[0].integer(3))};
-        }
+        if (!rows.empty()) found = class_from(rows[0]);
     });
     return found;
 }
@@ -408,12 +855,12 @@ std::vector<ClassInfo> Store::classes_of(Id school_id) {
     std::vector<ClassInfo> classes;
     db_->with_connection([&](Connection& c) {
         for (const Row& row :
-             c.query("SELECT k.id, k.school_id, k.name, COUNT(u.id) FROM classes k "
+             c.query("SELECT k.id, k.school_id, k.name, COUNT(u.id), k.archived_at FROM classes k "
                      "LEFT JOIN users u ON u.class_id = k.id AND u.role = 'pupil' "
-                     "WHERE k.school_id = $1 GROUP BY k.id, k.school_id, k.name ORDER BY k.name",
+                     "WHERE k.school_id = $1 GROUP BY k.id, k.school_id, k.name, k.archived_at "
+                     "ORDER BY k.name",
                      {school_id})) {
-            classes.push_back(ClassInfo{row.integer(0), row.integer(1), row.text(2),
-                                        static_cast<int>(row.integer(3))});
+            classes.push_back(class_from(row));
         }
     });
     return classes;
@@ -437,6 +884,16 @@ std::vector<PupilSummary> Store::class_summary(Id class_id) {
         }
     });
     for (PupilSummary& p : pupils) p.levels = levels(p.user.id);
+    db_->with_connection([&](Connection& c) {
+        for (const Row& row : c.query(std::string("SELECT u.id, h.held_until FROM users u JOIN "
+                                                  "login_holds h ON h.subject = ") +
+                                          ACCOUNT_SUBJECT_SQL + " WHERE u.class_id = $1",
+                                      {class_id})) {
+            for (PupilSummary& p : pupils) {
+                if (p.user.id == row.integer(0)) p.held_until = row.integer(1);
+            }
+        }
+    });
     return pupils;
 }
 

@@ -34,6 +34,7 @@ struct User {
     std::string display_name;
     std::string avatar;
     std::string password_hash;
+    bool is_admin = false;  // a teacher who looks after the school's teachers and its year
 };
 
 struct NewUser {
@@ -43,6 +44,7 @@ struct NewUser {
     std::string username;
     std::string display_name;
     std::string password_hash;
+    bool is_admin = false;
 };
 
 struct Score {
@@ -67,7 +69,15 @@ struct BestScore {
 
 struct Session {
     Id user_id = 0;
-    std::string csrf;  // the teachers' pages' form token; empty for pupils
+    std::string csrf;          // the teachers' pages' form token; empty for pupils
+    bool second_step = false;  // the password was right; the authenticator's code is missing
+};
+
+struct TwoFactor {
+    std::string secret;   // empty: not set up
+    std::string pending;  // a secret being set up
+    std::int64_t last_step = 0;
+    int recovery_codes = 0;  // left
 };
 
 struct ClassInfo {
@@ -75,6 +85,38 @@ struct ClassInfo {
     Id school_id = 0;
     std::string name;
     int pupils = 0;
+    std::optional<Seconds> archived_at;  // put away at the end of a school year
+};
+
+struct SchoolInfo {
+    Id id = 0;
+    std::string name;
+    int retention_days = 365;       // scores older than this are deleted
+    std::string time_zone = "UTC";  // a zone name of the system's zone files
+    bool totp_required = false;     // every teacher logs in with an authenticator's code
+};
+
+inline constexpr int MIN_RETENTION_DAYS = 7;
+inline constexpr int MAX_RETENTION_DAYS = 3650;
+inline constexpr Seconds AUDIT_KEPT_FOR = 365 * 24 * 3600;
+
+struct AuditEntry {
+    Seconds at = 0;
+    std::string actor;    // the teacher's user name
+    std::string action;   // a fixed word: "reset", "lock", "export", "remove-pupil", ...
+    std::string subject;  // whom or what it was done to (a user name, a class); never a password
+};
+
+// How much an end-of-year step touches.
+struct YearSummary {
+    int classes = 0;
+    int pupils = 0;
+    int scores = 0;
+};
+
+struct TimedScore {
+    Score score;
+    Seconds created_at = 0;
 };
 
 struct PupilSummary {
@@ -82,6 +124,7 @@ struct PupilSummary {
     std::optional<Seconds> last_played;
     std::array<std::optional<std::int64_t>, PLAYABLE_LEVELS> best;
     std::array<bool, LEVEL_PERMISSIONS> levels{};
+    Seconds held_until = 0;  // the end of a login hold (0 for none), to show the teacher
 };
 
 struct ExportedScore {
@@ -91,6 +134,10 @@ struct ExportedScore {
     Score score;
     Seconds created_at = 0;
 };
+
+// The login hold subject of an account of `role`: "<role>:account:<user name in lower case>",
+// one account whatever the case it is typed in.
+std::string account_subject(Role role, const std::string& username);
 
 class Store {
 public:
@@ -113,12 +160,15 @@ public:
 
     // Throws ConflictError when the user name is taken (names are unique regardless of case).
     Id create_user(const NewUser& user, Seconds now);
+    // Every user of the batch, or none (ConflictError when a name is taken).
+    std::vector<Id> create_users(const std::vector<NewUser>& users, Seconds now);
     // User names are found regardless of case (they are ASCII).
     std::optional<User> find_user(const std::string& username);
     std::optional<User> user(Id id);
     std::vector<User> pupils_of_class(Id class_id);
 
-    // A new password hash, and every session of the user ended, in one transaction.
+    // A new password hash, every session of the user ended and any login hold lifted, in one
+    // transaction.
     void set_password(Id user_id, const std::string& password_hash);
 
     // Levels without a permission of their own are open for 1-4 and closed for 5-8.
@@ -128,7 +178,7 @@ public:
     int set_level_for_class(Id class_id, int level, bool unlocked);
 
     void create_session(const std::string& token_hash, Id user_id, Seconds now, Seconds expires,
-                        const std::string& csrf = "");
+                        const std::string& csrf = "", bool second_step = false);
     // A session that has not expired.
     std::optional<Session> session(const std::string& token_hash, Seconds now);
     std::optional<Id> session_user(const std::string& token_hash, Seconds now);
@@ -139,17 +189,77 @@ public:
     void end_sessions_of(Id user_id);
     int count_sessions_of(Id user_id);
 
-    // Failed logins, by subject ("account:<name>" or "address:<ip>"); the old ones are dropped
-    // whenever a new one is recorded.
-    void record_failure(const std::string& subject, Seconds now, Seconds keep_for);
-    int count_failures(const std::string& subject, Seconds since);
-    void clear_failures(const std::string& subject);
+    // Login holds, by subject ("<role>:account:<name>" or "<role>:address:<ip>"). A subject may
+    // fail `free_failures` times without waiting; each failure after that holds it back for
+    // twice as long as the one before, from `first_delay` up to `longest_delay`. One failure is
+    // forgotten every `forget_every` seconds.
+    struct HoldPolicy {
+        int free_failures = 5;
+        Seconds first_delay = 60;
+        Seconds longest_delay = 15 * 60;
+        Seconds forget_every = 10 * 60;
+    };
+    // Counts one attempt for the subject before its password is checked, so that any number of
+    // attempts at once are held to the policy. Returns 0 when the attempt may go ahead, else the
+    // seconds until the subject's hold ends (nothing counted).
+    Seconds reserve_attempt(const std::string& subject, Seconds now, const HoldPolicy& policy);
+    // After an attempt that succeeded: gives back its reservation (`clear` forgets the subject's
+    // every failure instead).
+    void release_attempt(const std::string& subject, bool clear);
+    void clear_hold(const std::string& subject);
+    // When the subject is held back, until when.
+    std::optional<Seconds> held_until(const std::string& subject, Seconds now);
+
+    // ---- a school year ----
+    std::optional<SchoolInfo> school(Id school_id);
+    void set_retention(Id school_id, int days);
+    void set_time_zone(Id school_id, const std::string& zone);
+    void set_totp_required(Id school_id, bool required);
+
+    // ---- two-factor login ----
+    TwoFactor two_factor(Id user_id);
+    void set_totp_pending(Id user_id, const std::string& secret);
+    // The pending secret becomes the user's, with fresh recovery codes (their hashes).
+    void activate_totp(Id user_id, const std::string& secret,
+                       const std::vector<std::string>& recovery_hashes, std::int64_t step);
+    void clear_totp(Id user_id);
+    // Marks the step used; false when it (or a later one) was used already, so a code that
+    // was seen cannot log in again.
+    bool use_totp_step(Id user_id, std::int64_t step);
+    // Takes one recovery code away; false when it is not one of the user's.
+    bool use_recovery_code(Id user_id, const std::string& hash);
+    std::vector<User> teachers_of(Id school_id);
+    // Everything kept about the user (scores, answers, levels, sessions, login holds) and the
+    // user, in one transaction. False when there was no such user.
+    bool delete_user(Id user_id);
+    void move_user(Id user_id, Id class_id);
+    // ConflictError when the school has a class of that name.
+    void rename_class(Id class_id, const std::string& name);
+    // The class, its pupils moved to `move_to` or (without one) deleted with all their data.
+    void delete_class(Id class_id, std::optional<Id> move_to);
+    // The school's classes that are not put away yet, with their pupils and scores.
+    YearSummary year_summary(Id school_id);
+    // Puts the school's current classes away: their pupils can no longer log in (their
+    // sessions end); the classes and scores stay for the teachers until deleted.
+    int archive_classes(Id school_id, Seconds now);
+    // Deletes the school's put-away classes with their pupils and all their data.
+    int delete_archived_classes(Id school_id);
+    // Scores (and answers) older than each school's retention period, audit entries older than
+    // a year, ended sessions and forgotten login holds. Returns the scores deleted.
+    int purge_expired(Seconds now);
+    void audit(Id school_id, Seconds now, const std::string& actor, const std::string& action,
+               const std::string& subject);
+    // Newest first.
+    std::vector<AuditEntry> audit_log(Id school_id, int limit);
+    std::vector<TimedScore> timed_scores_of(Id user_id);
 
     Id add_score(const Score& score, Seconds now);
     std::vector<Score> scores_of(Id user_id);
     std::optional<BestScore> school_best(Id school_id, int level);
     // Each pupil's best on the level, best first; equal scores share a rank.
     std::vector<RankedScore> leaderboard(Id school_id, int level, int limit);
+    // The same within one class.
+    std::vector<RankedScore> class_leaderboard(Id class_id, int level, int limit);
     // The user's best per level, best first.
     std::vector<BestScore> bests_of(Id user_id);
     // Every score of the school, or of one of its classes, oldest first.

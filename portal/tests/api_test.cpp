@@ -10,11 +10,14 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <functional>
 #include <thread>
 
+#include "accounts.h"
 #include "https_server.h"
 #include "portal_test_support.h"
 #include "rules.h"
+#include "totp.h"
 
 namespace portal {
 namespace {
@@ -319,17 +322,111 @@ TEST_P(ApiTest, LoginsAreThrottledPerAccount) {
     login("ana", "ana-pass");
 }
 
-TEST_P(ApiTest, LoginsAreThrottledPerAddress) {
+TEST_P(ApiTest, LoginsAreThrottledPerAddressWithRoomForAClassroom) {
     PortalService& service = portal_->service();
-    const auto attempt = [&](const std::string& name, const std::string& address) {
+    const auto attempt = [&](const std::string& name, const std::string& password,
+                             const std::string& address) {
         return service.login(Call{"", "application/x-www-form-urlencoded",
-                                  "username=" + name + "&password=guess", address});
+                                  "username=" + name + "&password=" + password, address});
     };
-    for (int i = 0; i < 50; ++i) {
-        EXPECT_EQ(attempt("name" + std::to_string(i), "10.0.0.7").http_status, 200);
+    // Thirty pupils behind the school's one address each mistype three times, then log in.
+    for (int i = 0; i < 30; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(attempt("pupil" + std::to_string(i), "guess", "10.0.0.7").http_status, 200);
+        }
     }
-    EXPECT_EQ(attempt("ana", "10.0.0.7").http_status, 429);
-    EXPECT_EQ(attempt("ana", "10.0.0.8").http_status, 200);
+    EXPECT_EQ(attempt("ana", "ana-pass", "10.0.0.7").http_status, 200);
+    EXPECT_EQ(attempt("ben", "ben-pass", "10.0.0.7").http_status, 200);
+    // A guesser trying many names from one address is held back all the same.
+    const int free = ServiceSettings{}.address_holds.free_failures;
+    for (int i = 90; i < free; ++i) attempt("name" + std::to_string(i), "guess", "10.0.0.7");
+    const Reply held = attempt("ana", "ana-pass", "10.0.0.7");
+    EXPECT_EQ(held.http_status, 429);
+    EXPECT_EQ(attempt("ana", "ana-pass", "10.0.0.8").http_status, 200);
+}
+
+// Many attempts at once are held to the limits of attempts one after another: each is counted
+// before its password is checked.
+TEST_P(ApiTest, ABurstOfLoginsAtOnceIsCheckedNoMoreOftenThanTheLimit) {
+    const Passwords passwords(HashCost::ForTestsOnly);
+    ServiceSettings settings;
+    settings.address_holds = Store::HoldPolicy{50, 60, 900, 10};
+    PortalService service(portal_->store(), passwords, settings, [this] { return clock_.load(); });
+    const auto burst = [&](int count, const std::function<std::string(int)>& name,
+                           const std::string& address) {
+        std::atomic<int> throttled{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < count; ++i) {
+            threads.emplace_back([&, i] {
+                const Reply r =
+                    service.login(Call{"", "application/x-www-form-urlencoded",
+                                       "username=" + name(i) + "&password=guess", address});
+                if (r.http_status == 429) ++throttled;
+            });
+        }
+        for (std::thread& t : threads) t.join();
+        return throttled.load();
+    };
+    EXPECT_EQ(burst(
+                  40, [](int) { return std::string("ana"); }, "10.0.0.1"),
+              35);
+    EXPECT_EQ(passwords.checks(), 5);
+    const long before = passwords.checks();
+    EXPECT_EQ(burst(
+                  120, [](int i) { return "name" + std::to_string(i); }, "10.0.0.2"),
+              70);
+    EXPECT_EQ(passwords.checks() - before, 50);
+}
+
+// Imports, new passwords and logins all hash under one limit: a burst of them at once never has
+// more than two argon2id computations (256 MiB each at the real cost) running together.
+TEST_P(ApiTest, ImportsResetsAndLoginsAtOnceHashTwoAtATime) {
+    const Passwords passwords(HashCost::ForTestsOnly);
+    PortalService service(portal_->store(), passwords, ServiceSettings{},
+                          [this] { return clock_.load(); });
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&, i] {
+            std::vector<PupilLine> lines;
+            for (int k = 0; k < 10; ++k) {
+                const std::string name = "p" + std::to_string(i) + "-" + std::to_string(k);
+                lines.push_back(PupilLine{name, name, k + 1});
+            }
+            create_pupils(portal_->store(), passwords, school_, class_, lines);
+        });
+        threads.emplace_back([&] { reset_password(portal_->store(), passwords, ben_); });
+        threads.emplace_back([&, i] {
+            service.login(Call{"", "application/x-www-form-urlencoded",
+                               "username=ana&password=ana-pass", "10.0.1." + std::to_string(i)});
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(portal_->store().pupils_of_class(class_).size(), 2u + 80u);
+    EXPECT_GE(passwords.most_at_once(), 1);
+    EXPECT_LE(passwords.most_at_once(), Passwords::AT_ONCE);
+}
+
+TEST_P(ApiTest, AHeldAccountWaitsLongerAfterEachFailureAndIsLetInAfterTheWait) {
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(post("/app/login", "username=ana&password=guess").body["status"], 401);
+    }
+    httplib::Headers none;
+    auto held = portal_->client()->Post("/app/login", none, "username=ana&password=ana-pass",
+                                        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->status, 429);
+    EXPECT_EQ(held->get_header_value("Retry-After"), "60");
+    clock_ += 60;
+    EXPECT_EQ(post("/app/login", "username=ana&password=guess").body["status"], 401);
+    held = portal_->client()->Post("/app/login", none, "username=ana&password=ana-pass",
+                                   "application/x-www-form-urlencoded");
+    EXPECT_EQ(held->status, 429);
+    EXPECT_EQ(held->get_header_value("Retry-After"), "120");
+    clock_ += 120;
+    login("ana", "ana-pass");
+    // The success forgets the failures: the next mistake is free again.
+    EXPECT_EQ(post("/app/login", "username=ana&password=guess").body["status"], 401);
+    login("ana", "ana-pass");
 }
 
 TEST_P(ApiTest, BadRequestsGetTheRight4xxSayNothingInsideAndChangeNothing) {
@@ -547,8 +644,35 @@ protected:
         const auto r = teacher_login_attempt(name, password);
         EXPECT_EQ(r->status, 303);
         const std::string set = r->get_header_value("Set-Cookie", 0);
-        const std::string cookie = set.substr(0, set.find(';'));
+        std::string cookie = set.substr(0, set.find(';'));
         EXPECT_TRUE(cookie.starts_with(TEACHER_COOKIE)) << set;
+        const Id id = portal_->store().find_user(name)->id;
+        if (r->get_header_value("Location") == "/teacher/login/code") {
+            // The authenticator's next code (a code logs in once: the clock moves to the next).
+            clock_ += TOTP_STEP_SECONDS;
+            const std::string secret = portal_->store().two_factor(id).secret;
+            const auto in =
+                send_form("/teacher/login/code",
+                          "code=" + totp_code(secret, clock_ / TOTP_STEP_SECONDS) +
+                              "&csrf=" + form_token(page("/teacher/login/code", cookie)->body),
+                          cookie);
+            EXPECT_EQ(in->status, 303);
+            const std::string full = in->get_header_value("Set-Cookie");
+            cookie = full.substr(0, full.find(';'));
+        }
+        const auto home = page("/teacher/", cookie);
+        if (home->status == 303 && home->get_header_value("Location") == "/teacher/two-factor") {
+            // A school admin sets up an authenticator first.
+            const std::string setup = page("/teacher/two-factor", cookie)->body;
+            const std::string secret = portal_->store().two_factor(id).pending;
+            EXPECT_FALSE(secret.empty());
+            EXPECT_EQ(send_form("/teacher/two-factor",
+                                "code=" + totp_code(secret, clock_ / TOTP_STEP_SECONDS) +
+                                    "&csrf=" + form_token(setup),
+                                cookie)
+                          ->status,
+                      200);
+        }
         token = form_token(page("/teacher/", cookie)->body);
         EXPECT_FALSE(token.empty());
         return cookie;
@@ -623,8 +747,15 @@ TEST_P(PagesTest, APasswordResetShowsTheNewPasswordOnceAndEndsThePupilsSessions)
     const std::string pupil = login("ana", "ana-pass");
     std::string token;
     const std::string teacher = teacher_login(token);
-    const auto r =
+    // The first answer only asks, naming the pupil; nothing changes until it is confirmed.
+    const auto asked =
         send_form("/teacher/pupil/" + std::to_string(ana_) + "/reset", "csrf=" + token, teacher);
+    ASSERT_EQ(asked->status, 200);
+    EXPECT_NE(asked->body.find("ana Name (ana)"), std::string::npos);
+    EXPECT_EQ(asked->body.find("class=\"password\""), std::string::npos);
+    EXPECT_EQ(get("/api/user/settings", pupil).http, 200);
+    const auto r = send_form("/teacher/pupil/" + std::to_string(ana_) + "/reset",
+                             "confirm=1&csrf=" + token, teacher);
     ASSERT_EQ(r->status, 200);
     const std::string mark = "<span class=\"password\">";
     const auto at = r->body.find(mark);
@@ -635,6 +766,38 @@ TEST_P(PagesTest, APasswordResetShowsTheNewPasswordOnceAndEndsThePupilsSessions)
     // The class page does not show it again.
     EXPECT_EQ(page("/teacher/class/" + std::to_string(class_), teacher)->body.find(password),
               std::string::npos);
+}
+
+TEST_P(PagesTest, APupilsFailedLoginsNeverHoldTheTeacherBack) {
+    // Someone types the teacher's name into the game's login, again and again.
+    for (int i = 0; i < 12; ++i) post("/app/login", "username=teacher&password=guess");
+    std::string token;
+    teacher_login(token);
+}
+
+TEST_P(PagesTest, TheTeacherSeesAHeldPupilAndAResetLiftsTheHold) {
+    for (int i = 0; i < 6; ++i) post("/app/login", "username=ana&password=guess");
+    EXPECT_EQ(post("/app/login", "username=ana&password=ana-pass").http, 429);
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string klass = page("/teacher/class/" + std::to_string(class_), teacher)->body;
+    const auto row = klass.find("<tr id=\"pupil-" + std::to_string(ana_) + "\"");
+    ASSERT_NE(row, std::string::npos);
+    const std::string ana_row = klass.substr(row, klass.find("</tr>", row) - row);
+    EXPECT_NE(ana_row.find("class=\"held\""), std::string::npos) << ana_row;
+    const auto ben = klass.find("<tr id=\"pupil-" + std::to_string(ben_) + "\"");
+    ASSERT_NE(ben, std::string::npos);
+    EXPECT_EQ(klass.substr(ben, klass.find("</tr>", ben) - ben).find("class=\"held\""),
+              std::string::npos);
+
+    const auto r = send_form("/teacher/pupil/" + std::to_string(ana_) + "/reset",
+                             "confirm=1&csrf=" + token, teacher);
+    ASSERT_EQ(r->status, 200);
+    const std::string mark = "<span class=\"password\">";
+    const auto at = r->body.find(mark);
+    ASSERT_NE(at, std::string::npos);
+    login("ana",
+          r->body.substr(at + mark.size(), r->body.find('<', at + mark.size()) - at - mark.size()));
 }
 
 TEST_P(PagesTest, EveryValueIsEscapedAndThePagesRunNoScript) {
@@ -690,16 +853,16 @@ TEST_P(ApiTest, EachSchoolsPupilsSeeOnlyTheirOwnSchoolsScores) {
 
 // ---- Security rules, by their effect ----
 
-TEST_P(ApiTest, FailedLoginsCountForFifteenMinutesAndAGoodLoginClearsThem) {
+TEST_P(ApiTest, FailedLoginsHoldTheAccountForItsMinuteAndAGoodLoginClearsThem) {
     const auto guess = [&] { return post("/app/login", "username=ana&password=guess"); };
     // Failures before a good login no longer count against the account.
     for (int i = 0; i < 4; ++i) EXPECT_EQ(guess().body["status"], 401);
     login("ana", "ana-pass");
     for (int i = 0; i < 4; ++i) EXPECT_EQ(guess().body["status"], 401);
     login("ana", "ana-pass");
-    // Five failures hold the account for the whole window, and not a second longer.
+    // The fifth failure holds the account for the whole first minute, and not a second longer.
     for (int i = 0; i < 5; ++i) EXPECT_EQ(guess().body["status"], 401);
-    clock_ += 15 * 60 - 1;
+    clock_ += 60 - 1;
     EXPECT_EQ(post("/app/login", "username=ana&password=ana-pass").http, 429);
     clock_ += 1;
     login("ana", "ana-pass");
@@ -846,7 +1009,8 @@ TEST_P(PagesTest, AColleaguesAccountIsBeyondATeachersForms) {
     const std::string before = fingerprint();
     for (const Id id : {colleague, self}) {
         const std::string base = "/teacher/pupil/" + std::to_string(id);
-        EXPECT_EQ(send_form(base + "/reset", "csrf=" + token, teacher)->status, 404) << id;
+        EXPECT_EQ(send_form(base + "/reset", "confirm=1&csrf=" + token, teacher)->status, 404)
+            << id;
         EXPECT_EQ(send_form(base + "/level/1", "unlocked=0&csrf=" + token, teacher)->status, 404)
             << id;
     }
@@ -890,8 +1054,8 @@ TEST_P(PagesTest, AnswersCarryingASecretAreNeverCached) {
         {"a class's scores as CSV", page(klass + "/scores.csv", teacher)},
         {"a new pupil's password",
          send_form(klass + "/pupils", "username=dan&csrf=" + token, teacher)},
-        {"a reset password",
-         send_form("/teacher/pupil/" + std::to_string(ben_) + "/reset", "csrf=" + token, teacher)},
+        {"a reset password", send_form("/teacher/pupil/" + std::to_string(ben_) + "/reset",
+                                       "confirm=1&csrf=" + token, teacher)},
     };
     for (const auto& [what, r] : answers) {
         ASSERT_TRUE(r) << what;
@@ -963,8 +1127,8 @@ TEST_P(PagesTest, HandedOutPasswordsHaveNoLookAlikeCharacters) {
                                         {"csv", csv, "pupils.csv", "text/csv"}});
     ASSERT_EQ(r->status, 200);
     std::vector<std::string> passwords = handed_out(r->body);
-    const auto reset =
-        send_form("/teacher/pupil/" + std::to_string(ana_) + "/reset", "csrf=" + token, teacher);
+    const auto reset = send_form("/teacher/pupil/" + std::to_string(ana_) + "/reset",
+                                 "confirm=1&csrf=" + token, teacher);
     for (const std::string& p : handed_out(reset->body)) passwords.push_back(p);
     ASSERT_EQ(passwords.size(), 41u);
     for (const std::string& p : passwords) {
@@ -1067,6 +1231,482 @@ TEST_P(PagesTest, NamesThatAreNotCleanUtf8AreRefused) {
     EXPECT_EQ(settings.http, 200);
     EXPECT_EQ(settings.body["name"], "Dan\xC4\x8D\xE2\x82\xAC\xF0\x9F\x98\x80");
 }
+
+// Every table of the store, every row: the places where `text` is found ("table: row").
+std::vector<std::string> found_anywhere(Store& store, const std::string& text) {
+    std::vector<std::string> found;
+    store.database().with_connection([&](Connection& c) {
+        const Rows tables =
+            c.dialect() == Dialect::SQLite
+                ? c.query("SELECT name FROM sqlite_master WHERE type = 'table'")
+                : c.query("SELECT tablename FROM pg_tables WHERE schemaname = current_schema()");
+        for (const Row& table : tables) {
+            for (const Row& row : c.query("SELECT * FROM " + table.text(0))) {
+                std::string all;
+                for (const auto& col : row.columns) all += col.value_or("NULL") + "|";
+                if (all.find(text) != std::string::npos)
+                    found.push_back(table.text(0) + ": " + all);
+            }
+        }
+    });
+    return found;
+}
+
+class YearTest : public PagesTest {
+protected:
+    // A pupil with a life in the portal: sessions, scores on two levels, a locked level, a
+    // login hold, a password reset and an export in the audit log, a place on a cached board.
+    Id lived_pupil(const std::string& teacher, const std::string& token) {
+        const Passwords hashing(HashCost::ForTestsOnly);
+        const Id id = portal_->store().create_user(
+            NewUser{school_, class_, Role::Pupil, "quokka.7", "Quinn Okka", hashing.hash("qpass")},
+            clock_);
+        const std::string cookie = login("quokka.7", "qpass");
+        EXPECT_EQ(post("/api/users/newscore", score_form(1, 900, 3), cookie).http, 200);
+        EXPECT_EQ(post("/api/users/newscore", score_form(2, 50, 1), cookie).http, 200);
+        const std::string ben = login("ben", "ben-pass");
+        EXPECT_NE(get("/api/users/leaderboards/levels/1", ben).text.find("quokka.7"),
+                  std::string::npos);
+        const std::string base = "/teacher/pupil/" + std::to_string(id);
+        EXPECT_EQ(send_form(base + "/level/3", "unlocked=0&csrf=" + token, teacher)->status, 303);
+        EXPECT_EQ(page(base + "/data.json", teacher)->status, 200);
+        EXPECT_EQ(send_form(base + "/reset", "confirm=1&csrf=" + token, teacher)->status, 200);
+        EXPECT_EQ(post("/app/login", "username=quokka.7&password=wrong").body["status"], 401);
+        EXPECT_FALSE(found_anywhere(portal_->store(), "quokka.7").empty());
+        return id;
+    }
+
+    // What a removed pupil leaves: nothing, in any table or on any board.
+    void expect_nothing_left_of(Id id) {
+        EXPECT_EQ(found_anywhere(portal_->store(), "quokka"), std::vector<std::string>{});
+        EXPECT_EQ(found_anywhere(portal_->store(), "Quinn"), std::vector<std::string>{});
+        portal_->store().database().with_connection([&](Connection& c) {
+            for (const char* table : {"scores", "sessions", "level_permissions"}) {
+                EXPECT_EQ(
+                    c.query(std::string("SELECT COUNT(*) FROM ") + table + " WHERE user_id = $1",
+                            {id})
+                        .at(0)
+                        .integer(0),
+                    0)
+                    << table;
+            }
+        });
+        const std::string ben = login("ben", "ben-pass");
+        EXPECT_EQ(get("/api/users/leaderboards/levels/1", ben).text.find("quokka"),
+                  std::string::npos);
+        EXPECT_EQ(post("/app/login", "username=quokka.7&password=qpass").body["status"], 401);
+    }
+};
+
+TEST_P(YearTest, RemovingAPupilAsksByNameThenLeavesNothingAboutThemInTheStore) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const Id id = lived_pupil(teacher, token);
+    const std::string remove = "/teacher/pupil/" + std::to_string(id) + "/remove";
+    const auto asked = page(remove, teacher);
+    ASSERT_EQ(asked->status, 200);
+    EXPECT_NE(asked->body.find("Quinn Okka (quokka.7)"), std::string::npos);
+    EXPECT_EQ(send_form(remove, "csrf=" + token, teacher)->status, 200);  // asks again
+    EXPECT_TRUE(portal_->store().user(id));
+    EXPECT_EQ(send_form(remove, "confirm=1&csrf=" + token, teacher)->status, 303);
+    EXPECT_FALSE(portal_->store().user(id));
+    expect_nothing_left_of(id);
+    // The school's log still says what was done, by whom, without naming the pupil.
+    const auto log = portal_->store().audit_log(school_, 10);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().action, "remove-pupil:5B");
+    EXPECT_EQ(log.front().subject, "#" + std::to_string(id));
+    EXPECT_EQ(log.front().actor, "teacher");
+}
+
+TEST_P(YearTest, ScoresOlderThanTheSchoolsRetentionPeriodAreDeleted) {
+    std::string token;
+    const std::string ana = login("ana", "ana-pass");
+    EXPECT_EQ(post("/api/users/newscore", score_form(1, 300, 0), ana).http, 200);
+    const std::string carl = login("carl", "carl-pass");  // another school, shorter period
+    EXPECT_EQ(post("/api/users/newscore", score_form(1, 200, 0), carl).http, 200);
+    portal_->store().set_retention(portal_->store().find_user("carl")->school_id, 30);
+    clock_ += 31 * DAY;
+    EXPECT_EQ(post("/api/users/newscore", score_form(1, 100, 0), login("ana", "ana-pass")).http,
+              200);
+    EXPECT_EQ(portal_->service().purge_expired(), 1);  // carl's only
+    EXPECT_EQ(portal_->store().scores_of(ana_).size(), 2u);
+    EXPECT_TRUE(portal_->store().scores_of(carl_).empty());
+    // A school year (the default) later, ana's first score goes, the second one stays.
+    clock_ += 335 * DAY;
+    EXPECT_EQ(portal_->service().purge_expired(), 1);
+    ASSERT_EQ(portal_->store().scores_of(ana_).size(), 1u);
+    EXPECT_EQ(portal_->store().scores_of(ana_)[0].total_score, 100);
+    const std::string fresh = login("ana", "ana-pass");
+    EXPECT_EQ(get("/api/users/school/highscore/level/1", fresh).body[0]["total_score"], 100);
+
+    // The school's admin sets a shorter period on the school's page; what is older goes at once.
+    portal_->store().database().with_connection(
+        [](Connection& c) { c.query("UPDATE users SET is_admin = 1 WHERE username = 'teacher'"); });
+    const std::string admin = teacher_login(token);
+    EXPECT_EQ(send_form("/teacher/school/retention", "days=abc&csrf=" + token, admin)->status, 400);
+    EXPECT_EQ(send_form("/teacher/school/retention", "days=3&csrf=" + token, admin)->status, 400);
+    clock_ += 10 * DAY;
+    const std::string again = teacher_login(token);
+    EXPECT_EQ(send_form("/teacher/school/retention", "days=7&csrf=" + token, again)->status, 303);
+    EXPECT_TRUE(portal_->store().scores_of(ana_).empty());
+}
+
+TEST_P(YearTest, AfterTheRetentionPeriodARemovedPupilsTraceInTheAuditLogGoesToo) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const Id id = lived_pupil(teacher, token);
+    clock_ += 366 * DAY;
+    portal_->service().purge_expired();
+    EXPECT_TRUE(portal_->store().audit_log(school_, 10).empty());
+    EXPECT_TRUE(portal_->store().scores_of(id).empty());
+    // The account itself stays until it is removed.
+    EXPECT_TRUE(portal_->store().user(id));
+    const std::string later = teacher_login(token);
+    EXPECT_EQ(send_form("/teacher/pupil/" + std::to_string(id) + "/remove",
+                        "confirm=1&csrf=" + token, later)
+                  ->status,
+              303);
+    expect_nothing_left_of(id);
+}
+
+TEST_P(YearTest, APupilMovesClassAndAClassIsRenamedOrDeletedWithItsPupilsKeptOrRemoved) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    Store& store = portal_->store();
+    const Id six = store.create_class(school_, "6A");
+    const std::string ana = "/teacher/pupil/" + std::to_string(ana_);
+    // Not to another school's class.
+    EXPECT_EQ(send_form(ana + "/move", "to=" + std::to_string(riverside_class_) + "&csrf=" + token,
+                        teacher)
+                  ->status,
+              400);
+    EXPECT_EQ(
+        send_form(ana + "/move", "to=" + std::to_string(six) + "&csrf=" + token, teacher)->status,
+        303);
+    EXPECT_EQ(store.user(ana_)->class_id, six);
+
+    const std::string five = "/teacher/class/" + std::to_string(class_);
+    EXPECT_EQ(send_form(five + "/rename", "name=6A&csrf=" + token, teacher)->status, 409);
+    EXPECT_EQ(send_form(five + "/rename", "name=5C&csrf=" + token, teacher)->status, 303);
+    EXPECT_EQ(store.class_info(class_)->name, "5C");
+
+    // Deleting 5C asks first, naming it and where its pupils go; then ben moves to 6A.
+    const auto asked = send_form(
+        five + "/delete", "pupils=move&to=" + std::to_string(six) + "&csrf=" + token, teacher);
+    ASSERT_EQ(asked->status, 200);
+    EXPECT_NE(asked->body.find("5C"), std::string::npos);
+    EXPECT_TRUE(store.class_info(class_));
+    EXPECT_EQ(
+        send_form(five + "/delete",
+                  "pupils=move&to=" + std::to_string(six) + "&confirm=1&csrf=" + token, teacher)
+            ->status,
+        303);
+    EXPECT_FALSE(store.class_info(class_));
+    EXPECT_EQ(store.user(ben_)->class_id, six);
+
+    // Deleting 6A with its pupils removes them and their scores.
+    const std::string ben_cookie = login("ben", "ben-pass");
+    EXPECT_EQ(post("/api/users/newscore", score_form(1, 10, 0), ben_cookie).http, 200);
+    EXPECT_EQ(send_form("/teacher/class/" + std::to_string(six) + "/delete",
+                        "pupils=remove&confirm=1&csrf=" + token, teacher)
+                  ->status,
+              303);
+    EXPECT_FALSE(store.user(ana_));
+    EXPECT_FALSE(store.user(ben_));
+    EXPECT_TRUE(found_anywhere(store, "ben Name").empty());
+    EXPECT_TRUE(store.user(carl_));
+}
+
+TEST_P(YearTest, ATeacherChangesTheirOwnPasswordAndTheirOtherSessionsEnd) {
+    std::string token;
+    const std::string first = teacher_login(token);
+    std::string other_token;
+    const std::string other = teacher_login(other_token);
+    EXPECT_EQ(send_form("/teacher/password",
+                        "old=wrong&new=a-long-new-one&again=a-long-new-one&"
+                        "csrf=" +
+                            token,
+                        first)
+                  ->status,
+              403);
+    EXPECT_EQ(send_form("/teacher/password", "old=teacher-pass&new=short&again=short&csrf=" + token,
+                        first)
+                  ->status,
+              400);
+    EXPECT_EQ(
+        send_form("/teacher/password",
+                  "old=teacher-pass&new=a-long-new-one&again=another-one&csrf=" + token, first)
+            ->status,
+        400);
+    const auto changed =
+        send_form("/teacher/password",
+                  "old=teacher-pass&new=a-long-new-one&again=a-long-new-one&csrf=" + token, first);
+    ASSERT_EQ(changed->status, 303);
+    const std::string set = changed->get_header_value("Set-Cookie");
+    const std::string fresh = set.substr(0, set.find(';'));
+    EXPECT_EQ(page("/teacher/", fresh)->status, 200);
+    EXPECT_EQ(page("/teacher/", other)->status, 303);
+    EXPECT_EQ(page("/teacher/", first)->status, 303);
+}
+
+TEST_P(YearTest, TheSchoolAdminAddsAndRemovesTeachersAndEndsTheYear) {
+    Store& store = portal_->store();
+    const Passwords hashing(HashCost::ForTestsOnly);
+    // The teacher of this fixture is not the school's admin: the school's pages are closed.
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    EXPECT_EQ(page("/teacher/school", teacher)->status, 403);
+    store.create_user(NewUser{school_, std::nullopt, Role::Teacher, "head", "Head",
+                              hashing.hash("head-pass"), true},
+                      0);
+    std::string head_token;
+    const std::string head = teacher_login(head_token, "head", "head-pass");
+    ASSERT_FALSE(head_token.empty());
+
+    const auto added = send_form("/teacher/school/teachers",
+                                 "username=mr.new&name=Mr%20New&csrf=" + head_token, head);
+    ASSERT_EQ(added->status, 200);
+    EXPECT_NE(added->body.find("class=\"password\""), std::string::npos);
+    const auto mr_new = store.find_user("mr.new");
+    ASSERT_TRUE(mr_new);
+    EXPECT_EQ(mr_new->role, Role::Teacher);
+    EXPECT_EQ(mr_new->school_id, school_);
+    const std::string remove = "/teacher/school/teacher/" + std::to_string(mr_new->id) + "/remove";
+    EXPECT_NE(page(remove, head)->body.find("Mr New (mr.new)"), std::string::npos);
+    EXPECT_EQ(send_form(remove, "confirm=1&csrf=" + head_token, head)->status, 303);
+    EXPECT_FALSE(store.find_user("mr.new"));
+
+    // End of the year: a summary first, then the classes are put away and their pupils are out.
+    const std::string ana = login("ana", "ana-pass");
+    EXPECT_EQ(post("/api/users/newscore", score_form(1, 10, 0), ana).http, 200);
+    const auto asked = send_form("/teacher/school/year/archive", "csrf=" + head_token, head);
+    ASSERT_EQ(asked->status, 200);
+    EXPECT_NE(asked->body.find("1 classes with 2 pupils and 1 scores"), std::string::npos)
+        << asked->body;
+    EXPECT_FALSE(store.class_info(class_)->archived_at);
+    EXPECT_EQ(
+        send_form("/teacher/school/year/archive", "confirm=1&csrf=" + head_token, head)->status,
+        303);
+    EXPECT_TRUE(store.class_info(class_)->archived_at);
+    EXPECT_EQ(get("/api/user/settings", ana).http, 401);
+    EXPECT_EQ(post("/app/login", "username=ana&password=ana-pass").body["status"], 401);
+    EXPECT_EQ(
+        send_form("/teacher/school/year/delete", "confirm=1&csrf=" + head_token, head)->status,
+        303);
+    EXPECT_FALSE(store.class_info(class_));
+    EXPECT_FALSE(store.user(ana_));
+    EXPECT_TRUE(found_anywhere(store, "ana Name").empty());
+    // The log shows it all to the admin.
+    const std::string log = page("/teacher/school", head)->body;
+    for (const char* entry : {"added a teacher", "removed a teacher",
+                              "put the year&#39;s classes away", "deleted put-away classes"}) {
+        EXPECT_NE(log.find(entry), std::string::npos) << entry;
+    }
+}
+
+TEST_P(YearTest, APupilsDataIsExportedWholeAsJsonAndCsv) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string ana = login("ana", "ana-pass");
+    EXPECT_EQ(post("/api/users/newscore", score_form(2, 340, 12), ana).http, 200);
+    portal_->store().set_level(ana_, 3, false);
+    const std::string base = "/teacher/pupil/" + std::to_string(ana_);
+    const auto json_answer = page(base + "/data.json", teacher);
+    ASSERT_EQ(json_answer->status, 200);
+    const json data = json::parse(json_answer->body);
+    EXPECT_EQ(data["username"], "ana");
+    EXPECT_EQ(data["name"], "ana Name");
+    EXPECT_EQ(data["class"], "5B");
+    EXPECT_EQ(data["levels"]["level3"], false);
+    ASSERT_EQ(data["scores"].size(), 1u);
+    EXPECT_EQ(data["scores"][0]["total_score"], 460);
+    EXPECT_EQ(data["sessions"], 1);
+    const auto csv = page(base + "/data.csv", teacher);
+    ASSERT_EQ(csv->status, 200);
+    EXPECT_NE(csv->body.find("score,2,340,12,460,"), std::string::npos) << csv->body;
+    EXPECT_NE(csv->body.find("level3,,,,,locked"), std::string::npos) << csv->body;
+    EXPECT_EQ(page("/teacher/pupil/" + std::to_string(carl_) + "/data.json", teacher)->status, 404);
+    EXPECT_EQ(portal_->store().audit_log(school_, 1).front().action, "export-pupil");
+}
+
+TEST_P(YearTest, LeaderboardsCanBeReadPerClassAndThePrivacyPageNeedsNoLogin) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const Passwords hashing(HashCost::ForTestsOnly);
+    const Id six = portal_->store().create_class(school_, "6A");
+    portal_->store().create_user(
+        NewUser{school_, six, Role::Pupil, "dora", "Dora", hashing.hash("dora-pass")}, 0);
+    EXPECT_EQ(post("/api/users/newscore", score_form(1, 500, 0), login("dora", "dora-pass")).http,
+              200);
+    EXPECT_EQ(post("/api/users/newscore", score_form(1, 100, 0), login("ana", "ana-pass")).http,
+              200);
+    const std::string school_board = page("/teacher/leaderboard/1", teacher)->body;
+    EXPECT_NE(school_board.find("dora"), std::string::npos);
+    EXPECT_NE(school_board.find("ana"), std::string::npos);
+    const std::string five =
+        page("/teacher/leaderboard/1/class/" + std::to_string(class_), teacher)->body;
+    EXPECT_EQ(five.find("dora"), std::string::npos);
+    EXPECT_NE(five.find(">ana<"), std::string::npos);
+    EXPECT_EQ(
+        page("/teacher/leaderboard/1/class/" + std::to_string(riverside_class_), teacher)->status,
+        404);
+
+    const auto privacy = portal_->client()->Get("/teacher/privacy");
+    ASSERT_EQ(privacy->status, 200);
+    EXPECT_NE(privacy->body.find("365 days"), std::string::npos);
+    const auto german =
+        portal_->client()->Get("/teacher/privacy", {{"Accept-Language", "de-DE,de;q=0.9"}});
+    EXPECT_NE(german->body.find("Datenschutz"), std::string::npos);
+}
+
+TEST_P(YearTest, TheWholeClassButtonsNameTheLevelAndTheClass) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string body = page("/teacher/class/" + std::to_string(class_), teacher)->body;
+    EXPECT_NE(body.find("aria-label=\"Open Arctic for class 5B\""), std::string::npos);
+    EXPECT_NE(body.find("aria-label=\"Lock Home for class 5B\""), std::string::npos);
+    EXPECT_NE(body.find("aria-label=\"Beach is open for ana: lock it\""), std::string::npos);
+    EXPECT_NE(body.find("aria-label=\"New password for ana\""), std::string::npos);
+}
+
+TEST_P(YearTest, TheSetUpPageNamesTheInstalledGameAndTheConfiguredAddressNotTheHostHeader) {
+    ServiceSettings settings;
+    settings.public_address = "https://portal.hillside.example";
+    const Passwords hashing(HashCost::ForTestsOnly);
+    PortalService service(portal_->store(), hashing, settings, [this] { return clock_.load(); });
+    TeacherPages pages(service);
+    const Id teacher = portal_->store().find_user("teacher")->id;
+    const std::string token = service.open_session(teacher, 3600, new_session_token());
+    PageRequest r;
+    r.method = "GET";
+    r.path = "/setup";
+    r.cookie = std::string(TEACHER_COOKIE) + "=" + token;
+    r.host = "evil.example";
+    const Reply reply = pages.handle(r);
+    ASSERT_EQ(reply.http_status, 200);
+    EXPECT_NE(reply.body.find("planet-runner --portal https://portal.hillside.example"),
+              std::string::npos);
+    EXPECT_NE(reply.body.find("portal = https://portal.hillside.example"), std::string::npos);
+    EXPECT_EQ(reply.body.find("evil.example"), std::string::npos);
+    EXPECT_EQ(reply.body.find("game --portal"), std::string::npos);
+}
+
+TEST_P(YearTest, TimesAreShownInTheSchoolsZoneAndLabelled) {
+    portal_->store().database().with_connection(
+        [](Connection& c) { c.query("UPDATE users SET is_admin = 1 WHERE username = 'teacher'"); });
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string klass = "/teacher/class/" + std::to_string(class_);
+    EXPECT_EQ(post("/api/users/newscore", score_form(1, 10, 0), login("ana", "ana-pass")).http,
+              200);
+    // 1 000 000 is 1970-01-12 13:46 UTC.
+    EXPECT_NE(page(klass, teacher)->body.find("1970-01-12 13:46 UTC"), std::string::npos);
+    EXPECT_EQ(send_form("/teacher/school/time-zone", "zone=Nowhere%2FCity&csrf=" + token, teacher)
+                  ->status,
+              400);
+    EXPECT_EQ(send_form("/teacher/school/time-zone", "zone=Europe%2FZagreb&csrf=" + token, teacher)
+                  ->status,
+              303);
+    EXPECT_EQ(portal_->store().school(school_)->time_zone, "Europe/Zagreb");
+    EXPECT_NE(page(klass, teacher)->body.find("1970-01-12 14:46 CET"), std::string::npos);
+    EXPECT_NE(page(klass + "/scores", teacher)->body.find("1970-01-12 14:46 CET"),
+              std::string::npos);
+}
+
+TEST_P(YearTest, TeachersLogInWithAnAuthenticatorsCodeWhereTheSchoolAsks) {
+    Store& store = portal_->store();
+    const Id teacher_id = store.find_user("teacher")->id;
+    // Optional for a teacher: turned on from the two-factor page.
+    std::string token;
+    std::string cookie = teacher_login(token);
+    const std::string setup = page("/teacher/two-factor", cookie)->body;
+    const std::string pending = store.two_factor(teacher_id).pending;
+    ASSERT_FALSE(pending.empty());
+    EXPECT_NE(setup.find(pending.substr(0, 4)), std::string::npos);
+    EXPECT_EQ(send_form("/teacher/two-factor", "code=000000&csrf=" + token, cookie)->status, 403);
+    const auto on = send_form(
+        "/teacher/two-factor",
+        "code=" + totp_code(pending, clock_ / TOTP_STEP_SECONDS) + "&csrf=" + token, cookie);
+    ASSERT_EQ(on->status, 200);
+    std::vector<std::string> recovery;
+    for (auto at = on->body.find("<span class=\"password\">"); at != std::string::npos;
+         at = on->body.find("<span class=\"password\">", at + 1)) {
+        recovery.push_back(on->body.substr(at + 23, 9));
+    }
+    ASSERT_EQ(recovery.size(), 10u);
+
+    // The password alone now opens only the code's form.
+    const auto form = portal_->client()->Get("/teacher/login");
+    const std::string login_cookie = form->get_header_value("Set-Cookie")
+                                         .substr(0, form->get_header_value("Set-Cookie").find(';'));
+    const auto half = send_form(
+        "/teacher/login",
+        "csrf=" + form_token(form->body) + "&username=teacher&password=teacher-pass", login_cookie);
+    ASSERT_EQ(half->get_header_value("Location"), "/teacher/login/code");
+    const std::string pending_cookie =
+        half->get_header_value("Set-Cookie", 0)
+            .substr(0, half->get_header_value("Set-Cookie", 0).find(';'));
+    EXPECT_EQ(page("/teacher/", pending_cookie)->get_header_value("Location"),
+              "/teacher/login/code");
+    EXPECT_EQ(
+        page("/teacher/class/" + std::to_string(class_) + "/scores.csv", pending_cookie)->status,
+        303);
+    const std::string code_token = form_token(page("/teacher/login/code", pending_cookie)->body);
+    // The code just used to turn it on does not log in again.
+    EXPECT_EQ(
+        send_form("/teacher/login/code",
+                  "code=" + totp_code(pending, clock_ / TOTP_STEP_SECONDS) + "&csrf=" + code_token,
+                  pending_cookie)
+            ->status,
+        403);
+    // A recovery code does, once.
+    const auto in = send_form("/teacher/login/code", "code=" + recovery[0] + "&csrf=" + code_token,
+                              pending_cookie);
+    ASSERT_EQ(in->status, 303);
+    EXPECT_EQ(store.two_factor(teacher_id).recovery_codes, 9);
+    cookie =
+        in->get_header_value("Set-Cookie").substr(0, in->get_header_value("Set-Cookie").find(';'));
+    EXPECT_EQ(page("/teacher/", cookie)->status, 200);
+    EXPECT_EQ(page("/teacher/", pending_cookie)->status, 303);  // the half session is gone
+    EXPECT_FALSE(store.use_recovery_code(teacher_id, recovery_code_hash(recovery[0])));
+
+    // Guessing codes is held back like guessing passwords.
+    const auto again = portal_->client()->Get("/teacher/login");
+    const std::string again_cookie =
+        again->get_header_value("Set-Cookie")
+            .substr(0, again->get_header_value("Set-Cookie").find(';'));
+    const auto half2 =
+        send_form("/teacher/login",
+                  "csrf=" + form_token(again->body) + "&username=teacher&password=teacher-pass",
+                  again_cookie);
+    const std::string c2 = half2->get_header_value("Set-Cookie", 0)
+                               .substr(0, half2->get_header_value("Set-Cookie", 0).find(';'));
+    const std::string t2 = form_token(page("/teacher/login/code", c2)->body);
+    int refused = 0, held = 0;
+    for (int i = 0; i < 8; ++i) {
+        const int status =
+            send_form("/teacher/login/code", "code=11111" + std::to_string(i) + "&csrf=" + t2, c2)
+                ->status;
+        refused += status == 403;
+        held += status == 429;
+    }
+    EXPECT_EQ(refused, 5);
+    EXPECT_EQ(held, 3);
+
+    // A school that asks it of every teacher: a teacher without an app sets one up first.
+    const Passwords hashing(HashCost::ForTestsOnly);
+    store.create_user(
+        NewUser{school_, std::nullopt, Role::Teacher, "mr.b", "B", hashing.hash("b-pass")}, 0);
+    store.set_totp_required(school_, true);
+    std::string b_token;
+    const std::string b = teacher_login(b_token, "mr.b", "b-pass");  // enrols on the way
+    EXPECT_FALSE(store.two_factor(store.find_user("mr.b")->id).secret.empty());
+    EXPECT_EQ(page("/teacher/", b)->status, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, YearTest, testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         [](const auto& info) { return test::backend_name(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Backends, PagesTest, testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const auto& info) { return test::backend_name(info.param); });

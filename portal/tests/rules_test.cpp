@@ -1,8 +1,14 @@
 // The rules for what comes from outside: forms, counts, scores, names, cookies, CSV.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+
 #include "csv.h"
+#include "easy_words.h"
 #include "rules.h"
+#include "time_zone.h"
+#include "totp.h"
 
 namespace portal {
 namespace {
@@ -28,6 +34,16 @@ TEST(CountTest, TakesPlainDecimalsOnly) {
     for (const char* bad : {"", "-1", "+1", " 1", "1 ", "01", "1.5", "1e3", "0x10", "12345678901",
                             "abc", "1;DROP TABLE scores"}) {
         EXPECT_FALSE(parse_count(bad)) << bad;
+    }
+}
+
+TEST(NumberTest, TakesTheWholeTextWithinItsRangeOnly) {
+    EXPECT_EQ(parse_number("8443", 0, 65535), 8443);
+    EXPECT_EQ(parse_number("0", 0, 65535), 0);
+    EXPECT_EQ(parse_number("-3", -5, 5), -3);
+    for (const char* bad : {"", "abc", "12abc", " 5", "5 ", "+5", "65536", "-1", "1e3", "0x10",
+                            "99999999999999999999"}) {
+        EXPECT_FALSE(parse_number(bad, 0, 65535)) << bad;
     }
 }
 
@@ -81,6 +97,13 @@ TEST(NameTest, UserNamesAreShortAndPlainAndNeverNone) {
     EXPECT_FALSE(valid_display_name("tab\there"));
     EXPECT_FALSE(valid_display_name("\xC3"));
     EXPECT_FALSE(valid_display_name(std::string(101, 'a')));
+    // Limits count characters, not bytes.
+    std::string zh;
+    for (int i = 0; i < 51; ++i) zh += "Ž";
+    EXPECT_TRUE(valid_display_name(zh));
+    for (int i = 0; i < 49; ++i) zh += "Ž";
+    EXPECT_TRUE(valid_display_name(zh));
+    EXPECT_FALSE(valid_display_name(zh + "Ž"));
 }
 
 TEST(CookieTest, FindsTheNamedPair) {
@@ -102,6 +125,99 @@ TEST(CsvTest, ReadsQuotedFieldsAndWritesSafeOnes) {
     EXPECT_EQ(csv_field("a,b"), "\"a,b\"");
     EXPECT_EQ(csv_field("=HYPERLINK(\"x\")"), "\"'=HYPERLINK(\"\"x\"\")\"");
     EXPECT_EQ(csv_field("@SUM(A1)"), "'@SUM(A1)");
+}
+
+TEST(CsvTest, ReadsWhatSpreadsheetsWriteInEveryLanguageSetting) {
+    struct Case {
+        const char* name;
+        std::string text;
+        char separator;
+    };
+    const Case cases[] = {
+        {"comma", "username,name\nana,\"Kovač; Ana\"\n", ','},
+        {"semicolon", "Benutzername;Name\nana;\"Kovač, Ana\"\n", ';'},
+        {"tab", "username\tname\nana\tKovač, Ana\n", '\t'},
+        {"one column", "ana\nben\n", ','},
+        {"quoted separators do not count", "\"a;b;c\",x\n", ','},
+    };
+    for (const Case& c : cases) EXPECT_EQ(guess_separator(c.text), c.separator) << c.name;
+    EXPECT_EQ(without_bom("\xEF\xBB\xBFusername"), "username");
+    EXPECT_EQ(without_bom("username"), "username");
+    // Rows know the line they start on, past blank lines and line breaks inside quotes.
+    const auto rows = parse_csv_rows("a;b\n\n\"c\nd\";e\nf\n", ';');
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 3u);
+    EXPECT_EQ((*rows)[0].line, 1);
+    EXPECT_EQ((*rows)[1].line, 3);
+    EXPECT_EQ((*rows)[1].fields[0], "c\nd");
+    EXPECT_EQ((*rows)[2].line, 5);
+}
+
+TEST(CsvTest, ExportsNoCellASpreadsheetWouldRunWhateverItsSeparator) {
+    // Opened with ';' as the separator, an unquoted field would split here into a formula cell.
+    EXPECT_EQ(csv_field("Max;=cmd|' /C calc'!A0"), "\"Max;'=cmd|' /C calc'!A0\"");
+    EXPECT_EQ(csv_field("a\t+1"), "\"a\t'+1\"");
+    EXPECT_EQ(csv_field("x,-2+3"), "\"x,'-2+3\"");
+    EXPECT_EQ(csv_field("Anne-Marie"), "Anne-Marie");
+    EXPECT_EQ(csv_field("a;b"), "\"a;b\"");
+}
+
+TEST(EasyWordsTest, ThreeWordsOfTheLanguageAndADigitAndRarelyTheSameTwice) {
+    for (const char* language : {"EN", "DE", "HR", "BAQ", "ES", "XX"}) {
+        std::set<std::string> seen;
+        for (int i = 0; i < 50; ++i) {
+            const std::string password = easy_password(language);
+            EXPECT_TRUE(std::regex_match(password, std::regex("[a-z]+-[a-z]+-[a-z]+-[2-9]")))
+                << language << ": " << password;
+            seen.insert(password);
+        }
+        EXPECT_GT(seen.size(), 45u) << language;
+    }
+    EXPECT_TRUE(has_easy_words("BAQ"));
+    EXPECT_FALSE(has_easy_words("FR"));
+}
+
+TEST(TotpTest, MakesTheCodesOfAuthenticatorAppsAndTakesOnlyNearbyOnes) {
+    // The published test key "12345678901234567890" and its codes (the last six digits).
+    const std::string key = "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ";
+    EXPECT_EQ(totp_code(key, 59 / 30), "287082");
+    EXPECT_EQ(totp_code(key, 1111111109 / 30), "081804");
+    EXPECT_EQ(totp_code(key, 2000000000 / 30), "279037");
+    EXPECT_EQ(totp_step_of(key, "081804", 1111111109), 1111111109 / 30);
+    EXPECT_EQ(totp_step_of(key, "081 804", 1111111109 + 30), 1111111109 / 30);  // a slow phone
+    EXPECT_FALSE(totp_step_of(key, "081804", 1111111109 + 90));
+    for (const char* bad : {"", "08180", "0818045", "abcdef", "081804x"}) {
+        EXPECT_FALSE(totp_step_of(key, bad, 1111111109)) << bad;
+    }
+    const std::string secret = new_totp_secret();
+    EXPECT_EQ(secret.size(), 32u);
+    EXPECT_NE(secret, new_totp_secret());
+    EXPECT_NE(totp_uri(secret, "mrs.k", "Planet Runner portal")
+                  .find("otpauth://totp/Planet%20Runner%20portal:mrs.k?secret=" + secret),
+              std::string::npos);
+    const auto codes = new_recovery_codes();
+    EXPECT_EQ(codes.size(), 10u);
+    EXPECT_EQ(recovery_code_hash(codes[0]),
+              recovery_code_hash(" " + codes[0].substr(0, 4) + codes[0].substr(5) + " "));
+}
+
+TEST(TimeZoneTest, ShowsTheSchoolsClockWithItsZoneAcrossSummerTime) {
+    const auto zagreb = TimeZone::load("Europe/Zagreb");
+    ASSERT_TRUE(zagreb) << "tzdata (scripts/setup installs it)";
+    // 2027-01-15 12:00 UTC is 13:00 in winter; 2027-07-15 12:00 UTC is 14:00 in summer.
+    EXPECT_EQ(zagreb->format(1800014400, "%Y-%m-%d %H:%M"), "2027-01-15 13:00 CET");
+    EXPECT_EQ(zagreb->format(1815652800, "%H:%M"), "14:00 CEST");
+    // The night the clocks go forward (2027-03-28 01:00 UTC).
+    EXPECT_EQ(zagreb->offset_at(1806195599), 3600);
+    EXPECT_EQ(zagreb->offset_at(1806195600), 7200);
+    const auto canary = TimeZone::load("Atlantic/Canary");
+    ASSERT_TRUE(canary);
+    EXPECT_EQ(canary->format(1800014400, "%H:%M"), "12:00 WET");
+    EXPECT_EQ(TimeZone::utc().format(1800014400, "%H:%M"), "12:00 UTC");
+    for (const char* bad : {"", "Nowhere/City", "../../etc/passwd", "/etc/passwd", "Europe/../UTC",
+                            "Europe/Zagreb\n"}) {
+        EXPECT_FALSE(TimeZone::load(bad)) << bad;
+    }
 }
 
 }  // namespace

@@ -113,18 +113,41 @@ TEST_P(StoreTest, SessionsExpireAndEndWithAPasswordChange) {
     EXPECT_EQ(store_->user(ana)->password_hash, "new hash");
 }
 
-TEST_P(StoreTest, FailedLoginsAreCountedInTheirWindow) {
-    store_->record_failure("account:ana", 100, 60);
-    store_->record_failure("account:ana", 130, 60);
-    store_->record_failure("address:10.0.0.1", 130, 60);
-    EXPECT_EQ(store_->count_failures("account:ana", 100), 2);
-    EXPECT_EQ(store_->count_failures("account:ana", 101), 1);
-    store_->clear_failures("account:ana");
-    EXPECT_EQ(store_->count_failures("account:ana", 0), 0);
-    EXPECT_EQ(store_->count_failures("address:10.0.0.1", 0), 1);
-    // A failure recorded long after drops the old ones.
-    store_->record_failure("account:ben", 1000, 60);
-    EXPECT_EQ(store_->count_failures("address:10.0.0.1", 0), 0);
+TEST_P(StoreTest, FailedLoginsHoldASubjectBackForAGrowingTimeAndAreForgotten) {
+    const Store::HoldPolicy policy{3, 60, 300, 100'000};
+    const std::string ana = "pupil:account:ana";
+    // Two free failures; the third starts a minute's hold, counted from when it was made.
+    EXPECT_EQ(store_->reserve_attempt(ana, 1000, policy), 0);
+    EXPECT_EQ(store_->reserve_attempt(ana, 1000, policy), 0);
+    EXPECT_FALSE(store_->held_until(ana, 1000));
+    EXPECT_EQ(store_->reserve_attempt(ana, 1000, policy), 0);
+    EXPECT_EQ(store_->held_until(ana, 1000), 1060);
+    EXPECT_EQ(store_->reserve_attempt(ana, 1010, policy), 50);
+    // After the hold, one more try; failing it holds twice as long, then up to the longest.
+    EXPECT_EQ(store_->reserve_attempt(ana, 1060, policy), 0);
+    EXPECT_EQ(store_->reserve_attempt(ana, 1061, policy), 119);
+    EXPECT_EQ(store_->reserve_attempt(ana, 1180, policy), 0);
+    EXPECT_EQ(store_->reserve_attempt(ana, 1181, policy), 239);
+    EXPECT_EQ(store_->reserve_attempt(ana, 1420, policy), 0);
+    EXPECT_EQ(store_->reserve_attempt(ana, 1421, policy), 299);
+    // Other subjects are not touched.
+    EXPECT_EQ(store_->reserve_attempt("teacher:account:ana", 1421, policy), 0);
+    // A success gives its reservation back; a clear forgets them all.
+    const std::string address = "pupil:address:10.0.0.1";
+    EXPECT_EQ(store_->reserve_attempt(address, 2000, policy), 0);
+    EXPECT_EQ(store_->reserve_attempt(address, 2000, policy), 0);
+    store_->release_attempt(address, false);
+    EXPECT_EQ(store_->reserve_attempt(address, 2000, policy), 0);
+    EXPECT_FALSE(store_->held_until(address, 2000));
+    store_->clear_hold(ana);
+    EXPECT_FALSE(store_->held_until(ana, 1421));
+    EXPECT_EQ(store_->reserve_attempt(ana, 1421, policy), 0);
+    // With one failure forgotten per 100 seconds, 200 quiet seconds take two of three away.
+    const Store::HoldPolicy forgetting{3, 60, 300, 100};
+    EXPECT_EQ(store_->reserve_attempt(address, 2000, forgetting), 0);  // the third: held
+    EXPECT_TRUE(store_->held_until(address, 2000));
+    EXPECT_EQ(store_->reserve_attempt(address, 2260, forgetting), 0);
+    EXPECT_FALSE(store_->held_until(address, 2260));
 }
 
 TEST_P(StoreTest, LeaderboardRanksEachPupilsBestWithinTheSchool) {

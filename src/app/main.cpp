@@ -4,13 +4,13 @@
 // routines, scene change), then the renderer draws and shows the frame.
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/command_line.h"
@@ -19,6 +19,7 @@
 #include "app/report.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/frame_loop.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -114,8 +115,15 @@ int main(int argc, char** argv) {
     game::EngineMakeup makeup;
     // Sound: silent when headless, and silent (with one line in the log) without a sound device.
     makeup.audio.silent = cl.headless;
-    makeup.http =
-        game::PortalSettings(cl.portal, cl.portalCa, engine.prefs(), engine.log(), PORTAL_BASE_URL);
+    game::SystemPortalSettings systemPortal;
+    if (std::ifstream file{game::kSystemPortalFile}) {
+        std::stringstream text;
+        text << file.rdbuf();
+        systemPortal =
+            game::ReadSystemPortalSettings(text.str(), game::kSystemPortalFile, engine.log());
+    }
+    makeup.http = game::PortalSettings(cl.portal, cl.portalCa, engine.prefs(), engine.log(),
+                                       PORTAL_BASE_URL, systemPortal);
     // Frames are read back only for a screenshot; otherwise they go straight to the window.
     makeup.render.keepFrames = !cl.screenshot.empty();
     std::string rendererName;
@@ -168,11 +176,12 @@ int main(int argc, char** argv) {
     bool lastLoaded = false;
     long long frames = 0;
     double last = engine::Window::ClockSeconds();
-    while (!g_stop && !engine.QuitRequested() && (!cl.frames || frames < *cl.frames)) {
+    auto frame = [&]() -> bool {
+        if (g_stop || engine.QuitRequested() || (cl.frames && frames >= *cl.frames)) return false;
         const double frameStart = engine::Window::ClockSeconds();
         if (window) {
             window->PumpEvents(engine.input());
-            if (window->CloseRequested()) break;
+            if (window->CloseRequested()) return false;
         }
         float dt = cl.fixedDt ? *cl.fixedDt : static_cast<float>(frameStart - last);
         last = frameStart;
@@ -196,46 +205,50 @@ int main(int argc, char** argv) {
         const double demoMs = demoPlayer ? demoPlayer->lastFrameSeconds() * 1000.0 : 0.0;
         kinds.Add(game::KindOf(before, after, lastLoaded), (shown - frameStart) * 1000.0 - demoMs);
         lastLoaded = after.loads != before.loads;
-        // A fixed frame time runs as fast as it can (benchmarks, soak runs). Otherwise sleep
-        // out the rest of a 60th of a second: with vsync the swap has already waited that long,
-        // and without it (or where vsync is claimed but does not wait) the loop stays at 60.
-        if (!cl.fixedDt) {
-            const double rest = pacer.Rest(engine::Window::ClockSeconds());
-            if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+        return true;
+    };
+    // A fixed frame time runs as fast as it can (benchmarks, soak runs). Otherwise the rest of a
+    // 60th of a second is slept out: with vsync the swap has already waited that long, and
+    // without it (or where vsync is claimed but does not wait) the loop stays at 60. In a browser
+    // its animation frames set the pace instead.
+    auto rest = [&]() -> double {
+        return cl.fixedDt ? 0.0 : pacer.Rest(engine::Window::ClockSeconds());
+    };
+    auto finish = [&]() -> int {
+        int status = 0;
+        if (!cl.screenshot.empty() && !renderer.SaveScreenshot(cl.screenshot)) {
+            std::fprintf(stderr, "game: cannot save the screenshot %s\n", cl.screenshot.c_str());
+            status = 1;
         }
-    }
 
-    int status = 0;
-    if (!cl.screenshot.empty() && !renderer.SaveScreenshot(cl.screenshot)) {
-        std::fprintf(stderr, "game: cannot save the screenshot %s\n", cl.screenshot.c_str());
-        status = 1;
-    }
-
-    if (!cl.report.empty()) {
-        game::RunReport report;
-        report.frames = frames;
-        report.gameSeconds = engine.time().NowPrecise();
-        report.wallSeconds = engine::Window::ClockSeconds() - started;
-        report.slowestFrameMs = updateMs.SlowestMs();
-        report.medianFrameMs = updateMs.MedianMs();
-        report.peakMemoryKb = game::PeakMemoryKb();
-        report.warnings = engine.log().WarningCount();
-        report.scene = engine.scenes().Current();
-        report.renderer = window ? rendererName : "headless";
-        if (auto* figures = engine.module<game::ReportFigures>()) report.figures = figures->All();
-        if (const game::GameManager* run = game::GameManager::Instance(engine)) {
-            report.figures["score"] = run->score;
-            report.figures["runCoins"] = run->coinScore;
+        if (!cl.report.empty()) {
+            game::RunReport report;
+            report.frames = frames;
+            report.gameSeconds = engine.time().NowPrecise();
+            report.wallSeconds = engine::Window::ClockSeconds() - started;
+            report.slowestFrameMs = updateMs.SlowestMs();
+            report.medianFrameMs = updateMs.MedianMs();
+            report.peakMemoryKb = game::PeakMemoryKb();
+            report.warnings = engine.log().WarningCount();
+            report.scene = engine.scenes().Current();
+            report.renderer = window ? rendererName : "headless";
+            if (auto* figures = engine.module<game::ReportFigures>())
+                report.figures = figures->All();
+            if (const game::GameManager* run = game::GameManager::Instance(engine)) {
+                report.figures["score"] = run->score;
+                report.figures["runCoins"] = run->coinScore;
+            }
+            // The figures above time the game's frame step; these include drawing and showing it.
+            report.figures["slowestFrameWithRenderMs"] = frameMs.SlowestMs();
+            report.figures["medianFrameWithRenderMs"] = frameMs.MedianMs();
+            kinds.AddFigures(report.figures);
+            std::string error;
+            if (!game::WriteReport(cl.report, report, error)) {
+                std::fprintf(stderr, "game: %s\n", error.c_str());
+                return 1;
+            }
         }
-        // The figures above time the game's frame step; these include drawing and showing it.
-        report.figures["slowestFrameWithRenderMs"] = frameMs.SlowestMs();
-        report.figures["medianFrameWithRenderMs"] = frameMs.MedianMs();
-        kinds.AddFigures(report.figures);
-        std::string error;
-        if (!game::WriteReport(cl.report, report, error)) {
-            std::fprintf(stderr, "game: %s\n", error.c_str());
-            return 1;
-        }
-    }
-    return status;
+        return status;
+    };
+    return engine::RunFrameLoop(frame, rest, finish);
 }

@@ -111,7 +111,7 @@ bool CheckPortalAddress(std::string_view url, std::string& why) {
 }
 
 HttpClient& HttpClient::Install(Engine& engine, HttpSettings settings) {
-    return Install(engine, MakeCurlClient(std::move(settings)));
+    return Install(engine, MakeTransportClient(std::move(settings)));
 }
 
 HttpClient& HttpClient::Install(Engine& engine, std::unique_ptr<HttpClient> made) {

@@ -82,8 +82,13 @@ public:
 bool CheckPortalAddress(std::string_view url, std::string& why);
 
 class HttpClient;
-// The client on libcurl (the engine's own transport).
+// The client on libcurl (the desktop's transport).
 std::unique_ptr<HttpClient> MakeCurlClient(HttpSettings settings);
+// The engine's own transport: libcurl on the desktop; in a browser its fetch, to the page's own
+// origin, where the browser keeps the session cookie (HttpOnly, so neither sent nor seen by the
+// game: a login's answer carries a stand-in "Set-Cookie" naming it held by the browser, and a
+// request's "Cookie" header is left to the browser).
+std::unique_ptr<HttpClient> MakeTransportClient(HttpSettings settings);
 
 class HttpClient {
 public:

@@ -14,6 +14,7 @@
 #include "platform/dynamic_library.h"
 #include "platform/engine.h"
 #include "platform/http.h"
+#include "platform/http_internal.h"
 
 namespace engine {
 
@@ -108,25 +109,6 @@ struct CurlCore {
     MultiHandle multi;
     ShareHandle share;
     EasyHandle cookieKeeper;  // an idle handle on the share, through which the cache is cleared
-};
-
-// A request that failed before it was sent.
-class FailedRequest final : public HttpRequest {
-public:
-    explicit FailedRequest(std::string error) : error_(std::move(error)) {}
-    bool IsDone() const override { return true; }
-    bool isNetworkError() const override { return true; }
-    bool isHttpError() const override { return false; }
-    long responseCode() const override { return 0; }
-    const std::string& error() const override { return error_; }
-    const std::string& text() const override { return empty_; }
-    const HttpHeaders& responseHeaders() const override { return headers_; }
-    void Abort() override {}
-
-private:
-    std::string error_;
-    std::string empty_;
-    HttpHeaders headers_;
 };
 
 class CurlRequest final : public HttpRequest {
@@ -312,10 +294,7 @@ private:
 class CurlClient final : public HttpClient {
 public:
     explicit CurlClient(HttpSettings settings) : settings_(std::move(settings)) {
-        while (!settings_.baseUrl.empty() && settings_.baseUrl.back() == '/')
-            settings_.baseUrl.pop_back();
-        if (!settings_.baseUrl.empty() && !CheckPortalAddress(settings_.baseUrl, refusal_))
-            settings_.baseUrl.clear();
+        http_internal::TidyBaseUrl(settings_, refusal_);
     }
 
     ~CurlClient() override {
@@ -395,13 +374,9 @@ private:
 
     std::shared_ptr<HttpRequest> Send(std::string_view path, const HttpHeaders& headers,
                                       const std::string* body) {
-        if (!HasPortal())
-            return std::make_shared<FailedRequest>(refusal_.empty() ? "No portal address is set"
-                                                                    : refusal_);
-        if (!Ready()) return std::make_shared<FailedRequest>(startError_);
-        std::string url = settings_.baseUrl;
-        if (path.empty() || path.front() != '/') url += '/';
-        url += path;
+        if (!HasPortal()) return http_internal::NoPortal(refusal_);
+        if (!Ready()) return std::make_shared<http_internal::FailedRequest>(startError_);
+        const std::string url = http_internal::UrlOf(settings_, path);
         auto request = std::make_shared<CurlRequest>(core_, settings_.maxBodyBytes);
         if (request->Start(url, headers, body, settings_)) pending_.push_back(request);
         return request;
@@ -418,6 +393,10 @@ private:
 
 std::unique_ptr<HttpClient> MakeCurlClient(HttpSettings settings) {
     return std::make_unique<CurlClient>(std::move(settings));
+}
+
+std::unique_ptr<HttpClient> MakeTransportClient(HttpSettings settings) {
+    return MakeCurlClient(std::move(settings));
 }
 
 }  // namespace engine

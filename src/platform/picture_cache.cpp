@@ -1,8 +1,6 @@
 #include "platform/picture_cache.h"
-#include "platform/sha256.h"
 
 #include <fcntl.h>
-#include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/log.h"
+#include "platform/storage.h"
 
 namespace engine {
 
@@ -252,6 +253,7 @@ struct PreferenceStore::Impl {
         }
         if (sqlite3_step(s) != SQLITE_DONE) ReportWriteError();
         sqlite3_reset(s);
+        KeepWrites();
     }
 };
 
@@ -363,6 +365,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(s) != SQLITE_DONE) impl_->ReportWriteError();
     sqlite3_reset(s);
+    KeepWrites();
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {

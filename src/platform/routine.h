@@ -10,11 +10,12 @@
 // in the engine's resume pass between frames, never inside another callback.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "platform/coroutine.h"
 
 namespace engine {
 

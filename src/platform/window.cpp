@@ -1,10 +1,15 @@
 #include "platform/window.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -377,7 +382,28 @@ std::string Window::GraphicsDescription() const {
     return text(GL_VERSION) + ", " + text(GL_RENDERER) + " (" + SDL_GetCurrentVideoDriver() + ")";
 }
 
+#ifdef __EMSCRIPTEN__
+// A browser names its WebGL renderer only through this extension ("ANGLE (..., SwiftShader
+// ...)"): GL_RENDERER is always "WebKit WebGL".
+// clang-format off
+EM_JS(char*, game_webgl_renderer, (), {
+    const info = GLctx && GLctx.getExtension("WEBGL_debug_renderer_info");
+    const name = info ? String(GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+    const size = lengthBytesUTF8(name) + 1;
+    const text = _malloc(size);
+    stringToUTF8(name, text, size);
+    return text;
+});
+// clang-format on
+#endif
+
 std::string Window::RendererName() const {
+#ifdef __EMSCRIPTEN__
+    char* unmasked = game_webgl_renderer();
+    std::string name = unmasked ? unmasked : "";
+    std::free(unmasked);
+    if (!name.empty()) return name;
+#endif
     const auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return s ? s : "";
 }

@@ -1,5 +1,6 @@
 #include "portal/login_controller.h"
 
+#include "frontend/localised_text.h"
 #include "frontend/scene_controller.h"
 #include "platform/engine.h"
 #include "platform/http.h"
@@ -33,9 +34,16 @@ engine::Routine LoginController::PostForm() {
     passwordString.clear();
     co_await request;
 
-    auto say = [this](const char* message) {
+    auto say = [this](const std::string& message) {
         if (LoginMessage) LoginMessage->text = message;
     };
+    if (request->isHttpError() && request->responseCode() == kTooManyTries) {
+        // The portal holds the account back for a while after several wrong passwords: the
+        // pupil is told to wait, in their own language, rather than that the server is down.
+        say(LocalisedText(e, kTooManyTriesKey, kTooManyTriesEnglish));
+        client.ClearCookies();
+        co_return;
+    }
     if (portal::Failed(*request)) {
         say("Server Timeout Error!");
         client.ClearCookies();

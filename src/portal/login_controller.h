@@ -18,6 +18,11 @@ public:
     // Shown when the portal answered but not as a login answers: status 200 without a session
     // cookie, or a body that is not a JSON object. Nothing is stored and the form stays.
     static constexpr const char* kUnexpectedLogin = "Unexpected answer from the portal!";
+    // The portal's answer while it holds an account back after wrong passwords (HTTP 429), and
+    // what the form then says: the table's text, or this English one without a table.
+    static constexpr long kTooManyTries = 429;
+    static constexpr const char* kTooManyTriesKey = "login.toomany";
+    static constexpr const char* kTooManyTriesEnglish = "Too many tries, wait a minute";
 
     // ---- set by the scene's builder ----
     engine::Ref<engine::InputField> username;

@@ -76,6 +76,8 @@ TEST(LoginTest, EachAnswerOfThePortalLeadsToTheMenuOrToItsMessageWithNothingStor
          nullptr, kRefused},
         {"refused with HTTP 401", 401, R"({"status":401})", nullptr, nullptr, nullptr, kTimeout},
         {"server error", 500, "oops", nullptr, nullptr, nullptr, kTimeout},
+        {"held back after wrong passwords", 429, R"({"status":429})", nullptr, nullptr, nullptr,
+         "Too many tries, wait a minute"},
         {"body not JSON", 200, "<html>welcome</html>", "Set-Cookie", "sid=no", nullptr, kOdd},
         {"body an array", 200, R"([{"status":200}])", "Set-Cookie", "sid=no", nullptr, kOdd},
         {"body empty", 200, "", "Set-Cookie", "sid=no", nullptr, kOdd},
@@ -110,6 +112,29 @@ TEST(LoginTest, EachAnswerOfThePortalLeadsToTheMenuOrToItsMessageWithNothingStor
             EXPECT_TRUE(screen.login()->passwordString.empty())
                 << c.name << ": the password is not kept";
         }
+    }
+}
+
+TEST(LoginTest, AHeldBackAccountIsToldToWaitInThePlayersLanguage) {
+    const std::pair<const char*, const char*> languages[] = {
+        {"gc_DE", "Zu viele Versuche, warte eine Minute"},
+        {"gc_HR", "Previše pokušaja, pričekaj minutu"},
+        {"gc_BAQ", "Saiakera gehiegi, itxaron minutu bat"},
+        {"gc_ES", "Demasiados intentos, espera un minuto"},
+    };
+    for (const auto& [code, text] : languages) {
+        TestPortal portal;
+        portal.On("/app/login", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 429;
+            res.set_header("Retry-After", "60");
+            res.set_content(R"({"status":429})", "application/json");
+        });
+        LoginScreen screen(portal.Url(), [code = code](testing_support::TestEngine& t) {
+            t.prefs().SetString("language", code);
+        });
+        screen.Attempt("ana", "guess");
+        EXPECT_EQ(screen.message(), text) << code;
+        EXPECT_EQ(screen.scene(), "login") << code;
     }
 }
 

@@ -48,4 +48,45 @@ TEST(PortalSettingsTest, TheSchoolsAuthorityIsKeptAndAMissingFileIsReported) {
     EXPECT_EQ(t.captured().Warnings().size(), 1u);
 }
 
+TEST(PortalSettingsTest, TheMachinesSettingsFileComesAfterTheCommandLineAndTheKeptAddress) {
+    testing_support::TestEngine t;
+    const game::SystemPortalSettings file = game::ReadSystemPortalSettings(
+        "# set up by the school's IT\n\nportal = https://portal.school.example\r\n"
+        "  portal-ca=/etc/planet-runner/school-ca.pem  \nportals: wrong\n",
+        "portal.conf", t.log());
+    EXPECT_EQ(file.portal, "https://portal.school.example");
+    EXPECT_EQ(file.ca, "/etc/planet-runner/school-ca.pem");
+    ASSERT_EQ(t.captured().Warnings().size(), 1u);
+    EXPECT_NE(t.captured().Warnings()[0].find("portal.conf:5"), std::string::npos);
+
+    struct Case {
+        const char* name;
+        const char* commandLine;
+        const char* stored;
+        const char* used;
+    };
+    const Case cases[] = {
+        {"the file", "", nullptr, "https://portal.school.example"},
+        {"the kept address wins", "", "https://kept.example", "https://kept.example"},
+        {"the command line wins", "https://given.example", "https://kept.example",
+         "https://given.example"},
+    };
+    for (const Case& c : cases) {
+        testing_support::TestEngine e;
+        if (c.stored) e.prefs().SetString("portal", c.stored);
+        const engine::HttpSettings s = game::PortalSettings(c.commandLine, "", e.prefs(), e.log(),
+                                                            "https://build.example", file);
+        EXPECT_EQ(s.baseUrl, c.used) << c.name;
+        EXPECT_EQ(s.extraCaFile, file.ca) << c.name;
+    }
+    // The file's address is not kept: the school can change it for every machine at once.
+    testing_support::TestEngine fresh;
+    game::PortalSettings("", "", fresh.prefs(), fresh.log(), "", file);
+    EXPECT_FALSE(fresh.prefs().HasKey("portal"));
+    // A kept authority wins over the file's.
+    fresh.prefs().SetString("portalca", "/kept/ca.pem");
+    EXPECT_EQ(game::PortalSettings("", "", fresh.prefs(), fresh.log(), "", file).extraCaFile,
+              "/kept/ca.pem");
+}
+
 }  // namespace

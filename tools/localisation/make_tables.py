@@ -24,7 +24,9 @@ challenge, gameover, leaderboard.
 
 The portal client's status messages ("Loading Your Settings...",
 "Welcome back, ", "No Internet Connection!" and the rest) are fixed English
-texts written by the code and are deliberately not in these tables.
+texts written by the code and are deliberately not in these tables; the one
+exception is login.toomany, which a child held back after mistyping must be
+able to read.
 """
 
 import argparse
@@ -130,6 +132,12 @@ ROWS = [
      "Na ovom uređaju nije postavljen školski portal pa možeš igrati kao gost.",
      "Gailu honetan ez dago eskolako ataririk, beraz gonbidatu gisa joka dezakezu.",
      "En este dispositivo no hay un portal del colegio, así que puedes jugar como invitado."),
+    ("login.toomany", S_LOGIN,
+     "Too many tries, wait a minute",
+     "Zu viele Versuche, warte eine Minute",
+     "Previše pokušaja, pričekaj minutu",
+     "Saiakera gehiegi, itxaron minutu bat",
+     "Demasiados intentos, espera un minuto"),
 
     # Main menu: buttons on the main screen.
     ("menu.play", S_MENU,
@@ -766,6 +774,7 @@ NOTES = {
     "login.username": "placeholder of the user-name field",
     "login.password": "placeholder of the password field",
     "login.hint": "initial text of LoginMessage (the code overwrites it with English errors)",
+    "login.toomany": "LoginMessage when the portal holds the account back (HTTP 429)",
     "menu.back": "back button of every menu panel",
     "menu.language": "opens the language panel",
     "menu.level2.locked": "level2unlocktext for a guest",

@@ -1,0 +1,185 @@
+#!/usr/bin/python3
+"""The browser build's figures beside the desktop's, measured in one run on two cores.
+
+    bench/web_figures.py [--build build] [--web build-web] [--runs 3]
+
+The reference portal (build/portal/portal-server) serves build-web/play on loopback; Debian's
+headless chromium draws with WebGL 2 on SwiftShader, the whole run limited to cores 0 and 1.
+
+Rows:
+  first visit      bytes a first visit fetches (transfer sizes, compressed as the portal sends
+                   them), and how many files a second visit fetches beyond the page
+  interactive      page open to the game's "First frame shown" (the language choice, ready for a
+                   tap): cold (a new browser profile) and warm (the same profile, second visit)
+  frames/s         the arctic level at 1280x720 for 8 s after its start: the browser (animation
+                   frames counted) and the desktop game (Mesa's software rasteriser, two threads)
+  memory           the browser: WebAssembly memory plus the page's script heap; the desktop:
+                   peak resident set of the same level
+
+Goals: first visit <= 12 MB; interactive <= 3 s warm and <= 6 s cold; frames/s within 80 % of
+the desktop's. Each figure is the median of --runs runs.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TWO_CORES = "0,1"
+
+
+def start_portal(build, play, folder):
+    cert, key = os.path.join(folder, "cert.pem"), os.path.join(folder, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                    "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj",
+                    "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key,
+                    "-out", cert], check=True, capture_output=True)
+    ready = os.path.join(folder, "ready")
+    server = subprocess.Popen(
+        [os.path.join(build, "portal", "portal-server"), "--db",
+         os.path.join(folder, "portal.sqlite"), "--cert", cert, "--key", key, "--port", "0",
+         "--ready-file", ready, "--play-dir", play, "--weak-password-hashing-for-tests"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.time() + 20
+    while not os.path.exists(ready):
+        if server.poll() is not None or time.time() > deadline:
+            sys.exit("web_figures: portal-server did not start")
+        time.sleep(0.05)
+    return server, "https://127.0.0.1:%d/play/" % int(open(ready).read())
+
+
+def browser(profile):
+    from selenium import webdriver
+    options = webdriver.ChromeOptions()
+    options.binary_location = shutil.which("chromium")
+    for flag in ("--headless=new", "--no-sandbox", "--use-angle=swiftshader",
+                 "--enable-unsafe-swiftshader", "--ignore-certificate-errors", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--enable-precise-memory-info", "--user-data-dir=" + profile):
+        options.add_argument(flag)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    driver = webdriver.Chrome(options=options)
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": 1280, "height": 720, "deviceScaleFactor": 1,
+                            "mobile": False})
+    return driver
+
+
+def open_until_first_frame(driver, url):
+    driver.get_log("browser")
+    start = time.time()
+    driver.get(url)
+    while time.time() - start < 60:
+        if any("First frame shown" in e["message"] for e in driver.get_log("browser")):
+            return time.time() - start
+        time.sleep(0.02)
+    sys.exit("web_figures: the game never showed its first frame")
+
+
+def transfers(driver):
+    return driver.execute_script(
+        "return performance.getEntriesByType('navigation').concat("
+        "performance.getEntriesByType('resource')).map(e => [e.name, e.transferSize]);")
+
+
+def click(driver, x, y):
+    for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+        driver.execute_cdp_cmd("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y,
+                                                            "button": "left", "clickCount": 1})
+    time.sleep(0.4)
+
+
+def web_level(driver):
+    """English, guest, the arctic: frames per second over 8 s of the run, and memory."""
+    for x, y, wait in ((238, 517, 1.5), (800, 625, 2.0), (174, 630, 3.0), (640, 600, 1.0)):
+        click(driver, x, y)
+        time.sleep(wait)
+    frames = driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        let n = 0, start = 0;
+        function count(now) {
+            if (!start) start = now;
+            n++;
+            if (now - start < 8000) requestAnimationFrame(count);
+            else done((n - 1) / ((now - start) / 1000));
+        }
+        requestAnimationFrame(count);""")
+    memory = driver.execute_script(
+        "return HEAPU8.length + (performance.memory ? performance.memory.usedJSHeapSize : 0);")
+    return frames, memory
+
+
+def desktop_level(build, folder):
+    report = os.path.join(folder, "desktop.json")
+    data = os.path.join(folder, "desktop-data")
+    shutil.rmtree(data, ignore_errors=True)
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
+               LP_NUM_THREADS="2")
+    subprocess.run(["taskset", "-c", TWO_CORES, os.path.join(build, "game"), "--scene",
+                    "arctic-level", "--size", "1280x720", "--autoplay", "--frames", "600",
+                    "--data-dir", data, "--report", report], check=True, capture_output=True,
+                   env=env, timeout=300)
+    figures = json.load(open(report))
+    return figures["frames"] / figures["wallSeconds"], figures["peakMemoryKb"] * 1024
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--web", default=os.path.join(ROOT, "build-web"))
+    parser.add_argument("--runs", type=int, default=3)
+    args = parser.parse_args()
+    if os.environ.get("WEB_FIGURES_PINNED") != "1":
+        os.execvpe("taskset", ["taskset", "-c", TWO_CORES, sys.executable] + sys.argv,
+                   dict(os.environ, WEB_FIGURES_PINNED="1"))
+
+    folder = tempfile.mkdtemp(prefix="web-figures-")
+    server, url = start_portal(args.build, os.path.join(args.web, "play"), folder)
+    rows = {k: [] for k in ("bytes", "second", "cold", "warm", "webfps", "webmem", "fps", "mem")}
+    try:
+        for run in range(args.runs):
+            driver = browser(os.path.join(folder, "profile-%d" % run))
+            try:
+                rows["cold"].append(open_until_first_frame(driver, url))
+                time.sleep(3)  # the service worker keeps the files
+                rows["bytes"].append(sum(size for _, size in transfers(driver)))
+                rows["warm"].append(open_until_first_frame(driver, url))
+                fetched = [name for name, size in transfers(driver) if size > 0]
+                rows["second"].append(len([n for n in fetched if not n.endswith("/play/")]))
+                fps, memory = web_level(driver)
+                rows["webfps"].append(fps)
+                rows["webmem"].append(memory)
+            finally:
+                driver.quit()
+            fps, memory = desktop_level(args.build, folder)
+            rows["fps"].append(fps)
+            rows["mem"].append(memory)
+    finally:
+        server.terminate()
+        server.wait()
+        shutil.rmtree(folder, ignore_errors=True)
+
+    m = {k: statistics.median(v) for k, v in rows.items()}
+    print("| figure (median of %d runs, 2 cores) | browser | desktop | goal |" % args.runs)
+    print("|---|---|---|---|")
+    print("| first visit, compressed | %.2f MB | - | <= 12 MB |" % (m["bytes"] / 1e6))
+    print("| second visit: files fetched besides the page | %d | - | 0 |" % m["second"])
+    print("| page open to interactive language choice, cold | %.2f s | - | <= 6 s |" % m["cold"])
+    print("| page open to interactive language choice, warm | %.2f s | - | <= 3 s |" % m["warm"])
+    print("| arctic level at 1280x720, frames/s | %.1f (SwiftShader) | %.1f (llvmpipe) | "
+          ">= 80 %% of desktop: %s |" % (m["webfps"], m["fps"],
+                                        "met" if m["webfps"] >= 0.8 * m["fps"] else "not met"))
+    print("| memory in the level | %.0f MB | %.0f MB peak RSS | - |" %
+          (m["webmem"] / 1e6, m["mem"] / 1e6))
+    print("load average: %.2f %.2f %.2f" % os.getloadavg())
+
+
+if __name__ == "__main__":
+    main()

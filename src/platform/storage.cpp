@@ -1,0 +1,7 @@
+#include "platform/storage.h"
+
+namespace engine {
+
+void KeepWrites() {}
+
+}  // namespace engine
