@@ -70,8 +70,8 @@ if(TARGET portal-server)
     endforeach()
     install(FILES ${_portal_packaging}/planet-runner-portal.service
             DESTINATION lib/systemd/system COMPONENT portal)
-    install(FILES ${_portal_packaging}/portal.conf.sample DESTINATION share/planet-runner-portal
-            COMPONENT portal)
+    install(FILES ${_portal_packaging}/portal.conf.sample ${_portal_packaging}/nginx-district.conf
+            DESTINATION share/planet-runner-portal COMPONENT portal)
     # The game for the browser (scripts/build-web), served by portal-server under /play from this
     # folder by default: a school that installs the portal gets it with no extra step. A build
     # without it packages the portal alone, whose /play then says the game is not installed.

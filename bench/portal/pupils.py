@@ -1,8 +1,11 @@
 """Helpers of the portal benchmark: log pupils in, and have a whole school post at once."""
 import json
+import random
 import ssl
 import sys
 import threading
+import time
+import urllib.error
 import urllib.parse
 import urllib.request
 
@@ -13,10 +16,18 @@ def context(cert):
 
 def login(base, cert, username, password):
     body = urllib.parse.urlencode({"username": username, "password": password}).encode()
-    with urllib.request.urlopen(urllib.request.Request(base + "/app/login", data=body),
-                                context=context(cert), timeout=30) as answer:
-        assert json.loads(answer.read())["status"] == 200, username
-        return answer.headers["Set-Cookie"].split(";")[0]
+    for _ in range(100):
+        try:
+            with urllib.request.urlopen(urllib.request.Request(base + "/app/login", data=body),
+                                        context=context(cert), timeout=30) as answer:
+                assert json.loads(answer.read())["status"] == 200, username
+                return answer.headers["Set-Cookie"].split(";")[0]
+        except urllib.error.HTTPError as e:
+            # The server checks a few passwords at a time and asks the others to come back.
+            if e.code != 503:
+                raise
+            time.sleep(float(e.headers.get("Retry-After", "1")) * random.random())
+    raise RuntimeError(f"{username} could not log in")
 
 
 def post(base, cert, cookie, run):

@@ -65,6 +65,22 @@ public:
     // Lends a connection to `work`; a connection serves one caller at a time.
     virtual void with_connection(const std::function<void(Connection&)>& work) = 0;
     virtual Dialect dialect() const = 0;
+    // Runs `work` in a transaction that writes, and returns once it is committed (rethrowing
+    // what `work` threw, with its writes undone). On SQLite every such write of the process
+    // goes through one writer, which commits the ones waiting together: writers never wait on
+    // each other's locks.
+    virtual void write(const std::function<void(Connection&)>& work) {
+        with_connection([&](Connection& c) { c.write_transaction([&] { work(c); }); });
+    }
+    // Has `ended` called with the token hash of every session deleted from the database, by
+    // this process or any other, and `listening` with whether such news can be heard now (false
+    // while the database cannot be reached). False when the back end cannot tell.
+    virtual bool watch_sessions(std::function<void(const std::string&)> ended,
+                                std::function<void(bool)> listening) {
+        (void)ended;
+        (void)listening;
+        return false;
+    }
 };
 
 // "postgresql://..." or "postgres://..." (a libpq connection address) opens PostgreSQL; a plain

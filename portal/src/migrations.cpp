@@ -3,6 +3,7 @@
 // so a portal of any age is brought up to date and a step is never half applied. Steps are only
 // ever added at the end: a step that has shipped is never edited.
 #include <array>
+#include <string_view>
 
 #include "database.h"
 
@@ -124,9 +125,37 @@ ALTER TABLE users ADD COLUMN recovery_codes TEXT NOT NULL DEFAULT '';
 ALTER TABLE schools ADD COLUMN totp_required {INT} NOT NULL DEFAULT 0;
 ALTER TABLE sessions ADD COLUMN second_step {INT} NOT NULL DEFAULT 0;
 )"},
+    // Each pupil's best per level, kept by every score post: a school's board reads its own
+    // pupils' rows and no other school's, however many scores the portal holds.
+    Step{8, R"(
+CREATE TABLE best_scores (
+    user_id {INT} NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    school_id {INT} NOT NULL REFERENCES schools(id),
+    level {INT} NOT NULL CHECK (level BETWEEN 1 AND 4),
+    best {INT} NOT NULL,
+    PRIMARY KEY (user_id, level)
+);
+INSERT INTO best_scores (user_id, school_id, level, best)
+    SELECT s.user_id, u.school_id, s.level, MAX(s.total_score) FROM scores s
+    JOIN users u ON u.id = s.user_id GROUP BY s.user_id, u.school_id, s.level;
+CREATE INDEX best_scores_board ON best_scores (school_id, level, best);
+)"},
+    // Every server keeps the sessions it looked up for a moment: the database tells them all of
+    // each session deleted, however it went (a logout, a new password, a removed pupil).
+    Step{9, R"({POSTGRESQL}
+CREATE FUNCTION portal_session_ended() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM pg_notify('portal_sessions', OLD.token_hash); RETURN OLD; END $$;
+CREATE TRIGGER sessions_ended AFTER DELETE ON sessions FOR EACH ROW EXECUTE FUNCTION portal_session_ended();
+)"},
 };
 
+// A step for one back end only starts with {POSTGRESQL}; the other records it as taken.
+constexpr std::string_view POSTGRESQL_ONLY = "{POSTGRESQL}";
+
 std::string for_dialect(std::string sql, Dialect dialect) {
+    if (sql.starts_with(POSTGRESQL_ONLY)) {
+        if (dialect != Dialect::PostgreSQL) return "";
+        sql.erase(0, POSTGRESQL_ONLY.size());
+    }
     const auto replace = [&](std::string_view from, std::string_view to) {
         for (std::size_t at = sql.find(from); at != std::string::npos; at = sql.find(from, at)) {
             sql.replace(at, from.size(), to);

@@ -2,10 +2,16 @@
 // database. Each process keeps a small pool of libpq connections; a broken connection is
 // re-established on its next use.
 #include <libpq-fe.h>
+#include <poll.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
+#include "batch_writer.h"
 #include "connection_pool.h"
 #include "database.h"
 
@@ -112,18 +118,96 @@ private:
     std::uint64_t next_name_ = 0;
 };
 
+// A connection of its own that LISTENs on a channel and hands each notification's payload on;
+// it connects again after a loss (telling `listening` both ways) until it is destroyed.
+class Listener {
+public:
+    Listener(std::string address, std::string channel,
+             std::function<void(const std::string&)> notified, std::function<void(bool)> listening)
+        : address_(std::move(address)),
+          channel_(std::move(channel)),
+          notified_(std::move(notified)),
+          listening_(std::move(listening)),
+          thread_([this] { run(); }) {}
+    ~Listener() {
+        stop_ = true;
+        thread_.join();
+    }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+private:
+    static constexpr int POLL_MS = 200;  // how soon a stop is seen
+
+    void run() {
+        while (!stop_) {
+            PGconn* conn = PQconnectdb(address_.c_str());
+            if (conn && PQstatus(conn) == CONNECTION_OK && listen(conn)) {
+                listening_(true);
+                follow(conn);
+                listening_(false);
+            }
+            PQfinish(conn);
+            for (int waited = 0; waited < 1000 && !stop_; waited += POLL_MS) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(POLL_MS));
+            }
+        }
+    }
+
+    bool listen(PGconn* conn) {
+        char* name = PQescapeIdentifier(conn, channel_.c_str(), channel_.size());
+        if (!name) return false;
+        const Result result(PQexec(conn, ("LISTEN " + std::string(name)).c_str()), PQclear);
+        PQfreemem(name);
+        return result && PQresultStatus(result.get()) == PGRES_COMMAND_OK;
+    }
+
+    // Until the connection is lost or the listener stops.
+    void follow(PGconn* conn) {
+        while (!stop_) {
+            pollfd fd{PQsocket(conn), POLLIN, 0};
+            if (fd.fd < 0) return;
+            if (poll(&fd, 1, POLL_MS) < 0 && errno != EINTR) return;
+            if (PQconsumeInput(conn) != 1 || PQstatus(conn) != CONNECTION_OK) return;
+            while (PGnotify* n = PQnotifies(conn)) {
+                notified_(n->extra ? n->extra : "");
+                PQfreemem(n);
+            }
+        }
+    }
+
+    const std::string address_;
+    const std::string channel_;
+    const std::function<void(const std::string&)> notified_;
+    const std::function<void(bool)> listening_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 class PostgresDatabase final : public Database {
 public:
     PostgresDatabase(const std::string& address, int connections)
-        : pool_([address] { return std::make_unique<PostgresConnection>(address); }, connections) {}
+        : address_(address),
+          pool_([address] { return std::make_unique<PostgresConnection>(address); }, connections) {}
 
     void with_connection(const std::function<void(Connection&)>& work) override {
         pool_.with_connection(work);
     }
     Dialect dialect() const override { return Dialect::PostgreSQL; }
+    void write(const std::function<void(Connection&)>& work) override { writer_.write(work); }
+
+    bool watch_sessions(std::function<void(const std::string&)> ended,
+                        std::function<void(bool)> listening) override {
+        listener_ = std::make_unique<Listener>(address_, "portal_sessions", std::move(ended),
+                                               std::move(listening));
+        return true;
+    }
 
 private:
+    const std::string address_;
     ConnectionPool<PostgresConnection> pool_;
+    BatchWriter writer_{[this] { return std::make_unique<PostgresConnection>(address_); }};
+    std::unique_ptr<Listener> listener_;
 };
 
 }  // namespace

@@ -13,12 +13,12 @@ int hex_digit(char ch) {
     return -1;
 }
 
-std::optional<std::string> url_decode(std::string_view text) {
+std::optional<std::string> url_decode(std::string_view text, bool plus_is_space = true) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
-        if (ch == '+') {
+        if (ch == '+' && plus_is_space) {
             out += ' ';
         } else if (ch == '%') {
             if (i + 2 >= text.size()) return std::nullopt;
@@ -35,6 +35,12 @@ std::optional<std::string> url_decode(std::string_view text) {
 }
 
 }  // namespace
+
+std::optional<std::string> decode_path(std::string_view path) {
+    auto out = url_decode(path, false);
+    if (!out || out->find('\0') != std::string::npos) return std::nullopt;
+    return out;
+}
 
 bool valid_utf8(std::string_view text) {
     std::size_t i = 0;

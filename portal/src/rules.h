@@ -18,6 +18,10 @@ using Form = std::map<std::string, std::string>;
 // field given twice, or text that is not valid UTF-8 after decoding.
 std::optional<Form> parse_form(std::string_view body);
 
+// The path of a request address with its %-escapes decoded ('+' stays '+'); nullopt for a
+// malformed escape or an escaped NUL.
+std::optional<std::string> decode_path(std::string_view path);
+
 // A non-negative decimal written as the game writes it: digits only, no sign, no spaces, at most
 // ten digits, no leading zeros (a lone "0" is fine).
 std::optional<std::int64_t> parse_count(std::string_view text);

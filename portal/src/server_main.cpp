@@ -2,7 +2,8 @@
 //
 //   portal-server --cert FILE --key FILE [--db ADDRESS] [--host H] [--port N]
 //                 [--ready-file FILE] [--connections N] [--session-days N] [--workers N]
-//                 [--access-log] [--public-address URL]
+//                 [--io-threads N] [--max-clients N] [--max-clients-per-address N]
+//                 [--proxy ADDRESS]... [--play-dir DIR] [--access-log] [--public-address URL]
 //
 // --public-address is the https:// address the classroom's games and browsers reach the portal
 // at (through a reverse proxy, say); the set-up page shows it to teachers.
@@ -11,7 +12,14 @@
 // https://HOST:PORT" and, with --ready-file, writes the port to FILE (for scripts and tests).
 // --connections is the number of store connections: by default one per worker on SQLite (each
 // worker then keeps its own, made when first needed) and 8 per server on PostgreSQL.
+// --max-clients and --max-clients-per-address cap the open HTTPS connections; --proxy names a
+// reverse proxy in front (its connections are not capped per address, and its X-Real-IP header
+// names the client). SIGHUP loads the certificate and key files again.
+#include <malloc.h>
 #include <pthread.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -35,8 +43,9 @@ void usage() {
     std::fprintf(stderr,
                  "usage: portal-server --cert FILE --key FILE [--db ADDRESS] [--host H] "
                  "[--port N] [--ready-file FILE] [--connections N] [--session-days N] "
-                 "[--workers N] [--play-dir DIR] [--access-log] [--public-address URL] "
-                 "[--weak-password-hashing-for-tests]\n");
+                 "[--workers N] [--io-threads N] [--max-clients N] "
+                 "[--max-clients-per-address N] [--proxy ADDRESS]... [--play-dir DIR] "
+                 "[--access-log] [--public-address URL] [--weak-password-hashing-for-tests]\n");
 }
 
 // One line saying what the option takes, and exit code 2.
@@ -103,6 +112,14 @@ int main(int argc, char** argv) {
             session_days = number(1, 3650);
         } else if (arg == "--workers") {
             options.workers = number(1, 4096);
+        } else if (arg == "--io-threads") {
+            options.io_threads = number(0, 256);
+        } else if (arg == "--max-clients") {
+            options.limits.connections = number(1, 1000000);
+        } else if (arg == "--max-clients-per-address") {
+            options.limits.connections_per_address = number(1, 1000000);
+        } else if (arg == "--proxy") {
+            options.proxies.push_back(value());
         } else if (arg == "--public-address") {
             public_address = value();
             if (!public_address.starts_with("https://") || public_address.size() <= 8 ||
@@ -127,13 +144,36 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // SIGINT and SIGTERM stop the server cleanly; they are taken by one thread with sigwait, so
-    // the worker threads (which inherit the mask) never see them.
-    sigset_t stop_signals;
-    sigemptyset(&stop_signals);
-    sigaddset(&stop_signals, SIGINT);
-    sigaddset(&stop_signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    // SIGINT and SIGTERM stop the server cleanly, SIGHUP reloads the certificate; they are taken
+    // by one thread with sigwait, so the other threads (which inherit the mask) never see them.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    // Each client holds a descriptor: room for the cap on clients and the store's files.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        const rlim_t wanted = static_cast<rlim_t>(options.limits.connections) + 256;
+        if (files.rlim_cur < wanted) {
+            files.rlim_cur = std::min(wanted, files.rlim_max);
+            setrlimit(RLIMIT_NOFILE, &files);
+        }
+        if (files.rlim_cur < wanted) {
+            options.limits.connections = static_cast<int>(files.rlim_cur) > 512
+                                             ? static_cast<int>(files.rlim_cur) - 256
+                                             : static_cast<int>(files.rlim_cur) / 2;
+            std::fprintf(stderr, "portal-server: at most %d clients (the descriptor limit)\n",
+                         options.limits.connections);
+        }
+    }
+    // Malloc arenas for the threads that answer, and no more: with fewer they queue on the
+    // arenas' locks (two arenas for 16 workers: 75-100k board answers a second against
+    // 120k), with malloc's default of eight per core a busy server keeps memory it no longer
+    // uses in each.
+    mallopt(M_ARENA_MAX, 2 * options.workers);
     std::signal(SIGPIPE, SIG_IGN);
 
     if (connections < 1) {
@@ -173,8 +213,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::thread stopper([&] {
-        int signal = 0;
-        sigwait(&stop_signals, &signal);
+        for (;;) {
+            int signal = 0;
+            sigwait(&signals, &signal);
+            if (signal != SIGHUP) break;
+            std::string error;
+            if (server.reload_certificate(error)) {
+                std::fprintf(stderr, "portal-server: certificate reloaded\n");
+            } else {
+                std::fprintf(stderr, "portal-server: certificate not reloaded: %s\n",
+                             error.c_str());
+            }
+        }
         server.stop();
     });
     stopper.detach();

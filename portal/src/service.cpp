@@ -26,6 +26,15 @@ bool is_form(const std::string& content_type) {
     return type == "application/x-www-form-urlencoded";
 }
 
+std::string board_json(const std::vector<RankedScore>& board) {
+    json rows = json::array();
+    for (const RankedScore& row : board) {
+        rows.push_back(
+            {{"rank", row.rank}, {"username", row.username}, {"total_score", row.total_score}});
+    }
+    return json{{"status", 200}, {"result", rows}}.dump();
+}
+
 Reply not_logged_in() {
     return error_reply(401, "not logged in");
 }
@@ -45,7 +54,7 @@ PortalService::PortalService(Store& store, const Passwords& passwords, ServiceSe
       passwords_(passwords),
       settings_(settings),
       clock_(std::move(clock)),
-      boards_(settings.leaderboard_max_age) {}
+      boards_(settings.leaderboard_max_age, settings.leaderboard_rows, board_json) {}
 
 Reply PortalService::guarded(const std::function<Reply()>& work) {
     try {
@@ -236,12 +245,7 @@ std::shared_ptr<const Board> PortalService::board(Id school_id, int level) {
     return boards_.board(school_id, level, [&] {
         Board b;
         b.rows = store_.leaderboard(school_id, level, settings_.leaderboard_rows);
-        json rows = json::array();
-        for (const RankedScore& row : b.rows) {
-            rows.push_back(
-                {{"rank", row.rank}, {"username", row.username}, {"total_score", row.total_score}});
-        }
-        b.json = json{{"status", 200}, {"result", rows}}.dump();
+        b.json = board_json(b.rows);
         return b;
     });
 }
@@ -268,7 +272,7 @@ Reply PortalService::new_score(const Call& call) {
         if (fault != ScoreFault::None) return error_reply(400, describe(fault));
         score.user_id = pupil->id;
         const Id id = store_.add_score(score, clock_());
-        boards_.drop(pupil->school_id, score.level);
+        boards_.record(pupil->school_id, score.level, pupil->username, score.total_score);
         return json_reply(json{{"status", 200}, {"id", id}});
     });
 }

@@ -36,9 +36,9 @@ struct ServiceSettings {
     Store::HoldPolicy address_holds{300, 60, 15 * 60, 10};
     int leaderboard_rows = 100;
     // The leaderboard and school-best answers are read from the store at most this often per
-    // school and level; a score posted through this server drops its level's board at once, so
-    // only scores stored by another server sharing the database can be this late. Zero reads
-    // the store for every request.
+    // school and level; a score posted through this server goes into its level's board at
+    // once, so only scores stored by another server sharing the database can be this late.
+    // Zero reads the store for every request.
     std::chrono::milliseconds leaderboard_max_age{1000};
     // The https:// address classrooms reach the portal at, as the set-up page shows it; empty
     // when the server was not told.

@@ -7,6 +7,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "batch_writer.h"
 #include "connection_pool.h"
 #include "database.h"
 
@@ -157,15 +158,20 @@ private:
 class SqliteDatabase final : public Database {
 public:
     SqliteDatabase(const std::string& address, int connections)
-        : pool_([address] { return std::make_unique<SqliteConnection>(address); }, connections) {}
+        : address_(address),
+          pool_([address] { return std::make_unique<SqliteConnection>(address); }, connections) {}
 
     void with_connection(const std::function<void(Connection&)>& work) override {
         pool_.with_connection(work);
     }
     Dialect dialect() const override { return Dialect::SQLite; }
 
+    void write(const std::function<void(Connection&)>& work) override { writer_.write(work); }
+
 private:
+    const std::string address_;
     ConnectionPool<SqliteConnection> pool_;
+    BatchWriter writer_{[this] { return std::make_unique<SqliteConnection>(address_); }};
 };
 
 }  // namespace

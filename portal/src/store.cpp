@@ -4,6 +4,8 @@
 #include <cctype>
 #include <chrono>
 
+#include "session_cache.h"
+
 namespace portal {
 namespace {
 
@@ -59,7 +61,7 @@ bool column_exists(Connection& c, const std::string& table, const std::string& c
 
 // Tables whose rows belong to one user by a user_id column; those another part of the portal
 // may add are cleared when they exist with that column.
-constexpr const char* USER_TABLES[] = {"scores", "level_permissions", "sessions"};
+constexpr const char* USER_TABLES[] = {"scores", "best_scores", "level_permissions", "sessions"};
 constexpr const char* OPTIONAL_USER_TABLES[] = {"answers"};
 
 // Everything kept about the users `which` selects (SQL over users u, with $1), then the users,
@@ -125,7 +127,20 @@ Seconds system_clock_now() {
         .count();
 }
 
-Store::Store(std::unique_ptr<Database> db) : db_(std::move(db)) {}
+Store::Store(std::unique_ptr<Database> db, std::chrono::milliseconds session_cache)
+    : db_(std::move(db)) {
+    if (session_cache.count() <= 0) return;
+    auto cache = std::make_unique<SessionCache>(session_cache);
+    SessionCache* c = cache.get();
+    if (db_->watch_sessions([c](const std::string& token_hash) { c->forget(token_hash); },
+                            [c](bool listening) { c->set_listening(listening); })) {
+        sessions_ = std::move(cache);
+    }
+}
+
+Store::~Store() {
+    db_.reset();  // its watch ends before the cache it tells goes
+}
 
 std::unique_ptr<Store> open_store(const std::string& address, int connections) {
     auto db = open_database(address, connections);
@@ -252,6 +267,7 @@ void Store::set_password(Id user_id, const std::string& password_hash) {
                     {user_id});
         });
     });
+    if (sessions_) sessions_->forget_user(user_id);
 }
 
 std::array<bool, LEVEL_PERMISSIONS> Store::levels(Id user_id) {
@@ -321,18 +337,24 @@ std::optional<Session> Store::session(const std::string& token_hash, Seconds now
 
 std::optional<std::pair<User, Session>> Store::session_and_user(const std::string& token_hash,
                                                                 Seconds now) {
+    if (sessions_) {
+        if (auto kept = sessions_->find(token_hash, now)) return kept;
+    }
     std::optional<std::pair<User, Session>> found;
     db_->with_connection([&](Connection& c) {
         const Rows rows = c.query(
             "SELECT u.id, u.school_id, u.class_id, u.role, u.username, u.display_name, u.avatar, "
-            "u.password_hash, u.is_admin, s.csrf, s.second_step FROM sessions s JOIN users u ON "
-            "u.id = s.user_id "
-            "WHERE s.token_hash = $1 AND s.expires_at > $2",
+            "u.password_hash, u.is_admin, s.csrf, s.second_step, s.expires_at FROM sessions s "
+            "JOIN users u ON u.id = s.user_id WHERE s.token_hash = $1 AND s.expires_at > $2",
             {token_hash, now});
         if (!rows.empty()) {
             User user = user_from(rows[0]);
             found = std::make_pair(std::move(user),
                                    Session{user.id, rows[0].text(9), rows[0].integer(10) != 0});
+            // Pupils' sessions only: a teacher's changes as it passes its second step.
+            if (sessions_ && found->first.role == Role::Pupil) {
+                sessions_->keep(token_hash, found->first, found->second, rows[0].integer(11));
+            }
         }
     });
     return found;
@@ -348,11 +370,13 @@ void Store::end_session(const std::string& token_hash) {
     db_->with_connection([&](Connection& c) {
         c.query("DELETE FROM sessions WHERE token_hash = $1", {token_hash});
     });
+    if (sessions_) sessions_->forget(token_hash);
 }
 
 void Store::end_sessions_of(Id user_id) {
     db_->with_connection(
         [&](Connection& c) { c.query("DELETE FROM sessions WHERE user_id = $1", {user_id}); });
+    if (sessions_) sessions_->forget_user(user_id);
 }
 
 int Store::count_sessions_of(Id user_id) {
@@ -677,6 +701,17 @@ int Store::purge_expired(Seconds now) {
             deleted = static_cast<int>(
                 c.query("SELECT COUNT(*) FROM (" + old_scores + ") old", {now}).at(0).integer(0));
             c.query("DELETE FROM scores WHERE id IN (" + old_scores + ")", {now});
+            // A best that went with them gives way to the best of what is left, if anything.
+            c.query(
+                "DELETE FROM best_scores WHERE NOT EXISTS (SELECT 1 FROM scores s WHERE "
+                "s.user_id = best_scores.user_id AND s.level = best_scores.level AND "
+                "s.total_score = best_scores.best)");
+            c.query(
+                "INSERT INTO best_scores (user_id, school_id, level, best) SELECT s.user_id, "
+                "u.school_id, s.level, MAX(s.total_score) FROM scores s JOIN users u ON "
+                "u.id = s.user_id WHERE NOT EXISTS (SELECT 1 FROM best_scores b WHERE "
+                "b.user_id = s.user_id AND b.level = s.level) GROUP BY s.user_id, u.school_id, "
+                "s.level");
             // Answers to the challenges age like the scores they came with.
             if (table_exists(c, "answers") && column_exists(c, "answers", "user_id") &&
                 column_exists(c, "answers", "created_at")) {
@@ -734,14 +769,23 @@ std::vector<TimedScore> Store::timed_scores_of(Id user_id) {
 
 Id Store::add_score(const Score& s, Seconds now) {
     Id id = 0;
-    db_->with_connection([&](Connection& c) {
-        id = c.query(
-                  "INSERT INTO scores (user_id, level, total_run, total_collectibles, total_score, "
-                  "created_at) VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
-                  {s.user_id, std::int64_t{s.level}, s.total_run, s.total_collectibles,
-                   s.total_score, now})
-                 .at(0)
-                 .integer(0);
+    // Through the store's writer: on SQLite the posts waiting are committed together.
+    db_->write([&](Connection& c) {
+        {
+            id = c.query(
+                      "INSERT INTO scores (user_id, level, total_run, total_collectibles, "
+                      "total_score, created_at) VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
+                      {s.user_id, std::int64_t{s.level}, s.total_run, s.total_collectibles,
+                       s.total_score, now})
+                     .at(0)
+                     .integer(0);
+            c.query(
+                "INSERT INTO best_scores (user_id, school_id, level, best) "
+                "SELECT id, school_id, $2, $3 FROM users WHERE id = $1 "
+                "ON CONFLICT (user_id, level) DO UPDATE SET best = excluded.best "
+                "WHERE excluded.best > best_scores.best",
+                {s.user_id, std::int64_t{s.level}, s.total_score});
+        }
     });
     return id;
 }
@@ -766,12 +810,10 @@ std::vector<RankedScore> ranked(Connection& c, const std::string& where, Id owne
                                 int limit) {
     std::vector<RankedScore> rows;
     for (const Row& row :
-         // Each pupil's best straight from the scores_board index, in its order (grouping by the
-         // user's row instead would sort every score of the level first).
-         c.query("SELECT u.username, b.best FROM (SELECT user_id, MAX(total_score) AS best "
-                 "FROM scores WHERE level = $2 GROUP BY user_id) b "
-                 "JOIN users u ON u.id = b.user_id WHERE " +
-                     where + " = $1 ORDER BY b.best DESC, u.username LIMIT $3",
+         // The owner's own pupils' bests (a school's through the best_scores_board index).
+         c.query("SELECT u.username, b.best FROM best_scores b JOIN users u ON u.id = b.user_id "
+                 "WHERE " +
+                     where + " = $1 AND b.level = $2 ORDER BY b.best DESC, u.username LIMIT $3",
                  {owner, std::int64_t{level}, std::int64_t{limit}})) {
         RankedScore r{0, row.text(0), row.integer(1)};
         const bool tie = !rows.empty() && rows.back().total_score == r.total_score;
@@ -786,7 +828,7 @@ std::vector<RankedScore> ranked(Connection& c, const std::string& where, Id owne
 std::vector<RankedScore> Store::leaderboard(Id school_id, int level, int limit) {
     std::vector<RankedScore> rows;
     db_->with_connection(
-        [&](Connection& c) { rows = ranked(c, "u.school_id", school_id, level, limit); });
+        [&](Connection& c) { rows = ranked(c, "b.school_id", school_id, level, limit); });
     return rows;
 }
 
@@ -806,11 +848,10 @@ std::optional<BestScore> Store::school_best(Id school_id, int level) {
 std::vector<BestScore> Store::bests_of(Id user_id) {
     std::vector<BestScore> bests;
     db_->with_connection([&](Connection& c) {
-        for (const Row& row :
-             c.query("SELECT u.username, s.level, MAX(s.total_score) AS best FROM scores s "
-                     "JOIN users u ON u.id = s.user_id WHERE s.user_id = $1 "
-                     "GROUP BY u.username, s.level ORDER BY best DESC, s.level",
-                     {user_id})) {
+        for (const Row& row : c.query("SELECT u.username, b.level, b.best FROM best_scores b "
+                                      "JOIN users u ON u.id = b.user_id WHERE b.user_id = $1 "
+                                      "ORDER BY b.best DESC, b.level",
+                                      {user_id})) {
             bests.push_back(
                 BestScore{row.text(0), static_cast<int>(row.integer(1)), row.integer(2)});
         }

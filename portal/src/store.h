@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -139,9 +140,17 @@ struct ExportedScore {
 // one account whatever the case it is typed in.
 std::string account_subject(Role role, const std::string& username);
 
+class SessionCache;
+
 class Store {
 public:
-    explicit Store(std::unique_ptr<Database> db);
+    // On a database that tells of deleted sessions (PostgreSQL), sessions looked up are kept
+    // for `session_cache` (zero keeps none).
+    explicit Store(std::unique_ptr<Database> db,
+                   std::chrono::milliseconds session_cache = std::chrono::milliseconds(5000));
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
 
     Database& database() { return *db_; }
 
@@ -267,6 +276,7 @@ public:
                                              std::optional<Id> class_id = std::nullopt);
 
 private:
+    std::unique_ptr<SessionCache> sessions_;  // outlives db_, which may still tell it of ends
     std::unique_ptr<Database> db_;
 };
 

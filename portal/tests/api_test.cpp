@@ -42,8 +42,7 @@ public:
           passwords_(cost),
           service_(*store_, passwords_, ServiceSettings{}, [&clock] { return clock.load(); }),
           pages_(service_),
-          server_(service_, ServerOptions{"127.0.0.1", 0, certificate().cert, certificate().key},
-                  &pages_) {
+          server_(service_, options(), &pages_) {
         service_.set_fault_log([this](const std::string& fault) { faults_.push_back(fault); });
         port_ = server_.bind();
         if (port_ > 0) thread_ = std::thread([this] { server_.serve(); });
@@ -51,6 +50,14 @@ public:
     ~Portal() {
         server_.stop();
         if (thread_.joinable()) thread_.join();
+    }
+
+    static ServerOptions options() {
+        ServerOptions o;
+        o.port = 0;
+        o.certificate = certificate().cert;
+        o.private_key = certificate().key;
+        return o;
     }
 
     int port() const { return port_; }

@@ -2,6 +2,11 @@
 // failed logins and the score queries behind the game's answers.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <set>
+#include <thread>
+
 #include "portal_test_support.h"
 #include "store.h"
 
@@ -194,6 +199,165 @@ TEST_P(StoreTest, LeaderboardRanksEachPupilsBestWithinTheSchool) {
     EXPECT_EQ(exported[1].class_name, "5B");
     EXPECT_EQ(exported[1].score.total_score, 320);
     EXPECT_EQ(exported[1].created_at, 2000);
+}
+
+TEST_P(StoreTest, EachPupilsBestIsMadeFromTheScoresAnOlderStoreHeld) {
+    test::TempDir other;
+    std::string skip;
+    const auto address = test::database_address(GetParam(), other, skip);
+    ASSERT_TRUE(address);
+    auto db = open_database(*address);
+    ASSERT_EQ(migrate(*db, 3), 3);
+    db->with_connection([](Connection& c) {
+        c.query("INSERT INTO schools (name, created_at) VALUES ('Old', 1), ('Other', 1)");
+        for (const char* name : {"ana", "ben"}) {
+            c.query(
+                "INSERT INTO users (school_id, role, username, display_name, password_hash, "
+                "created_at) VALUES (1, 'pupil', $1, $1, 'h', 1)",
+                {std::string(name)});
+        }
+        c.query(
+            "INSERT INTO users (school_id, role, username, display_name, password_hash, "
+            "created_at) VALUES (2, 'pupil', 'cy', 'cy', 'h', 1)");
+        c.query(
+            "INSERT INTO scores (user_id, level, total_run, total_collectibles, total_score, "
+            "created_at) VALUES (1, 1, 10, 0, 10, 1), (1, 1, 40, 1, 50, 1), (2, 1, 30, 0, 30, 1), "
+            "(2, 3, 7, 0, 7, 1), (3, 1, 99, 0, 99, 1)");
+    });
+    ASSERT_EQ(migrate(*db), newest_schema_version());
+    Store store(std::move(db));
+    const auto board = store.leaderboard(1, 1, 100);
+    ASSERT_EQ(board.size(), 2u);
+    EXPECT_EQ(board[0].username, "ana");
+    EXPECT_EQ(board[0].total_score, 50);
+    EXPECT_EQ(board[1].total_score, 30);
+    EXPECT_EQ(store.school_best(1, 3)->username, "ben");
+    EXPECT_EQ(store.school_best(2, 1)->total_score, 99);
+    // A lower score after the migration leaves the best; a higher one replaces it.
+    store.add_score(Score{1, 1, 20, 0, 20}, 5);
+    EXPECT_EQ(store.leaderboard(1, 1, 1)[0].total_score, 50);
+    store.add_score(Score{2, 1, 60, 0, 60}, 5);
+    EXPECT_EQ(store.school_best(1, 1)->username, "ben");
+    EXPECT_EQ(store.bests_of(2).at(0).total_score, 60);
+}
+
+// Two servers on one database: a session that one of them ends is gone from the other's kept
+// sessions at once, however it was ended.
+TEST_P(StoreTest, AnEndedSessionIsForgottenByEveryServer) {
+    if (GetParam() != Backend::PostgreSQL) GTEST_SKIP() << "one server alone on SQLite";
+    auto other = open_store(*address_);
+    const Id ana = pupil("ana");
+    const Id ben = pupil("ben");
+    const auto gone_from_other = [&](const std::string& token) {
+        for (int i = 0; i < 100; ++i) {
+            if (!other->session_and_user(token, 2000)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    // The other server's listener may still be connecting: wait until it keeps sessions.
+    store_->create_session("probe", ben, 1000, 9000);
+    bool keeps = false;
+    for (int i = 0; i < 200 && !keeps; ++i) {
+        other->session_and_user("probe", 2000);
+        const std::string name = "name " + std::to_string(i);
+        store_->database().with_connection([&](Connection& c) {
+            c.query("UPDATE users SET display_name = $1 WHERE id = $2", {name, ben});
+        });
+        keeps = other->session_and_user("probe", 2000)->first.display_name != name;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(keeps) << "the other server keeps no sessions";
+
+    const struct {
+        const char* how;
+        std::function<void(const std::string&)> end;
+    } cases[] = {
+        {"a logout", [&](const std::string& token) { store_->end_session(token); }},
+        {"a new password", [&](const std::string&) { store_->set_password(ana, "new hash"); }},
+        {"every session of the pupil", [&](const std::string&) { store_->end_sessions_of(ana); }},
+        {"a removed pupil's sessions going with it",
+         [&](const std::string& token) {
+             store_->database().with_connection([&](Connection& c) {
+                 c.query("DELETE FROM sessions WHERE token_hash = $1", {token});
+             });
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string token = "token" + std::to_string(++n);
+        store_->create_session(token, ana, 1000, 9000);
+        ASSERT_TRUE(other->session_and_user(token, 2000));
+        ASSERT_TRUE(other->session_and_user(token, 2000));   // now kept by the other
+        EXPECT_FALSE(other->session_and_user(token, 9000));  // expired, kept or not
+        c.end(token);
+        EXPECT_FALSE(store_->session_and_user(token, 2000));
+        EXPECT_TRUE(gone_from_other(token));
+    }
+}
+
+// Posts from many threads at once (SQLite commits the waiting ones together): each is stored
+// once with its own id, and a post the schema refuses fails alone.
+TEST_P(StoreTest, PostsAtOnceAreEachStoredAndAFaultyOneFailsAlone) {
+    std::vector<Id> pupils;
+    for (int i = 0; i < 8; ++i) pupils.push_back(pupil("p" + std::to_string(i)));
+    std::vector<std::thread> posters;
+    std::vector<std::vector<Id>> ids(pupils.size());
+    std::atomic<int> refused = 0;
+    for (std::size_t i = 0; i < pupils.size(); ++i) {
+        posters.emplace_back([&, i] {
+            for (int n = 1; n <= 25; ++n) {
+                ids[i].push_back(store_->add_score(Score{pupils[i], 1, n, 0, n}, 2000));
+                try {
+                    store_->add_score(Score{pupils[i], 1, n, 0, n + 1}, 2000);  // does not add up
+                } catch (const StoreError&) {
+                    ++refused;
+                }
+            }
+        });
+    }
+    for (std::thread& t : posters) t.join();
+    EXPECT_EQ(refused.load(), 200);
+    std::set<Id> distinct;
+    for (std::size_t i = 0; i < pupils.size(); ++i) {
+        distinct.insert(ids[i].begin(), ids[i].end());
+        EXPECT_EQ(store_->scores_of(pupils[i]).size(), 25u);
+        EXPECT_EQ(store_->bests_of(pupils[i]).at(0).total_score, 25);
+    }
+    EXPECT_EQ(distinct.size(), 200u);
+}
+
+// Old scores that the school's retention deletes take their pupil's best with them: the board
+// shows the best of what is left, and a pupil with nothing left is not on it.
+TEST_P(StoreTest, AgedOutScoresTakeTheirBestWithThem) {
+    const Id ana = pupil("ana");
+    const Id ben = pupil("ben");
+    const Seconds day = 24 * 3600;
+    store_->add_score(Score{ana, 1, 900, 0, 900}, 1000);              // old, her best
+    store_->add_score(Score{ana, 1, 300, 0, 300}, 1000 + 400 * day);  // recent
+    store_->add_score(Score{ben, 1, 500, 0, 500}, 1000);              // old, his only one
+    ASSERT_EQ(store_->leaderboard(school_, 1, 10).size(), 2u);
+    EXPECT_EQ(store_->purge_expired(1000 + 500 * day), 2);
+    const auto board = store_->leaderboard(school_, 1, 10);
+    ASSERT_EQ(board.size(), 1u);
+    EXPECT_EQ(board[0].username, "ana");
+    EXPECT_EQ(board[0].total_score, 300);
+    EXPECT_TRUE(store_->bests_of(ben).empty());
+}
+
+TEST(SqliteStoreTest, ASchoolsBoardIsReadThroughItsOwnIndex) {
+    test::TempDir dir;
+    auto store = open_store(dir.file("portal.sqlite"));
+    std::string plan;
+    store->database().with_connection([&](Connection& c) {
+        for (const Row& row : c.query("EXPLAIN QUERY PLAN SELECT u.username, b.best FROM "
+                                      "best_scores b JOIN users u ON u.id = b.user_id WHERE "
+                                      "b.school_id = 1 AND b.level = 1 ORDER BY b.best DESC")) {
+            plan += row.text(row.columns.size() - 1) + "\n";
+        }
+    });
+    EXPECT_NE(plan.find("best_scores_board (school_id=? AND level=?)"), std::string::npos) << plan;
 }
 
 TEST_P(StoreTest, TheSchemaItselfRefusesAnImpossibleScore) {

@@ -24,12 +24,10 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/pkg" -D CPACK_COMPONENTS_ALL
 deb=$(ls "$work"/pkg/planet-runner-portal_*.deb)
 [ "$(dpkg-deb -f "$deb" Section)" = web ] || fail "section"
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in adduser libcpp-httplib libsqlite3-0 libpq5 libsodium23; do
+# The HTTPS front is header-only (Boost.Beast on Asio); TLS is OpenSSL's own package.
+for package in adduser libssl3 libsqlite3-0 libpq5 libsodium23; do
     [[ "$depends" == *"$package"* ]] || fail "Depends lacks $package: $depends"
 done
-# TLS comes through the HTTP library's own package.
-httplib=$(grep -o 'libcpp-httplib[^ ,]*' <<<"$depends")
-[[ "$(dpkg-query -W -f '${Depends}' "$httplib")" == *libssl* ]] || fail "$httplib without libssl"
 [[ "$depends" != *libsdl* && "$depends" != *libgl* ]] || fail "the game's libraries: $depends"
 
 dpkg-deb -x "$deb" "$work/root"
