@@ -52,6 +52,7 @@ TEST(PostgresRestartTest, APortalServerServesOnAfterPostgreSQLRestarts) {
     const std::string set = login->get_header_value("Set-Cookie");
     const httplib::Headers cookie = {{"Cookie", set.substr(0, set.find(';'))}};
     int run = 0;
+    int stored = 0;  // scores answered as stored
     // Every kind of request the game makes; true when it was answered as done.
     const auto works = [&](const std::string& what) {
         const httplib::Result r = [&] {
@@ -69,20 +70,25 @@ TEST(PostgresRestartTest, APortalServerServesOnAfterPostgreSQLRestarts) {
         }();
         if (!r || r->status != 200) return false;
         const json body = json::parse(r->body, nullptr, false);
-        return body.is_array() || body.value("status", 0) == 200;
+        const bool done = body.is_array() || body.value("status", 0) == 200;
+        if (done && what == "score") ++stored;
+        return done;
     };
     const char* const kinds[] = {"login", "settings", "score", "school best", "own scores"};
     for (const char* kind : kinds) ASSERT_TRUE(works(kind)) << kind << " before the restart";
 
     cluster.restart();
     int failed = 0;
-    while (!works("settings") && failed < 8) ++failed;
+    // A posted score always reaches the database (answers such as the settings may be served
+    // from what the server keeps).
+    while (!works("score") && failed < 8) ++failed;
     ASSERT_LT(failed, 8) << "nothing works after PostgreSQL restarted";
     for (int round = 0; round < 2; ++round) {
         for (const char* kind : kinds) EXPECT_TRUE(works(kind)) << kind << " after the restart";
     }
     const auto store = open_store(address);
-    EXPECT_EQ(store->scores_of(store->find_user("ana")->id).size(), static_cast<std::size_t>(run));
+    EXPECT_EQ(store->scores_of(store->find_user("ana")->id).size(),
+              static_cast<std::size_t>(stored));
 }
 
 class DatabaseFailureTest : public testing::TestWithParam<Backend> {
