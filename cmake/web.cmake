@@ -6,9 +6,10 @@ if(NOT GAME_WEB_LIBS OR NOT EXISTS ${GAME_WEB_LIBS}/lib/libSDL2.a)
                         "builds them and the game")
 endif()
 
-# The desktop's own files: their libraries (libcurl, the secret service, librsvg) have no place in
-# a browser, whose fetch, cookie jar and SVG renderer stand in for them (the *_web.cpp files).
-foreach(_desktop http_curl credentials svg_rsvg frame_loop dynamic_library storage)
+# The desktop's own files: their libraries (libcurl, the secret service, librsvg, espeak-ng) have no
+# place in a browser, whose fetch, cookie jar, SVG renderer and voice stand in for them (the
+# *_web.cpp files).
+foreach(_desktop http_curl credentials svg_rsvg frame_loop dynamic_library storage speech_espeak)
     list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/${_desktop}\\.cpp$")
 endforeach()
 

@@ -212,12 +212,17 @@ nlohmann::json pupil_data(Store& store, const User& pupil) {
                           {"total_score", t.score.total_score},
                           {"posted_at", utc_text(t.created_at, "%Y-%m-%dT%H:%M:%SZ")}});
     }
+    const Accommodations eased = store.accommodations(pupil.id);
+    const nlohmann::json accommodations = {{"game_speed", eased.game_speed},
+                                           {"extra_heart", eased.extra_heart},
+                                           {"read_aloud", eased.read_aloud}};
     return {{"username", pupil.username},
             {"name", pupil.display_name},
             {"avatar", pupil.avatar},
             {"class", klass ? klass->name : ""},
             {"school", school ? school->name : ""},
             {"levels", levels},
+            {"accommodations", accommodations},
             {"scores", scores},
             {"sessions", store.count_sessions_of(pupil.id)}};
 }
@@ -238,6 +243,9 @@ std::string pupil_data_csv(Store& store, const User& pupil) {
     for (const auto& [level, open] : data["levels"].items()) {
         out << level << ",,,,," << (open.get<bool>() ? "open" : "locked") << "\r\n";
     }
+    for (const auto& [key, value] : data["accommodations"].items()) {
+        out << key << ",,,,," << value.dump() << "\r\n";
+    }
     for (const auto& score : data["scores"]) {
         out << "score," << score["level"] << ',' << score["total_run"] << ','
             << score["total_collectibles"] << ',' << score["total_score"] << ','
@@ -248,12 +256,14 @@ std::string pupil_data_csv(Store& store, const User& pupil) {
 }
 
 void write_scores_csv(std::ostream& out, const std::vector<ExportedScore>& scores) {
-    out << "class,username,name,level,total_run,total_collectibles,total_score,posted_at\r\n";
+    out << "class,username,name,level,total_run,total_collectibles,total_score,posted_at,"
+           "accommodated\r\n";
     for (const ExportedScore& e : scores) {
         out << csv_field(e.class_name) << ',' << csv_field(e.username) << ','
             << csv_field(e.display_name) << ',' << e.score.level << ',' << e.score.total_run << ','
             << e.score.total_collectibles << ',' << e.score.total_score << ','
-            << utc_text(e.created_at, "%Y-%m-%dT%H:%M:%SZ") << "\r\n";
+            << utc_text(e.created_at, "%Y-%m-%dT%H:%M:%SZ") << ',' << (e.score.accommodated ? 1 : 0)
+            << "\r\n";
     }
 }
 

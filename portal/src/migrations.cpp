@@ -146,6 +146,17 @@ CREATE INDEX best_scores_board ON best_scores (school_id, level, best);
 CREATE FUNCTION portal_session_ended() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM pg_notify('portal_sessions', OLD.token_hash); RETURN OLD; END $$;
 CREATE TRIGGER sessions_ended AFTER DELETE ON sessions FOR EACH ROW EXECUTE FUNCTION portal_session_ended();
 )"},
+    // What a teacher eases for one pupil (game speed, an extra heart, read-aloud), and which
+    // scores were made so: the teachers' views mark them, the pupils' leaderboards do not.
+    Step{10, R"(
+CREATE TABLE accommodations (
+    user_id {INT} PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+    game_speed {INT} NOT NULL DEFAULT 0 CHECK (game_speed BETWEEN 0 AND 3),
+    extra_heart {INT} NOT NULL DEFAULT 0 CHECK (extra_heart IN (0, 1)),
+    read_aloud {INT} NOT NULL DEFAULT 0 CHECK (read_aloud IN (0, 1))
+);
+ALTER TABLE scores ADD COLUMN accommodated {INT} NOT NULL DEFAULT 0;
+)"},
 };
 
 // A step for one back end only starts with {POSTGRESQL}; the other records it as taken.

@@ -490,6 +490,50 @@ public:
                               title);
     }
 
+    std::string accommodated_mark() const {
+        return "<abbr title=\"" + p_.t("acc.marked") + "\">*</abbr>";
+    }
+
+    // The pupil's accommodations as one small form: the game speed, an extra heart, read-aloud.
+    std::string accommodations_form(const std::string& pupil_base, const Accommodations& a) {
+        std::string html = "<form class=\"inline acc\" method=\"post\" action=\"" + pupil_base +
+                           "/accommodations\">" + p_.token_field() +
+                           "<select name=\"game_speed\" "
+                           "aria-label=\"" +
+                           p_.t("acc.speed") + "\" title=\"" + p_.t("acc.speed") + "\">";
+        for (int step = 0; step < Accommodations::SPEED_STEPS; ++step) {
+            html += "<option value=\"" + std::to_string(step) + "\"" +
+                    (step == a.game_speed ? " selected" : "") + ">" +
+                    p_.t("acc.speed." + std::to_string(step)) + "</option>";
+        }
+        html += "</select>";
+        for (const auto& [name, on, key] : {std::tuple{"extra_heart", a.extra_heart, "acc.heart"},
+                                            std::tuple{"read_aloud", a.read_aloud, "acc.read"}}) {
+            html += std::string("<label><input type=\"checkbox\" name=\"") + name +
+                    "\" value=\"1\"" + (on ? " checked" : "") + "> " + p_.t(key) + "</label>";
+        }
+        return html + "<button type=\"submit\" class=\"secondary\">" + p_.t("acc.save") +
+               "</button></form>";
+    }
+
+    std::optional<Accommodations> accommodations_change(const PageRequest& r) {
+        Accommodations a;
+        const auto speed = r.form.find("game_speed");
+        if (speed == r.form.end()) return std::nullopt;
+        const auto step = parse_count(speed->second);
+        if (!step || *step >= Accommodations::SPEED_STEPS) return std::nullopt;
+        a.game_speed = static_cast<int>(*step);
+        // A checkbox sends its value only when ticked.
+        for (const auto& [name, field] :
+             {std::pair{"extra_heart", &a.extra_heart}, std::pair{"read_aloud", &a.read_aloud}}) {
+            const auto it = r.form.find(name);
+            if (it == r.form.end()) continue;
+            if (it->second != "1") return std::nullopt;
+            *field = true;
+        }
+        return a;
+    }
+
     Reply class_page(const ClassInfo& c, const std::string& problem = "", int status = 200) {
         const std::string base = "/teacher/class/" + std::to_string(c.id);
         std::string body;
@@ -504,11 +548,15 @@ public:
         body += "<th>" + p_.t("class.levels") + "</th><th></th></tr>";
         const auto pupils = store_.class_summary(c.id);
         if (pupils.empty()) body += "<tr><td colspan=\"9\">" + p_.t("class.none") + "</td></tr>";
+        bool marked = false;
         for (const PupilSummary& pupil : pupils) {
             const std::string pupil_base = "/teacher/pupil/" + std::to_string(pupil.user.id);
             body += "<tr id=\"pupil-" + std::to_string(pupil.user.id) +
                     "\"><td class=\"who\"><a href=\"" + pupil_base + "\">" +
                     escape_html(pupil.user.username) + "</a>";
+            // Set on the pupil's own page; the class sees only that there are some.
+            if (pupil.accommodations.any())
+                body += " <span class=\"eased\">" + p_.t("acc.title") + "</span>";
             if (pupil.held_until > s_.now()) {
                 body += " <span class=\"held\">" +
                         p_.t("class.held", {{"time", p_.when(pupil.held_until)}}) + "</span>";
@@ -516,8 +564,12 @@ public:
             body += "</td><td class=\"wide\">" + escape_html(pupil.user.display_name) +
                     "</td><td class=\"wide\">" +
                     escape_html(p_.when(pupil.last_played, p_.t("class.never"))) + "</td>";
-            for (const auto& best : pupil.best) {
-                body += "<td class=\"num wide\">" + (best ? std::to_string(*best) : "–") + "</td>";
+            for (int level = 0; level < PLAYABLE_LEVELS; ++level) {
+                const auto& best = pupil.best[level];
+                const bool eased = best && pupil.best_accommodated[level];
+                marked = marked || eased;
+                body += "<td class=\"num wide\">" + (best ? std::to_string(*best) : "–") +
+                        (eased ? accommodated_mark() : "") + "</td>";
             }
             body += "<td>";
             for (int level = 1; level <= PLAYABLE_LEVELS; ++level) {
@@ -529,7 +581,9 @@ public:
                     p_.t("class.reset_for", {{"name", pupil.user.username}}) + "\">" +
                     p_.t("class.reset") + "</a></td></tr>";
         }
-        body += "</table></div><p class=\"whole\">" + p_.t("class.whole") + ": ";
+        body += "</table></div>";
+        if (marked) body += "<p class=\"muted\">* " + p_.t("acc.marked") + "</p>";
+        body += "<p class=\"whole\">" + p_.t("class.whole") + ": ";
         for (int level = 1; level <= PLAYABLE_LEVELS; ++level) {
             const std::string name = p_.texts.at("level." + std::to_string(level));
             body += p_.post_button(base + "/level/" + std::to_string(level),
@@ -736,15 +790,20 @@ public:
                            "</th><th>" + p_.t("scores.when") + "</th></tr>";
         const auto scores = store_.export_scores(c.school_id, c.id);
         if (scores.empty()) body += "<tr><td colspan=\"6\">" + p_.t("scores.none") + "</td></tr>";
+        bool marked = false;
         for (auto it = scores.rbegin(); it != scores.rend(); ++it) {
             body += "<tr><td>" + escape_html(it->username) + "</td><td>" +
                     p_.t("level." + std::to_string(it->score.level)) +
                     "</td><td class=\"num wide\">" + std::to_string(it->score.total_run) +
                     "</td><td class=\"num wide\">" + std::to_string(it->score.total_collectibles) +
                     "</td><td class=\"num\">" + std::to_string(it->score.total_score) +
-                    "</td><td>" + escape_html(p_.when(it->created_at, "")) + "</td></tr>";
+                    (it->score.accommodated ? accommodated_mark() : "") + "</td><td>" +
+                    escape_html(p_.when(it->created_at, "")) + "</td></tr>";
+            marked = marked || it->score.accommodated;
         }
-        body += "</table></div></section>";
+        body += "</table></div>";
+        if (marked) body += "<p class=\"muted\">* " + p_.t("acc.marked") + "</p>";
+        body += "</section>";
         return p_.render(200, p_.t("scores.title", {{"class", c.name}}), body);
     }
 
@@ -873,6 +932,8 @@ public:
                 "action=\"" + base + "/move\">" + p_.token_field() + "<label for=\"to\">" +
                 p_.t("pupil.move_to") + "</label>" + class_choice("to", pupil.class_id) +
                 " <button type=\"submit\">" + p_.t("pupil.move_submit") + "</button></form>" +
+                "</section><section><h2>" + p_.t("acc.title") + "</h2><p>" +
+                accommodations_form(base, store_.accommodations(pupil.id)) + "</p>" +
                 "</section><section><h2>" + p_.t("pupil.data") + "</h2><p>" +
                 p_.t("pupil.data_help") + "</p><p><a href=\"" + base + "/data.json\">" +
                 p_.t("pupil.export_json") + "</a> · <a href=\"" + base + "/data.csv\">" +
@@ -895,6 +956,14 @@ public:
         s_.remove_pupil(pupil);
         audit("remove-pupil", "#" + std::to_string(pupil.id), c ? c->name : "");
         return redirect(back);
+    }
+
+    Reply set_accommodations(const User& pupil, const PageRequest& r) {
+        const auto change = accommodations_change(r);
+        if (!change) return p_.message(400, "error.bad");
+        store_.set_accommodations(pupil.id, *change);
+        audit("accommodations", pupil.username);
+        return redirect("/teacher/pupil/" + std::to_string(pupil.id));
     }
 
     Reply move_pupil(const User& pupil, const PageRequest& r) {
@@ -1379,6 +1448,9 @@ Reply TeacherPages::handle(const PageRequest& r) {
             }
             if (!post) return page.message(404, "error.notfound");
             if (parts.size() == 3 && parts[2] == "move") return h.move_pupil(*pupil, r);
+            if (parts.size() == 3 && parts[2] == "accommodations") {
+                return h.set_accommodations(*pupil, r);
+            }
             if (parts.size() == 4 && parts[2] == "level") {
                 const auto change = h.level_change(parts[3], r);
                 if (!change) return page.message(400, "error.bad");

@@ -206,6 +206,12 @@ Reply PortalService::settings(const Call& call) {
         for (int level = 1; level <= LEVEL_PERMISSIONS; ++level) {
             body["level" + std::to_string(level)] = levels[level - 1];
         }
+        // Only the pupil's own download carries them, and only when the teacher set any.
+        if (const Accommodations a = store_.accommodations(pupil->id); a.any()) {
+            body["game_speed"] = a.game_speed;
+            body["extra_heart"] = a.extra_heart;
+            body["read_aloud"] = a.read_aloud;
+        }
         return json_reply(body);
     });
 }

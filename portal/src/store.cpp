@@ -61,7 +61,8 @@ bool column_exists(Connection& c, const std::string& table, const std::string& c
 
 // Tables whose rows belong to one user by a user_id column; those another part of the portal
 // may add are cleared when they exist with that column.
-constexpr const char* USER_TABLES[] = {"scores", "best_scores", "level_permissions", "sessions"};
+constexpr const char* USER_TABLES[] = {"scores", "best_scores", "level_permissions", "sessions",
+                                       "accommodations"};
 constexpr const char* OPTIONAL_USER_TABLES[] = {"answers"};
 
 // Everything kept about the users `which` selects (SQL over users u, with $1), then the users,
@@ -767,14 +768,46 @@ std::vector<TimedScore> Store::timed_scores_of(Id user_id) {
     return scores;
 }
 
+Accommodations Store::accommodations(Id user_id) {
+    Accommodations a;
+    db_->with_connection([&](Connection& c) {
+        const Rows rows = c.query(
+            "SELECT game_speed, extra_heart, read_aloud FROM accommodations WHERE user_id = $1",
+            {user_id});
+        if (rows.empty()) return;
+        a.game_speed = static_cast<int>(rows[0].integer(0));
+        a.extra_heart = rows[0].integer(1) != 0;
+        a.read_aloud = rows[0].integer(2) != 0;
+    });
+    return a;
+}
+
+void Store::set_accommodations(Id user_id, const Accommodations& a) {
+    const int speed = std::clamp(a.game_speed, 0, Accommodations::SPEED_STEPS - 1);
+    db_->with_connection([&](Connection& c) {
+        c.query(
+            "INSERT INTO accommodations (user_id, game_speed, extra_heart, read_aloud) VALUES "
+            "($1, $2, $3, $4) ON CONFLICT (user_id) DO UPDATE SET game_speed = "
+            "excluded.game_speed, extra_heart = excluded.extra_heart, read_aloud = "
+            "excluded.read_aloud",
+            {user_id, std::int64_t{speed}, std::int64_t{a.extra_heart ? 1 : 0},
+             std::int64_t{a.read_aloud ? 1 : 0}});
+    });
+}
+
 Id Store::add_score(const Score& s, Seconds now) {
     Id id = 0;
     // Through the store's writer: on SQLite the posts waiting are committed together.
     db_->write([&](Connection& c) {
         {
+            // The mark comes from the pupil's accommodations in the same statement, so a change
+            // made by the teacher meanwhile cannot split the two.
             id = c.query(
                       "INSERT INTO scores (user_id, level, total_run, total_collectibles, "
-                      "total_score, created_at) VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
+                      "total_score, created_at, accommodated) VALUES ($1, $2, $3, $4, $5, $6, "
+                      "(SELECT COUNT(*) FROM accommodations a WHERE a.user_id = $1 AND "
+                      "(a.game_speed <> 0 OR a.extra_heart <> 0 OR a.read_aloud <> 0))) "
+                      "RETURNING id",
                       {s.user_id, std::int64_t{s.level}, s.total_run, s.total_collectibles,
                        s.total_score, now})
                      .at(0)
@@ -864,16 +897,18 @@ std::vector<ExportedScore> Store::export_scores(Id school_id, std::optional<Id> 
     db_->with_connection([&](Connection& c) {
         for (const Row& row :
              c.query("SELECT COALESCE(k.name, ''), u.username, u.display_name, u.id, s.level, "
-                     "s.total_run, s.total_collectibles, s.total_score, s.created_at FROM scores s "
+                     "s.total_run, s.total_collectibles, s.total_score, s.created_at, "
+                     "s.accommodated FROM scores s "
                      "JOIN users u ON u.id = s.user_id LEFT JOIN classes k ON k.id = u.class_id "
                      "WHERE u.school_id = $1 AND (CAST($2 AS BIGINT) IS NULL OR u.class_id = "
                      "CAST($2 AS BIGINT)) "
                      "ORDER BY s.id",
                      {school_id, optional_id(class_id)})) {
-            out.push_back(ExportedScore{row.text(0), row.text(1), row.text(2),
-                                        Score{row.integer(3), static_cast<int>(row.integer(4)),
-                                              row.integer(5), row.integer(6), row.integer(7)},
-                                        row.integer(8)});
+            out.push_back(ExportedScore{
+                row.text(0), row.text(1), row.text(2),
+                Score{row.integer(3), static_cast<int>(row.integer(4)), row.integer(5),
+                      row.integer(6), row.integer(7), row.integer(9) != 0},
+                row.integer(8)});
         }
     });
     return out;
@@ -910,21 +945,30 @@ std::vector<ClassInfo> Store::classes_of(Id school_id) {
 std::vector<PupilSummary> Store::class_summary(Id class_id) {
     std::vector<PupilSummary> pupils;
     for (User& u : pupils_of_class(class_id))
-        pupils.push_back(PupilSummary{std::move(u), {}, {}, {}});
+        pupils.push_back(PupilSummary{std::move(u), {}, {}, {}, {}, {}});
     db_->with_connection([&](Connection& c) {
         for (PupilSummary& p : pupils) {
             const Rows last =
                 c.query("SELECT MAX(created_at) FROM scores WHERE user_id = $1", {p.user.id});
             if (!last.empty() && !last[0].is_null(0)) p.last_played = last[0].integer(0);
+            // The best of each level, and whether that best was made with accommodations (an
+            // equal best made without them counts as without).
             for (const Row& row : c.query(
-                     "SELECT level, MAX(total_score) FROM scores WHERE user_id = $1 GROUP BY level",
+                     "SELECT level, MAX(total_score), MIN(accommodated) FROM scores s WHERE "
+                     "user_id = $1 AND total_score = (SELECT MAX(total_score) FROM scores t WHERE "
+                     "t.user_id = s.user_id AND t.level = s.level) GROUP BY level",
                      {p.user.id})) {
                 const auto level = row.integer(0);
-                if (level >= 1 && level <= PLAYABLE_LEVELS) p.best[level - 1] = row.integer(1);
+                if (level < 1 || level > PLAYABLE_LEVELS) continue;
+                p.best[level - 1] = row.integer(1);
+                p.best_accommodated[level - 1] = row.integer(2) != 0;
             }
         }
     });
-    for (PupilSummary& p : pupils) p.levels = levels(p.user.id);
+    for (PupilSummary& p : pupils) {
+        p.levels = levels(p.user.id);
+        p.accommodations = accommodations(p.user.id);
+    }
     db_->with_connection([&](Connection& c) {
         for (const Row& row : c.query(std::string("SELECT u.id, h.held_until FROM users u JOIN "
                                                   "login_holds h ON h.subject = ") +

@@ -54,6 +54,17 @@ struct Score {
     std::int64_t total_run = 0;
     std::int64_t total_collectibles = 0;
     std::int64_t total_score = 0;
+    // Made while the pupil had accommodations (set by the store when the score is added).
+    bool accommodated = false;
+};
+
+// What a teacher eases for one pupil. The game applies them over the device's own choices.
+struct Accommodations {
+    static constexpr int SPEED_STEPS = 4;  // 0 standard .. 3 slowest
+    int game_speed = 0;
+    bool extra_heart = false;
+    bool read_aloud = false;
+    bool any() const { return game_speed != 0 || extra_heart || read_aloud; }
 };
 
 struct RankedScore {
@@ -126,6 +137,9 @@ struct PupilSummary {
     std::array<std::optional<std::int64_t>, PLAYABLE_LEVELS> best;
     std::array<bool, LEVEL_PERMISSIONS> levels{};
     Seconds held_until = 0;  // the end of a login hold (0 for none), to show the teacher
+    Accommodations accommodations;
+    // The best of the level was made with accommodations.
+    std::array<bool, PLAYABLE_LEVELS> best_accommodated{};
 };
 
 struct ExportedScore {
@@ -183,6 +197,10 @@ public:
     // Levels without a permission of their own are open for 1-4 and closed for 5-8.
     std::array<bool, LEVEL_PERMISSIONS> levels(Id user_id);
     void set_level(Id user_id, int level, bool unlocked);
+
+    // None set: all standard.
+    Accommodations accommodations(Id user_id);
+    void set_accommodations(Id user_id, const Accommodations& a);
     // For every pupil of the class at once.
     int set_level_for_class(Id class_id, int level, bool unlocked);
 
@@ -262,6 +280,8 @@ public:
     std::vector<AuditEntry> audit_log(Id school_id, int limit);
     std::vector<TimedScore> timed_scores_of(Id user_id);
 
+    // Marked accommodated when the pupil has accommodations at the time (score.accommodated is
+    // not read).
     Id add_score(const Score& score, Seconds now);
     std::vector<Score> scores_of(Id user_id);
     std::optional<BestScore> school_best(Id school_id, int level);

@@ -259,8 +259,9 @@ TEST_P(AdminTest, ExportsTheSchoolsScoresAsCsv) {
 
     ASSERT_EQ(admin({"export-scores", "Hillside"}), 0) << err_;
     EXPECT_EQ(out_,
-              "class,username,name,level,total_run,total_collectibles,total_score,posted_at\r\n"
-              "5B,ana,'=cmd|' /C calc'!A0,2,340,12,460,2025-12-24T00:00:00Z\r\n");
+              "class,username,name,level,total_run,total_collectibles,total_score,posted_at,"
+              "accommodated\r\n"
+              "5B,ana,'=cmd|' /C calc'!A0,2,340,12,460,2025-12-24T00:00:00Z,0\r\n");
     const std::string file = dir_.file("scores.csv");
     ASSERT_EQ(admin({"export-scores", "Hillside", file}), 0);
     std::ifstream in(file);

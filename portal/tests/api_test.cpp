@@ -1239,6 +1239,59 @@ TEST_P(PagesTest, NamesThatAreNotCleanUtf8AreRefused) {
     EXPECT_EQ(settings.body["name"], "Dan\xC4\x8D\xE2\x82\xAC\xF0\x9F\x98\x80");
 }
 
+TEST_P(PagesTest, ATeacherSetsAPupilsAccommodationsWhichOnlyThatPupilsDownloadCarries) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string klass = "/teacher/class/" + std::to_string(class_);
+    const std::string ana_page = "/teacher/pupil/" + std::to_string(ana_) + "/accommodations";
+    const std::string ana = login("ana", "ana-pass");
+    const std::string ben = login("ben", "ben-pass");
+    // Nothing set: the download is as it always was.
+    for (const char* field : {"game_speed", "extra_heart", "read_aloud"})
+        EXPECT_FALSE(get("/api/user/settings", ana).body.contains(field)) << field;
+
+    // Refused forms change nothing.
+    const std::string before = fingerprint();
+    for (const std::string& body :
+         {std::string("game_speed=7"), std::string("game_speed=x"), std::string("extra_heart=1"),
+          std::string("game_speed=1&read_aloud=yes")})
+        EXPECT_EQ(send_form(ana_page, body + "&csrf=" + token, teacher)->status, 400) << body;
+    EXPECT_EQ(fingerprint(), before);
+
+    const auto r = send_form(ana_page, "game_speed=2&extra_heart=1&csrf=" + token, teacher);
+    EXPECT_EQ(r->status, 303);
+    const Answer eased = get("/api/user/settings", ana);
+    EXPECT_EQ(eased.body["game_speed"], 2);
+    EXPECT_EQ(eased.body["extra_heart"], true);
+    EXPECT_EQ(eased.body["read_aloud"], false);
+    const Answer classmate = get("/api/user/settings", ben);
+    for (const char* field : {"game_speed", "extra_heart", "read_aloud"})
+        EXPECT_FALSE(classmate.body.contains(field)) << "a classmate sees nothing: " << field;
+
+    // A score made now is marked for the teacher, and only for the teacher.
+    post("/api/users/newscore", score_form(1, 300, 2), ana);
+    const std::string class_html = page(klass, teacher)->body;
+    EXPECT_NE(class_html.find("320<abbr"), std::string::npos) << "the eased best is marked";
+    EXPECT_NE(class_html.find("class=\"eased\""), std::string::npos) << "ana's row says so";
+    const std::string pupil_html = page("/teacher/pupil/" + std::to_string(ana_), teacher)->body;
+    EXPECT_NE(pupil_html.find("name=\"extra_heart\" value=\"1\" checked"), std::string::npos);
+    EXPECT_NE(pupil_html.find("<option value=\"2\" selected"), std::string::npos);
+    EXPECT_NE(page(klass + "/scores", teacher)->body.find("320<abbr"), std::string::npos);
+    EXPECT_NE(page(klass + "/scores.csv", teacher)->body.find(",1\r\n"), std::string::npos);
+    const Answer board = get("/api/users/leaderboards/levels/1", ben);
+    EXPECT_EQ(board.text.find("accommodat"), std::string::npos) << board.text;
+    EXPECT_EQ(board.body["result"][0]["total_score"], 320);
+
+    // Lifted: the download is plain again.
+    EXPECT_EQ(send_form(ana_page, "game_speed=0&csrf=" + token, teacher)->status, 303);
+    EXPECT_FALSE(get("/api/user/settings", ana).body.contains("game_speed"));
+    // Another school's teacher's form cannot reach a pupil here: carl is not this teacher's.
+    EXPECT_EQ(send_form("/teacher/pupil/" + std::to_string(carl_) + "/accommodations",
+                        "game_speed=1&csrf=" + token, teacher)
+                  ->status,
+              404);
+}
+
 // Every table of the store, every row: the places where `text` is found ("table: row").
 std::vector<std::string> found_anywhere(Store& store, const std::string& text) {
     std::vector<std::string> found;
@@ -1518,6 +1571,7 @@ TEST_P(YearTest, APupilsDataIsExportedWholeAsJsonAndCsv) {
     const std::string ana = login("ana", "ana-pass");
     EXPECT_EQ(post("/api/users/newscore", score_form(2, 340, 12), ana).http, 200);
     portal_->store().set_level(ana_, 3, false);
+    portal_->store().set_accommodations(ana_, Accommodations{1, false, true});
     const std::string base = "/teacher/pupil/" + std::to_string(ana_);
     const auto json_answer = page(base + "/data.json", teacher);
     ASSERT_EQ(json_answer->status, 200);
@@ -1529,10 +1583,13 @@ TEST_P(YearTest, APupilsDataIsExportedWholeAsJsonAndCsv) {
     ASSERT_EQ(data["scores"].size(), 1u);
     EXPECT_EQ(data["scores"][0]["total_score"], 460);
     EXPECT_EQ(data["sessions"], 1);
+    EXPECT_EQ(data["accommodations"]["game_speed"], 1);
+    EXPECT_EQ(data["accommodations"]["read_aloud"], true);
     const auto csv = page(base + "/data.csv", teacher);
     ASSERT_EQ(csv->status, 200);
     EXPECT_NE(csv->body.find("score,2,340,12,460,"), std::string::npos) << csv->body;
     EXPECT_NE(csv->body.find("level3,,,,,locked"), std::string::npos) << csv->body;
+    EXPECT_NE(csv->body.find("read_aloud,,,,,true"), std::string::npos) << csv->body;
     EXPECT_EQ(page("/teacher/pupil/" + std::to_string(carl_) + "/data.json", teacher)->status, 404);
     EXPECT_EQ(portal_->store().audit_log(school_, 1).front().action, "export-pupil");
 }

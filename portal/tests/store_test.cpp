@@ -377,6 +377,46 @@ TEST(SqliteStoreTest, CommitsReachTheDiskBeforeTheyReturn) {
     });
 }
 
+TEST_P(StoreTest, AccommodationsArePerPupilAndMarkTheScoresMadeWithThem) {
+    const Id ana = pupil("ana");
+    const Id ben = pupil("ben");
+    EXPECT_FALSE(store_->accommodations(ana).any()) << "none set: all standard";
+    store_->add_score(Score{ana, 1, 100, 0, 100}, 2000);
+    store_->set_accommodations(ana, Accommodations{2, true, false});
+    const Accommodations got = store_->accommodations(ana);
+    EXPECT_EQ(got.game_speed, 2);
+    EXPECT_TRUE(got.extra_heart);
+    EXPECT_FALSE(got.read_aloud);
+    EXPECT_FALSE(store_->accommodations(ben).any()) << "a classmate keeps the standard game";
+    store_->add_score(Score{ana, 1, 200, 1, 210}, 2001);
+    store_->add_score(Score{ben, 1, 300, 0, 300}, 2002);
+    // Lifted again: later scores are plain.
+    store_->set_accommodations(ana, Accommodations{});
+    store_->add_score(Score{ana, 2, 50, 0, 50}, 2003);
+    store_->set_accommodations(ana, Accommodations{9, false, true});
+    EXPECT_EQ(store_->accommodations(ana).game_speed, Accommodations::SPEED_STEPS - 1);
+
+    std::vector<bool> marks;
+    for (const ExportedScore& e : store_->export_scores(school_))
+        marks.push_back(e.score.accommodated);
+    EXPECT_EQ(marks, (std::vector<bool>{false, true, false, false}));
+    for (const PupilSummary& p : store_->class_summary(class_)) {
+        if (p.user.id == ana) {
+            EXPECT_EQ(p.best[0], 210);
+            EXPECT_TRUE(p.best_accommodated[0]) << "the best of level 1 was eased";
+            EXPECT_FALSE(p.best_accommodated[1]);
+            EXPECT_TRUE(p.accommodations.read_aloud);
+        } else {
+            EXPECT_FALSE(p.best_accommodated[0]);
+        }
+    }
+    // The pupils' board is the plain ranking, marks or not.
+    const auto board = store_->leaderboard(school_, 1, 10);
+    ASSERT_EQ(board.size(), 2u);
+    EXPECT_EQ(board[0].username, "ben");
+    EXPECT_EQ(board[1].total_score, 210);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const auto& info) { return test::backend_name(info.param); });
 

@@ -3,6 +3,7 @@
 #include "platform/anim.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/speech.h"
 #include "platform/step_blend.h"
 #include "platform/ui.h"
 #include "shared/report_figures.h"
@@ -19,6 +20,7 @@ bool AssembleEngine(engine::Engine& engine, EngineMakeup makeup) {
     engine::AudioManager::Install(engine, makeup.audio);
 
     std::unique_ptr<engine::Renderer> made;
+    const bool hasWindow = makeup.window != nullptr;
     if (makeup.window) {
         engine.input().SetScreenSize(makeup.window->DrawableSize());
         made = engine::Renderer::Create(engine, std::move(makeup.window), makeup.render);
@@ -33,6 +35,8 @@ bool AssembleEngine(engine::Engine& engine, EngineMakeup makeup) {
     });
 
     engine::HttpClient::Install(engine, std::move(makeup.http));
+    // A voice only where there is a window and sound: headless runs stay silent.
+    engine::Speech::Install(engine, !hasWindow || engine::AudioManager::Of(engine).IsSilent());
     engine.SetModule(std::make_unique<ReportFigures>());
     // Levels that passed the check are kept in the cache folder's "levels" (none without one).
     const std::filesystem::path& cache = engine.config().cacheDir;

@@ -8,6 +8,7 @@
 //   Renderer         the window's renderer, or the null renderer when there is no window
 //   Interface        canvases and controls; the renderer draws them on top of the scene
 //   HttpClient       the portal's web client
+//   Speech           text read aloud (espeak-ng on the desktop; silent without a window or sound)
 //   ReportFigures    the figures of the --report summary
 //   CheckedLevels    the level check's verdicts, one per level file; passes kept between launches
 //                    in <cache folder>/levels

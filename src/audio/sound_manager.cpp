@@ -2,6 +2,7 @@
 
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "shared/access.h"
 #include "shared/pref_keys.h"
 
 namespace game {
@@ -19,6 +20,9 @@ void VornSoundManager::OnCreate() {
     }
     engine().SetInstance(*this);
     world().KeepAcrossScenes(owner());
+    const AccessSettings access = AccessSettings::Effective(engine().prefs());
+    musicVolume = static_cast<float>(access.musicVolume) / 100.0f;
+    effectsVolume = static_cast<float>(access.effectsVolume) / 100.0f;
 
     if (engine().prefs().GetInt(prefkeys::kMusic) == prefkeys::kSwitchOff) {
         musicFX = false;
@@ -36,7 +40,7 @@ void VornSoundManager::PlayMusic(int index) {
     engine::AudioSource* source = MusicAudioSources[static_cast<size_t>(index)].get();
     if (!source) return;
     engine::AudioManager& audio = engine::AudioManager::Of(engine());
-    currentMusic = audio.PlayLoopingMusic(*source, 0.5f, 1.0f, true);
+    currentMusic = audio.PlayLoopingMusic(*source, kMusicScale * musicVolume, 1.0f, true);
     playingMusic = true;
 }
 
@@ -45,7 +49,18 @@ void VornSoundManager::PlaySound(int index) {
     if (index < 0 || index >= static_cast<int>(SoundAudioSources.size())) return;
     engine::AudioSource* source = SoundAudioSources[static_cast<size_t>(index)].get();
     if (!source) return;
-    engine::AudioManager::Of(engine()).PlayOneShot(*source, source->clip);
+    engine::AudioManager::Of(engine()).PlayOneShot(*source, source->clip, effectsVolume);
+}
+
+void VornSoundManager::SetVolumes(float music, float effects) {
+    effectsVolume = effects;
+    if (music == musicVolume) return;
+    musicVolume = music;
+    engine::SceneObject* object = world().FindByName(currentMusic);
+    if (!musicFX || !playingMusic || !object) return;
+    if (engine::AudioSource* source = object->Get<engine::AudioSource>())
+        currentMusic = engine::AudioManager::Of(engine()).PlayLoopingMusic(
+            *source, kMusicScale * musicVolume, 1.0f, true);
 }
 
 void VornSoundManager::StopMusic() {

@@ -24,6 +24,13 @@ public:
     bool musicFX = true;
     bool soundFX = true;
     bool playingMusic = false;
+    // Music plays at half its source's volume under the effects.
+    static constexpr float kMusicScale = 0.5f;
+    // The access settings' volumes, 0..1, on top of each source's own volume.
+    float musicVolume = 1.0f;
+    float effectsVolume = 1.0f;
+    // Sets both; music already playing takes the new volume at once.
+    void SetVolumes(float music, float effects);
     std::string currentMusic;
     engine::Ref<engine::SceneObject> currentMusicObject;
 

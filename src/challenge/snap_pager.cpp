@@ -12,8 +12,8 @@ namespace game {
 using engine::Vec2;
 
 void SnapPager::VisitRefs(engine::RefVisitor& visit) {
-    visit(prevButton, nextButton, pageSelectionIcons, _scrollRectComponent, _scrollRectRect,
-          _container, _pageSelectionImages);
+    visit(prevButton, nextButton, pageSelectionIcons, pageIndicator, _scrollRectComponent,
+          _scrollRectRect, _container, _pageSelectionImages);
 }
 
 Vec2 SnapPager::ContainerPosition() const {
@@ -67,6 +67,19 @@ void SnapPager::SetUp() {
     if (prevButton)
         if (auto* button = prevButton->Get<engine::Button>())
             button->AddPressAction([this] { PreviousScreen(); });
+    // The arrow keys and Page keys turn the pages while the pager shows; the focus stays put.
+    if (auto* ui = engine().module<engine::Interface>()) ui->ClaimHorizontalKeys(*this);
+    ShowWhereItIs();
+}
+
+void SnapPager::ShowWhereItIs() {
+    // No arrow that would go nowhere: none back on the first page, none on past the last.
+    if (prevButton) prevButton->SetActive(_currentPage > 0);
+    if (nextButton) nextButton->SetActive(_currentPage < _pageCount - 1);
+    if (pageIndicator) {
+        std::string where = std::to_string(_currentPage + 1) + " / " + std::to_string(_pageCount);
+        if (pageIndicator->text != where) pageIndicator->text = std::move(where);
+    }
 }
 
 void SnapPager::SetPagePositions() {
@@ -165,6 +178,12 @@ int SnapPager::GetNearestPage() const {
 }
 
 void SnapPager::OnFrame() {
+    const engine::Input& input = engine().input();
+    if (input.KeyWentDown(engine::Key::kRight) || input.KeyWentDown(engine::Key::kPageDown))
+        NextScreen();
+    else if (input.KeyWentDown(engine::Key::kLeft) || input.KeyWentDown(engine::Key::kPageUp))
+        PreviousScreen();
+    ShowWhereItIs();
     if (_lerp) {
         const float t = std::min(decelerationRate * engine().time().FrameTime(), 1.0f);
         const Vec2 position = ContainerPosition();

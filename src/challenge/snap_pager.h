@@ -25,6 +25,8 @@ public:
     std::shared_ptr<engine::Picture> unselectedPage;
     std::shared_ptr<engine::Picture> selectedPage;
     engine::Ref<engine::RectTransform> pageSelectionIcons;
+    // Optional: shows "2 / 5" for the page chosen.
+    engine::Ref<engine::Label> pageIndicator;
 
     // ---- working state ----
     int _fastSwipeThresholdMaxLimit = 0;
@@ -68,6 +70,8 @@ protected:
 
 private:
     void SetUp();
+    // Arrows and the page indicator for the page chosen.
+    void ShowWhereItIs();
     engine::Vec2 ContainerPosition() const;
     void SetContainerPosition(engine::Vec2 p);
     bool setUp_ = false;

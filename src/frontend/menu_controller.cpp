@@ -1,11 +1,14 @@
 #include "frontend/menu_controller.h"
 
+#include <algorithm>
+
 #include "audio/sound_manager.h"
 #include "localisation/localised_label.h"
 #include "platform/engine.h"
 #include "platform/http.h"
 #include "platform/json.h"
 #include "platform/routine.h"
+#include "shared/access.h"
 #include "shared/graphics_quality.h"
 #include "shared/pref_keys.h"
 
@@ -29,8 +32,25 @@ bool ReadUserSettings(const std::string& body, UserSettings& out) {
     r.Field("avatar", out.avatar);
     for (int i = 0; i < prefkeys::kPupilLevelCount; ++i)
         r.Field("level" + std::to_string(i + 1), out.level[i]);
+    if (root["game_speed"].IsNumber())
+        out.gameSpeed = std::clamp(root["game_speed"].AsInt(), 0, AccessSettings::kSpeedSteps - 1);
+    if (root.Has("extra_heart")) out.extraHeart = root["extra_heart"].AsTruth() ? 1 : 0;
+    if (root.Has("read_aloud")) out.readAloud = root["read_aloud"].AsTruth() ? 1 : 0;
     return true;
 }
+
+namespace {
+
+// A field the download carries is stored; one it leaves out is deleted, so the device's own
+// choice is back the moment the teacher lifts an accommodation.
+void StoreAccommodation(engine::PreferenceStore& prefs, std::string_view key, int value) {
+    if (value >= 0)
+        prefs.SetInt(key, value);
+    else
+        prefs.DeleteKey(key);
+}
+
+}  // namespace
 
 Button* MenuController::LevelButton(int level) const {
     switch (level) {
@@ -125,6 +145,9 @@ engine::Routine MenuController::GetUserData() {
     prefs.SetString(prefkeys::kPupilAvatar, settings.avatar);
     for (int i = 0; i < prefkeys::kPupilLevelCount; ++i)
         prefs.SetInt(prefkeys::PupilLevel(i + 1), settings.level[i] ? 1 : 0);
+    StoreAccommodation(prefs, prefkeys::kTeacherSpeed, settings.gameSpeed);
+    StoreAccommodation(prefs, prefkeys::kTeacherExtraHeart, settings.extraHeart);
+    StoreAccommodation(prefs, prefkeys::kTeacherReadAloud, settings.readAloud);
     prefs.SetString(prefkeys::kSettings, prefkeys::kSettingsStored);
     LoadPreferences();
 }
@@ -208,7 +231,22 @@ void MenuController::OnQualityButton() {
     ShowQuality();
 }
 
+void MenuController::OnAccessSelectButton() {
+    if (SettingsAnim) SettingsAnim->SetTrigger("Hide");
+    if (AccessAnim) AccessAnim->SetTrigger("Show");
+}
+
+void MenuController::OnAccessBackButton() {
+    if (AccessAnim) AccessAnim->SetTrigger("Hide");
+    if (SettingsAnim) SettingsAnim->SetTrigger("Show");
+}
+
 bool MenuController::BackOnePanel() {
+    if (accessPanel && accessPanel->IsChoosingKey()) return false;
+    if (AccessAnim && AccessAnim->IsInState("shown") && !AccessAnim->IsTriggerSet("Hide")) {
+        OnAccessBackButton();
+        return true;
+    }
     if (scratchConfirm && scratchConfirm->ActiveInHierarchy()) {
         scratchConfirm->SetActive(false);
         return true;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "frontend/access_panel.h"
 #include "platform/anim.h"
 #include "platform/core.h"
 #include "platform/ui.h"
@@ -20,6 +21,11 @@ struct UserSettings {
     std::string name;
     std::string avatar;
     bool level[8] = {};  // level1 .. level8: true = the teacher has unlocked it
+    // The teacher's accommodations, extra fields a portal may send: "game_speed" (0 standard ..
+    // 3 slowest), "extra_heart" and "read_aloud" (truth values). -1: not sent.
+    int gameSpeed = -1;
+    int extraHeart = -1;
+    int readAloud = -1;
 };
 
 class MenuController final : public engine::BehaviourOf<MenuController> {
@@ -47,6 +53,9 @@ public:
     engine::Ref<engine::Button> QualityButton;
     // The settings panel's start-from-scratch question (shown over the panel while it asks).
     engine::Ref<engine::SceneObject> scratchConfirm;
+    // The access page and its panel (Escape while it asks for a key is the panel's).
+    engine::Ref<engine::Animator> AccessAnim;
+    engine::Ref<AccessPanel> accessPanel;
 
     engine::Routine GetUserData();
     void RefreshSettings();
@@ -69,6 +78,8 @@ public:
     void ClearSoundSettings();
     // Moves to the next graphics quality (low, medium, high, then low again) and keeps it.
     void OnQualityButton();
+    void OnAccessSelectButton();
+    void OnAccessBackButton();
 
     // Escape or a controller's back button: closes the start-from-scratch question while it is
     // open, else hides the panel on top (settings, language or credits before the level select);
@@ -85,7 +96,7 @@ public:
         visit(leaderboardBtn, settingsBtn, buffer1, buffer2, level1btn, level2btn, level3btn,
               level4btn, level1unlocktext, level2unlocktext, level3unlocktext, level4unlocktext,
               greetingMessage, LevelAnim, LanguageAnim, SettingsAnim, CreditsAnim, MusicToggle,
-              SoundToggle, QualityButton, scratchConfirm);
+              SoundToggle, QualityButton, scratchConfirm, AccessAnim, accessPanel);
     }
 
 private:

@@ -13,6 +13,18 @@ std::string LocalisedValue(engine::Engine& engine, const std::string& key) {
     return "Localized text not found";
 }
 
+std::string LocalisedFormat(engine::Engine& engine, const std::string& key,
+                            const std::vector<std::string>& args) {
+    std::string text = LocalisedValue(engine, key);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string mark = "{" + std::to_string(i) + "}";
+        for (size_t at = text.find(mark); at != std::string::npos;
+             at = text.find(mark, at + args[i].size()))
+            text.replace(at, mark.size(), args[i]);
+    }
+    return text;
+}
+
 void localisedText::OnFirstFrame() {
     if (engine::Label* label = owner().Get<engine::Label>())
         label->text = LocalisedValue(engine(), key);

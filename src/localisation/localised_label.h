@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core.h"
 #include "platform/ui.h"
@@ -36,5 +37,9 @@ public:
 
 // The value for `key` from the registered manager; the missing-text string without one.
 std::string LocalisedValue(engine::Engine& engine, const std::string& key);
+// The value for `key` with "{0}", "{1}", ... replaced by `args` in order (each language puts them
+// where its grammar wants them).
+std::string LocalisedFormat(engine::Engine& engine, const std::string& key,
+                            const std::vector<std::string>& args);
 
 }  // namespace game

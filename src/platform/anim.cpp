@@ -370,6 +370,8 @@ void Animator::ApplyTweens(bool settleAll) {
     const float length = s.Length();
     float time = stateTime_;
     if (s.loop && length > 0.0f) time = std::fmod(stateTime_, length);
+    const AnimationSystem* system = engine().module<AnimationSystem>();
+    const bool still = system && system->reducedMotion;
     for (size_t i = 0; i < s.tweens.size() && i < running_.size(); ++i) {
         Running& r = running_[i];
         if (!r.captured || (r.done && !s.loop)) continue;
@@ -386,7 +388,9 @@ void Animator::ApplyTweens(bool settleAll) {
             progress = t.duration > 0.0f ? (time - t.delay) / t.duration : 1.0f;
         }
         progress = Clamp01(progress);
-        const float k = Evaluate(t.ease, progress);
+        float k = Evaluate(t.ease, progress);
+        if (still && t.channel != AnimChannel::kAlpha)
+            k = t.ease == Ease::kSine || t.ease == Ease::kPunch ? 0.0f : 1.0f;
         WriteChannel(*target, t.channel, r.from + (t.to - r.from) * k);
         // A finished tween lets go of its channel, so the game may move the object afterwards.
         if (progress >= 1.0f && !s.loop) r.done = true;

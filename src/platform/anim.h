@@ -265,6 +265,10 @@ public:
     static AnimationSystem& Install(Engine& engine);
     explicit AnimationSystem(Engine& engine) : engine_(engine) {}
 
+    // Reduced motion: tweens of position and scale jump to where they end, and those that go out
+    // and come back (pulses, punches) stay put; fades still fade.
+    bool reducedMotion = false;
+
     void Register(Animator& animator);
     // An animator that may run (live, or parked by its own state) is stepped; one switched off
     // otherwise, or destroyed, is left out until it comes back, so that pooled copies waiting

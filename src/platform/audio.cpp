@@ -482,6 +482,48 @@ ClipRef AudioManager::LoadClipFile(const fs::path& file) {
     return clip;
 }
 
+ClipRef AudioManager::ClipFromSamples(std::string name, const std::vector<std::int16_t>& samples,
+                                      int sampleRate) {
+    auto data = std::make_unique<AudioClip::Data>();
+    data->info.sampleRate = sampleRate;
+    data->info.channels = 1;
+    data->info.frames = samples.size();
+    data->empty = samples.empty() || sampleRate <= 0;
+    data->decodeTried = true;
+    if (!silent_ && !data->empty) {
+        // A WAV in memory, which the mixer converts to the device's format as it loads it.
+        const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+        std::vector<unsigned char> wav(44 + bytes);
+        auto put32 = [&](size_t at, std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) wav[at + i] = static_cast<unsigned char>(v >> (8 * i));
+        };
+        auto put16 = [&](size_t at, std::uint16_t v) {
+            wav[at] = static_cast<unsigned char>(v);
+            wav[at + 1] = static_cast<unsigned char>(v >> 8);
+        };
+        std::memcpy(wav.data(), "RIFF", 4);
+        put32(4, 36 + bytes);
+        std::memcpy(wav.data() + 8, "WAVEfmt ", 8);
+        put32(16, 16);
+        put16(20, 1);  // PCM
+        put16(22, 1);  // mono
+        put32(24, static_cast<std::uint32_t>(sampleRate));
+        put32(28, static_cast<std::uint32_t>(sampleRate) * 2);
+        put16(32, 2);
+        put16(34, 16);
+        std::memcpy(wav.data() + 36, "data", 4);
+        put32(40, bytes);
+        for (size_t i = 0; i < samples.size(); ++i)
+            put16(44 + 2 * i, static_cast<std::uint16_t>(samples[i]));
+        data->chunk.reset(
+            Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1));
+        if (!data->chunk)
+            engine_.log().Warning("Sound '" + name + "' could not be made (" + Mix_GetError() +
+                                  "); it plays as silence");
+    }
+    return std::make_shared<AudioClip>(AudioClip::PassKey{}, std::move(name), std::move(data));
+}
+
 ClipRef AudioManager::LoadFromPath(const fs::path& file, std::string name) {
     auto data = std::make_unique<AudioClip::Data>();
     data->file = file;

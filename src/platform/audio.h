@@ -154,6 +154,10 @@ public:
     ClipRef LoadClip(std::string_view contentPath);
     // A clip from any file (tests, tools).
     ClipRef LoadClipFile(const std::filesystem::path& file);
+    // A clip of 16-bit mono samples made in the game (a spoken sentence); not kept by the
+    // manager, so it goes when its last holder lets go.
+    ClipRef ClipFromSamples(std::string name, const std::vector<std::int16_t>& samples,
+                            int sampleRate);
     // Decodes a long clip now rather than when it first plays (streamed clips have nothing to do).
     void Preload(const ClipRef& clip);
     // True when `clip` is decoded as it plays rather than held whole.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace engine {
 
@@ -251,6 +252,48 @@ void Input::DropQueued() {
         }
     }
     queue_.erase(queue_.begin() + static_cast<long>(kept), queue_.end());
+}
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kKeyNames[] = {
+    "Left",  "Right",  "Up",        "Down", "A",   "D",      "W",    "S",   "Space",
+    "Enter", "Escape", "Backspace", "Tab",  "F11", "Delete", "Home", "End", "Shift",
+    "Ctrl",  "PageUp", "PageDown",  "B",    "C",   "E",      "F",    "G",   "H",
+    "I",     "J",      "K",         "L",    "M",   "N",      "O",    "P",   "Q",
+    "R",     "T",      "U",         "V",    "X",   "Y",      "Z"};
+static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::kCount));
+
+constexpr const char* kPadNames[] = {"A",  "B",  "X",      "Y",        "Back",     "Start",
+                                     "LB", "RB", "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
+static_assert(std::size(kPadNames) == static_cast<size_t>(PadButton::kCount));
+
+}  // namespace
+
+const char* KeyName(Key k) {
+    const auto i = static_cast<size_t>(k);
+    return i < std::size(kKeyNames) ? kKeyNames[i] : "";
+}
+
+Key KeyNamed(const std::string& name) {
+    for (size_t i = 0; i < std::size(kKeyNames); ++i)
+        if (name == kKeyNames[i]) return static_cast<Key>(i);
+    return Key::kCount;
+}
+
+const char* PadButtonName(PadButton b) {
+    const auto i = static_cast<size_t>(b);
+    return i < std::size(kPadNames) ? kPadNames[i] : "";
+}
+
+PadButton PadButtonNamed(const std::string& name) {
+    for (size_t i = 0; i < std::size(kPadNames); ++i)
+        if (name == kPadNames[i]) return static_cast<PadButton>(i);
+    return PadButton::kCount;
 }
 
 }  // namespace engine

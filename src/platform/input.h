@@ -40,8 +40,39 @@ enum class Key {
     kHome,
     kEnd,
     kShift,
+    kCtrl,
+    kPageUp,
+    kPageDown,
+    // The other letters, so any of them can be chosen for the run's actions.
+    kB,
+    kC,
+    kE,
+    kF,
+    kG,
+    kH,
+    kI,
+    kJ,
+    kK,
+    kL,
+    kM,
+    kN,
+    kO,
+    kP,
+    kQ,
+    kR,
+    kT,
+    kU,
+    kV,
+    kX,
+    kY,
+    kZ,
     kCount
 };
+
+// A short name for a key as printed on it ("Left", "Space", "J"), for the key-choice screens.
+const char* KeyName(Key k);
+// The key of that name (KeyName's inverse); kCount for a name that is no key.
+Key KeyNamed(const std::string& name);
 
 // Game controller buttons and sticks (the usual controller layout: A at the bottom of the four).
 enum class PadButton {
@@ -60,6 +91,10 @@ enum class PadButton {
     kCount
 };
 enum class PadAxis { kLeftX, kLeftY, kCount };
+
+// The controller buttons by name, likewise ("A", "DpadLeft").
+const char* PadButtonName(PadButton b);
+PadButton PadButtonNamed(const std::string& name);
 
 class Input {
 public:

@@ -230,13 +230,17 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& file) const {
         engine_.log().Warning("No frame to save as " + file.string());
         return false;
     }
+    return SavePng(frame, file, engine_.log());
+}
+
+bool SavePng(const Bitmap& frame, const std::filesystem::path& file, Log& log) {
     using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-    const SurfacePtr surface(
-        SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32,
-                                           frame.width * 4, SDL_PIXELFORMAT_RGBA32),
-        &SDL_FreeSurface);
+    const SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
+                                 const_cast<std::uint8_t*>(frame.rgba.data()), frame.width,
+                                 frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_RGBA32),
+                             &SDL_FreeSurface);
     if (!surface || IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
-        engine_.log().Warning("Cannot save " + file.string() + ": " + SDL_GetError());
+        log.Warning("Cannot save " + file.string() + ": " + SDL_GetError());
         return false;
     }
     return true;

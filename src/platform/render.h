@@ -27,6 +27,7 @@
 
 namespace engine {
 
+class Log;
 class Renderer;
 class Window;
 struct SceneItem;
@@ -271,5 +272,8 @@ private:
     std::vector<SceneItem> items_;
     RenderStats stats_;
 };
+
+// Writes an RGBA bitmap (rows top first) as a PNG; a warning in `log` when it cannot.
+bool SavePng(const Bitmap& bitmap, const std::filesystem::path& file, Log& log);
 
 }  // namespace engine

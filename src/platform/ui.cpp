@@ -46,6 +46,8 @@ struct Interface::State {
     Ref<Selectable> navFocus;
     bool ringShown = false;
     bool fieldHadFocus = false;  // a text field took this frame's keys
+    Ref<Selectable> lastMarked;  // the marked first choice seen at the last navigation key
+    std::vector<Ref<Behaviour>> horizontalClaims;
     std::vector<Canvas*> order;  // scratch of ApplyLayouts, kept to spare an allocation a frame
 };
 
@@ -89,8 +91,9 @@ namespace {
 // Walks one canvas depth first, laying out and listing its graphics back to front.
 class Walker {
 public:
-    Walker(std::vector<Entry>& entries, std::vector<Ref<ScrollView>>& scrolls, float canvasScale)
-        : entries_(entries), scrolls_(scrolls), scale_(canvasScale) {}
+    Walker(std::vector<Entry>& entries, std::vector<Ref<ScrollView>>& scrolls, float canvasScale,
+           float textScale)
+        : entries_(entries), scrolls_(scrolls), scale_(canvasScale), textScale_(textScale) {}
 
     void Visit(SceneObject& o, const Frame& frame, float alpha, bool blocks, bool clipped,
                Rect clip) {
@@ -118,6 +121,7 @@ public:
             e.context.pixelsPerUnit = scale_ * std::fabs(frame.scale.y);
             e.context.canvasPixelsPerUnit = scale_;
             e.context.alpha = alpha;
+            e.context.textScale = textScale_;
             e.context.clipped = clipped;
             e.context.clip = clip;
             e.context.mirrorX = frame.scale.x < 0.0f;
@@ -148,6 +152,7 @@ private:
     std::vector<Entry>& entries_;
     std::vector<Ref<ScrollView>>& scrolls_;
     float scale_;
+    float textScale_;
 };
 
 template <class T>
@@ -196,7 +201,7 @@ void Interface::ApplyLayouts() {
         for (size_t j = i; j > 0 && before(order[j], order[j - 1]); --j)
             std::swap(order[j], order[j - 1]);
     for (Canvas* canvas : order) {
-        Walker walker(state_->entries, state_->scrollViews, canvas->ScaleFactor());
+        Walker walker(state_->entries, state_->scrollViews, canvas->ScaleFactor(), textScale);
         const Frame root = CanvasFrame(*canvas);
         const Rect screen = ToPixels(root.CanvasRect(), canvas->ScaleFactor());
         walker.Visit(canvas->owner(), root, 1.0f, true, false, screen);
@@ -401,16 +406,31 @@ void Interface::ProcessInput() {
         if (!f->IsLive()) {
             state_->focused = nullptr;
         } else {
-            const bool backspace = input.KeyWentDown(Key::kBackspace);
-            const bool enter = input.KeyWentDown(Key::kEnter);
-            if (!input.TypedText().empty() || backspace || enter)
-                world.Invoke(*f, [&] { f->TakeInput(input.TypedText(), backspace, enter); });
+            FieldKeys keys;
+            keys.backspace = input.KeyWentDown(Key::kBackspace);
+            keys.del = input.KeyWentDown(Key::kDelete);
+            keys.enter = input.KeyWentDown(Key::kEnter);
+            keys.left = input.KeyWentDown(Key::kLeft);
+            keys.right = input.KeyWentDown(Key::kRight);
+            keys.home = input.KeyWentDown(Key::kHome);
+            keys.end = input.KeyWentDown(Key::kEnd);
+            keys.word = input.KeyHeld(Key::kCtrl);
+            keys.selectAll = keys.word && input.KeyWentDown(Key::kA);
+            // Ctrl+A selects; the letter itself is not typed.
+            const std::string typed = keys.selectAll ? std::string() : input.TypedText();
+            if (!typed.empty() || keys.Any()) world.Invoke(*f, [&] { f->TakeInput(typed, keys); });
         }
     }
     Navigate();
 }
 
 // ---- keyboard and controller navigation -----------------------------------------------------
+
+void Interface::ClaimHorizontalKeys(Behaviour& claimant) {
+    for (const Ref<Behaviour>& b : state_->horizontalClaims)
+        if (b.get() == &claimant) return;
+    state_->horizontalClaims.emplace_back(claimant);
+}
 
 Selectable* Interface::NavigationFocus() const {
     return state_->navFocus.get();
@@ -480,7 +500,14 @@ void Interface::Navigate() {
     if (input.PointerWentDown() || !input.Touches().empty()) state_->ringShown = false;
     if (!navigationEnabled) return;
     const bool fieldTyping = state_->fieldHadFocus || state_->focused.get() != nullptr;
-    const bool left = input.KeyWentDown(Key::kLeft), right = input.KeyWentDown(Key::kRight);
+    // Left and Right move a text field's caret, or page a pager that has claimed them.
+    std::erase_if(state_->horizontalClaims, [](const Ref<Behaviour>& b) { return !b; });
+    const bool claimed = std::any_of(
+        state_->horizontalClaims.begin(), state_->horizontalClaims.end(),
+        [](const Ref<Behaviour>& b) { return b->enabled() && b->owner().ActiveInHierarchy(); });
+    const bool horizontalFree = !fieldTyping && !claimed;
+    const bool left = horizontalFree && input.KeyWentDown(Key::kLeft);
+    const bool right = horizontalFree && input.KeyWentDown(Key::kRight);
     const bool upKey = input.KeyWentDown(Key::kUp), downKey = input.KeyWentDown(Key::kDown);
     const bool tab = input.KeyWentDown(Key::kTab);
     // While a text field takes typing, Space is a character and Enter submits the field.
@@ -493,6 +520,16 @@ void Interface::Navigate() {
     Selectable* current = state_->navFocus.get();
     if (current && std::find(targets.begin(), targets.end(), current) == targets.end())
         current = nullptr;
+    // A panel that has just come up with a marked first choice takes the focus, even when the
+    // control that had it can still be reached.
+    const auto marked = std::find_if(targets.begin(), targets.end(),
+                                     [](const Selectable* s) { return s->defaultFocus; });
+    Selectable* markedNow = marked != targets.end() ? *marked : nullptr;
+    if (markedNow && markedNow != state_->lastMarked.get() && current != markedNow &&
+        !dynamic_cast<InputField*>(current))
+        current = nullptr;
+    state_->lastMarked = markedNow;
+    const bool ringWasShown = state_->ringShown;
     if (!current && !targets.empty()) {
         const auto preferred = std::find_if(targets.begin(), targets.end(),
                                             [](const Selectable* s) { return s->defaultFocus; });
@@ -502,10 +539,13 @@ void Interface::Navigate() {
             return;
         }
         current = preferred != targets.end() ? *preferred : targets.front();
-        // The first key only shows where the focus is (unless it presses).
+        // The first key only shows where the focus is (unless it presses, or the ring was
+        // already up: a keyboard player goes on from the new panel's first choice).
         state_->navFocus = current;
+        if (auto* field = dynamic_cast<InputField*>(current))
+            engine_.world().Invoke(*field, [&] { field->Focus(); });
         if (any) state_->ringShown = true;
-        if (!press) return;
+        if (!press && !ringWasShown) return;
     }
     state_->navFocus = current;
     if (!current || !any) return;

@@ -215,6 +215,7 @@ struct GraphicContext {
     // A negative scale on the way down mirrors what is drawn (a back arrow made of a forward one).
     bool mirrorX = false;
     bool mirrorY = false;
+    float textScale = 1.0f;  // Interface::textScale
 };
 
 // Something drawn: a label, an image. Its colour is multiplied by the pressed/disabled tint of a
@@ -299,7 +300,9 @@ protected:
 
 private:
     struct Cache;
-    bool Refresh(float pixelsPerUnit, float widthPixels, float heightPixels);
+    bool Refresh(float pixelsPerUnit, float widthPixels, float heightPixels, float textScale);
+    // The interface's text scale, for the calls made outside a drawing pass.
+    float TextScale() const;
     std::shared_ptr<Cache> cache_;
     int rasterCount_ = 0;
 };
@@ -461,9 +464,27 @@ private:
     std::vector<std::function<void(bool)>> actions_;
 };
 
+// The editing keys a focused text field takes in one frame.
+struct FieldKeys {
+    bool backspace = false;
+    bool del = false;  // Delete: the character after the caret
+    bool enter = false;
+    bool left = false;
+    bool right = false;
+    bool home = false;
+    bool end = false;
+    bool word = false;       // Ctrl held: Backspace and Delete take a whole word, arrows jump one
+    bool selectAll = false;  // Ctrl+A
+    bool Any() const {
+        return backspace || del || enter || left || right || home || end || selectAll;
+    }
+};
+
 // Single-line text entry. A click focuses it; while focused, typed text (engine::Input::TypedText)
-// is appended, Backspace removes the last character, Enter submits and ends the focus. The text
-// label shows the text (dots for a password) and the placeholder shows while the text is empty.
+// goes in at the caret, which Left, Right, Home and End move; Backspace and Delete remove the
+// character before or after it (with Ctrl a whole word); Ctrl+A selects the whole text, which the
+// next typing or removal replaces; Enter submits and ends the focus. The text label shows the text
+// (dots for a password) with the caret, and the placeholder shows while the text is empty.
 class InputField : public SelectableOf<InputField> {
 public:
     std::string text;
@@ -480,6 +501,12 @@ public:
     void AddChangeAction(std::function<void(const std::string&)> action);
     // What the text label shows (dots for a password), without the caret.
     std::string DisplayText() const;
+    // The caret, in characters from the start (clamped to the text, which code may change).
+    int Caret() const;
+    void SetCaret(int characters);
+    bool AllSelected() const { return allSelected_; }
+    // Empties the field (a refused password), caret and selection with it.
+    void Clear();
 
     void Click() override;
     void OnFirstFrame() override { SyncLabels(); }
@@ -488,11 +515,19 @@ public:
     void VisitRefs(RefVisitor& visit) override { visit(targetGraphic, textLabel, placeholder); }
 
     // ---- called by the Interface while focused ----
-    void TakeInput(const std::string& typed, bool backspace, bool enter);
+    void TakeInput(const std::string& typed, const FieldKeys& keys);
+    void TakeInput(const std::string& typed, bool backspace, bool enter) {
+        FieldKeys keys;
+        keys.backspace = backspace;
+        keys.enter = enter;
+        TakeInput(typed, keys);
+    }
 
 private:
     void SyncLabels();
     bool focused_ = false;
+    int caret_ = -1;  // -1: at the end
+    bool allSelected_ = false;
     std::vector<std::function<void(const std::string&)>> submitActions_;
     std::vector<std::function<void(const std::string&)>> changeActions_;
 };
@@ -648,11 +683,18 @@ public:
     static constexpr float kFocusRingPixels = 4.0f;
     // Off while a run is played with the same keys.
     bool navigationEnabled = true;
+    // The player's text size (1 to 1.5): every label grows by it as far as its box has room,
+    // and never below its own size, so no layout comes apart.
+    float textScale = 1.0f;
     Selectable* NavigationFocus() const;
     void SetNavigationFocus(Selectable* selectable);
     bool FocusRingShown() const;
     // The controls navigation can reach now, in reading order (rows top to bottom, left to right).
     std::vector<Selectable*> NavigationTargets();
+    // While `claimant` is enabled and its object active, Left and Right are its own (a pager
+    // turns pages with them) and do not move the focus; Up, Down and Tab still do. The claim ends
+    // with the behaviour.
+    void ClaimHorizontalKeys(Behaviour& claimant);
 
 private:
     void Navigate();

@@ -117,6 +117,7 @@ void InputField::Focus() {
 void InputField::Unfocus() {
     if (!focused_) return;
     focused_ = false;
+    allSelected_ = false;
     if (Interface* ui = engine().module<Interface>())
         if (ui->FocusedField() == this) ui->SetFocus(nullptr);
     SyncLabels();
@@ -146,11 +147,56 @@ std::string InputField::DisplayText() const {
     return dots;
 }
 
+namespace {
+
+// Byte offset of the character `n` characters into `s` (its size past the end).
+size_t ByteOf(const std::string& s, int n) {
+    size_t i = 0;
+    for (int k = 0; k < n && i < s.size(); ++k) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    }
+    return i;
+}
+
+bool IsSpace(const std::string& s, size_t byte) {
+    return byte < s.size() && (s[byte] == ' ' || s[byte] == '\t');
+}
+
+}  // namespace
+
+int InputField::Caret() const {
+    const int n = CodePoints(text);
+    return caret_ < 0 || caret_ > n ? n : caret_;
+}
+
+void InputField::SetCaret(int characters) {
+    caret_ = std::clamp(characters, 0, CodePoints(text));
+    allSelected_ = false;
+}
+
+void InputField::Clear() {
+    const bool changed = !text.empty();
+    text.clear();
+    caret_ = -1;
+    allSelected_ = false;
+    if (changed) {
+        const auto actions = changeActions_;
+        for (const auto& a : actions) world().Guard([&] { a(std::string()); });
+    }
+    SyncLabels();
+}
+
 void InputField::SyncLabels() {
     if (textLabel) {
         std::string shown = DisplayText();
-        // A caret that blinks twice a second, on real time so it blinks in a paused game too.
-        if (focused_ && std::fmod(engine().time().UnscaledNowPrecise(), 1.0) < 0.5) shown += "|";
+        // A caret that blinks twice a second, on real time so it blinks in a paused game too;
+        // a selected text shows in brackets instead.
+        if (focused_ && allSelected_ && !shown.empty()) {
+            shown = "[" + shown + "]";
+        } else if (focused_ && std::fmod(engine().time().UnscaledNowPrecise(), 1.0) < 0.5) {
+            shown.insert(ByteOf(shown, Caret()), "|");
+        }
         if (textLabel->text != shown) textLabel->text = std::move(shown);
     }
     if (placeholder) {
@@ -159,12 +205,53 @@ void InputField::SyncLabels() {
     }
 }
 
-void InputField::TakeInput(const std::string& typed, bool backspace, bool enter) {
+void InputField::TakeInput(const std::string& typed, const FieldKeys& keys) {
     const std::string before = text;
-    if (backspace && !text.empty()) {
-        size_t cut = text.size() - 1;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-        text.erase(cut);
+    int caret = Caret();
+    // Characters from the caret back (or on) to the word's edge.
+    auto wordBack = [&](int from) {
+        int c = from;
+        while (c > 0 && IsSpace(text, ByteOf(text, c - 1))) --c;
+        while (c > 0 && !IsSpace(text, ByteOf(text, c - 1))) --c;
+        return c;
+    };
+    auto wordOn = [&](int from) {
+        const int n = CodePoints(text);
+        int c = from;
+        while (c < n && IsSpace(text, ByteOf(text, c))) ++c;
+        while (c < n && !IsSpace(text, ByteOf(text, c))) ++c;
+        return c;
+    };
+    auto erase = [&](int from, int to) {
+        if (to <= from) return;
+        const size_t a = ByteOf(text, from), b = ByteOf(text, to);
+        text.erase(a, b - a);
+        caret = from;
+    };
+    const bool hasTyping = std::any_of(typed.begin(), typed.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u != 0x7F;
+    });
+    if (keys.selectAll) {
+        allSelected_ = !text.empty();
+    } else if (allSelected_ && (keys.backspace || keys.del || hasTyping)) {
+        // Removing or typing over a selection replaces the whole text.
+        text.clear();
+        caret = 0;
+        allSelected_ = false;
+    } else {
+        if (allSelected_ && (keys.left || keys.right || keys.home || keys.end)) {
+            allSelected_ = false;
+            caret = keys.left || keys.home ? 0 : CodePoints(text);
+        } else {
+            if (keys.backspace && caret > 0) erase(keys.word ? wordBack(caret) : caret - 1, caret);
+            if (keys.del) erase(caret, keys.word ? wordOn(caret) : caret + 1);
+            if (keys.left) caret = keys.word ? wordBack(caret) : std::max(0, caret - 1);
+            if (keys.right)
+                caret = keys.word ? wordOn(caret) : std::min(CodePoints(text), caret + 1);
+            if (keys.home) caret = 0;
+            if (keys.end) caret = CodePoints(text);
+        }
     }
     for (size_t i = 0; i < typed.size();) {
         const unsigned char lead = static_cast<unsigned char>(typed[i]);
@@ -178,15 +265,17 @@ void InputField::TakeInput(const std::string& typed, bool backspace, bool enter)
         i += len;
         if (len == 1 && (lead < 0x20 || lead == 0x7F)) continue;  // control characters
         if (characterLimit > 0 && CodePoints(text) >= characterLimit) break;
-        text += ch;
+        text.insert(ByteOf(text, caret), ch);
+        ++caret;
     }
+    caret_ = caret >= CodePoints(text) ? -1 : caret;
     World& w = world();
     if (text != before) {
         const auto actions = changeActions_;
         const std::string now = text;
         for (const auto& a : actions) w.Guard([&] { a(now); });
     }
-    if (enter) {
+    if (keys.enter) {
         const std::string submitted = text;
         Unfocus();
         const auto actions = submitActions_;

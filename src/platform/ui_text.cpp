@@ -247,7 +247,8 @@ struct Layout {
     std::vector<Line> lines;
     int width = 0;
     int height = 0;
-    bool cut = false;  // lines that did not fit under the height limit were left out
+    bool cut = false;         // lines that did not fit under the height limit were left out
+    bool brokenWord = false;  // a word wider than the line was broken between characters
 };
 
 // Bytes of the UTF-8 character that starts at `pos` (a stray byte counts as one character).
@@ -459,9 +460,10 @@ public:
             const int gap = line.fragments.empty() ? 0 : pendingSpace;
             if (maxWidth > 0 && !line.fragments.empty() && line.width + gap + wordWidth > maxWidth)
                 finishLine();
-            if (maxWidth > 0 && line.fragments.empty() && wordWidth > maxWidth)
+            if (maxWidth > 0 && line.fragments.empty() && wordWidth > maxWidth) {
+                out.brokenWord = true;
                 breakWord();
-            else
+            } else
                 place(word);
             word.clear();
             wordWidth = 0;
@@ -638,15 +640,25 @@ std::uint64_t Label::TotalRasterCount() {
     return g_totalRasters;
 }
 
-bool Label::Refresh(float pixelsPerUnit, float widthPixels, float heightPixels) {
+float Label::TextScale() const {
+    const Interface* ui = engine().module<Interface>();
+    return ui ? ui->textScale : 1.0f;
+}
+
+bool Label::Refresh(float pixelsPerUnit, float widthPixels, float heightPixels, float textScale) {
     if (!cache_) cache_ = std::make_shared<Cache>();
+    // A larger text size makes every label try its size times the scale first, shrinking (not
+    // below its own size unless it shrinks anyway) until it fits its box.
+    const float scale = std::clamp(textScale, 1.0f, 2.0f);
+    const bool grows = scale > 1.0f;
+    const bool fitted = autoShrink || grows;
     Cache::Shape key;
     key.rich = richText_;
-    key.fontSize = fontSize;
+    key.fontSize = fontSize * scale;
     key.bold = bold;
     key.wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(widthPixels + 0.5f))) : 0;
-    key.fitHeight = autoShrink ? static_cast<int>(std::floor(heightPixels + 0.5f)) : 0;
-    key.minFontSize = autoShrink ? minFontSize : 0.0f;
+    key.fitHeight = fitted ? static_cast<int>(std::floor(heightPixels + 0.5f)) : 0;
+    key.minFontSize = autoShrink ? minFontSize : grows ? fontSize : 0.0f;
     key.ppu = pixelsPerUnit;
     key.lineSpacing = lineSpacing;
     key.alignment = alignment;
@@ -661,9 +673,9 @@ bool Label::Refresh(float pixelsPerUnit, float widthPixels, float heightPixels) 
     cache_->usedFontSize = fontSize;
     if (text.empty()) return false;
 
-    const int fitWidth = autoShrink && !wrap ? static_cast<int>(std::floor(widthPixels + 0.5f)) : 0;
-    const float largest = std::max(fontSize, 0.1f);
-    const float smallest = autoShrink ? std::min(std::max(minFontSize, 0.1f), largest) : largest;
+    const int fitWidth = fitted && !wrap ? static_cast<int>(std::floor(widthPixels + 0.5f)) : 0;
+    const float largest = std::max(fontSize * scale, 0.1f);
+    const float smallest = std::min(std::max(autoShrink ? minFontSize : fontSize, 0.1f), largest);
     // The sizes shrinking tries, largest first, each 5 % (at least 1) below the one before.
     std::vector<float> sizes{largest};
     while (sizes.back() > smallest)
@@ -671,7 +683,7 @@ bool Label::Refresh(float pixelsPerUnit, float widthPixels, float heightPixels) 
     Typesetter setter(engine(), pixelsPerUnit);
     Style base;
     base.bold = bold;
-    base.size = fontSize;
+    base.size = fontSize * scale;
     // Plain text is drawn white and tinted; rich text bakes its colours.
     base.color = richText_ ? Color{color.r, color.g, color.b, 1.0f} : Color{};
     const std::vector<Run> parsed =
@@ -687,16 +699,40 @@ bool Label::Refresh(float pixelsPerUnit, float widthPixels, float heightPixels) 
         return setter.Set(runs, key.wrapWidth, key.fitHeight, lineSpacing, setter.StyleIndex(sized),
                           out);
     };
+    // A label that shrinks to fit also shrinks rather than break a word in two.
     auto fits = [&](const Layout& l) {
         return !l.cut && (key.fitHeight <= 0 || l.height <= key.fitHeight) &&
-               (fitWidth <= 0 || l.width <= fitWidth);
+               (fitWidth <= 0 || l.width <= fitWidth) && !(fitted && l.brokenWord);
     };
     // The largest size that fits, by halving the list (a smaller size never needs more room).
     Layout layout;
     size_t low = 0;
     size_t high = sizes.size() - 1;
     if (!layOut(sizes[0], layout)) return false;
-    if (!fits(layout)) {
+    if (!fits(layout) && grows && !autoShrink) {
+        // Grown text that fits nowhere: the label as it is at its own size.
+        Layout own;
+        std::vector<Run> runs = parsed;
+        for (Run& r : runs) r.style.size /= scale;
+        Style sized = base;
+        sized.size = fontSize;
+        if (!setter.Set(runs, key.wrapWidth, 0, lineSpacing, setter.StyleIndex(sized), own))
+            return false;
+        bool fitsGrown = false;
+        // The grown sizes that do fit, largest first (the list ends at the own size).
+        for (size_t i = 1; i < sizes.size() && !fitsGrown; ++i) {
+            Layout trial;
+            if (layOut(sizes[i], trial) && fits(trial)) {
+                layout = std::move(trial);
+                low = i;
+                fitsGrown = true;
+            }
+        }
+        if (!fitsGrown) {
+            layout = std::move(own);
+            low = sizes.size() - 1;
+        }
+    } else if (!fits(layout)) {
         // Nothing fits: the smallest size, cut at the rectangle's foot.
         Layout best;
         if (layOut(sizes[high], best) && fits(best)) {
@@ -745,14 +781,14 @@ void LabelMetrics(const Label& label, float& ppu, float& w, float& h) {
 std::shared_ptr<const Bitmap> Label::Rendered() {
     float ppu, w, h;
     LabelMetrics(*this, ppu, w, h);
-    Refresh(ppu, w, h);
+    Refresh(ppu, w, h, TextScale());
     return cache_->bitmap;
 }
 
 Vec2 Label::RenderedSize() {
     float ppu, w, h;
     LabelMetrics(*this, ppu, w, h);
-    Refresh(ppu, w, h);
+    Refresh(ppu, w, h, TextScale());
     return cache_->sizePixels / ppu;
 }
 
@@ -776,7 +812,7 @@ Vec2 Label::PreferredSize() {
 }
 
 void Label::AppendDrawItems(const GraphicContext& context, UiDrawList& out) {
-    Refresh(context.pixelsPerUnit, context.rect.w, context.rect.h);
+    Refresh(context.pixelsPerUnit, context.rect.w, context.rect.h, context.textScale);
     if (!cache_->bitmap) return;
     const float bw = cache_->sizePixels.x;
     const float bh = cache_->sizePixels.y;

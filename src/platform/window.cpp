@@ -145,7 +145,20 @@ std::optional<Key> KeyFor(SDL_Scancode code) {
         case SDL_SCANCODE_LSHIFT:
         case SDL_SCANCODE_RSHIFT:
             return Key::kShift;
+        case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_RCTRL:
+            return Key::kCtrl;
+        case SDL_SCANCODE_PAGEUP:
+            return Key::kPageUp;
+        case SDL_SCANCODE_PAGEDOWN:
+            return Key::kPageDown;
         default:
+            // The other letters, by position as above.
+            if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
+                const char name[2] = {static_cast<char>('A' + (code - SDL_SCANCODE_A)), 0};
+                const Key k = KeyNamed(name);
+                if (k != Key::kCount) return k;
+            }
             return std::nullopt;
     }
 }

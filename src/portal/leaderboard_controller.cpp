@@ -1,5 +1,6 @@
 #include "portal/leaderboard_controller.h"
 
+#include "frontend/score_texts.h"
 #include "platform/engine.h"
 #include "platform/http.h"
 #include "portal/portal_api.h"
@@ -27,12 +28,26 @@ void leaderBoardBuilder::Setup(const engine::Json& entry,
     if (leaderboardName) leaderboardName->text = Truncate(entry["username"].AsText(), NAME_CHARS);
     if (leaderboardScore)
         leaderboardScore->text = Truncate(entry["total_score"].ToJsonText(), kNumberChars);
+    if (leaderboardBadge) {
+        const int rank = entry["rank"].AsInt();
+        const bool podium = rank >= 1 && rank <= 3 && rankBadges[rank - 1];
+        if (podium) leaderboardBadge->picture = rankBadges[rank - 1];
+        leaderboardBadge->owner().SetActive(podium);
+    }
     leaderboard = &currentLeaderboard;
 }
 
 void LeaderboardController::OnFirstFrame() {
     levelID = 1;
+    ShowLevel(1);
     StartRoutine(GetLeaderboardData(1));
+}
+
+void LeaderboardController::ShowLevel(int levelnum) {
+    for (int i = 0; i < 4; ++i)
+        if (levelMarks[i]) levelMarks[i]->SetActive(i + 1 == levelnum);
+    if (noScoreText && levelnum >= 1 && levelnum <= 4)
+        noScoreText->text = NoScoresText(engine(), levelnum);
 }
 
 void LeaderboardController::CreateLeaderboard(int levelnum) {
@@ -40,6 +55,7 @@ void LeaderboardController::CreateLeaderboard(int levelnum) {
         const std::vector<engine::SceneObject*> rows = contentPanel->Children();
         for (engine::SceneObject* row : rows) world().Destroy(*row);
     }
+    ShowLevel(levelnum);
     StartRoutine(GetLeaderboardData(levelnum));
 }
 

@@ -3,6 +3,7 @@
 // the level buttons call CreateLeaderboard.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ public:
     engine::Ref<engine::Label> leaderboardName;
     engine::Ref<engine::Label> leaderboardScore;
     engine::Ref<LeaderboardController> leaderboard;
+    // Ranks 1 to 3 wear a gold, silver or bronze badge; the others none.
+    std::shared_ptr<engine::Picture> rankBadges[3];
 
     void Setup(const engine::Json& currentScoreObj, LeaderboardController& currentLeaderboard);
     // `value` when it has at most `maxChars` characters (UTF-16 units), else its first `maxChars`
@@ -47,6 +50,8 @@ public:
     engine::Ref<SimpleObjectPool> badgeObjectPool;
     engine::Ref<engine::Label> connectionText;
     engine::Ref<engine::Label> noScoreText;
+    // Optional: one mark per level tab (1..4), shown under the tab of the level listed.
+    engine::Ref<engine::SceneObject> levelMarks[4];
 
     int levelID = 0;
 
@@ -56,8 +61,13 @@ public:
     void AddBadges(const engine::Json& levelArray);
 
     void OnFirstFrame() override;
+
+private:
+    // The tab of `levelnum` marked, and the empty-board text naming its level.
+    void ShowLevel(int levelnum);
     void VisitRefs(engine::RefVisitor& visit) override {
-        visit(contentPanel, badgeObjectPool, connectionText, noScoreText);
+        visit(contentPanel, badgeObjectPool, connectionText, noScoreText, levelMarks[0],
+              levelMarks[1], levelMarks[2], levelMarks[3]);
     }
 };
 

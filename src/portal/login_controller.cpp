@@ -17,6 +17,12 @@ void LoginController::OnCreate() {
     if (pupil || login == prefkeys::kLoginTypeGuest) engine().scenes().Load(scenes::kMenu);
 }
 
+void LoginController::OnFirstFrame() {
+    // With a portal to log in to, the typing goes to the user name at once: Enter there never
+    // plays as a guest.
+    if (username && username->IsInteractable()) username->Focus();
+}
+
 void LoginController::OnLoginButton() {
     StartRoutine(PostForm());
 }
@@ -62,6 +68,11 @@ engine::Routine LoginController::PostForm() {
     if (answer.status != 200) {
         say("Wrong Username / Password");
         client.ClearCookies();
+        // A refused password goes: the next try starts from an empty field, the caret in it.
+        if (password) {
+            password->Clear();
+            password->Focus();
+        }
         co_return;
     }
     const std::string cookie = portal::SessionCookieFrom(*request);

@@ -44,6 +44,7 @@ public:
     engine::Routine PostForm();
 
     void OnCreate() override;
+    void OnFirstFrame() override;
     void VisitRefs(engine::RefVisitor& visit) override { visit(username, password, LoginMessage); }
 };
 

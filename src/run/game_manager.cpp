@@ -1,5 +1,7 @@
 #include "run/game_manager.h"
 
+#include "frontend/score_texts.h"
+
 #include "audio/sound_manager.h"
 #include "challenge/answer_controller.h"
 #include "frontend/ui_controller.h"
@@ -74,7 +76,7 @@ void GameManager::VisitRefs(engine::RefVisitor& visit) {
     visit(uicontroller, deathMenuAnim, gameCanvas, menuAnim, diamondAnim, deadScoreText,
           deadCoinText, postScoreText, globalHighScoreText, highScoreText, countdownText,
           QuestionPanel, pauseButton, resumeButton, scoreText, coinText, modifierText, heart1,
-          heart2, heart3, newBestBadge, motor);
+          heart2, heart3, newBestBadge, motor, deadSumText, heartExtra);
 }
 
 // ---- level start ------------------------------------------------------------------------------
@@ -203,7 +205,7 @@ void GameManager::OnDeath() {
     engine().log().Info("Death");
     ReportFigures::Count(engine(), "crashes");
     PlaySound(3);
-    if (deathCount > 3) {
+    if (deathCount > 3 + extraHearts) {
         AbsoluteDeath();
         return;
     }
@@ -236,7 +238,19 @@ void GameManager::setLives(int count) {
     auto hide = [](engine::Ref<engine::VectorImage>& heart) {
         if (heart) heart->owner().SetActive(false);
     };
+    // The extra heart goes with the first crash; the three others follow as they always do.
+    const int crashes = count;
+    if (extraHearts > 0) {
+        if (crashes >= 1) hide(heartExtra);
+        count = crashes - 1;
+    }
     switch (count) {
+        case 0:
+            if (extraHearts == 0) {
+                engine().log().Info("Default case");
+                return;
+            }
+            break;
         case 1:
             hide(heart1);
             break;
@@ -253,7 +267,7 @@ void GameManager::setLives(int count) {
             engine().log().Info("Default case");
             return;
     }
-    engine().prefs().SetInt(prefkeys::kRevival, count);
+    engine().prefs().SetInt(prefkeys::kRevival, crashes);
     engine().prefs().SetInt(prefkeys::kRevivalLevel, levelID);
 }
 
@@ -269,6 +283,9 @@ void GameManager::AbsoluteDeath() {
     const int finalScore = WholeScore();
     SetText(deadScoreText, std::to_string(finalScore));
     SetText(deadCoinText, numbers::Whole(coinScore));
+    const int coins = portal::TruncateScore(coinScore);
+    SetText(deadSumText,
+            ScoreSumText(engine(), finalScore, coins, portal::TotalScore(finalScore, coins)));
     SetScrolling(false);
     ReportFigures::Count(engine(), "runsEnded");
 

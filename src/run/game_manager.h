@@ -30,6 +30,8 @@ public:
     engine::Ref<engine::Animator> diamondAnim;    // HUD coin icon: "Collect"
     engine::Ref<engine::Label> deadScoreText;
     engine::Ref<engine::Label> deadCoinText;
+    // Optional: the final menu's "Run 260 + coins 18 x 10 = 440", the figure the school sees.
+    engine::Ref<engine::Label> deadSumText;
     engine::Ref<engine::Label> postScoreText;
     engine::Ref<engine::RichLabel> globalHighScoreText;
     engine::Ref<engine::RichLabel> highScoreText;
@@ -43,6 +45,9 @@ public:
     engine::Ref<engine::VectorImage> heart1;
     engine::Ref<engine::VectorImage> heart2;
     engine::Ref<engine::VectorImage> heart3;
+    // A teacher's accommodation: one heart more, lost first (set by the scene; 0 or 1).
+    int extraHearts = 0;
+    engine::Ref<engine::VectorImage> heartExtra;
     // Shown on the final-death menu when the run beat the device's best (optional).
     engine::Ref<engine::SceneObject> newBestBadge;
 

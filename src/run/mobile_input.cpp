@@ -19,6 +19,7 @@ using engine::Vec2;
 
 void MobileInput::OnCreate() {
     engine().SetInstance(*this);
+    bindings = AccessSettings::Effective(engine().prefs()).bindings;
 }
 
 void MobileInput::OnFrame() {
@@ -81,10 +82,16 @@ void MobileInput::ReadKeys() {
         run && !run->isGameStarted && run->motor && run->motor->IsLive() && !run->motor->isRunning)
         return;
     const Input& input = engine().input();
-    if (input.KeyWentDown(Key::kLeft) || input.KeyWentDown(Key::kA)) swipeLeft = true;
-    if (input.KeyWentDown(Key::kRight) || input.KeyWentDown(Key::kD)) swipeRight = true;
-    if (input.KeyWentDown(Key::kUp) || input.KeyWentDown(Key::kW)) swipeUp = true;
-    if (input.KeyWentDown(Key::kDown) || input.KeyWentDown(Key::kS)) swipeDown = true;
+    // W A S D stand beside the arrows only while nobody has chosen keys of their own.
+    static constexpr Key kBeside[kRunActionCount] = {Key::kA, Key::kD, Key::kW, Key::kS};
+    const bool beside = bindings.IsDefault();
+    bool* flags[kRunActionCount] = {&swipeLeft, &swipeRight, &swipeUp, &swipeDown};
+    for (int i = 0; i < kRunActionCount; ++i) {
+        const auto a = static_cast<size_t>(i);
+        if (input.KeyWentDown(bindings.keys[a]) || input.PadButtonWentDown(bindings.pad[a]) ||
+            (beside && input.KeyWentDown(kBeside[i])))
+            *flags[i] = true;
+    }
 }
 
 }  // namespace game

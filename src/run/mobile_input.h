@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core.h"
+#include "shared/access.h"
 
 namespace game {
 
@@ -24,6 +25,9 @@ public:
     bool SwipeRight() const { return swipeRight; }
     bool SwipeUp() const { return swipeUp; }
     bool SwipeDown() const { return swipeDown; }
+
+    // The run's keys and controller buttons (the access settings; the arrows by default).
+    KeyBindings bindings;
 
     void OnCreate() override;
     void OnFrame() override;

@@ -1,6 +1,7 @@
 #include "scenes/common.h"
 
 #include "audio/sound_manager.h"
+#include "frontend/access_panel.h"
 #include "localisation/localisation_manager.h"
 #include "platform/anim.h"
 #include "platform/audio.h"
@@ -55,6 +56,7 @@ void EnsureLocalisation(engine::Engine& engine) {
 void BeginScene(engine::Engine& engine) {
     AddSoundManager(engine);
     EnsureLocalisation(engine);
+    ApplyAccessSettings(engine);
 }
 
 void AddSkyBackdrop(engine::Engine& engine) {

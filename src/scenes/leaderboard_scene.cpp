@@ -9,6 +9,7 @@
 
 #include "frontend/back_key.h"
 #include "frontend/scene_controller.h"
+#include "localisation/localised_label.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "portal/leaderboard_controller.h"
@@ -46,8 +47,9 @@ SceneObject& MakeRowTemplate(SceneObject& parent) {
                                  {kRowWidth, kRowHeight}, kRowFill, 16);
     auto& builder = row.Add<leaderBoardBuilder>();
     SceneObject& badge = ui::Box(row, "Badge", {0.0f, 0.5f}, {14, 0}, {34, 34});
-    builder.leaderboardBadge = &badge.Add<engine::Image>(ui::Dot(pal::kGold, 34));
+    builder.leaderboardBadge = &badge.Add<engine::Image>(ui::Dot(pal::kRankColours[0], 34));
     builder.leaderboardBadge->raycastTarget = false;
+    for (int i = 0; i < 3; ++i) builder.rankBadges[i] = ui::Dot(pal::kRankColours[i], 34);
     builder.leaderboardRank =
         &Column(row, "Rank", kRankX, kRankW, 44, {28, pal::kInk, true, engine::Alignment::kLeft});
     builder.leaderboardName =
@@ -73,7 +75,10 @@ void BuildLeaderboardScene(engine::Engine& e) {
              "leaderboard.title");
 
     // The list: a masked scroll view whose content is a column of rows.
-    SceneObject& view = ui::Box(card, "List", kTop, {0, -186}, {kRowWidth + 20, 310});
+    SceneObject& view = ui::Box(card, "List", kTop, {0, -186}, {kRowWidth + 20, 290});
+    // The board's one figure, explained.
+    ui::Text(ui::Box(card, "ScoreNote", kTop, {0, -480}, {kRowWidth, 34}), "Text", "",
+             {22, pal::kInk, false}, "score.note");
     view.Add<engine::Image>().color = kListFill;
     view.Add<engine::Mask>();
     auto& scroll = view.Add<engine::ScrollView>();
@@ -90,8 +95,8 @@ void BuildLeaderboardScene(engine::Engine& e) {
         ui::Text(ui::Box(view, "Connection", {0.5f, 0.5f}, {0, 0}, {600, 80}), "ConnectionText", "",
                  {30, pal::kInk, false}, "leaderboard.loading");
     engine::Label& noScores =
-        ui::Text(ui::Box(view, "NoScores", {0.5f, 0.5f}, {0, 0}, {600, 80}), "NoScoreText", "",
-                 {30, pal::kInk, false}, "leaderboard.noscores");
+        ui::Text(ui::Box(view, "NoScores", {0.5f, 0.5f}, {0, 0}, {600, 80}), "NoScoreText",
+                 LocalisedValue(e, "leaderboard.noscores"), {30, pal::kInk, false});
     noScores.owner().SetActive(false);
 
     SceneObject& poolObject = world.Create("RowPool");
@@ -105,14 +110,19 @@ void BuildLeaderboardScene(engine::Engine& e) {
     board.noScoreText = &noScores;
     LeaderboardController* controller = &board;
 
-    // Level buttons, one per level, in a row under the title.
-    static const engine::Color kLevelColours[] = {pal::kBlue, pal::kOrange, pal::kRed, pal::kGreen};
+    // Level buttons, one per level, in a row under the title, in the colours of the menu's level
+    // cards; the tab of the level listed wears a bar beneath it.
     for (int level = 1; level <= 4; ++level) {
         const float x = (static_cast<float>(level) - 2.5f) * 160.0f;
         ui::MakeButton(
-            card, "Level" + std::to_string(level) + "Button", kTop, {x, -76}, {150, 64},
-            "leaderboard.level" + std::to_string(level), kLevelColours[level - 1],
+            card, "Level" + std::to_string(level) + "Button", kTop, {x, -72}, {150, 58},
+            "leaderboard.level" + std::to_string(level), pal::kLevelColours[level - 1],
             [controller, level] { controller->CreateLeaderboard(level); }, 26.0f);
+        SceneObject& mark = ui::Panel(card, "Level" + std::to_string(level) + "Selected", kTop,
+                                      {x, -134}, {130, 8}, pal::kInk, 4);
+        mark.Get<engine::VectorImage>()->raycastTarget = false;
+        mark.SetActive(false);
+        board.levelMarks[level - 1] = &mark;
     }
 
     // Column headings above the list.

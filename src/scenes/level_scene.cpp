@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "challenge/answer_controller.h"
+#include "challenge/read_aloud.h"
 #include "challenge/snap_pager.h"
 #include "frontend/radial_widgets.h"
 #include "frontend/scene_controller.h"
@@ -23,6 +24,7 @@
 #include "run/player_motor.h"
 #include "scenes/common.h"
 #include "scenes/ui_kit.h"
+#include "shared/access.h"
 #include "shared/object_pool.h"
 #include "world/level/level_builder.h"
 #include "world/level_generator.h"
@@ -101,11 +103,12 @@ struct Hud {
     Animator* canvas = nullptr;
     Animator* diamond = nullptr;
     engine::VectorImage* hearts[3] = {};
+    engine::VectorImage* extraHeart = nullptr;
     SceneObject* pause = nullptr;
     SceneObject* resume = nullptr;
 };
 
-Hud BuildHud(SceneObject& canvas) {
+Hud BuildHud(SceneObject& canvas, int extraHearts) {
     engine::Engine& e = canvas.engine();
     Hud hud;
     SceneObject& root = Layer(canvas, "GameCanvas");
@@ -134,10 +137,17 @@ Hud BuildHud(SceneObject& canvas) {
         ui::Panel(root, "Multiplier", {0, 1}, {506, -34}, {110, 68}, pal::kOrange, 34);
     hud.modifier = &ui::Text(badge, "ModifierText", "x1.0", {36, pal::kPaper, true});
 
-    SceneObject& hearts = ui::Box(root, "Hearts", {1, 1}, {-128, -28}, {230, 70});
+    // A teacher's extra heart stands first in the row and goes first.
+    const float extra = extraHearts > 0 ? 78.0f : 0.0f;
+    SceneObject& hearts = ui::Box(root, "Hearts", {1, 1}, {-128, -28}, {230 + extra, 70});
+    if (extraHearts > 0) {
+        SceneObject& h = ui::Box(hearts, "HeartExtra", {0, 0.5f}, {6.0f, 0}, {68, 64});
+        hud.extraHeart = &h.Add<engine::VectorImage>(ui::HeartIcon());
+        hud.extraHeart->raycastTarget = false;
+    }
     for (int i = 0; i < 3; ++i) {
         SceneObject& h = ui::Box(hearts, "Heart" + std::to_string(i + 1), {0, 0.5f},
-                                 {6.0f + 78.0f * i, 0}, {68, 64});
+                                 {extra + 6.0f + 78.0f * i, 0}, {68, 64});
         hud.hearts[i] = &h.Add<engine::VectorImage>(ui::HeartIcon());
         hud.hearts[i]->raycastTarget = false;
     }
@@ -198,6 +208,12 @@ void BuildLevelScene(engine::Engine& e, int level) {
     hero.Add<Animator>(hero::PoseDefinition());
     hero::BuildBody(hero);
     auto& motor = hero.Add<PlayerMotor>();
+    // The chosen game speed: a slower start and a gentler speed-up.
+    const AccessSettings access = AccessSettings::Effective(e.prefs());
+    const AccessSettings::SpeedCurve curve = AccessSettings::CurveFor(access.speedStep);
+    motor.originalSpeed *= curve.start;
+    motor.speed = motor.originalSpeed;
+    motor.speedIncreaseAmount *= curve.increase;
     hero.Add<engine::StepBlend>();
 
     SceneObject& camera = world.Create("MainCamera");
@@ -276,21 +292,24 @@ void BuildLevelScene(engine::Engine& e, int level) {
                    [scenes] { scenes->OnMainMenuButton(); })
         .owner()
         .Add<ui::PortraitZoom>();
-    SceneObject& bests = ui::Panel(start, "Bests", kBottom, {0, 176}, {560, 64}, pal::kShade, 32);
-    bests.Add<ui::PortraitZoom>().Place(bests, {0, 310}, {560, 64});
+    SceneObject& bests = ui::Panel(start, "Bests", kBottom, {0, 170}, {560, 96}, pal::kShade, 32);
+    bests.Add<ui::PortraitZoom>().Place(bests, {0, 310}, {560, 96});
+    // The device best is the run alone; the school's board counts coins too: say so.
+    ui::Text(ui::Box(bests, "Note", kBottom, {0, 4}, {540, 30}), "Text", "",
+             {20, Color::Hex(0xd9e7f5), false}, "score.note");
     // Caption, value, caption, value: side by side, each in a box of its own.
-    ui::Text(ui::Box(bests, "BestCaption", {0, 0.5f}, {18, 0}, {124, 50}), "Text", "",
+    ui::Text(ui::Box(bests, "BestCaption", {0, 0.5f}, {18, 14}, {124, 50}), "Text", "",
              {24, Color::Hex(0xd9e7f5), true, engine::Alignment::kRight}, "hud.best");
     auto& highScore =
-        ui::RichText(ui::Box(bests, "Best", {0, 0.5f}, {152, 0}, {100, 50}), "HighScoreText", "0",
+        ui::RichText(ui::Box(bests, "Best", {0, 0.5f}, {152, 14}, {100, 50}), "HighScoreText", "0",
                      {30, pal::kGold, true, engine::Alignment::kLeft});
-    ui::Text(ui::Box(bests, "SchoolCaption", {0, 0.5f}, {262, 0}, {160, 50}), "Text", "",
+    ui::Text(ui::Box(bests, "SchoolCaption", {0, 0.5f}, {262, 14}, {160, 50}), "Text", "",
              {24, Color::Hex(0xd9e7f5), true, engine::Alignment::kRight}, "hud.schoolbest");
     auto& schoolBest =
-        ui::RichText(ui::Box(bests, "School", {0, 0.5f}, {432, 0}, {110, 50}),
+        ui::RichText(ui::Box(bests, "School", {0, 0.5f}, {432, 14}, {110, 50}),
                      "GlobalHighScoreText", "-", {26, pal::kPaper, true, engine::Alignment::kLeft});
 
-    Hud hud = BuildHud(canvas);
+    Hud hud = BuildHud(canvas, access.extraHearts);
 
     // Pause menu, animated on real time so it moves while the game stands still.
     SceneObject& pauseRoot = Layer(canvas, "PauseMenu");
@@ -307,6 +326,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
                                                  GameManager::Instance(e)->OnResume();
                                          })
                               .owner();
+    resume.Get<engine::Button>()->defaultFocus = true;
     ui::MakeButton(pauseCard, "MenuButton", kBottom, {0, 46}, {360, 84}, "pause.menu", pal::kBlue,
                    [scenes] { scenes->OnMainMenuButton(); });
     resume.SetActive(false);
@@ -396,7 +416,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     auto& upright = card.Add<ui::PortraitZoom>();
     upright.Arrange({700, 880});
     SceneObject& challengeTitle = ui::Box(card, "Title", kTop, {0, -18}, {900, 60});
-    upright.Place(challengeTitle, {0, -18}, {640, 60});
+    upright.Place(challengeTitle, {0, -18}, {520, 60});
     ui::Text(challengeTitle, "Text", "", {42, pal::kBlue, true}, "challenge.title");
     SceneObject& loading = ui::Box(card, "Loading", kCentre, {0, 0}, {300, 300});
     SceneObject& ring = ui::Box(loading, "Ring", kCentre, {0, 30}, {160, 160});
@@ -423,21 +443,27 @@ void BuildLevelScene(engine::Engine& e, int level) {
     SceneObject& slideContent = ui::Box(slideView, "Content", kCentre, {0, 0}, kSlide);
     slideScroll.content = slideContent.Get<engine::RectTransform>();
     auto& pager = slideView.Add<ScrollSnapRect>();
+    // The previous-slide arrow is mirrored about its left edge, so it is placed one arrow in.
     pager.prevButton =
-        &ui::IconButton(slides, "Prev", {0, 0.5f}, {24, 40}, 96, ui::PlayIcon(), pal::kBlue, {})
+        &ui::IconButton(slides, "Prev", {0, 0.5f}, {120, 40}, 96, ui::PlayIcon(), pal::kBlue, {})
              .owner();
     pager.prevButton->transform.localScale = {-1, 1, 1};
-    pager.nextButton =
-        &ui::IconButton(slides, "Next", {1, 0.5f}, {-24, 40}, 96, ui::PlayIcon(), pal::kBlue, {})
-             .owner();
-    // The previous-slide arrow is mirrored about its left edge.
+    auto& nextSlide =
+        ui::IconButton(slides, "Next", {1, 0.5f}, {-24, 40}, 96, ui::PlayIcon(), pal::kBlue, {});
+    // The keyboard's first stop in the lesson is the way on, not the way back.
+    nextSlide.defaultFocus = true;
+    pager.nextButton = &nextSlide.owner();
     upright.Place(*pager.prevButton, {106, -128}, {96, 96});
     upright.Place(*pager.nextButton, {-10, -128}, {96, 96});
     auto& questionButton =
         ui::MakeButton(slides, "QuestionButton", kBottom, {0, 0}, {420, 76}, "challenge.toquestion",
                        pal::kGreen, [p = &pager] { p->ShowQuestion(); });
     questionButton.owner().SetActive(false);
+    questionButton.defaultFocus = true;
     pager.QuestionBtn = &questionButton;
+    // Where the pupil is in the lesson, in the corner beside the question button.
+    SceneObject& slidePage = ui::Box(slides, "PageIndicator", {1, 0}, {-10, 20}, {110, 36});
+    pager.pageIndicator = &ui::Text(slidePage, "Text", "", {26, pal::kInk, true});
     pager.EduContent = &slides;
     slides.SetActive(false);
 
@@ -471,6 +497,8 @@ void BuildLevelScene(engine::Engine& e, int level) {
         ui::Panel(card, "AnswerTemplate", kCentre, {0, 0}, {860, 84}, pal::kBlue, 30);
     answerTemplate.SetActive(false);
     auto& answerButton = answerTemplate.Add<engine::Button>();
+    // Marked on every copy: the first answer in reading order takes the focus.
+    answerButton.defaultFocus = true;
     SceneObject& answerLabelBox = ui::Box(answerTemplate, "Label", kCentre, {0, 0}, {820, 76});
     answerLabelBox.Get<engine::RectTransform>()->SetAnchors({0, 0.5f}, {1, 0.5f}).sizeDelta = {-40,
                                                                                                76};
@@ -503,6 +531,8 @@ void BuildLevelScene(engine::Engine& e, int level) {
         upright.Place(heading, {0, 592}, {620, 64});
         ui::Text(heading, "Text", "", {46, colour, true}, key);
     }
+    revive.defaultFocus = true;
+    calcScore.defaultFocus = true;
     resultView.SetActive(false);
 
     auto& answerPanel = questionPanel.Add<AnswerPanel>();
@@ -519,6 +549,22 @@ void BuildLevelScene(engine::Engine& e, int level) {
     answerController.AnswerPanelScript = &answerPanel;
     answerController.questionText = &questionLabel;
     questionPanel.SetActive(false);
+
+    // Read aloud: the speaker in the card's corner reads what is shown; the automatic mode reads
+    // each slide, the question and the feedback as they come.
+    auto& reader = card.Add<ReadAloud>();
+    reader.pager = &pager;
+    reader.questionView = &questionView;
+    reader.questionText = &questionLabel;
+    reader.answers = answers.Get<engine::RectTransform>();
+    reader.resultView = &resultView;
+    reader.feedback = &feedback;
+    engine::Button& readButton =
+        ui::IconButton(card, "ReadAloudButton", {1, 1}, {-20, -14}, 64, ui::SpeakerIcon(),
+                       pal::kBlue, [r = engine::Ref<ReadAloud>(&reader)] {
+                           if (r) r->ReadShown();
+                       });
+    upright.Place(readButton.owner(), {-16, -14}, {64, 64});
 
     Animator& challengeAnim = AddAnimator(challengeRoot, InRunPanel(-820.0f));
 
@@ -538,15 +584,18 @@ void BuildLevelScene(engine::Engine& e, int level) {
              {30, pal::kInk, true}, "gameover.coins");
     auto& deadCoins = ui::Text(ui::Box(deathCard, "Coins", kTop, {140, -180}, {200, 80}),
                                "DeadCoinText", "0", {64, pal::kGold, true});
+    auto& deadSum = ui::Text(ui::Box(deathCard, "Sum", kTop, {0, -262}, {580, 40}), "Text", "",
+                             {26, pal::kInk, false});
     SceneObject& newBest =
-        ui::Panel(deathCard, "NewBest", kTop, {0, -270}, {300, 56}, pal::kGold, 28);
+        ui::Panel(deathCard, "NewBest", kTop, {0, -306}, {300, 50}, pal::kGold, 25);
     ui::Text(newBest, "Text", "", {30, pal::kInk, true}, "gameover.newbest");
     newBest.SetActive(false);
-    auto& posted = ui::Text(ui::Box(deathCard, "Posted", kTop, {0, -336}, {560, 50}),
+    auto& posted = ui::Text(ui::Box(deathCard, "Posted", kTop, {0, -362}, {560, 44}),
                             "PostScoreText", "", {28, pal::kGreen, true}, "gameover.sent");
     posted.owner().SetActive(false);
     ui::MakeButton(deathCard, "Again", kBottom, {-140, 50}, {250, 96}, "gameover.again",
-                   pal::kGreen, [scenes, level] { scenes->LoadLevel(level, true); });
+                   pal::kGreen, [scenes, level] { scenes->LoadLevel(level, true); })
+        .defaultFocus = true;
     ui::MakeButton(deathCard, "Menu", kBottom, {140, 50}, {250, 96}, "gameover.menu", pal::kBlue,
                    [scenes] { scenes->OnMainMenuButton(); });
     Animator& deathAnim = AddAnimator(deathRoot, DeathMenuDefinition());
@@ -571,6 +620,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     gm.diamondAnim = hud.diamond;
     gm.deadScoreText = &deadScore;
     gm.deadCoinText = &deadCoins;
+    gm.deadSumText = &deadSum;
     gm.postScoreText = &posted;
     gm.globalHighScoreText = &schoolBest;
     gm.highScoreText = &highScore;
@@ -584,6 +634,8 @@ void BuildLevelScene(engine::Engine& e, int level) {
     gm.heart1 = hud.hearts[0];
     gm.heart2 = hud.hearts[1];
     gm.heart3 = hud.hearts[2];
+    gm.extraHearts = hud.extraHeart ? 1 : 0;
+    gm.heartExtra = hud.extraHeart;
     gm.newBestBadge = &newBest;
 }
 

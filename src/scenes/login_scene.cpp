@@ -77,10 +77,15 @@ void BuildLoginScene(engine::Engine& e) {
     engine::Button& loginButton =
         ui::MakeButton(card, "LoginButton", {0.5f, 0.0f}, {-160, 26}, {300, 88}, "login.button",
                        pal::kGreen, [controller] { controller->OnLoginButton(); });
-    ui::MakeButton(
+    engine::Button& guestButton = ui::MakeButton(
         card, "GuestButton", {0.5f, 0.0f}, {160, 26}, {300, 88}, "login.guest", pal::kBlue,
-        [scenes] { scenes->OnGuestButton(); }, 28.0f)
-        .defaultFocus = true;
+        [scenes] { scenes->OnGuestButton(); }, 28.0f);
+    guestButton.defaultFocus = !hasPortal;
+    // The two ways in, labelled at one size.
+    auto& buttonSizes = card.Add<ui::SameTextSize>();
+    buttonSizes.AddButton(loginButton);
+    buttonSizes.AddButton(guestButton);
+    user.defaultFocus = hasPortal;
     // Enter in either field submits the form.
     for (engine::InputField* field : {&user, &pass})
         field->AddSubmitAction([controller](const std::string&) { controller->OnLoginButton(); });

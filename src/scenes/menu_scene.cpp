@@ -5,6 +5,7 @@
 
 #include "scenes/menu_scene.h"
 
+#include "frontend/access_panel.h"
 #include "frontend/menu_controller.h"
 #include "frontend/scene_controller.h"
 #include "localisation/localised_label.h"
@@ -148,10 +149,12 @@ void BuildMenuScene(engine::Engine& e) {
          {155, -258}},
     };
     SceneObject* topObjects[4] = {};
+    auto& topSizes = stage.Add<ui::SameTextSize>();
     for (int i = 0; i < 4; ++i) {
         const TopButton& b = topButtons[i];
         auto& button = ui::MakeButton(stage, b.name, {1, 1}, b.landscape, topSize, b.key, b.colour,
                                       b.press, 26);
+        topSizes.AddButton(button);
         SceneObject& o = button.owner();
         topObjects[i] = &o;
         // Portrait: a 2 x 2 block under the logo, anchored at the top centre.
@@ -184,8 +187,6 @@ void BuildMenuScene(engine::Engine& e) {
     ui::MakeButton(levelCard, "BackButton", {1, 1}, {-14, -10}, {150, 50}, "menu.back", pal::kBlue,
                    bind(&MenuController::OnLevelBackButton), 24);
 
-    const Color colours[] = {Color::Hex(0x4aa3df), Color::Hex(0xf2b134), Color::Hex(0x8e9aa8),
-                             Color::Hex(0xc97b4a)};
     const int revival = prefs.GetInt(prefkeys::kRevival);
     const int revivalLevel = prefs.GetInt(prefkeys::kRevivalLevel);
     engine::Button* levelButtons[4] = {};
@@ -195,8 +196,8 @@ void BuildMenuScene(engine::Engine& e) {
         const std::string n = std::to_string(level);
         const Vec2 landscapePos{-408.0f + 272.0f * static_cast<float>(i), 18};
         const Vec2 portraitPos{i % 2 == 0 ? -152.0f : 152.0f, i < 2 ? 340.0f : 20.0f};
-        SceneObject& card =
-            ui::Panel(levelCard, "Level" + n, kBottom, landscapePos, {255, 336}, colours[i], 30);
+        SceneObject& card = ui::Panel(levelCard, "Level" + n, kBottom, landscapePos, {255, 336},
+                                      pal::kLevelColours[i], 30);
         fit.Place(card, landscapePos, {255, 336}, portraitPos, {290, 300});
         card.Get<engine::VectorImage>()->raycastTarget = false;
         ui::Text(ui::Box(card, "Name", kTop, {0, -14}, {230, 48}), "Text", "",
@@ -215,9 +216,14 @@ void BuildMenuScene(engine::Engine& e) {
         }
         // The lock label covers the card, so neither of its buttons can be pressed or focused while
         // it shows; it says what unlocks the level.
+        // It covers the card below the level's name, opaque, so the card's own subtitle
+        // never shows through the unlock text.
         SceneObject& lock = ui::Panel(card, "Lock", kCentre, {0, 0}, {255, 336},
-                                      Color{0.05f, 0.08f, 0.12f, 0.78f}, 30);
-        lock.Get<engine::RectTransform>()->Stretch();
+                                      Color{0.09f, 0.12f, 0.17f, 1.0f}, 30);
+        engine::RectTransform& lockRect = *lock.Get<engine::RectTransform>();
+        lockRect.Stretch();
+        lockRect.pivot = {0.5f, 0.0f};
+        lockRect.sizeDelta = {0.0f, -66.0f};
         const std::string lockKey =
             guest && level > 1 ? "menu.level" + n + ".locked" : std::string("menu.locked.teacher");
         auto& lockText = lock.Add<engine::Label>(LocalisedValue(e, lockKey), 24.0f);
@@ -254,9 +260,11 @@ void BuildMenuScene(engine::Engine& e) {
                    "menu.settings.clearsound", pal::kBlue,
                    bind(&MenuController::ClearSoundSettings), 24);
     // Labelled with the level in use (the controller sets it); each press moves to the next.
-    engine::Button& quality = ui::MakeButton(settings, "QualityButton", kTop, {0, -256}, {572, 64},
-                                             "menu.settings.quality.high", pal::kBlue,
-                                             bind(&MenuController::OnQualityButton), 26);
+    engine::Button& quality = ui::MakeButton(settings, "QualityButton", kTop, {-148, -256},
+                                             {276, 64}, "menu.settings.quality.high", pal::kBlue,
+                                             bind(&MenuController::OnQualityButton), 24);
+    ui::MakeButton(settings, "AccessButton", kTop, {148, -256}, {276, 64}, "menu.access",
+                   pal::kGreen, bind(&MenuController::OnAccessSelectButton), 24);
     auto& scratch = ui::MakeButton(settings, "ScratchButton", kTop, {0, -336}, {572, 64},
                                    "menu.settings.scratch", pal::kOrange, {}, 26);
     ui::Text(ui::Box(settings, "ScratchHint", kTop, {0, -406}, {572, 34}), "Text", "",
@@ -288,6 +296,74 @@ void BuildMenuScene(engine::Engine& e) {
         28);
     no.defaultFocus = true;
     confirm.SetActive(false);
+
+    // ---- access: speed, volumes, motion, read-aloud, the run's keys ----
+    SceneObject* accessLayer = nullptr;
+    engine::Animator& accessAnim = SlidingLayer(stage, "Access", false, accessLayer);
+    SceneObject& access = PanelCard(*accessLayer, "access.title", {620, 610},
+                                    bind(&MenuController::OnAccessBackButton));
+    auto& accessPanel = access.Add<AccessPanel>();
+    engine::Ref<AccessPanel> panelRef(&accessPanel);
+    auto withPanel = [panelRef](std::function<void(AccessPanel&)> f) {
+        return [panelRef, f] {
+            if (AccessPanel* p = panelRef.get()) f(*p);
+        };
+    };
+    const ui::TextStyle caption{26, pal::kInk, true, engine::Alignment::kLeft};
+    auto& captionSizes = access.Add<ui::SameTextSize>();
+    // A row: caption, "-" button, the value, "+" button.
+    auto stepper = [&](const std::string& name, float y, const std::string& key,
+                       void (AccessPanel::*step)(int)) -> engine::Label& {
+        SceneObject& row = ui::Box(access, name, kTop, {0, y}, {572, 52});
+        captionSizes.labels.emplace_back(&ui::Text(
+            ui::Box(row, "Caption", {0, 0.5f}, {0, 0}, {220, 50}), "Text", "", caption, key));
+        for (int by : {-1, 1}) {
+            engine::Button& b = ui::MakeButton(
+                row, by < 0 ? "Less" : "More", by < 0 ? Vec2{0, 0.5f} : Vec2{1, 0.5f},
+                by < 0 ? Vec2{228, 0} : Vec2{0, 0}, {64, 52}, "", pal::kBlue,
+                withPanel([step, by](AccessPanel& p) { (p.*step)(by); }), 30);
+            b.owner().FindChild("Label/Text")->Get<engine::Label>()->text = by < 0 ? "-" : "+";
+            if (by < 0 && name == "Speed") b.defaultFocus = true;
+        }
+        return ui::Text(ui::Box(row, "Value", {0, 0.5f}, {300, 0}, {200, 50}), "Text", "",
+                        {26, pal::kInk, true});
+    };
+    accessPanel.speedValue = &stepper("Speed", -78, "access.speed", &AccessPanel::StepSpeed);
+    accessPanel.musicValue = &stepper("Music", -132, "access.music", &AccessPanel::StepMusic);
+    accessPanel.effectsValue =
+        &stepper("Effects", -186, "access.effects", &AccessPanel::StepEffects);
+    accessPanel.textSizeValue =
+        &stepper("TextSize", -240, "access.textsize", &AccessPanel::StepTextSize);
+    engine::Toggle& motion =
+        MakeToggle(access, "MotionToggle", {-148, -298}, {276, 56}, "access.motion");
+    motion.AddChangeAction([panelRef](bool on) {
+        if (AccessPanel* p = panelRef.get()) p->SetReducedMotion(on);
+    });
+    accessPanel.motionToggle = &motion;
+    engine::Toggle& readAloud =
+        MakeToggle(access, "ReadAloudToggle", {148, -298}, {276, 56}, "access.readaloud");
+    readAloud.AddChangeAction([panelRef](bool on) {
+        if (AccessPanel* p = panelRef.get()) p->SetReadAloud(on);
+    });
+    accessPanel.readAloudToggle = &readAloud;
+    engine::Toggle& marks = MakeToggle(access, "MarksToggle", {0, -358}, {572, 52}, "access.marks");
+    marks.AddChangeAction([panelRef](bool on) {
+        if (AccessPanel* p = panelRef.get()) p->SetObstacleMarks(on);
+    });
+    accessPanel.marksToggle = &marks;
+    auto& keySizes = access.Add<ui::SameTextSize>();
+    for (int i = 0; i < kRunActionCount; ++i) {
+        const Vec2 at{i % 2 == 0 ? -148.0f : 148.0f, i < 2 ? -416.0f : -470.0f};
+        engine::Button& b = ui::MakeButton(
+            access, "Key" + std::to_string(i), kTop, at, {276, 50}, "", pal::kBlue,
+            withPanel([i](AccessPanel& p) { p.BeginKeyChoice(static_cast<RunAction>(i)); }), 20);
+        accessPanel.keyLabels[i] = b.owner().FindChild("Label/Text")->Get<engine::Label>();
+        keySizes.AddButton(b);
+    }
+    accessPanel.message = &ui::Text(ui::Box(access, "Message", kTop, {0, -522}, {572, 24}), "Text",
+                                    "", {22, pal::kRed, true});
+    ui::MakeButton(access, "ResetKeys", kBottom, {0, 12}, {300, 52}, "access.reset", pal::kOrange,
+                   withPanel([](AccessPanel& p) { p.ResetKeys(); }), 24);
 
     // ---- language ----
     SceneObject* languageLayer = nullptr;
@@ -347,6 +423,8 @@ void BuildMenuScene(engine::Engine& e) {
     controller.SoundToggle = &sound;
     controller.QualityButton = &quality;
     controller.scratchConfirm = &confirm;
+    controller.AccessAnim = &accessAnim;
+    controller.accessPanel = &accessPanel;
     NoWrapButtonLabels(canvas);
     fit.Apply();
 }

@@ -80,6 +80,14 @@ std::shared_ptr<engine::Picture> PlayIcon() {
                "stroke-width='16' stroke-linejoin='round'/>");
 }
 
+std::shared_ptr<engine::Picture> SpeakerIcon() {
+    return Svg("speaker",
+               "<path d='M40 96 H 88 L 148 44 V 212 L 88 160 H 40 Z' fill='#ffffff' "
+               "stroke='#ffffff' stroke-width='12' stroke-linejoin='round'/>"
+               "<path d='M176 92 Q 200 128 176 164 M 200 68 Q 240 128 200 188' fill='none' "
+               "stroke='#ffffff' stroke-width='16' stroke-linecap='round'/>");
+}
+
 std::shared_ptr<engine::Picture> Dot(Color fill, int size) {
     const std::string half = std::to_string(size / 2.0);
     return Svg("dot",
@@ -173,6 +181,38 @@ engine::Button& IconButton(SceneObject& parent, const std::string& name, Vec2 an
 }  // namespace game::ui
 
 namespace game::ui {
+
+void SameTextSize::AddButton(engine::Button& button) {
+    if (SceneObject* text = button.owner().FindChild("Label/Text"))
+        if (auto* label = text->Get<engine::Label>()) labels.emplace_back(label);
+}
+
+void SameTextSize::OnFrame() {
+    const Vec2 screen = engine().input().ScreenSize();
+    const engine::Interface* ui = engine().module<engine::Interface>();
+    // Sizes are compared as the labels' own, before the player's text size scales them.
+    const float scale = ui ? std::max(ui->textScale, 1.0f) : 1.0f;
+    std::string shown =
+        std::to_string(screen.x) + "x" + std::to_string(screen.y) + "@" + std::to_string(scale);
+    for (const auto& l : labels)
+        if (l && l->owner().ActiveInHierarchy()) shown += "\n" + l->text;
+    if (shown == shown_) return;
+    shown_ = shown;
+    if (base_.size() != labels.size()) {
+        base_.clear();
+        for (const auto& l : labels) base_.push_back(l ? l->fontSize : 0.0f);
+    }
+    float smallest = 1e9f;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        engine::Label* l = labels[i].get();
+        if (!l || !l->owner().ActiveInHierarchy() || l->text.empty()) continue;
+        l->fontSize = base_[i];
+        smallest = std::min(smallest, l->UsedFontSize() / scale);
+    }
+    if (smallest >= 1e9f) return;
+    for (size_t i = 0; i < labels.size(); ++i)
+        if (engine::Label* l = labels[i].get()) l->fontSize = std::min(base_[i], smallest);
+}
 
 void FitStage::Place(SceneObject& o, Vec2 landscapePosition, Vec2 landscapeSize,
                      Vec2 portraitPosition, Vec2 portraitSize) {

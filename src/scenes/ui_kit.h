@@ -28,6 +28,13 @@ inline constexpr engine::Color kOrange = engine::Color::Hex(0xf39b2b);
 inline constexpr engine::Color kRed = engine::Color::Hex(0xe0523f);
 inline constexpr engine::Color kGold = engine::Color::Hex(0xffc93c);
 inline constexpr engine::Color kShade = engine::Color{0.06f, 0.1f, 0.16f, 0.55f};
+// Each level's own colour, the same on its menu card and its leaderboard tab (1 arctic .. 4 home).
+inline constexpr engine::Color kLevelColours[4] = {
+    engine::Color::Hex(0x4aa3df), engine::Color::Hex(0xf2b134), engine::Color::Hex(0x8e9aa8),
+    engine::Color::Hex(0xc97b4a)};
+// Rank badges of the first three places: gold, silver, bronze.
+inline constexpr engine::Color kRankColours[3] = {
+    engine::Color::Hex(0xffc93c), engine::Color::Hex(0xc3ccd6), engine::Color::Hex(0xc27a40)};
 }  // namespace palette
 
 // A picture of a rounded rectangle of `size` layout units (drawn crisp at any scale) in `fill`,
@@ -40,6 +47,7 @@ std::shared_ptr<engine::Picture> HeartIcon();
 std::shared_ptr<engine::Picture> CoinIcon();
 std::shared_ptr<engine::Picture> PauseIcon();
 std::shared_ptr<engine::Picture> PlayIcon();
+std::shared_ptr<engine::Picture> SpeakerIcon();
 // A round dot whose own size is `size` layout units (markers take their picture's size).
 std::shared_ptr<engine::Picture> Dot(engine::Color fill, int size = 22);
 
@@ -114,6 +122,23 @@ private:
 // as far as the canvas's width (and height) leaves room, up to `maxZoom`; at its own size on a
 // landscape screen. The card grows about its pivot. A card with a portrait arrangement takes its
 // portrait size and moves its placed objects (as a FitStage does) before it is zoomed.
+// Labels of one row or group drawn at one size: each shrinks to fit its box as before, and all
+// then take the smallest of those sizes ("Einstellungen" no smaller than "Sprache" beside it).
+// Worked out again when a text or the screen changes.
+class SameTextSize final : public engine::BehaviourOf<SameTextSize> {
+public:
+    std::vector<engine::Ref<engine::Label>> labels;
+
+    // Adds the label of a button made by MakeButton.
+    void AddButton(engine::Button& button);
+    void OnFrame() override;
+    void VisitRefs(engine::RefVisitor& visit) override { visit(labels); }
+
+private:
+    std::vector<float> base_;
+    std::string shown_;
+};
+
 class PortraitZoom final : public engine::BehaviourOf<PortraitZoom> {
 public:
     float maxZoom = 1280.0f / 720.0f;

@@ -21,6 +21,9 @@ std::vector<std::string> LogoutKeys() {
     keys.emplace_back(kSettings);
     for (int i = 1; i <= kLevelCount; ++i) keys.push_back(HighScore(i));
     for (int i = 1; i <= kLevelCount; ++i) keys.push_back(Tutorial(i));
+    // The teacher's accommodations belong to the pupil, not to the device.
+    for (std::string_view k : {kTeacherSpeed, kTeacherExtraHeart, kTeacherReadAloud})
+        keys.emplace_back(k);
     return keys;
 }
 

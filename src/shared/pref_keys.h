@@ -51,6 +51,40 @@ inline constexpr int kSwitchOn = 2;
 // chosen from the renderer at every start (see shared/graphics_quality.h).
 inline constexpr std::string_view kGraphicsQuality = "graphicsQuality";
 
+// ---- access settings, chosen on this device (the menu's access page; see shared/access.h) ----
+// I: game speed step, 0 = standard, 1 calm, 2 slow, 3 slowest (a slower start and a gentler
+// speed-up); missing = standard.
+inline constexpr std::string_view kAccessSpeed = "accessSpeed";
+// I: music and sound-effect volume in percent, 0..100; missing = 100. The "music" and "sound"
+// switches still silence them.
+inline constexpr std::string_view kAccessMusicVolume = "accessMusicVolume";
+inline constexpr std::string_view kAccessEffectsVolume = "accessEffectsVolume";
+// I: text size in percent, 100, 125 or 150; missing = 100. Labels grow where their boxes have
+// room, never below their own size.
+inline constexpr std::string_view kAccessTextSize = "accessTextSize";
+// I: 1 = reduced motion (panels fade instead of sliding, nothing pulses or pops); missing = 0.
+inline constexpr std::string_view kAccessReducedMotion = "accessReducedMotion";
+// I: 1 = every obstacle outlined in near-black with a white symbol on its front ("^" jump over,
+// "v" slide under, "X" go round), so none is told apart by colour alone.
+inline constexpr std::string_view kAccessObstacleMarks = "accessObstacleMarks";
+// I: 1 = lesson captions, the question, its answers and the feedback are read aloud as they come.
+inline constexpr std::string_view kAccessReadAloud = "accessReadAloud";
+// S: the run's four actions' keys, "left,right,jump,slide" as key names ("Left,Right,Up,Down");
+// missing = the arrows (with W A S D beside them).
+inline constexpr std::string_view kAccessKeys = "accessKeys";
+// S: the same for a game controller's buttons ("DpadLeft,DpadRight,DpadUp,DpadDown").
+inline constexpr std::string_view kAccessPadButtons = "accessPadButtons";
+
+// ---- accommodations the teacher set for the pupil, from the settings download ----
+// Stored only when the download carries them; a download without them deletes them. They apply
+// over the device's own choices and go at logout.
+// I: game speed step as kAccessSpeed.
+inline constexpr std::string_view kTeacherSpeed = "accGameSpeed";
+// I: 1 = one heart more (four crashes survived).
+inline constexpr std::string_view kTeacherExtraHeart = "accExtraHeart";
+// I: 1 = read aloud on.
+inline constexpr std::string_view kTeacherReadAloud = "accReadAloud";
+
 // S: the teachers' portal's base address and the file of the school's own certificate authority,
 // kept once a classroom has given them with --portal / --portal-ca (never deleted by the game).
 inline constexpr std::string_view kPortal = "portal";

@@ -28,6 +28,7 @@ struct LeaderboardScreen {
 
     explicit LeaderboardScreen(const std::string& url) : t(portal_testing::PortalOptions(url)) {
         client = &engine::HttpClient::Of(t.engine());
+        t.prefs().SetString("language", "gc_EN");
         t.engine().credentials().Set("sessioncookie", "sid=pupil42");
         game::RegisterScenes(t.engine().scenes());
         t.engine().Start("leaderboard");
@@ -269,6 +270,45 @@ TEST(LeaderboardTest, TheBackButtonEscapeAndAControllersBackButtonsLeadToTheMenu
         screen.t.Step();
         EXPECT_EQ(screen.t.engine().scenes().Current(), "menu") << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LeaderboardTest, TheListedLevelsTabIsMarkedItsEmptyTextNamesItAndThePodiumStandsOut) {
+    TestPortal portal;
+    portal.Json(
+        "/api/users/leaderboards/levels/1",
+        R"({"result":[{"rank":1,"username":"a","total_score":9},{"rank":2,"username":"b","total_score":8},{"rank":3,"username":"c","total_score":7},{"rank":4,"username":"d","total_score":6}]})");
+    portal.Json("/api/users/leaderboards/levels/2", R"({"result":[]})");
+    LeaderboardScreen screen(portal.Url());
+    auto marked = [&] {
+        std::vector<int> on;
+        for (int level = 1; level <= 4; ++level)
+            if (screen.board().levelMarks[level - 1]->ActiveSelf()) on.push_back(level);
+        return on;
+    };
+    EXPECT_EQ(marked(), std::vector<int>{1});
+    // Gold, silver and bronze for the first three, each different; no badge further down.
+    std::vector<std::shared_ptr<engine::Picture>> badges;
+    for (engine::SceneObject* row : screen.board().contentPanel->Children()) {
+        auto* b = row->Get<game::leaderBoardBuilder>();
+        badges.push_back(b->leaderboardBadge->owner().ActiveSelf() ? b->leaderboardBadge->picture
+                                                                   : nullptr);
+    }
+    ASSERT_EQ(badges.size(), 4u);
+    EXPECT_NE(badges[0], nullptr);
+    EXPECT_NE(badges[0], badges[1]);
+    EXPECT_NE(badges[1], badges[2]);
+    EXPECT_NE(badges[0], badges[2]);
+    EXPECT_EQ(badges[3], nullptr);
+
+    screen.PressLevel(2);
+    EXPECT_EQ(marked(), std::vector<int>{2});
+    EXPECT_TRUE(screen.noScoresShown());
+    EXPECT_NE(screen.board().noScoreText->text.find("Beach"), std::string::npos)
+        << screen.board().noScoreText->text;
 }
 
 }  // namespace

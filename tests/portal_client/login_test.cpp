@@ -215,13 +215,9 @@ TEST(LoginTest, TabMovesThroughTheFormAndEnterSubmits) {
         input.InjectKeyUp(k);
         if (shift) input.InjectKeyUp(engine::Key::kShift);
     };
-    // The first key shows the focus on the guest button; the next Tab reaches the user name, which
-    // takes the typing.
-    key(engine::Key::kTab);
-    ASSERT_NE(ui->NavigationFocus(), nullptr);
-    EXPECT_EQ(&ui->NavigationFocus()->owner(), screen.t.world().FindByName("GuestButton"));
-    EXPECT_EQ(ui->FocusedField(), nullptr);
-    key(engine::Key::kTab);
+    // With a portal the user name takes the typing from the start: Enter there logs in, never
+    // plays as a guest.
+    screen.t.Step();
     EXPECT_EQ(ui->FocusedField(), login->username.get());
     input.InjectText("ana");
     screen.t.Step();
@@ -249,6 +245,10 @@ TEST(LoginTest, TabMovesThroughTheFormAndEnterSubmits) {
     EXPECT_EQ(seen.form.find("username")->second, "ana");
     EXPECT_EQ(seen.form.find("password")->second, "hunter2");
     EXPECT_EQ(screen.message(), "Wrong Username / Password");
+    // The refused password is gone and the next try starts in its empty field.
+    EXPECT_EQ(login->password->text, "");
+    EXPECT_EQ(ui->FocusedField(), login->password.get());
+    EXPECT_EQ(login->username->text, "ana");
 }
 
 TEST(LoginTest, WithNoPortalSetTheFormSaysSoAndTheGuestButtonStillWorks) {

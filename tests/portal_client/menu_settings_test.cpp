@@ -181,3 +181,45 @@ TEST(MenuSettingsDownloadTest, RefreshDownloadsAgainAndALeftMenuStoresNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MenuSettingsDownloadTest, TheTeachersAccommodationsArriveAsExtraFieldsAndGoWhenNotSent) {
+    const std::string base =
+        R"({"status":200,"id":4,"username":"ana","name":"Ana","avatar":"fox","level1":true)";
+    struct Case {
+        const char* name;
+        std::string extra;
+        int speed, heart, read;  // stored values; -1: no key
+    };
+    const Case cases[] = {
+        {"all three", R"(,"game_speed":2,"extra_heart":true,"read_aloud":true)", 2, 1, 1},
+        {"speed alone", R"(,"game_speed":1)", 1, -1, -1},
+        {"speed out of range", R"(,"game_speed":9,"extra_heart":false)", 3, 0, -1},
+        {"speed not a number", R"(,"game_speed":"fast")", -1, -1, -1},
+        // A portal that sends none of them: nothing the teacher set stays on the device.
+        {"none sent", "", -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPortal portal;
+        portal.Json(kPath, base + c.extra + "}");
+        testing_support::TestEngine t(portal_testing::PortalOptions(portal.Url()));
+        EarlierDownload(t);
+        // An earlier download had set all three.
+        t.prefs().SetInt("accGameSpeed", 3);
+        t.prefs().SetInt("accExtraHeart", 1);
+        t.prefs().SetInt("accReadAloud", 1);
+        ASSERT_NE(Answered(t), nullptr);
+        auto stored = [&](const char* key) {
+            return t.prefs().HasKey(key) ? t.prefs().GetInt(key) : -1;
+        };
+        EXPECT_EQ(stored("accGameSpeed"), c.speed);
+        EXPECT_EQ(stored("accExtraHeart"), c.heart);
+        EXPECT_EQ(stored("accReadAloud"), c.read);
+        // The device's own access choices are never touched by a download.
+        EXPECT_FALSE(t.prefs().HasKey("accessSpeed"));
+    }
+}
+
+}  // namespace

@@ -27,6 +27,7 @@ using engine::SceneObject;
 
 struct Size {
     int width, height;
+    int textSize = 100;  // the access page's text size, percent
 };
 
 class MenuScreens : public ::testing::TestWithParam<Size> {
@@ -36,9 +37,11 @@ protected:
         renderer = t.engine().module<engine::Renderer>();
         ASSERT_NE(renderer, nullptr);
         game::RegisterScenes(t.engine().scenes());
+        if (GetParam().textSize != 100) t.prefs().SetInt("accessTextSize", GetParam().textSize);
     }
     std::string Tag() const {
-        return std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+        return std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) +
+               (GetParam().textSize != 100 ? "_text" + std::to_string(GetParam().textSize) : "");
     }
     void Step(int frames = 1) { t.Step(frames, 1.0f / 60.0f); }
 
@@ -101,6 +104,8 @@ TEST_P(MenuScreens, EveryPanelIsWholeAndDrawn) {
          &game::MenuController::OnLanguageBackButton, 0.08},
         {"Credits", &game::MenuController::OnCreditsSelectButton,
          &game::MenuController::OnCreditsBackButton, 0.1},
+        {"Access", &game::MenuController::OnAccessSelectButton,
+         &game::MenuController::OnAccessBackButton, 0.1},
     };
     for (const Panel& p : panels) {
         (menu->*p.open)();
@@ -151,10 +156,12 @@ TEST_P(MenuScreens, APupilsMenuWithARecordedRunIsWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuScreens,
                          ::testing::Values(Size{800, 600}, Size{1280, 720}, Size{2560, 1080},
-                                           Size{720, 1280}, Size{720, 1680}),
+                                           Size{720, 1280}, Size{720, 1680}, Size{800, 600, 150},
+                                           Size{720, 1280, 150}, Size{2560, 1080, 150}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
+                                    std::to_string(info.param.height) + "_text" +
+                                    std::to_string(info.param.textSize);
                          });
 
 }  // namespace

@@ -30,10 +30,12 @@ using game::GameManager;
 struct Shape {
     int width, height;
     const char* language;
+    int textSize = 100;  // the access page's text size, percent
 };
 
 std::string Name(const Shape& s) {
-    return std::to_string(s.width) + "x" + std::to_string(s.height) + "_" + s.language;
+    return std::to_string(s.width) + "x" + std::to_string(s.height) + "_" + s.language +
+           (s.textSize != 100 ? "_text" + std::to_string(s.textSize) : "");
 }
 
 class ScreenShapes : public ::testing::TestWithParam<Shape> {
@@ -42,6 +44,7 @@ protected:
         ASSERT_TRUE(t.error().empty()) << t.error();
         renderer = t.engine().module<engine::Renderer>();
         game::RegisterScenes(t.engine().scenes());
+        if (GetParam().textSize != 100) t.prefs().SetInt("accessTextSize", GetParam().textSize);
     }
     void Step(int frames = 1) { t.Step(frames, 1.0f / 60.0f); }
     SceneObject* Find(const std::string& name) { return t.world().FindByName(name); }
@@ -142,15 +145,18 @@ TEST_P(ScreenShapes, TheLanguageChoiceIsWholeAndClear) {
     Check("StartupCanvas", "languages");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenShapes,
-                         ::testing::Values(Shape{800, 600, "gc_EN"}, Shape{1280, 720, "gc_EN"},
-                                           Shape{2560, 1080, "gc_EN"}, Shape{720, 1280, "gc_EN"},
-                                           Shape{720, 1280, "gc_BAQ"}, Shape{1280, 720, "gc_DE"},
-                                           Shape{1280, 720, "gc_HR"}, Shape{1280, 720, "gc_BAQ"},
-                                           Shape{1280, 720, "gc_ES"}),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             return Name(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenShapes,
+    ::testing::Values(Shape{800, 600, "gc_EN"}, Shape{1280, 720, "gc_EN"},
+                      Shape{2560, 1080, "gc_EN"}, Shape{720, 1280, "gc_EN"},
+                      Shape{720, 1280, "gc_BAQ"}, Shape{1280, 720, "gc_DE"},
+                      Shape{1280, 720, "gc_HR"}, Shape{1280, 720, "gc_BAQ"},
+                      Shape{1280, 720, "gc_ES"},
+                      // The largest text size, every language, every shape.
+                      Shape{800, 600, "gc_BAQ", 150}, Shape{800, 600, "gc_DE", 150},
+                      Shape{1280, 720, "gc_HR", 150}, Shape{2560, 1080, "gc_ES", 150},
+                      Shape{720, 1280, "gc_EN", 150}, Shape{720, 1280, "gc_BAQ", 150}),
+    [](const ::testing::TestParamInfo<Shape>& info) { return Name(info.param); });
 
 }  // namespace
 }  // namespace render_test

@@ -119,6 +119,31 @@ TEST(FirstLaunchTest, ANewPlayerReachesARunningLevelInFourPresses) {
                 Settle(t);
             };
             pressOn("languageSelect", t.world().FindByName("Language_gc_EN"));
+            // With a portal the keys start in the user name (Enter there logs in, never plays
+            // as a guest): a guest moves to the guest button first.
+            if (*portal && std::string(c.device) != "mouse") {
+                auto* ui = t.engine().module<engine::Interface>();
+                SceneObject* guest = t.world().FindByName("GuestButton");
+                ASSERT_NE(ui->FocusedField(), nullptr) << c.device;
+                for (int i = 0;
+                     i < 6 && !(ui->NavigationFocus() && &ui->NavigationFocus()->owner() == guest);
+                     ++i) {
+                    const bool onLogin = ui->NavigationFocus() &&
+                                         ui->NavigationFocus()->owner().name == "LoginButton";
+                    if (c.controller) {
+                        const auto b =
+                            onLogin ? engine::PadButton::kDpadRight : engine::PadButton::kDpadDown;
+                        t.engine().input().InjectPadButtonDown(b);
+                        Settle(t, 1);
+                        t.engine().input().InjectPadButtonUp(b);
+                    } else {
+                        t.engine().input().InjectKeyDown(engine::Key::kTab);
+                        Settle(t, 1);
+                        t.engine().input().InjectKeyUp(engine::Key::kTab);
+                    }
+                    Settle(t, 1);
+                }
+            }
             pressOn("login", t.world().FindByName("GuestButton"));
             SceneObject* arctic = t.world().FindByName("Level1");
             pressOn("menu", arctic ? arctic->FindChild("NewRun") : nullptr);

@@ -19,10 +19,11 @@ TEST(PrefKeysTest, RunTimeKeyFamiliesAppendThePlainLevelNumber) {
 
 TEST(PrefKeysTest, LogoutDeletesTheAccountKeysInOrderAndKeepsTheRest) {
     const std::vector<std::string> expected = {
-        "logintype", "sessioncookie", "ppusername", "ppavatar",   "pplevel1",   "pplevel2",
-        "pplevel3",  "pplevel4",      "pplevel5",   "pplevel6",   "pplevel7",   "pplevel8",
-        "settings",  "HighScore1",    "HighScore2", "HighScore3", "HighScore4", "tutorial1",
-        "tutorial2", "tutorial3",     "tutorial4"};
+        "logintype",  "sessioncookie", "ppusername",    "ppavatar",    "pplevel1",
+        "pplevel2",   "pplevel3",      "pplevel4",      "pplevel5",    "pplevel6",
+        "pplevel7",   "pplevel8",      "settings",      "HighScore1",  "HighScore2",
+        "HighScore3", "HighScore4",    "tutorial1",     "tutorial2",   "tutorial3",
+        "tutorial4",  "accGameSpeed",  "accExtraHeart", "accReadAloud"};
     EXPECT_EQ(LogoutKeys(), expected);
     EXPECT_EQ(StartFromScratchKeys(),
               (std::vector<std::string>{"tutorial1", "tutorial2", "tutorial3", "tutorial4"}));

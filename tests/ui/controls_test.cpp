@@ -280,6 +280,74 @@ TEST_F(ControlsTest, AnInputFieldTakesTypedTextWhileFocused) {
     EXPECT_FALSE(user->IsFocused());
 }
 
+TEST_F(ControlsTest, AnInputFieldEditsAtAMovableCaretSelectsAllAndDeletesWords) {
+    InputField* field = nullptr;
+    Build([&](Engine&) {
+        SceneObject& canvas = MakeCanvas();
+        SceneObject& o = MakeBox(canvas, "Field", {0, 0}, {400, 60});
+        field = &o.Add<InputField>();
+        SceneObject& text = CreateUiObject(world(), "Text", o);
+        text.Get<RectTransform>()->Stretch();
+        field->textLabel = &text.Add<Label>("", 24);
+    });
+    Click(kCentre);
+    ASSERT_TRUE(field->IsFocused());
+    auto press = [&](const std::vector<Key>& held, Key k) {
+        for (Key h : held) input().InjectKeyDown(h);
+        input().InjectKeyDown(k);
+        Step();
+        input().InjectKeyUp(k);
+        for (Key h : held) input().InjectKeyUp(h);
+        Step();
+    };
+    auto type = [&](const char* t) {
+        input().InjectText(t);
+        Step();
+    };
+    struct Case {
+        const char* start;
+        std::vector<std::pair<std::vector<Key>, Key>> keys;
+        const char* typed;
+        const char* expected;
+        int caret;
+    };
+    const Case cases[] = {
+        // The caret moves, and typing goes in where it stands.
+        {"anaž", {{{}, Key::kLeft}, {{}, Key::kLeft}}, "X", "anXaž", 3},
+        {"ana", {{{}, Key::kHome}}, "M", "Mana", 1},
+        {"ana", {{{}, Key::kHome}, {{}, Key::kDelete}}, "", "na", 0},
+        {"ana", {{{}, Key::kHome}, {{}, Key::kRight}, {{}, Key::kEnd}}, "!", "ana!", 4},
+        // Ctrl+Backspace takes the word before the caret, Ctrl+Delete the one after it.
+        {"my secret word", {{{Key::kCtrl}, Key::kBackspace}}, "", "my secret ", 10},
+        {"my secret word",
+         {{{Key::kCtrl}, Key::kLeft}, {{Key::kCtrl}, Key::kBackspace}},
+         "",
+         "my word",
+         3},
+        {"my secret", {{{}, Key::kHome}, {{Key::kCtrl}, Key::kDelete}}, "", " secret", 0},
+        // Ctrl+A selects everything: typing or Backspace replaces it, an arrow lets it go.
+        {"wrongpassword", {{{Key::kCtrl}, Key::kA}}, "x", "x", 1},
+        {"wrongpassword", {{{Key::kCtrl}, Key::kA}, {{}, Key::kBackspace}}, "", "", 0},
+        {"keep", {{{Key::kCtrl}, Key::kA}, {{}, Key::kLeft}}, "_", "_keep", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        field->Clear();
+        type(c.start);
+        for (const auto& [held, k] : c.keys) press(held, k);
+        if (*c.typed) type(c.typed);
+        EXPECT_EQ(field->text, c.expected);
+        EXPECT_EQ(field->Caret(), c.caret);
+        EXPECT_TRUE(field->IsFocused()) << "arrows edit the field, they do not leave it";
+    }
+    field->Clear();
+    type("abc");
+    press({Key::kCtrl}, Key::kA);
+    EXPECT_TRUE(field->AllSelected());
+    EXPECT_EQ(field->textLabel->text, "[abc]") << "a selection shows";
+    EXPECT_EQ(field->text, "abc") << "Ctrl+A types no letter";
+}
+
 TEST_F(ControlsTest, TheMouseIsIgnoredWhileAFingerIsDown) {
     Build([&](Engine&) { MakeButton(MakeCanvas()); });
     // The window may report the same touch as a mouse click: it counts once.

@@ -118,6 +118,47 @@ TEST_F(TextTest, ABitmapIsRasterisedOnlyWhenWhatShowsChanges) {
     }
 }
 
+TEST_F(TextTest, TheTextSizeGrowsEveryLabelAsFarAsItsBoxHasRoomAndNeverBelowItsOwnSize) {
+    struct Case {
+        const char* name;
+        Vec2 box;
+        bool wrap, shrink;
+        float expected;  // the size used at 150 %
+    };
+    const Case cases[] = {
+        {"room to spare", {600, 200}, true, false, 36.0f},
+        {"room for a little more", {128, 40}, false, false, -1.0f},  // between 24 and 36
+        {"no room at all", {40, 20}, false, false, 24.0f},
+        {"a shrinking label in a tight box", {40, 20}, false, true, -2.0f},  // below 24
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Label& label = MakeLabel("Musik", c.box, 24);
+        label.wrap = c.wrap;
+        label.autoShrink = c.shrink;
+        label.minFontSize = 6;
+        ui().textScale = 1.0f;
+        const float standard = label.UsedFontSize();
+        ui().textScale = 1.5f;
+        const float grown = label.UsedFontSize();
+        if (c.expected > 0) {
+            EXPECT_FLOAT_EQ(grown, c.expected);
+        } else if (c.expected == -1.0f) {
+            EXPECT_GT(grown, 24.0f);
+            EXPECT_LT(grown, 36.0f);
+        } else {
+            EXPECT_LT(grown, 24.0f);
+            EXPECT_GE(grown, standard) << "never smaller than at the standard size";
+        }
+        ui().textScale = 1.0f;
+    }
+    // A label that shrinks to fit shrinks rather than break a word between letters.
+    Label& lock = MakeLabel("Freischalten", {120, 200}, 40);
+    lock.autoShrink = true;
+    lock.minFontSize = 6;
+    EXPECT_LE(lock.RenderedSize().y, 60.0f) << "one line, not the word in pieces";
+}
+
 TEST_F(TextTest, TheBitmapFollowsTheScreenScaleForCrispText) {
     Label& label = MakeLabel("Planet", {400, 100}, 40);
     const auto small = label.Rendered();

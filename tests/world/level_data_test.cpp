@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -671,6 +673,64 @@ TEST_F(HeroOnGroundTest, JumpAndSlideObstaclesAreClearedOnlyByJumpingAndSliding)
 }  // namespace
 
 namespace {
+
+// The access page's obstacle marks: with them on, every template that holds an obstacle draws
+// near-black outline corners and white symbol corners besides its own colours; with them off,
+// neither colour appears that was not there before.
+TEST_F(LevelWorldTest, ObstacleMarksAddOutlinesAndSymbolsToEveryObstacleAndOnlyWhenAsked) {
+    const engine::Color darkColour = engine::Color::Hex(0x111418);
+    const engine::Color light = engine::Color::Hex(0xffffff);
+    std::vector<std::string> names;
+    auto near = [](engine::Color a, engine::Color b) {
+        return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.01f;
+    };
+    // Per template with an obstacle: how many of its drawn corners are in the dark and the light.
+    auto count = [&](bool marks) {
+        t.prefs().SetInt("accessObstacleMarks", marks ? 1 : 0);
+        std::vector<std::pair<int, int>> found;
+        names.clear();
+        for (const char* name : kLevels) {
+            Load(name);
+            for (engine::SceneObject* tmpl : world.templates->Children()) {
+                int d = 0, l = 0;
+                bool obstacle = false;
+                std::function<void(engine::SceneObject&)> visit = [&](engine::SceneObject& o) {
+                    obstacle = obstacle || o.tag == "Obstacle";
+                    if (const auto* r = o.Get<engine::MeshRenderer>(); r && r->mesh)
+                        for (const engine::Color& c : r->mesh->colors) {
+                            d += near(c, darkColour);
+                            l += near(c, light);
+                        }
+                    for (engine::SceneObject* child : o.Children()) visit(*child);
+                };
+                visit(*tmpl);
+                if (obstacle) {
+                    found.emplace_back(d, l);
+                    names.push_back(std::string(name) + "/" + tmpl->name);
+                }
+            }
+        }
+        return found;
+    };
+    const auto plain = count(false);
+    // The level built last is built again as a revival would: its kept meshes were made
+    // without the marks, so they are made anew with them.
+    t.prefs().SetInt("accessObstacleMarks", 1);
+    Load(kLevels[std::size(kLevels) - 1]);
+    int dark = 0;
+    for (const engine::MeshRenderer* r :
+         world.templates->GetAllInChildren<engine::MeshRenderer>(true))
+        for (const engine::Color& c : r->mesh->colors) dark += near(c, darkColour);
+    EXPECT_GT(dark, 0) << "the marks switched on between two loads of one level show";
+    const auto marked = count(true);
+    ASSERT_EQ(plain.size(), marked.size());
+    ASSERT_FALSE(plain.empty());
+    for (size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(plain[i].first, 0) << i;
+        EXPECT_GT(marked[i].first, 0) << names[i] << " has its outlines";
+        EXPECT_GT(marked[i].second, plain[i].second) << names[i] << " has its symbol";
+    }
+}
 
 // Every mesh the level's objects draw, in the order of the object tree.
 std::vector<const engine::Mesh*> MeshesOf(const game::LevelWorld& world) {

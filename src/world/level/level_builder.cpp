@@ -8,6 +8,7 @@
 // copies the generator makes share those meshes.
 #include "world/level/level_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -18,7 +19,9 @@
 #include "platform/mesh.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "run/hero_figures.h"
 #include "run/player_motor.h"
+#include "shared/access.h"
 #include "world/coins.h"
 #include "world/level/level_check.h"
 #include "world/level/level_library.h"
@@ -214,7 +217,10 @@ class Builder {
 public:
     // `memo` holds the meshes of an earlier build of the same data, or records this one's.
     Builder(engine::Engine& engine, const level::LevelData& d, level::MeshMemo& memo)
-        : world_(engine.world()), d_(d), memo_(memo) {}
+        : world_(engine.world()),
+          d_(d),
+          memo_(memo),
+          markObstacles_(AccessSettings::Load(engine.prefs()).obstacleMarks) {}
 
     LevelWorld Build(engine::Ref<PlayerMotor> motor) {
         LevelWorld out;
@@ -264,6 +270,56 @@ private:
 
     static void AddPart(MeshBuilder& b, const Part& p) {
         b.Add(level::PartMesh(p), {.position = p.position, .rotation = Quat::Euler(p.rotation)});
+    }
+
+    // High-contrast marks on an obstacle (the access settings), so no obstacle is told from another
+    // by its colour alone: a near-black outline along its edges and, on the face the hero runs at,
+    // a white symbol on a dark plate: "^" over what is jumped, "v" under what is slid below,
+    // "X" on what must be gone round.
+    static void AddMarks(MeshBuilder& b, const Part& p) {
+        static constexpr engine::Color kDark = engine::Color::Hex(0x111418);
+        static constexpr engine::Color kLight = engine::Color::Hex(0xffffff);
+        const Quat turn = Quat::Euler(p.rotation);
+        auto box = [&](Vec3 centre, Vec3 size, float degrees, engine::Color colour) {
+            Part mark;
+            mark.shape = level::Shape::kBox;
+            mark.size = size;
+            mark.color = colour;
+            const Quat local = Quat::Euler(Vec3{0.0f, 0.0f, degrees});
+            b.Add(level::PartMesh(mark),
+                  {.position = p.position + turn.Rotate(centre), .rotation = turn * local});
+        };
+        const Vec3 h = p.size * 0.5f;
+        const float t = std::clamp(std::min({p.size.x, p.size.y, p.size.z}) * 0.08f, 0.03f, 0.08f);
+        // The twelve edges.
+        for (float a : {-1.0f, 1.0f})
+            for (float c : {-1.0f, 1.0f}) {
+                box({0.0f, a * h.y, c * h.z}, {p.size.x + t, t, t}, 0.0f, kDark);
+                box({a * h.x, 0.0f, c * h.z}, {t, p.size.y + t, t}, 0.0f, kDark);
+                box({a * h.x, c * h.y, 0.0f}, {t, t, p.size.z + t}, 0.0f, kDark);
+            }
+        // The symbol, just in front of the face the hero meets (it runs towards +z).
+        const float bottom = p.position.y - h.y;
+        const float top = p.position.y + h.y;
+        const float slideClear = kHero.height / kHero.slideDivisor + 0.05f;
+        const float jumpClear = kHero.jumpForce * kHero.jumpForce / (2.0f * kHero.gravity);
+        // A low obstacle's sign stands up from its foot, taller than the obstacle itself.
+        const float side = std::max(std::min(p.size.x, p.size.y) * 0.7f, 0.35f);
+        const float up = std::max(0.0f, side * 0.5f - h.y);
+        const float front = -h.z - 0.02f;
+        box({0.0f, up, front}, {side, side, 0.01f}, 0.0f, kDark);
+        const float bar = side * 0.5f, thick = side * 0.14f, z = front - 0.01f;
+        const float dx = bar * 0.32f, dy = bar * 0.18f;
+        if (bottom >= slideClear) {  // slide under: "v"
+            box({-dx, up + dy, z}, {bar, thick, 0.01f}, -40.0f, kLight);
+            box({dx, up + dy, z}, {bar, thick, 0.01f}, 40.0f, kLight);
+        } else if (top <= jumpClear + 0.05f) {  // jump over: "^"
+            box({-dx, up - dy, z}, {bar, thick, 0.01f}, 40.0f, kLight);
+            box({dx, up - dy, z}, {bar, thick, 0.01f}, -40.0f, kLight);
+        } else {  // go round: "X"
+            box({0.0f, up, z}, {bar * 1.3f, thick, 0.01f}, 45.0f, kLight);
+            box({0.0f, up, z}, {bar * 1.3f, thick, 0.01f}, -45.0f, kLight);
+        }
     }
 
     void AddProp(MeshBuilder& b, const level::PropUse& u) {
@@ -321,12 +377,20 @@ private:
             MeshBuilder b;
             for (const Part& p : parts)
                 if (p.role != Role::kTrigger && p.castsShade) AddPart(b, p);
+            // A round or pointed obstacle is marked around the box it stands in.
+            if (markObstacles_)
+                for (const Part& p : parts)
+                    if (p.role == Role::kObstacle) AddMarks(b, p);
             for (const level::PropUse& u : props)
                 if (u.mover.kind == level::Mover::Kind::kNone) AddProp(b, u);
             return SharedOrNone(b);
         });
         SharedMesh flat = memo_.Next([&] {
             MeshBuilder b = ground ? GroundLook(*ground) : MeshBuilder();
+            // The front of raised ground is an obstacle as well: marked like the others.
+            if (markObstacles_ && ground)
+                for (const Part& g : level::GroundColliders(*ground, d_.ground))
+                    if (g.role == Role::kObstacle) AddMarks(b, g);
             for (const Part& p : parts)
                 if (p.role != Role::kTrigger && !p.castsShade) AddPart(b, p);
             return SharedOrNone(b);
@@ -462,6 +526,13 @@ private:
         model.Add<engine::MeshRenderer>(memo_.Next([&] {
             MeshBuilder look;
             for (const Part& p : c.body) AddPart(look, p);
+            if (markObstacles_) {
+                // Marked around the box that stops the hero.
+                Part solid;
+                solid.position = c.collider.centre;
+                solid.size = c.collider.size;
+                AddMarks(look, solid);
+            }
             return look.Share();
         }));
         engine::BoxCollider& solid = body.Add<engine::BoxCollider>();
@@ -638,6 +709,7 @@ private:
     engine::World& world_;
     const level::LevelData& d_;
     level::MeshMemo& memo_;
+    const bool markObstacles_;
     std::shared_ptr<const engine::AnimatorDefinition> coinDefinition_;
 };
 
@@ -663,7 +735,13 @@ LevelWorld BuildLevelWorld(engine::Engine& engine, const std::string& sceneName,
     const std::string file = "content/" + path + ".json";
     // The level built last, again (a revival): nothing to read, check or mesh.
     level::LevelLibrary* library = level::LevelLibrary::Of(engine);
+    const bool marks = AccessSettings::Load(engine.prefs()).obstacleMarks;
     if (level::LevelLibrary::Entry* kept = library ? library->Find(file, *text) : nullptr) {
+        // Meshes kept from a build with the obstacle marks set the other way are made anew.
+        if (kept->obstacleMarks != marks) {
+            kept->meshes = level::MeshMemo{};
+            kept->obstacleMarks = marks;
+        }
         kept->meshes.BeginBuild();
         LevelWorld out = Builder(engine, kept->data, kept->meshes).Build(std::move(motor));
         if (out.ok()) kept->meshes.EndBuild();
@@ -687,6 +765,7 @@ LevelWorld BuildLevelWorld(engine::Engine& engine, const std::string& sceneName,
     }
     if (!library) return BuildLevelWorld(engine, parsed.data, std::move(motor));
     level::LevelLibrary::Entry& entry = library->Keep(file, *text, std::move(parsed.data));
+    entry.obstacleMarks = marks;
     entry.meshes.BeginBuild();
     LevelWorld built = Builder(engine, entry.data, entry.meshes).Build(std::move(motor));
     if (built.ok()) entry.meshes.EndBuild();

@@ -68,6 +68,7 @@ public:
         std::string text;  // the file's text the data was read from
         LevelData data;    // read and passed by the check
         MeshMemo meshes;
+        bool obstacleMarks = false;  // the access setting the meshes were made with
     };
 
     // The engine's library, or null in an engine made without one (tests that build levels from
