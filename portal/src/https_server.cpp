@@ -317,6 +317,7 @@ std::vector<Route> routes_of(PortalService& s, TeacherPages* pages, const Static
         {"GET", "/api/users/leaderboards/levels/", Match::Segment,
          by_level(&PortalService::leaderboard)},
         {"POST", "/api/users/newscore", Match::Exact, game(&PortalService::new_score)},
+        {"POST", "/api/users/answers", Match::Exact, game(&PortalService::answers)},
     };
     const auto game_files = [&play](const Incoming& in, const std::string& rest) {
         return play_file(play, in, rest);

@@ -157,6 +157,42 @@ CREATE TABLE accommodations (
 );
 ALTER TABLE scores ADD COLUMN accommodated {INT} NOT NULL DEFAULT 0;
 )"},
+    // A score the game sends again (it did not hear the first answer) is stored once: the
+    // device's id of the post is kept with it.
+    Step{11, R"(
+ALTER TABLE scores ADD COLUMN client_id TEXT;
+CREATE UNIQUE INDEX scores_client ON scores (user_id, client_id);
+)"},
+    // The questions pupils answered. class_id is the pupil's class when they answered, so a
+    // class's view reads its own index range; answered_at is the device's time of the answer,
+    // stored_at the portal's (what keeping answers for a retention period goes by).
+    Step{12, R"(
+CREATE TABLE answers (
+    id {ID},
+    user_id {INT} NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    school_id {INT} NOT NULL REFERENCES schools(id),
+    class_id {INT},
+    client_id TEXT NOT NULL,
+    run_id TEXT NOT NULL,
+    question_id TEXT NOT NULL,
+    level {INT} NOT NULL CHECK (level BETWEEN 1 AND 4),
+    language TEXT NOT NULL,
+    answer {INT} NOT NULL CHECK (answer >= 0),
+    answer_text TEXT NOT NULL,
+    correct {INT} NOT NULL CHECK (correct IN (0, 1)),
+    millis {INT} NOT NULL CHECK (millis >= 0),
+    slides {INT} NOT NULL CHECK (slides >= 0),
+    answered_at {INT} NOT NULL,
+    stored_at {INT} NOT NULL
+);
+CREATE UNIQUE INDEX answers_client ON answers (user_id, client_id);
+CREATE INDEX answers_class ON answers (class_id, level, question_id, correct, answer);
+CREATE INDEX answers_first ON answers (class_id, level, question_id, user_id, id, correct);
+CREATE INDEX answers_time ON answers (class_id, level, question_id, millis);
+CREATE INDEX answers_pupil ON answers (user_id, answered_at);
+CREATE INDEX answers_run ON answers (run_id, user_id);
+CREATE INDEX answers_stored ON answers (school_id, stored_at);
+)"},
 };
 
 // A step for one back end only starts with {POSTGRESQL}; the other records it as taken.

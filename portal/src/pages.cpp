@@ -4,9 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdio>
 #include <sstream>
 
 #include "accounts.h"
+#include "answers.h"
 #include "csv.h"
 #include "easy_words.h"
 #include "totp.h"
@@ -225,7 +227,8 @@ namespace {
 // The pages themselves. Each takes the page being made and what it needs from the store.
 class Handler {
 public:
-    Handler(PortalService& service, Page& page) : s_(service), store_(service.store()), p_(page) {}
+    Handler(PortalService& service, Page& page, const QuestionTexts& questions)
+        : s_(service), store_(service.store()), p_(page), questions_(questions) {}
 
     Reply login_form(const std::string& problem_key, int status) {
         const std::string token = new_session_token();
@@ -599,7 +602,13 @@ public:
                 "</a> · <a href=\"" + base + "/scores.csv\">" + p_.t("scores.export") +
                 "</a> · <a href=\"/teacher/leaderboard/1/class/" + std::to_string(c.id) + "\">" +
                 p_.t("nav.leaderboards") + "</a> · <a href=\"" + base + "/settings\">" +
-                p_.t("class.settings") + "</a></p></section>";
+                p_.t("class.settings") + "</a></p><p>" + p_.t("class.questions") + ": ";
+        for (int level = 1; level <= PLAYABLE_LEVELS; ++level) {
+            body += "<a href=\"" + base + "/questions/" + std::to_string(level) + "\">" +
+                    p_.t("level." + std::to_string(level)) + "</a> ";
+        }
+        body += "· <a href=\"" + base + "/answers.csv\">" + p_.t("class.answers_csv") +
+                "</a></p></section>";
         body += "<section><h2>" + p_.t("class.add") + "</h2><form method=\"post\" action=\"" +
                 base + "/pupils\">" + p_.token_field() + "<label for=\"pupil-username\">" +
                 p_.t("class.username") +
@@ -817,6 +826,162 @@ public:
         return reply;
     }
 
+    // The question as the teacher reads it: its wording in the page's language, else its id.
+    std::string question_text(const std::string& id) {
+        const auto text = questions_.question(id, p_.language.code);
+        return escape_html(text ? *text : id);
+    }
+    // An answer by its place in the file, in the page's language; else as the pupil saw it.
+    std::string answer_text(const std::string& id, int place, const std::string& seen) {
+        const auto text = questions_.answer(id, place, p_.language.code);
+        return escape_html(text ? *text : seen);
+    }
+    // The wrong answer chosen most, in the page's language; else as a pupil saw it.
+    std::string common_wrong_text(Id class_id, int level, const QuestionStats& q) {
+        if (const auto text = questions_.answer(q.question_id, *q.common_wrong, p_.language.code))
+            return escape_html(*text);
+        return escape_html(AnswerStore(store_.database())
+                               .answer_seen(class_id, level, q.question_id, *q.common_wrong));
+    }
+    static std::string seconds_text(std::int64_t millis) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(millis) / 1000.0);
+        return buf;
+    }
+
+    Reply questions_page(const ClassInfo& c, const std::string& level_text) {
+        const auto level = parse_count(level_text);
+        if (!level || *level < 1 || *level > PLAYABLE_LEVELS)
+            return p_.message(404, "error.notfound");
+        const std::string base = "/teacher/class/" + std::to_string(c.id);
+        std::string body = "<p>";
+        for (int l = 1; l <= PLAYABLE_LEVELS; ++l) {
+            body += "<a href=\"" + base + "/questions/" + std::to_string(l) + "\">" +
+                    p_.t("level." + std::to_string(l)) + "</a> ";
+        }
+        body += "· <a href=\"" + base + "\">" + escape_html(c.name) +
+                "</a></p><section><div class=\"table\"><table class=\"questions\"><tr><th>" +
+                p_.t("questions.question") + "</th><th class=\"num\">" + p_.t("questions.wrong") +
+                "</th><th class=\"num wide\">" + p_.t("questions.answers") + "</th><th>" +
+                p_.t("questions.first") + "</th><th class=\"wide\">" + p_.t("questions.common") +
+                "</th><th class=\"num\">" + p_.t("questions.median") + "</th><th></th></tr>";
+        const int lvl = static_cast<int>(*level);
+        const auto stats = AnswerStore(store_.database()).class_questions(c.id, lvl);
+        if (stats.empty()) body += "<tr><td colspan=\"7\">" + p_.t("questions.none") + "</td></tr>";
+        for (const QuestionStats& q : stats) {
+            const std::int64_t share =
+                q.pupils > 0 ? (q.right_first_time * 100 + q.pupils / 2) / q.pupils : 0;
+            body +=
+                "<tr><td>" + question_text(q.question_id) + "</td><td class=\"num\">" +
+                std::to_string(q.wrong) + "</td><td class=\"num wide\">" +
+                std::to_string(q.answers) + "</td><td>" +
+                p_.t("questions.of", {{"right", std::to_string(q.right_first_time)},
+                                      {"pupils", std::to_string(q.pupils)},
+                                      {"share", std::to_string(share)}}) +
+                "</td><td class=\"wide\">" +
+                (q.common_wrong ? common_wrong_text(c.id, lvl, q) + " (" +
+                                      std::to_string(q.common_wrong_count) + ")"
+                                : std::string("–")) +
+                "</td><td class=\"num\">" +
+                p_.t("questions.seconds", {{"n", seconds_text(q.median_millis)}}) + "</td><td>" +
+                (q.wrong > 0
+                     ? "<a href=\"" + base + "/questions/" + std::to_string(lvl) + "/" +
+                           escape_html(q.question_id) + "\">" + p_.t("questions.missed") + "</a>"
+                     : std::string()) +
+                "</td></tr>";
+        }
+        body += "</table></div></section>";
+        return p_.render(
+            200,
+            p_.t("questions.title",
+                 {{"class", c.name}, {"level", p_.texts.at("level." + std::to_string(lvl))}}),
+            body);
+    }
+
+    Reply missed_page(const ClassInfo& c, const std::string& level_text,
+                      const std::string& question_id) {
+        const auto level = parse_count(level_text);
+        if (!level || *level < 1 || *level > PLAYABLE_LEVELS || !valid_question_id(question_id))
+            return p_.message(404, "error.notfound");
+        std::string body = "<section><div class=\"table\"><table><tr><th>" +
+                           p_.t("class.username") + "</th><th class=\"wide\">" +
+                           p_.t("class.name") + "</th><th class=\"num\">" + p_.t("missed.times") +
+                           "</th></tr>";
+        for (const PupilName& pupil : AnswerStore(store_.database())
+                                          .missed_by(c.id, static_cast<int>(*level), question_id)) {
+            body += "<tr><td><a href=\"/teacher/pupil/" + std::to_string(pupil.id) + "/answers\">" +
+                    escape_html(pupil.username) + "</a></td><td class=\"wide\">" +
+                    escape_html(pupil.display_name) + "</td><td class=\"num\">" +
+                    std::to_string(pupil.wrong) + "</td></tr>";
+        }
+        body += "</table></div><p><a href=\"/teacher/class/" + std::to_string(c.id) +
+                "/questions/" + std::to_string(*level) + "\">" + p_.t("passwords.back") +
+                "</a></p></section>";
+        const auto text = questions_.question(question_id, p_.language.code);
+        return p_.render(200, p_.t("missed.title", {{"question", text ? *text : question_id}}),
+                         body);
+    }
+
+    Reply pupil_answers(const User& pupil) {
+        std::string body = "<section><div class=\"table\"><table><tr><th>" + p_.t("answers.when") +
+                           "</th><th>" + p_.t("scores.level") + "</th><th>" +
+                           p_.t("questions.question") + "</th><th class=\"wide\">" +
+                           p_.t("answers.chosen") + "</th><th>" + p_.t("answers.result") +
+                           "</th><th class=\"num\">" + p_.t("answers.time") +
+                           "</th><th class=\"num wide\">" + p_.t("answers.slides") + "</th></tr>";
+        const auto answers = AnswerStore(store_.database()).of_pupil(pupil.id, 500);
+        if (answers.empty()) body += "<tr><td colspan=\"7\">" + p_.t("answers.none") + "</td></tr>";
+        for (const AnsweredQuestion& row : answers) {
+            const Answer& a = row.answer;
+            body += "<tr><td>" + escape_html(p_.when(row.answered_at)) + "</td><td>" +
+                    p_.t("level." + std::to_string(a.level)) + "</td><td>" +
+                    question_text(a.question_id) + "</td><td class=\"wide\">" +
+                    answer_text(a.question_id, a.answer, a.answer_text) + "</td><td>" +
+                    p_.t(a.correct ? "answers.right" : "answers.wrong") +
+                    "</td><td class=\"num\">" +
+                    p_.t("questions.seconds", {{"n", seconds_text(a.millis)}}) +
+                    "</td><td class=\"num wide\">" + std::to_string(a.slides) + "</td></tr>";
+        }
+        body += "</table></div>";
+        if (pupil.class_id) {
+            body += "<p><a href=\"/teacher/class/" + std::to_string(*pupil.class_id) + "\">" +
+                    p_.t("passwords.back") + "</a></p>";
+        }
+        body += "</section>";
+        return p_.render(200, p_.t("answers.title", {{"name", pupil.display_name}}), body);
+    }
+
+    Reply answers_csv(const ClassInfo& c) {
+        std::string out =
+            "class,username,name,level,question,language,answer,answer_text,correct,seconds,"
+            "slides,run,answered_at\r\n";
+        for (const ExportedAnswer& e :
+             AnswerStore(store_.database()).export_answers(c.school_id, c.id)) {
+            const Answer& a = e.row.answer;
+            const std::vector<std::string> fields = {
+                e.class_name,
+                e.username,
+                e.display_name,
+                std::to_string(a.level),
+                a.question_id,
+                a.language,
+                std::to_string(a.answer),
+                a.answer_text,
+                a.correct ? "1" : "0",
+                seconds_text(a.millis),
+                std::to_string(a.slides),
+                a.run_id,
+                utc_text(e.row.answered_at, "%Y-%m-%d %H:%M:%S")};
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                out += (i ? "," : "") + csv_field(fields[i]);
+            out += "\r\n";
+        }
+        Reply reply{200, std::move(out), {}, "text/csv; charset=utf-8"};
+        reply.headers.emplace_back("Content-Disposition", "attachment; filename=\"answers-class-" +
+                                                              std::to_string(c.id) + ".csv\"");
+        return reply;
+    }
+
     Reply leaderboard(const std::string& level_text, const std::optional<ClassInfo>& klass) {
         const auto level = parse_count(level_text);
         if (!level || *level < 1 || *level > PLAYABLE_LEVELS)
@@ -928,6 +1093,7 @@ public:
             body += "<p><a href=\"/teacher/class/" + std::to_string(c->id) + "\">" +
                     escape_html(c->name) + "</a></p>";
         }
+        body += "<p><a href=\"" + base + "/answers\">" + p_.t("answers.link") + "</a></p>";
         body += "</section><section><h2>" + p_.t("pupil.move") + "</h2><form method=\"post\" " +
                 "action=\"" + base + "/move\">" + p_.token_field() + "<label for=\"to\">" +
                 p_.t("pupil.move_to") + "</label>" + class_choice("to", pupil.class_id) +
@@ -1284,6 +1450,7 @@ private:
     PortalService& s_;
     Store& store_;
     Page& p_;
+    const QuestionTexts& questions_;
 };
 
 }  // namespace
@@ -1320,7 +1487,7 @@ Reply TeacherPages::handle(const PageRequest& r) {
         if (!language) language = &LANGUAGES[0];
 
         Page page{texts_.at(language->code), *language, r, language_names_, std::nullopt, ""};
-        Handler h(service_, page);
+        Handler h(service_, page, questions_);
         const std::vector<std::string> parts = split_path(r.path);
         const bool get = r.method == "GET";
         const bool post = r.method == "POST";
@@ -1421,6 +1588,11 @@ Reply TeacherPages::handle(const PageRequest& r) {
             if (parts.size() == 3 && parts[2] == "import" && post) return h.import_pupils(*c, r);
             if (parts.size() == 3 && parts[2] == "scores" && get) return h.scores_page(*c);
             if (parts.size() == 3 && parts[2] == "scores.csv" && get) return h.scores_csv(*c);
+            if (parts.size() == 3 && parts[2] == "answers.csv" && get) return h.answers_csv(*c);
+            if (parts.size() == 4 && parts[2] == "questions" && get)
+                return h.questions_page(*c, parts[3]);
+            if (parts.size() == 5 && parts[2] == "questions" && get)
+                return h.missed_page(*c, parts[3], parts[4]);
             if (parts.size() == 3 && parts[2] == "settings" && get) return h.class_settings(*c);
             if (parts.size() == 3 && parts[2] == "rename" && post) return h.rename_class(*c, r);
             if (parts.size() == 3 && parts[2] == "logins" && post) return h.class_logins(*c, r);
@@ -1432,6 +1604,11 @@ Reply TeacherPages::handle(const PageRequest& r) {
                 h.audit(change->second ? "unlock" : "lock", c->name, std::to_string(change->first));
                 return redirect("/teacher/class/" + std::to_string(c->id));
             }
+        }
+        if (parts.size() == 3 && parts[0] == "pupil" && parts[2] == "answers" && get) {
+            const auto pupil = h.own_pupil(parts[1]);
+            if (!pupil) return page.message(404, "error.notfound");
+            return h.pupil_answers(*pupil);
         }
         if (parts.size() >= 2 && parts[0] == "pupil") {
             const auto pupil = h.own_pupil(parts[1]);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "question_texts.h"
 #include "rules.h"
 #include "service.h"
 #include "time_zone.h"
@@ -42,12 +43,15 @@ class TeacherPages {
 public:
     explicit TeacherPages(PortalService& service);
     Reply handle(const PageRequest& request);
+    // The questions' wording for the answers' pages, from the game's content folder.
+    void use_questions(QuestionTexts texts) { questions_ = std::move(texts); }
 
 private:
     // The zone of that name, read once (UTC for one that cannot be read).
     TimeZone zone(const std::string& name);
 
     PortalService& service_;
+    QuestionTexts questions_;
     std::map<std::string, std::map<std::string, std::string>> texts_;  // language -> key -> text
     std::mutex zones_mutex_;
     std::map<std::string, TimeZone> zones_;

@@ -4,6 +4,7 @@
 //                 [--ready-file FILE] [--connections N] [--session-days N] [--workers N]
 //                 [--io-threads N] [--max-clients N] [--max-clients-per-address N]
 //                 [--proxy ADDRESS]... [--play-dir DIR] [--access-log] [--public-address URL]
+//                 [--content DIR]
 //
 // --public-address is the https:// address the classroom's games and browsers reach the portal
 // at (through a reverse proxy, say); the set-up page shows it to teachers.
@@ -12,6 +13,8 @@
 // https://HOST:PORT" and, with --ready-file, writes the port to FILE (for scripts and tests).
 // --connections is the number of store connections: by default one per worker on SQLite (each
 // worker then keeps its own, made when first needed) and 8 per server on PostgreSQL.
+// --content names the game's content folder: the teachers' pages then show the challenge
+// questions in the teacher's language (without it they show the questions' ids).
 // --max-clients and --max-clients-per-address cap the open HTTPS connections; --proxy names a
 // reverse proxy in front (its connections are not capped per address, and its X-Real-IP header
 // names the client). SIGHUP loads the certificate and key files again.
@@ -45,7 +48,8 @@ void usage() {
                  "[--port N] [--ready-file FILE] [--connections N] [--session-days N] "
                  "[--workers N] [--io-threads N] [--max-clients N] "
                  "[--max-clients-per-address N] [--proxy ADDRESS]... [--play-dir DIR] "
-                 "[--access-log] [--public-address URL] [--weak-password-hashing-for-tests]\n");
+                 "[--access-log] [--public-address URL] [--content DIR] "
+                 "[--weak-password-hashing-for-tests]\n");
 }
 
 // One line saying what the option takes, and exit code 2.
@@ -70,6 +74,7 @@ std::string installed_play_folder() {
 int main(int argc, char** argv) {
     std::string db_address = "portal.sqlite";
     std::string ready_file;
+    std::string content_dir;
     int connections = 0;  // the default for the back end
     int session_days = 30;
     std::string public_address;
@@ -129,6 +134,8 @@ int main(int argc, char** argv) {
             while (public_address.ends_with('/')) public_address.pop_back();
         } else if (arg == "--play-dir") {
             options.play_folder = value();
+        } else if (arg == "--content") {
+            content_dir = value();
         } else if (arg == "--access-log") {
             options.access_log = true;
         } else if (arg == "--weak-password-hashing-for-tests") {
@@ -204,6 +211,16 @@ int main(int argc, char** argv) {
     });
 
     portal::TeacherPages pages(service);
+    if (!content_dir.empty()) {
+        std::vector<std::string> problems;
+        portal::QuestionTexts questions = portal::QuestionTexts::load(content_dir, &problems);
+        for (const std::string& problem : problems)
+            std::fprintf(stderr, "portal-server: content: %s\n", problem.c_str());
+        if (questions.empty())
+            std::fprintf(stderr, "portal-server: no challenge questions found in %s\n",
+                         content_dir.c_str());
+        pages.use_questions(std::move(questions));
+    }
     portal::HttpsServer server(service, options, &pages);
     const int port = server.bind();
     if (port < 0) {

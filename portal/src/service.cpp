@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "answers.h"
 #include "rules.h"
 
 namespace portal {
@@ -277,7 +278,16 @@ Reply PortalService::new_score(const Call& call) {
         const ScoreFault fault = read_score(*form, score);
         if (fault != ScoreFault::None) return error_reply(400, describe(fault));
         score.user_id = pupil->id;
-        const Id id = store_.add_score(score, clock_());
+        // The game's id of the post: a score it sends again (it did not hear the answer) is
+        // answered as stored without being stored twice.
+        std::string client_id;
+        if (const auto it = form->find("clientid"); it != form->end()) {
+            if (!valid_client_id(it->second)) {
+                return error_reply(400, "clientid is 8 to 64 letters, digits, - or _");
+            }
+            client_id = it->second;
+        }
+        const Id id = store_.add_score(score, clock_(), client_id);
         boards_.record(pupil->school_id, score.level, pupil->username, score.total_score);
         return json_reply(json{{"status", 200}, {"id", id}});
     });

@@ -1,4 +1,4 @@
-// The game's six operations and the pupil's logout, without the web server around them: each
+// The game's operations and the pupil's logout, without the web server around them: each
 // takes what the request carried and gives the answer to send. A fault in the store becomes a
 // plain 500 here; its detail goes to the server's log and never into the answer.
 #pragma once
@@ -75,6 +75,9 @@ public:
     Reply own_score(const Call& call);
     Reply leaderboard(const Call& call, const std::string& level);
     Reply new_score(const Call& call);
+    // POST /api/users/answers: a batch of answered questions (answers.h) in the form field
+    // "answers"; an answer id already stored counts as stored.
+    Reply answers(const Call& call);
 
     // Checks a password for an account of `role`. The attempt is counted for the account and
     // the address before the check (and given back when it succeeds), so a burst of attempts at

@@ -714,12 +714,11 @@ int Store::purge_expired(Seconds now) {
                 "b.user_id = s.user_id AND b.level = s.level) GROUP BY s.user_id, u.school_id, "
                 "s.level");
             // Answers to the challenges age like the scores they came with.
-            if (table_exists(c, "answers") && column_exists(c, "answers", "user_id") &&
-                column_exists(c, "answers", "created_at")) {
+            // (Kept by the time the portal stored them, school by school on answers_stored.)
+            if (table_exists(c, "answers") && column_exists(c, "answers", "stored_at")) {
                 c.query(
-                    "DELETE FROM answers WHERE user_id IN (SELECT u.id FROM users u JOIN schools h "
-                    "ON h.id = u.school_id WHERE answers.created_at < $1 - h.retention_days * "
-                    "86400)",
+                    "DELETE FROM answers WHERE stored_at < $1 - (SELECT h.retention_days * 86400 "
+                    "FROM schools h WHERE h.id = answers.school_id)",
                     {now});
             }
             c.query("DELETE FROM audit_log WHERE at < $1", {now - AUDIT_KEPT_FOR});
@@ -795,30 +794,36 @@ void Store::set_accommodations(Id user_id, const Accommodations& a) {
     });
 }
 
-Id Store::add_score(const Score& s, Seconds now) {
+Id Store::add_score(const Score& s, Seconds now, const std::string& client_id) {
     Id id = 0;
     // Through the store's writer: on SQLite the posts waiting are committed together.
     db_->write([&](Connection& c) {
-        {
-            // The mark comes from the pupil's accommodations in the same statement, so a change
-            // made by the teacher meanwhile cannot split the two.
-            id = c.query(
-                      "INSERT INTO scores (user_id, level, total_run, total_collectibles, "
-                      "total_score, created_at, accommodated) VALUES ($1, $2, $3, $4, $5, $6, "
-                      "(SELECT COUNT(*) FROM accommodations a WHERE a.user_id = $1 AND "
-                      "(a.game_speed <> 0 OR a.extra_heart <> 0 OR a.read_aloud <> 0))) "
-                      "RETURNING id",
-                      {s.user_id, std::int64_t{s.level}, s.total_run, s.total_collectibles,
-                       s.total_score, now})
+        const Value client = client_id.empty() ? Value{nullptr} : Value{client_id};
+        // The mark comes from the pupil's accommodations in the same statement, so a change made
+        // by the teacher meanwhile cannot split the two.
+        const Rows inserted = c.query(
+            "INSERT INTO scores (user_id, level, total_run, total_collectibles, total_score, "
+            "created_at, client_id, accommodated) VALUES ($1, $2, $3, $4, $5, $6, $7, "
+            "(SELECT COUNT(*) FROM accommodations a WHERE a.user_id = $1 AND "
+            "(a.game_speed <> 0 OR a.extra_heart <> 0 OR a.read_aloud <> 0))) "
+            "ON CONFLICT (user_id, client_id) DO NOTHING RETURNING id",
+            {s.user_id, std::int64_t{s.level}, s.total_run, s.total_collectibles, s.total_score,
+             now, client});
+        if (inserted.empty()) {
+            // The same post again: the score, and the best it made, are there already.
+            id = c.query("SELECT id FROM scores WHERE user_id = $1 AND client_id = $2",
+                         {s.user_id, client_id})
                      .at(0)
                      .integer(0);
-            c.query(
-                "INSERT INTO best_scores (user_id, school_id, level, best) "
-                "SELECT id, school_id, $2, $3 FROM users WHERE id = $1 "
-                "ON CONFLICT (user_id, level) DO UPDATE SET best = excluded.best "
-                "WHERE excluded.best > best_scores.best",
-                {s.user_id, std::int64_t{s.level}, s.total_score});
+            return;
         }
+        id = inserted[0].integer(0);
+        c.query(
+            "INSERT INTO best_scores (user_id, school_id, level, best) "
+            "SELECT id, school_id, $2, $3 FROM users WHERE id = $1 "
+            "ON CONFLICT (user_id, level) DO UPDATE SET best = excluded.best "
+            "WHERE excluded.best > best_scores.best",
+            {s.user_id, std::int64_t{s.level}, s.total_score});
     });
     return id;
 }

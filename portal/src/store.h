@@ -281,8 +281,9 @@ public:
     std::vector<TimedScore> timed_scores_of(Id user_id);
 
     // Marked accommodated when the pupil has accommodations at the time (score.accommodated is
-    // not read).
-    Id add_score(const Score& score, Seconds now);
+    // not read). With a `client_id` (the device's id of the post) a score already stored under it
+    // for the same user is not stored again: its id is returned.
+    Id add_score(const Score& score, Seconds now, const std::string& client_id = {});
     std::vector<Score> scores_of(Id user_id);
     std::optional<BestScore> school_best(Id school_id, int level);
     // Each pupil's best on the level, best first; equal scores share a rank.

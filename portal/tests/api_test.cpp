@@ -11,9 +11,11 @@
 #include <cctype>
 #include <chrono>
 #include <functional>
+#include <regex>
 #include <thread>
 
 #include "accounts.h"
+#include "answers.h"
 #include "https_server.h"
 #include "portal_test_support.h"
 #include "rules.h"
@@ -586,6 +588,143 @@ TEST_P(ApiTest, BadRequestsGetTheRight4xxSayNothingInsideAndChangeNothing) {
     EXPECT_EQ(get("/api/user/settings", own).http, 200);
 }
 
+// The game sends a message again when it did not hear the first answer: a score or an answer
+// with the same device id is answered as stored and kept once.
+TEST_P(ApiTest, TheSameScoreOrAnswerSentTwiceIsStoredOnce) {
+    const std::string ana = login("ana", "ana-pass");
+    const std::string ben = login("ben", "ben-pass");
+    const std::string score = score_form(1, 340, 12) + "&clientid=0123456789abcdef0123456789abcdef";
+    for (int round = 0; round < 2; ++round) {
+        const Answer a = post("/api/users/newscore", score, ana);
+        EXPECT_EQ(a.http, 200);
+        EXPECT_EQ(a.body["status"], 200);
+    }
+    EXPECT_EQ(portal_->store().scores_of(ana_).size(), 1u);
+    // Another pupil's post with the same id is theirs; posts without an id are each stored.
+    EXPECT_EQ(post("/api/users/newscore", score, ben).http, 200);
+    EXPECT_EQ(portal_->store().scores_of(ben_).size(), 1u);
+    post("/api/users/newscore", score_form(2, 10, 0), ana);
+    post("/api/users/newscore", score_form(2, 10, 0), ana);
+    EXPECT_EQ(portal_->store().scores_of(ana_).size(), 3u);
+
+    const json one = json::array({{{"id", "a1b2c3d4e5f6a7b8"},
+                                   {"run", "run0000000000001"},
+                                   {"question", "arctic_ice"},
+                                   {"level", 1},
+                                   {"language", "EN"},
+                                   {"answer", 2},
+                                   {"text", "It melts"},
+                                   {"correct", false},
+                                   {"seconds", 4.25},
+                                   {"slides", 3}}});
+    const std::string body = "answers=" + httplib::detail::encode_query_param(one.dump());
+    const Answer first = post("/api/users/answers", body, ana);
+    EXPECT_EQ(first.http, 200) << first.text;
+    EXPECT_EQ(first.body["stored"], 1);
+    const Answer again = post("/api/users/answers", body, ana);
+    EXPECT_EQ(again.http, 200);
+    EXPECT_EQ(again.body["status"], 200);
+    EXPECT_EQ(again.body["stored"], 0);
+    const auto kept = AnswerStore(portal_->store().database()).of_pupil(ana_, 10);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].answer.question_id, "arctic_ice");
+    EXPECT_EQ(kept[0].answer.millis, 4250);
+    EXPECT_EQ(kept[0].answer.slides, 3);
+    EXPECT_EQ(kept[0].answer.answer_text, "It melts");
+    EXPECT_FALSE(kept[0].answer.correct);
+    EXPECT_EQ(kept[0].answered_at, clock_.load()) << "no device time: the portal's";
+}
+
+TEST_P(ApiTest, BadAnswerBatchesAreRefusedAndStoreNothing) {
+    const std::string ana = login("ana", "ana-pass");
+    const std::string ben = login("ben", "ben-pass");
+    const auto answer = [](int n) {
+        return json{{"id", "answer-" + std::to_string(1000 + n)},
+                    {"run", "run-ana-000001"},
+                    {"question", "beach_tides"},
+                    {"level", 2},
+                    {"language", "DE"},
+                    {"answer", 0},
+                    {"correct", true},
+                    {"seconds", 2},
+                    {"slides", 1}};
+    };
+    // Ana's run is hers: ben cannot add to it.
+    ASSERT_EQ(
+        post("/api/users/answers",
+             "answers=" + httplib::detail::encode_query_param(json::array({answer(0)}).dump()), ana)
+            .http,
+        200);
+    const auto changed = [&](const char* key, json value) {
+        json a = answer(1);
+        if (value.is_discarded())
+            a.erase(key);
+        else
+            a[key] = std::move(value);
+        return "answers=" + httplib::detail::encode_query_param(json::array({a}).dump());
+    };
+    const json gone = json::value_t::discarded;
+    json many = json::array();
+    for (int i = 0; i < 21; ++i) many.push_back(answer(10 + i));
+    json twice = json::array({answer(5), answer(5)});
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string cookie;
+        int http;
+        std::string type = "application/x-www-form-urlencoded";
+    };
+    const Case cases[] = {
+        {"not logged in", changed("level", 2), "", 401},
+        {"not a form", changed("level", 2), ana, 415, "application/json"},
+        {"no answers field", "batch=[]", ana, 400},
+        {"not JSON", "answers=%5B%7B", ana, 400},
+        {"an object, not a batch", "answers=%7B%7D", ana, 400},
+        {"an empty batch", "answers=%5B%5D", ana, 400},
+        {"too many", "answers=" + httplib::detail::encode_query_param(many.dump()), ana, 400},
+        {"an id twice", "answers=" + httplib::detail::encode_query_param(twice.dump()), ana, 400},
+        {"no id", changed("id", gone), ana, 400},
+        {"a short id", changed("id", "abc"), ana, 400},
+        {"an id with SQL", changed("id", "1' OR '1'='1"), ana, 400},
+        {"an id as a number", changed("id", 12345678), ana, 400},
+        {"no run", changed("run", gone), ana, 400},
+        {"a question id in capitals", changed("question", "Beach_Tides"), ana, 400},
+        {"a question id too short", changed("question", "ab"), ana, 400},
+        {"a question id too long", changed("question", std::string(49, 'q')), ana, 400},
+        {"level 0", changed("level", 0), ana, 400},
+        {"level 5", changed("level", 5), ana, 400},
+        {"level as text", changed("level", "2"), ana, 400},
+        {"an unknown language", changed("language", "FR"), ana, 400},
+        {"a negative answer", changed("answer", -1), ana, 400},
+        {"correct as text", changed("correct", "true"), ana, 400},
+        {"negative seconds", changed("seconds", -1), ana, 400},
+        {"seconds beyond an hour", changed("seconds", 3601), ana, 400},
+        {"slides beyond reason", changed("slides", 5000), ana, 400},
+        {"a huge answer text", changed("text", std::string(301, 'x')), ana, 400},
+        {"another pupil's run", changed("run", "run-ana-000001"), ben, 409},
+        {"a body over the game's limit",
+         "answers=" + httplib::detail::encode_query_param(json::array({answer(3)}).dump()) +
+             "&pad=" + std::string(9000, 'p'),
+         ana, 413},
+    };
+    const auto count = [&] {
+        std::int64_t n = 0;
+        portal_->store().database().with_connection(
+            [&](Connection& c) { n = c.query("SELECT COUNT(*) FROM answers").at(0).integer(0); });
+        return n;
+    };
+    const std::int64_t before = count();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer a = post("/api/users/answers", c.body, c.cookie, c.type);
+        EXPECT_EQ(a.http, c.http) << a.text;
+        ASSERT_TRUE(a.body.is_object()) << a.text;
+        EXPECT_TRUE(a.body["error"].is_string()) << a.text;
+    }
+    EXPECT_EQ(count(), before);
+    EXPECT_TRUE(portal_->faults().empty()) << portal_->faults().front();
+}
+
 TEST_P(ApiTest, AStoreFaultAnswers500AndTellsOnlyTheLog) {
     const std::string cookie = login("ana", "ana-pass");
     portal_->store().database().with_connection(
@@ -916,6 +1055,13 @@ TEST(LoginTimingTest, AnUnknownNameTakesAsLongAsAWrongPassword) {
 
 // ---- The teachers' pages ----
 
+// What a page shows, without its random tokens (form tokens and the like, 43 characters of
+// URL-safe base64), in which any short text may turn up by chance.
+std::string shown(const std::string& html) {
+    static const std::regex token("[A-Za-z0-9_-]{43}");
+    return std::regex_replace(html, token, "");
+}
+
 TEST_P(PagesTest, TheSecondSchoolsTeacherSeesAndChangesOnlyTheirOwnSchool) {
     add_user(riverside_, std::nullopt, Role::Teacher, "mr.r");
     add_score(ana_, 1, 300);
@@ -928,7 +1074,7 @@ TEST_P(PagesTest, TheSecondSchoolsTeacherSeesAndChangesOnlyTheirOwnSchool) {
     ASSERT_EQ(home->status, 200);
     EXPECT_NE(home->body.find("Riverside"), std::string::npos);
     EXPECT_NE(home->body.find(own + "\""), std::string::npos);
-    EXPECT_EQ(home->body.find("5B"), std::string::npos);
+    EXPECT_EQ(shown(home->body).find("5B"), std::string::npos);
     EXPECT_EQ(home->body.find("Hillside"), std::string::npos);
     for (const std::string& path :
          {own, own + "/scores", own + "/scores.csv", std::string("/teacher/leaderboard/1")}) {
@@ -937,7 +1083,7 @@ TEST_P(PagesTest, TheSecondSchoolsTeacherSeesAndChangesOnlyTheirOwnSchool) {
         ASSERT_EQ(r->status, 200);
         EXPECT_NE(r->body.find("carl"), std::string::npos);
         for (const char* other : {"ana", "ben", "300"}) {
-            EXPECT_EQ(r->body.find(other), std::string::npos) << other;
+            EXPECT_EQ(shown(r->body).find(other), std::string::npos) << other;
         }
     }
     const std::string hillside = "/teacher/class/" + std::to_string(class_);
@@ -969,7 +1115,7 @@ TEST_P(PagesTest, AClassesLocksScoresAndExportKeepToThatClass) {
     const auto home = page("/teacher/", teacher);
     EXPECT_NE(home->body.find("2 pupils"), std::string::npos);
     EXPECT_NE(home->body.find("1 pupils"), std::string::npos);
-    EXPECT_EQ(home->body.find("9Z"), std::string::npos);
+    EXPECT_EQ(shown(home->body).find("9Z"), std::string::npos);
 
     ASSERT_EQ(send_form(five_b + "/level/3", "unlocked=0&csrf=" + token, teacher)->status, 303);
     ASSERT_EQ(send_form(six_a + "/level/4", "unlocked=0&csrf=" + token, teacher)->status, 303);
@@ -995,13 +1141,13 @@ TEST_P(PagesTest, AClassesLocksScoresAndExportKeepToThatClass) {
     EXPECT_EQ(std::count(six_a_csv.begin(), six_a_csv.end(), '\n'), 3) << six_a_csv;
     EXPECT_NE(six_a_csv.find("6A,dora,dora Name,2,70,0,70,"), std::string::npos) << six_a_csv;
     for (const std::string& path : {six_a, six_a + "/scores", six_a + "/scores.csv"}) {
-        const std::string body = page(path, teacher)->body;
+        const std::string body = shown(page(path, teacher)->body);
         EXPECT_NE(body.find("dora"), std::string::npos) << path;
         EXPECT_EQ(body.find("ana"), std::string::npos) << path;
         EXPECT_EQ(body.find("300"), std::string::npos) << path;
     }
     for (const std::string& path : {five_b, five_b + "/scores", five_b + "/scores.csv"}) {
-        const std::string body = page(path, teacher)->body;
+        const std::string body = shown(page(path, teacher)->body);
         EXPECT_NE(body.find("ana"), std::string::npos) << path;
         EXPECT_EQ(body.find("dora"), std::string::npos) << path;
         EXPECT_EQ(body.find("150"), std::string::npos) << path;

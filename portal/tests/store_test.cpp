@@ -7,6 +7,7 @@
 #include <set>
 #include <thread>
 
+#include "answers.h"
 #include "portal_test_support.h"
 #include "store.h"
 
@@ -366,6 +367,104 @@ TEST_P(StoreTest, TheSchemaItselfRefusesAnImpossibleScore) {
     EXPECT_THROW(store_->add_score(Score{ana, 1, 1, 1, 12}, 1), StoreError);
     EXPECT_THROW(store_->add_score(Score{ana, 1, -1, 0, -1}, 1), StoreError);
     EXPECT_TRUE(store_->scores_of(ana).empty());
+}
+
+// A class's view of its answers on one level: each question's wrong count (the order), the
+// pupils right at their first answer, the wrong answer chosen most, the median time; the pupils
+// who missed it; another class and another level stay out. Answers go with their pupil and by
+// date.
+TEST_P(StoreTest, AClassesAnswersGiveItsHardestQuestionsAndGoWithThePupil) {
+    const Id ana = pupil("ana");
+    const Id ben = pupil("ben");
+    const Id cat = pupil("cat");
+    const Id other_class = store_->create_class(school_, "6C");
+    const Id dan =
+        store_->create_user(NewUser{school_, other_class, Role::Pupil, "dan", "dan", "hash"}, 1000);
+    AnswerStore answers(store_->database());
+    int n = 0;
+    const auto answer = [&](Id user, const std::string& q, int level, int place, bool right,
+                            std::int64_t ms, Seconds at) {
+        Answer a;
+        a.client_id = "answer-" + std::to_string(++n) + "-of-test";
+        a.run_id = "run-" + std::to_string(user) + "-of-test";
+        a.question_id = q;
+        a.level = level;
+        a.language = "EN";
+        a.answer = place;
+        a.answer_text = "text " + std::to_string(place);
+        a.correct = right;
+        a.millis = ms;
+        a.at = at;
+        int stored = 0;
+        ASSERT_EQ(answers.add(*store_->user(user), {a}, at, stored), AnswerStore::Added::Stored);
+        ASSERT_EQ(stored, 1);
+    };
+    answer(ana, "ice", 1, 1, false, 4000, 100);
+    answer(ana, "ice", 1, 0, true, 2000, 200);
+    answer(ben, "ice", 1, 0, true, 9000, 300);
+    answer(cat, "ice", 1, 2, false, 1000, 400);
+    answer(cat, "ice", 1, 2, false, 3000, 500);
+    answer(ana, "bears", 1, 0, true, 5000, 600);
+    answer(ben, "bears", 1, 1, false, 7000, 700);
+    answer(ana, "city", 3, 1, false, 1000, 800);  // another level
+    answer(dan, "ice", 1, 1, false, 1000, 900);   // another class
+
+    const auto stats = answers.class_questions(class_, 1);
+    ASSERT_EQ(stats.size(), 2u);
+    EXPECT_EQ(stats[0].question_id, "ice");
+    EXPECT_EQ(stats[0].answers, 5);
+    EXPECT_EQ(stats[0].wrong, 3);
+    EXPECT_EQ(stats[0].pupils, 3);
+    EXPECT_EQ(stats[0].right_first_time, 1);  // ben
+    EXPECT_EQ(stats[0].common_wrong, 2);      // cat's twice over ana's once
+    EXPECT_EQ(stats[0].common_wrong_count, 2);
+    EXPECT_EQ(answers.answer_seen(class_, 1, "ice", 2), "text 2");
+    EXPECT_EQ(stats[0].median_millis, 3000);  // 1, 2, 3, 4, 9 seconds
+    EXPECT_EQ(stats[1].question_id, "bears");
+    EXPECT_EQ(stats[1].wrong, 1);
+    EXPECT_EQ(stats[1].right_first_time, 1);
+    EXPECT_EQ(stats[1].median_millis, 5000);  // the lower middle of two
+    EXPECT_TRUE(answers.class_questions(class_, 2).empty());
+
+    const auto missed = answers.missed_by(class_, 1, "ice");
+    ASSERT_EQ(missed.size(), 2u);
+    EXPECT_EQ(missed[0].username, "cat");
+    EXPECT_EQ(missed[0].wrong, 2);
+    EXPECT_EQ(missed[1].username, "ana");
+
+    const auto own = answers.of_pupil(ana, 10);
+    ASSERT_EQ(own.size(), 4u);
+    EXPECT_EQ(own[0].answered_at, 800);  // newest first
+    EXPECT_EQ(answers.export_answers(school_, class_).size(), 8u);
+    EXPECT_EQ(answers.export_answers(school_).size(), 9u);
+
+    // The same run under another pupil is refused; nothing of the batch is stored.
+    Answer stolen = Answer{};
+    stolen.client_id = "stolen-answer-1";
+    stolen.run_id = "run-" + std::to_string(ana) + "-of-test";
+    stolen.question_id = "ice";
+    stolen.level = 1;
+    stolen.language = "EN";
+    int stored = 0;
+    EXPECT_EQ(answers.add(*store_->user(ben), {stolen}, 1000, stored),
+              AnswerStore::Added::RunOfAnotherPupil);
+    EXPECT_EQ(stored, 0);
+
+    // Deleting the pupil deletes their answers; a retention period deletes by date.
+    store_->database().with_connection(
+        [&](Connection& c) { c.query("DELETE FROM users WHERE id = $1", {cat}); });
+    std::int64_t left = 0;
+    for (const QuestionStats& q : answers.class_questions(class_, 1)) left += q.answers;
+    EXPECT_EQ(left, 5);
+    // The school's retention period goes by when the portal stored them (here, when answered).
+    store_->database().with_connection([&](Connection& c) {
+        c.query("UPDATE schools SET retention_days = 1 WHERE id = $1", {school_});
+    });
+    store_->purge_expired(86400 + 150);  // everything stored before 150 goes: ana's first
+    EXPECT_EQ(answers.of_pupil(ana, 10).size(), 3u);
+    EXPECT_EQ(answers.delete_before(650, school_), 3);  // ana's two left before 650, ben's first
+    EXPECT_EQ(answers.delete_of_pupil(ana), 1);
+    EXPECT_EQ(answers.export_answers(school_).size(), 2u);  // ben's bears and dan's
 }
 
 TEST(SqliteStoreTest, CommitsReachTheDiskBeforeTheyReturn) {

@@ -1,6 +1,8 @@
 """A teacher walks through the portal's pages in a real browser (Debian's chromium, headless,
 driven by selenium): logs in, creates a class, imports pupils from a CSV file, locks and unlocks
-levels, reads the scores, exports them as CSV, switches language and logs out; then, in German and
+levels, reads the scores, exports them as CSV, finds the question the class got wrong most often
+(its wording from the game's content files, in the teacher's language), the pupils who missed it
+and a pupil's answers, exports the answers, switches language and logs out; then, in German and
 English, imports a spreadsheet's class list with easy passwords, prints the login cards to PDF
 (A4 and Letter, turned into pictures with pdftoppm), uses the class on a phone, resets a password
 and removes a pupil after being asked, renames the class, runs the school's page and reads the
@@ -126,7 +128,8 @@ class TeacherPagesTest(unittest.TestCase):
         cls.server = subprocess.Popen(
             [SERVER, "--db", db, "--cert", cert, "--key", key, "--port", "0",
              "--ready-file", ready, "--public-address", cls.public,
-             "--weak-password-hashing-for-tests"],
+             "--weak-password-hashing-for-tests", "--content",
+             os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "content")],
             stdout=subprocess.DEVNULL, stderr=open(os.path.join(cls.folder, "server.log"), "w"))
         deadline = time.time() + 20
         while not os.path.exists(ready):
@@ -244,6 +247,25 @@ class TeacherPagesTest(unittest.TestCase):
         with urllib.request.urlopen(request, context=context) as answer:
             self.assertEqual(json.loads(answer.read())["status"], 200)
 
+    def post_answers(self, username, password, answers):
+        """Reports (question, answer's place, right, seconds) as the game does, one run."""
+        context = ssl.create_default_context(cafile=self.cert)
+        form = urllib.parse.urlencode({"username": username, "password": password}).encode()
+        with urllib.request.urlopen(urllib.request.Request(self.base + "/app/login", data=form),
+                                    context=context) as answer:
+            cookie = answer.headers["Set-Cookie"].split(";")[0]
+        texts = {"arctic_ice": ["Warmer air and water", "The sun is closer", "Penguins"],
+                 "arctic_bears": ["Seals", "Trees", "Fish in rivers"]}
+        batch = [{"id": "%s-answer-%03d" % (username, i), "run": "run-of-" + username,
+                  "question": q, "level": 1, "language": "EN", "answer": place,
+                  "text": texts[q][place], "correct": right, "seconds": seconds, "slides": 1}
+                 for i, (q, place, right, seconds) in enumerate(answers)]
+        body = urllib.parse.urlencode({"answers": json.dumps(batch)}).encode()
+        request = urllib.request.Request(self.base + "/api/users/answers", data=body,
+                                         headers={"Cookie": cookie})
+        with urllib.request.urlopen(request, context=context) as answer:
+            self.assertEqual(json.loads(answer.read())["stored"], len(batch))
+
     def test_a_teacher_walks_through_the_pages(self):
         b = self.browser
         self.open("/teacher/?lang=EN")
@@ -318,16 +340,65 @@ class TeacherPagesTest(unittest.TestCase):
             exported = f.read()
         self.assertIn("5B,ana,Ana Kovač,1,340,12,460,", exported)
 
+        # The class answers the arctic questions; the teacher finds the one they find hard.
+        self.post_answers("ana", logins["ana"], [("arctic_ice", 1, False, 6.0),
+                                                 ("arctic_ice", 0, True, 3.0),
+                                                 ("arctic_bears", 0, True, 2.0)])
+        self.post_answers("ben", logins["ben"], [("arctic_ice", 1, False, 9.0),
+                                                 ("arctic_bears", 2, False, 4.0)])
+        self.post_answers("cleo", logins["cleo"], [("arctic_ice", 2, False, 5.0)])
+        b.get(class_url)
+        self.follow("Arctic")
+        self.assertEqual(self.heading(), "5B: questions of Arctic")
+        questions_url = b.current_url
+        rows = b.find_elements(By.CSS_SELECTOR, "table.questions tr")[1:]
+        self.assertEqual(len(rows), 2)
+        hardest = rows[0].text
+        self.assertIn("Why does the sea ice melt?", hardest)
+        self.assertIn("0 of 3 (0%)", hardest)  # nobody right at the first try
+        self.assertIn("The sun is closer (2)", hardest)
+        self.assertIn("5.0 s", hardest)  # 3, 5, 6, 9 seconds
+        self.assertIn("1 of 2 (50%)", rows[1].text)
+        self.photograph("06-questions")
+        self.follow("Pupils who missed it")
+        self.assertEqual(self.heading(), "Who missed: Why does the sea ice melt?")
+        self.assertEqual(sorted(r.text.split()[0] for r in b.find_elements(By.TAG_NAME, "tr")[1:]),
+                         ["ana", "ben", "cleo"])
+        self.follow("ana")
+        self.assertEqual(self.heading(), "Answers of Ana Kovač")
+        self.assertEqual(len(b.find_elements(By.TAG_NAME, "tr")) - 1, 3)
+        self.assertIn("The sun is closer", b.find_element(By.TAG_NAME, "table").text)
+        self.photograph("07-pupil-answers")
+        b.get(questions_url + "?lang=DE")
+        self.assertIn("Warum schmilzt das Meereis?", b.find_element(By.TAG_NAME, "table").text)
+        self.assertIn("Die Sonne ist näher (2)", b.find_element(By.TAG_NAME, "table").text)
+        b.get(class_url + "?lang=EN")
+        for f in os.listdir(self.downloads):
+            os.remove(os.path.join(self.downloads, f))
+        b.find_element(By.LINK_TEXT, "Answers as CSV").click()
+        deadline = time.time() + 10
+        files = []
+        while time.time() < deadline:
+            files = [f for f in os.listdir(self.downloads) if f.endswith(".csv")]
+            if files:
+                break
+            time.sleep(0.1)
+        self.assertTrue(files, "no answers CSV downloaded")
+        with open(os.path.join(self.downloads, files[0])) as f:
+            exported = f.read()
+        self.assertIn("5B,ana,Ana Kovač,1,arctic_ice,EN,1,The sun is closer,0,6.0,1,run-of-ana,",
+                      exported)
+
         self.follow("Leaderboards")
         self.assertEqual(self.heading(), "Leaderboard: Arctic")
         self.assertEqual([r.text.split()[:2] for r in b.find_elements(By.TAG_NAME, "tr")[1:]],
                          [["1", "ana"], ["2", "ben"]])
-        self.photograph("06-leaderboard")
+        self.photograph("08-leaderboard")
         self.follow("Classroom set-up")
         self.assertIn("planet-runner --portal " + self.public, b.page_source)
         self.assertIn("portal = " + self.public, b.page_source)
         self.assertNotIn("127.0.0.1", b.find_element(By.TAG_NAME, "main").text)
-        self.photograph("07-setup")
+        self.photograph("09-setup")
 
         # Another school's class is not there for this teacher.
         self.open("/teacher/class/1")
@@ -336,7 +407,7 @@ class TeacherPagesTest(unittest.TestCase):
         b.get(class_url)
         self.follow("Deutsch")
         self.assertEqual(b.find_element(By.TAG_NAME, "h2").text, "Schüler")
-        self.photograph("08-class-german")
+        self.photograph("10-class-german")
         for code, heading in (("HR", "Učenici"), ("BAQ", "Ikasleak"), ("ES", "Alumnos")):
             b.get(class_url + "?lang=" + code)
             self.assertEqual(b.find_element(By.TAG_NAME, "h2").text, heading)

@@ -1,5 +1,7 @@
 #include "challenge/answer_controller.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "run/game_manager.h"
@@ -25,17 +27,19 @@ void AnswerPanel::QuestionAnswered(const std::string& feedbackString, bool answe
 
 // ---- AnswerButtonBuilder, EduImageBuilder -----------------------------------------------------
 
-void AnswerButtonBuilder::Setup(engine::Json answerObject, AnswerController*,
+void AnswerButtonBuilder::Setup(engine::Json answerObject, AnswerController* currentAnswerPanel,
                                 AnswerPanel* AnswerPanelScript) {
     answer = answerObject;
     if (AnswerText) AnswerText->text = answerObject["text"].AsText();
     if (!answerButton) return;
     engine::Ref<AnswerPanel> panel(AnswerPanelScript);
+    engine::Ref<AnswerController> controller(currentAnswerPanel);
+    const int index = answerIndex;
     // "feedback" and "value" are read when the button is pressed.
-    answerButton->AddPressAction([answerObject, panel] {
-        if (panel)
-            panel->QuestionAnswered(answerObject["feedback"].AsText(),
-                                    answerObject["value"].AsTruth());
+    answerButton->AddPressAction([answerObject, panel, controller, index] {
+        const bool right = answerObject["value"].AsTruth();
+        if (controller) controller->ReportAnswer(index, answerObject["text"].AsText(), right);
+        if (panel) panel->QuestionAnswered(answerObject["feedback"].AsText(), right);
     });
 }
 
@@ -139,7 +143,13 @@ bool AnswerController::PopulateQuestions() {
             continue;
         }
         const int pick = engine().random().Range(0, static_cast<int>(usable.size()));
-        const engine::Json question = doc.root()[usable[static_cast<size_t>(pick)]];
+        const size_t index = usable[static_cast<size_t>(pick)];
+        const engine::Json question = doc.root()[index];
+        currentQuestionId = QuestionId(question, LevelId(), index);
+        currentLanguage = suffix;
+        shownAt_ = engine().time().UnscaledNowPrecise();
+        slidesSeen_ = 0;
+        reported_ = false;
         if (questionText) questionText->text = question["question"].AsText();
         imageFolder_ = ImageFolder(suffix);
         AddEduImages(question["slides"]);
@@ -175,9 +185,44 @@ void AnswerController::AddButtons(engine::Json answers) {
         engine::SceneObject* copy = answerButtonObjectPool->GetObject();
         if (!copy) continue;
         if (contentPanel) copy->SetParent(&contentPanel->owner(), false);
-        if (AnswerButtonBuilder* builder = copy->Get<AnswerButtonBuilder>())
+        if (AnswerButtonBuilder* builder = copy->Get<AnswerButtonBuilder>()) {
+            builder->answerIndex = static_cast<int>(i);
             builder->Setup(answer, this, AnswerPanelScript.get());
+        }
     }
+}
+
+// ---- the report of an answer ------------------------------------------------------------------
+
+std::string AnswerController::QuestionId(const engine::Json& question, int level, size_t index) {
+    const std::string id = question["id"].IsString() ? question["id"].AsText() : std::string();
+    const bool valid =
+        id.size() >= 3 && id.size() <= 48 && std::all_of(id.begin(), id.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        });
+    if (valid) return id;
+    return "l" + std::to_string(level) + "_q" + std::to_string(index);
+}
+
+void AnswerController::QuestionShown(int slidesSeen) {
+    shownAt_ = engine().time().UnscaledNowPrecise();
+    slidesSeen_ = slidesSeen;
+}
+
+void AnswerController::ReportAnswer(int answerIndex, const std::string& answerText, bool correct) {
+    if (reported_ || currentQuestionId.empty() || answerIndex < 0) return;
+    reported_ = true;
+    if (!reportAnswer) return;
+    AnswerReport report;
+    report.questionId = currentQuestionId;
+    report.level = LevelId();
+    report.language = currentLanguage;
+    report.answerIndex = answerIndex;
+    report.answerText = answerText;
+    report.correct = correct;
+    report.seconds = std::max(0.0, engine().time().UnscaledNowPrecise() - shownAt_);
+    report.slidesSeen = slidesSeen_;
+    reportAnswer(report);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 // feedback with the revive or the calculate-score button.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/json.h"
 #include "platform/random.h"
 #include "platform/ui.h"
+#include "shared/answer_report.h"
 #include "shared/object_pool.h"
 
 namespace game {
@@ -34,7 +36,8 @@ class AnswerButtonBuilder final : public engine::BehaviourOf<AnswerButtonBuilder
 public:
     engine::Ref<engine::Button> answerButton;
     engine::Ref<engine::Label> AnswerText;
-    engine::Json answer;  // the answer this button stands for (the demo player reads it)
+    engine::Json answer;   // the answer this button stands for (the demo player reads it)
+    int answerIndex = -1;  // its place in the content file's "answers" (set before Setup)
 
     void Setup(engine::Json answerObject, AnswerController* currentAnswerPanel,
                AnswerPanel* AnswerPanelScript);
@@ -97,6 +100,22 @@ public:
     static int ContentLevel(int levelID);
     static std::string LanguageSuffix(const std::string& code);
 
+    // ---- what the teacher learns: the question asked and how it was answered ----
+    // The question's id: its "id" when that is 3 to 48 of a-z, 0-9 and _, else "l" + level +
+    // "_q" + its place in the file (the same in every language, as the files are parallel).
+    static std::string QuestionId(const engine::Json& question, int level, size_t index);
+    // The question built last: its id, the language of the file it came from ("EN", ...).
+    std::string currentQuestionId;
+    std::string currentLanguage;
+    // The slide pager brought the question up after `slidesSeen` slides: the answer's time runs
+    // from here.
+    void QuestionShown(int slidesSeen);
+    // An answer button was pressed: the first press of a challenge goes to `reportAnswer` with
+    // the answer's place in the file, its text and whether it was right.
+    void ReportAnswer(int answerIndex, const std::string& answerText, bool correct);
+    // Set by the level scene: passes an answered question on (to the portal client's report).
+    std::function<void(const AnswerReport&)> reportAnswer;
+
     void VisitRefs(engine::RefVisitor& visit) override;
 
 private:
@@ -106,6 +125,9 @@ private:
     std::string ImageFolder(const std::string& suffix) const;
 
     std::string imageFolder_;  // of the content file in use
+    double shownAt_ = 0.0;     // unscaled seconds: when the question came up (or was built)
+    int slidesSeen_ = 0;
+    bool reported_ = false;
 };
 
 }  // namespace game

@@ -1,8 +1,10 @@
 #include "challenge/snap_pager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "challenge/answer_controller.h"
 #include "frontend/ui_controller.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -236,12 +238,15 @@ void ScrollSnapRect::VisitRefs(engine::RefVisitor& visit) {
 }
 
 void ScrollSnapRect::AfterFrame() {
+    if (_pageCount > 0) _pagesSeen = std::max(_pagesSeen, _currentPage + 1);
     if (_currentPage == _pageCount - 1 && QuestionBtn) QuestionBtn->owner().SetActive(true);
 }
 
 void ScrollSnapRect::ShowQuestion() {
     if (EduContent) EduContent->SetActive(false);
     if (QueContent) QueContent->SetActive(true);
+    if (AnswerController* answers = world().FindOfType<AnswerController>(true))
+        answers->QuestionShown(_pagesSeen);
 }
 
 void ScrollSnapRect::ReadyToPlay() {

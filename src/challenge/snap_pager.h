@@ -83,7 +83,9 @@ public:
     engine::Ref<engine::SceneObject> QueContent;  // the question view
     engine::Ref<engine::Button> QuestionBtn;      // revealed on the last page
 
+    // Brings the question up and tells the level's AnswerController how many slides were seen.
     void ShowQuestion();
+    int _pagesSeen = 0;  // the most slides the pupil has reached
     void ReadyToPlay();
 
     std::unique_ptr<engine::Behaviour> Clone() const override {

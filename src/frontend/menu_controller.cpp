@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/sound_manager.h"
+#include "frontend/scene_controller.h"
 #include "localisation/localised_label.h"
 #include "platform/engine.h"
 #include "platform/http.h"
@@ -95,6 +96,7 @@ void MenuController::OnCreate() {
     auto show = [](const engine::Ref<engine::SceneObject>& o, bool active) {
         if (o) o->SetActive(active);
     };
+    show(loginBtn, false);
     if (prefs.GetString(prefkeys::kLoginType) != prefkeys::kLoginTypeGuest) {
         show(leaderboardBtn, true);
         show(settingsBtn, true);
@@ -102,6 +104,8 @@ void MenuController::OnCreate() {
         show(buffer2, false);
         SetGreeting(kLoadingText);
         StartRoutine(GetUserData());
+        // What waited in the outbox (from the level just left, or from an earlier launch) goes.
+        if (sendWaiting) sendWaiting();
     } else {
         SetGreeting(kGuestText);
         show(settingsBtn, true);
@@ -128,8 +132,11 @@ engine::Routine MenuController::GetUserData() {
     auto& prefs = engine().prefs();
     if (request->isNetworkError() || request->isHttpError()) {
         engine().log().Warning(request->error());
-        SetGreeting(request->error().find("401") != std::string::npos ? kLoginAgainText
-                                                                      : kNoInternetText);
+        // The portal's own word decides, never a "401" somewhere in a connection error's text
+        // (a port, a number of milliseconds).
+        const bool sessionOver = request->isHttpError() && request->responseCode() == 401;
+        SetGreeting(sessionOver ? kLoginAgainText : kNoInternetText);
+        if (loginBtn) loginBtn->SetActive(sessionOver);
         LoadPreferences();
         co_return;
     }
@@ -140,6 +147,7 @@ engine::Routine MenuController::GetUserData() {
         LoadPreferences();
         co_return;
     }
+    if (sendWaiting) sendWaiting();
     SetGreeting(kWelcomeText + settings.username);
     prefs.SetString(prefkeys::kPupilUsername, settings.username);
     prefs.SetString(prefkeys::kPupilAvatar, settings.avatar);
@@ -150,6 +158,13 @@ engine::Routine MenuController::GetUserData() {
     StoreAccommodation(prefs, prefkeys::kTeacherReadAloud, settings.readAloud);
     prefs.SetString(prefkeys::kSettings, prefkeys::kSettingsStored);
     LoadPreferences();
+}
+
+void MenuController::OnLoginAgainButton() {
+    engine().prefs().DeleteKey(prefkeys::kLoginType);
+    engine().credentials().Delete(prefkeys::kSessionCookie);
+    engine::HttpClient::Of(engine()).ClearCookies();
+    engine().scenes().Load(scenes::kLogin);
 }
 
 void MenuController::RefreshSettings() {

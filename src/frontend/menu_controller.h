@@ -4,6 +4,7 @@
 // sound toggles and the graphics quality button. Scene changes are the SceneController's buttons.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "frontend/access_panel.h"
@@ -56,8 +57,16 @@ public:
     // The access page and its panel (Escape while it asks for a key is the panel's).
     engine::Ref<engine::Animator> AccessAnim;
     engine::Ref<AccessPanel> accessPanel;
+    // Beside the greeting, shown when the portal says the session is no longer valid.
+    engine::Ref<engine::SceneObject> loginBtn;
+    // Set by the menu scene: sends what waits in the pupil's outbox (at the menu's entry and once
+    // the portal has answered the settings download).
+    std::function<void()> sendWaiting;
 
     engine::Routine GetUserData();
+    // The Log in button: back to the login form without a logout. The device's progress and the
+    // pupil's outbox stay; the same pupil logging in carries on with them.
+    void OnLoginAgainButton();
     void RefreshSettings();
     void LoadPreferences();
     void LoadGuestLevels();
@@ -96,7 +105,7 @@ public:
         visit(leaderboardBtn, settingsBtn, buffer1, buffer2, level1btn, level2btn, level3btn,
               level4btn, level1unlocktext, level2unlocktext, level3unlocktext, level4unlocktext,
               greetingMessage, LevelAnim, LanguageAnim, SettingsAnim, CreditsAnim, MusicToggle,
-              SoundToggle, QualityButton, scratchConfirm, AccessAnim, accessPanel);
+              SoundToggle, QualityButton, scratchConfirm, AccessAnim, accessPanel, loginBtn);
     }
 
 private:

@@ -31,6 +31,7 @@ void SceneController::OnLeaderboardButton() {
 }
 
 void SceneController::OnGuestButton() {
+    prefkeys::EnterAccount(prefkeys::kGuestAccount, engine().prefs(), engine().credentials());
     engine().prefs().SetString(prefkeys::kLoginType, prefkeys::kLoginTypeGuest);
     engine().scenes().Load(scenes::kMenu);
 }
@@ -52,6 +53,9 @@ void SceneController::StartFromScratch() {
 
 void SceneController::OnLogoutButton() {
     prefkeys::DeleteKeys(prefkeys::LogoutKeys(), engine().prefs(), engine().credentials());
+    // The next player on this device starts afresh: no run of this one carries over.
+    prefkeys::ForgetRun(engine().prefs());
+    engine().prefs().DeleteKey(prefkeys::kAccount);
     engine::HttpClient::Of(engine()).ClearCookies();
     engine().scenes().Load(scenes::kLogin);
 }

@@ -22,6 +22,10 @@ bool SameText(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+bool SameHeaderName(std::string_view a, std::string_view b) {
+    return SameText(a, b);
+}
+
 void HttpForm::Add(std::string_view name, std::string_view value) {
     fields_.emplace_back(std::string(name), std::string(value));
 }
@@ -51,6 +55,42 @@ std::string HttpForm::Encode() const {
         encode(fields_[i].second);
     }
     return out;
+}
+
+HttpForm HttpForm::Decode(std::string_view encoded) {
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    auto decode = [&hex](std::string_view s) {
+        std::string out;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (s[i] == '+') {
+                out += ' ';
+            } else if (s[i] == '%' && i + 2 < s.size() && hex(s[i + 1]) >= 0 &&
+                       hex(s[i + 2]) >= 0) {
+                out += static_cast<char>(hex(s[i + 1]) * 16 + hex(s[i + 2]));
+                i += 2;
+            } else {
+                out += s[i];
+            }
+        }
+        return out;
+    };
+    HttpForm form;
+    while (!encoded.empty()) {
+        const std::size_t amp = encoded.find('&');
+        const std::string_view field = encoded.substr(0, amp);
+        encoded = amp == std::string_view::npos ? std::string_view{} : encoded.substr(amp + 1);
+        if (field.empty()) continue;
+        const std::size_t equals = field.find('=');
+        form.Add(decode(field.substr(0, equals)), equals == std::string_view::npos
+                                                      ? std::string()
+                                                      : decode(field.substr(equals + 1)));
+    }
+    return form;
 }
 
 std::optional<std::string> HttpRequest::Header(std::string_view name) const {

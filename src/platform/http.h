@@ -29,6 +29,8 @@ namespace engine {
 class Engine;
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+// Header names compare without regard to letter case.
+bool SameHeaderName(std::string_view a, std::string_view b);
 
 // Fields of a URL-encoded form, sent in the order they were added.
 class HttpForm {
@@ -37,6 +39,8 @@ public:
     void Add(std::string_view name, long long value);
     // "a=1&b=two%20words": every byte outside the unreserved set percent-encoded.
     std::string Encode() const;
+    // The fields of an encoded form, as Encode wrote them ("+" reads as a space).
+    static HttpForm Decode(std::string_view encoded);
     const std::vector<std::pair<std::string, std::string>>& fields() const { return fields_; }
 
 private:

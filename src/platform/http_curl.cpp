@@ -157,7 +157,13 @@ public:
         Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, settings.totalTimeoutMs);
         Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBody_));
         Curl().easy_setopt(e, CURLOPT_SHARE, core_->share.get());
-        Curl().easy_setopt(e, CURLOPT_COOKIEFILE, "");  // cookie engine on, reading no file
+        // A request that brings its own "Cookie" header sends that one alone: with the cookie
+        // engine on as well, a cookie the cache holds would go out as a second "Cookie" line.
+        const bool ownCookie = std::any_of(headers.begin(), headers.end(), [](const auto& h) {
+            return SameHeaderName(h.first, "Cookie");
+        });
+        if (!ownCookie)
+            Curl().easy_setopt(e, CURLOPT_COOKIEFILE, "");  // cookie engine on, reading no file
         Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &CurlRequest::OnBody);
         Curl().easy_setopt(e, CURLOPT_WRITEDATA, this);
         Curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &CurlRequest::OnHeader);

@@ -240,4 +240,12 @@ void JsonRecordReader::Field(std::string_view name, std::string& out) const {
     if (v.IsString()) out = v.AsText();
 }
 
+std::string JsonString(std::string_view text) {
+    try {
+        return NJson(std::string(text)).dump(-1, ' ', false, NJson::error_handler_t::replace);
+    } catch (const std::exception&) {
+        return "\"\"";
+    }
+}
+
 }  // namespace engine

@@ -115,4 +115,7 @@ private:
     Json object_;
 };
 
+// `text` as a JSON string, quotation marks included; bytes that are not UTF-8 become U+FFFD.
+std::string JsonString(std::string_view text);
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <system_error>
@@ -192,6 +193,18 @@ struct PreferenceStore::Impl {
     explicit Impl(Log& l) : log(l) {}
 
     bool Prepare() {
+        // Made here rather than with the preferences table: a store copied from a read-only file
+        // of an older game has none yet.
+        if (!Exec(db.get(),
+                  "CREATE TABLE IF NOT EXISTS outbox ("
+                  " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+                  " id TEXT NOT NULL UNIQUE,"
+                  " owner TEXT NOT NULL,"
+                  " path TEXT NOT NULL,"
+                  " body TEXT NOT NULL);"
+                  "CREATE INDEX IF NOT EXISTS outbox_owner ON outbox(owner, seq);",
+                  nullptr))
+            return false;
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(
                 db.get(), "SELECT kind, int_value, text_value FROM preferences WHERE key = ?1;", -1,
@@ -373,6 +386,82 @@ bool PreferenceStore::HasKey(std::string_view key) const {
     long long integer = 0;
     std::string text;
     return impl_->Read(key, kind, integer, text);
+}
+
+namespace {
+
+Stmt Prepared(sqlite3* db, const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) return nullptr;
+    return Stmt(s);
+}
+
+void Bind(sqlite3_stmt* s, int index, std::string_view text) {
+    sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string Column(sqlite3_stmt* s, int index) {
+    const unsigned char* t = sqlite3_column_text(s, index);
+    return t ? reinterpret_cast<const char*>(t) : "";
+}
+
+}  // namespace
+
+int PreferenceStore::OutboxAdd(const OutboxItem& item, int capacity) {
+    int dropped = 0;
+    // The message and the drop of the oldest in one write.
+    WriteTogether([&] { dropped = OutboxAddNow(item, capacity); });
+    return dropped;
+}
+
+int PreferenceStore::OutboxAddNow(const OutboxItem& item, int capacity) {
+    sqlite3* db = impl_->db.get();
+    Stmt add =
+        Prepared(db, "INSERT OR IGNORE INTO outbox(id, owner, path, body) VALUES(?1, ?2, ?3, ?4);");
+    if (!add) {
+        impl_->ReportWriteError();
+        return 0;
+    }
+    Bind(add.get(), 1, item.id);
+    Bind(add.get(), 2, item.owner);
+    Bind(add.get(), 3, item.path);
+    Bind(add.get(), 4, item.body);
+    if (sqlite3_step(add.get()) != SQLITE_DONE) impl_->ReportWriteError();
+    const int over = OutboxCount() - std::max(capacity, 0);
+    if (over <= 0) return 0;
+    Stmt drop = Prepared(
+        db, "DELETE FROM outbox WHERE seq IN (SELECT seq FROM outbox ORDER BY seq LIMIT ?1);");
+    if (!drop) return 0;
+    sqlite3_bind_int(drop.get(), 1, over);
+    if (sqlite3_step(drop.get()) != SQLITE_DONE) impl_->ReportWriteError();
+    return over;
+}
+
+std::vector<OutboxItem> PreferenceStore::OutboxItems(std::string_view owner, int limit) const {
+    std::vector<OutboxItem> items;
+    Stmt list = Prepared(impl_->db.get(),
+                         "SELECT id, owner, path, body FROM outbox WHERE owner = ?1"
+                         " ORDER BY seq LIMIT ?2;");
+    if (!list) return items;
+    Bind(list.get(), 1, owner);
+    sqlite3_bind_int(list.get(), 2, limit);
+    while (sqlite3_step(list.get()) == SQLITE_ROW)
+        items.push_back({Column(list.get(), 0), Column(list.get(), 1), Column(list.get(), 2),
+                         Column(list.get(), 3)});
+    return items;
+}
+
+void PreferenceStore::OutboxRemove(std::string_view id) {
+    Stmt remove = Prepared(impl_->db.get(), "DELETE FROM outbox WHERE id = ?1;");
+    if (!remove) return;
+    Bind(remove.get(), 1, id);
+    if (sqlite3_step(remove.get()) != SQLITE_DONE) impl_->ReportWriteError();
+}
+
+int PreferenceStore::OutboxCount() const {
+    Stmt count = Prepared(impl_->db.get(), "SELECT COUNT(*) FROM outbox;");
+    if (!count || sqlite3_step(count.get()) != SQLITE_ROW) return 0;
+    return sqlite3_column_int(count.get(), 0);
 }
 
 const fs::path& PreferenceStore::file() const {

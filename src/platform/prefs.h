@@ -16,10 +16,19 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 class Log;
+
+// A message for the teachers' portal that waits in the outbox until the portal has taken it.
+struct OutboxItem {
+    std::string id;     // made on the device, unique; the portal stores an id once
+    std::string owner;  // the account that made it; only that account sends it
+    std::string path;   // the request path ("/api/users/newscore")
+    std::string body;   // the URL-encoded form
+};
 
 class PreferenceStore {
 public:
@@ -46,12 +55,22 @@ public:
     // the way leaves none of them. Nested calls join the outer one.
     void WriteTogether(const std::function<void()>& writes);
 
+    // The outbox, a table in the same file: an item is on disk when OutboxAdd returns, so a game
+    // killed before the first try still has it at the next start. Past `capacity` items the
+    // oldest go; returns how many went. An id already kept is not added again.
+    int OutboxAdd(const OutboxItem& item, int capacity);
+    // `owner`'s items, oldest first, at most `limit`.
+    std::vector<OutboxItem> OutboxItems(std::string_view owner, int limit) const;
+    void OutboxRemove(std::string_view id);
+    int OutboxCount() const;
+
     // The file in use; empty for an in-memory store.
     const std::filesystem::path& file() const;
 
     struct Impl;
 
 private:
+    int OutboxAddNow(const OutboxItem& item, int capacity);
     explicit PreferenceStore(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

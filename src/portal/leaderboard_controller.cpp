@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "platform/http.h"
 #include "portal/portal_api.h"
+#include "portal/portal_outbox.h"
 
 namespace game {
 
@@ -71,6 +72,7 @@ engine::Routine LeaderboardController::GetLeaderboardData(int levelnum) {
         if (connectionText) connectionText->text = "No Internet Connection!";
         co_return;
     }
+    portal::PortalAnswered(e);
     const engine::JsonDocument doc = engine::JsonDocument::Parse(request->text());
     const engine::Json result = doc.root()["result"];
     if (!doc.ok() || !doc.root().IsObject() ||

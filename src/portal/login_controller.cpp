@@ -12,9 +12,8 @@ namespace game {
 
 void LoginController::OnCreate() {
     const std::string login = engine().prefs().GetString(prefkeys::kLoginType);
-    const bool pupil = login == prefkeys::kLoginTypeUser &&
-                       !engine().credentials().Get(prefkeys::kSessionCookie).empty();
-    if (pupil || login == prefkeys::kLoginTypeGuest) engine().scenes().Load(scenes::kMenu);
+    if (login == prefkeys::kLoginTypeUser || login == prefkeys::kLoginTypeGuest)
+        engine().scenes().Load(scenes::kMenu);
 }
 
 void LoginController::OnFirstFrame() {
@@ -83,6 +82,10 @@ engine::Routine LoginController::PostForm() {
     }
     e.log().Info("Correctly Logged In");
     cookieString = cookie;
+    // The portal's spelling of the name, else the one typed: either way the same account.
+    prefkeys::EnterAccount(
+        prefkeys::PupilAccount(answer.username.empty() ? usernameString : answer.username),
+        e.prefs(), e.credentials());
     e.prefs().SetString(prefkeys::kLoginType, prefkeys::kLoginTypeUser);
     e.credentials().Set(prefkeys::kSessionCookie, cookieString);
     e.scenes().Load(scenes::kMenu);

@@ -1,9 +1,9 @@
 // LoginController, the behaviour of the "login" scene: the skip check for a device that is already
 // a pupil or a guest, and the login form's attempts against the portal.
 //
-// A device marked "user" whose session cookie is gone (the secret service was not there and the
-// game has restarted since) counts as logged out: the form shows, so the pupil can log in again
-// instead of meeting a menu whose every request would be refused.
+// A device marked "user" passes to the menu even when its session cookie is gone (the secret
+// service was not there and the game has restarted since): the portal then refuses the session,
+// and the menu offers its Log in button, which brings the pupil back to this form.
 #pragma once
 
 #include <string>

@@ -18,6 +18,11 @@ inline constexpr const char* kLoginPath = "/app/login";
 inline constexpr const char* kUserSettingsPath = "/api/user/settings";
 inline constexpr const char* kOwnScorePath = "/api/users/scores/simple";
 inline constexpr const char* kNewScorePath = "/api/users/newscore";
+// Answered questions, a small JSON batch in the form field "answers"; a portal that does not know
+// the operation answers 404.
+inline constexpr const char* kAnswersPath = "/api/users/answers";
+// The form field of a message's device-made id (scores); answers carry theirs inside the batch.
+inline constexpr const char* kMessageIdField = "clientid";
 // "/api/users/school/highscore/level/" + level
 std::string SchoolHighScorePath(int level);
 // "/api/users/leaderboards/levels/" + level

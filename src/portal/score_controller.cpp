@@ -4,6 +4,7 @@
 #include "platform/http.h"
 #include "platform/json.h"
 #include "portal/portal_api.h"
+#include "portal/portal_outbox.h"
 
 namespace game {
 
@@ -69,6 +70,7 @@ engine::Routine ScoreController::GetGlobalScore(engine::Ref<engine::RichLabel> l
         SetText(label, "No Internet Connection!");
         co_return;
     }
+    portal::PortalAnswered(e);
     SetText(label, FirstScoreText(request->text(), "total_score", " : ", "-"));
 }
 
@@ -97,23 +99,24 @@ engine::Routine ScoreController::PostNewScore(int levelID, int Score, int coinSc
     form.Add("total_run", Score);
     form.Add("total_collectibles", coinScore);
     form.Add("total_score", portal::TotalScore(Score, coinScore));
-    const auto request =
-        engine::HttpClient::Of(e).Post(portal::kNewScorePath, form, portal::SessionCookieHeader(e));
-    co_await request;
-    if (portal::Failed(*request)) {
-        e.log().Info("Failed");
-        e.log().Info(request->error());
-        co_return;
-    }
-    const engine::JsonDocument doc = engine::JsonDocument::Parse(request->text());
-    if (!doc.ok() || !doc.root().IsObject()) {
-        e.log().Info("Score answer is not a JSON object");
-        co_return;
-    }
-    const engine::Json status = doc.root()["status"];
-    e.log().Info("Score status " + portal::Truncate(status.ToJsonText(), kShownChars));
-    if (IsShownValue(status) && status.AsInt() == 200 && postScoreText)
-        postScoreText->owner().SetActive(true);
+    // Kept on the device before the first try; the outbox sends it now or when the portal is back.
+    const std::string id =
+        PortalOutbox::Of(e).Post(portal::kNewScorePath, std::move(form), portal::kMessageIdField);
+    if (id.empty()) co_return;
+    using Delivery = PortalOutbox::Delivery;
+    auto settled = [&e, id] {
+        const Delivery state = PortalOutbox::Of(e).StateOf(id);
+        return state != Delivery::kQueued && state != Delivery::kSending;
+    };
+    // A named awaiter: a temporary one in the co_await expression is destroyed twice by GCC 12.
+    const engine::Until untilSettled{settled};
+    co_await untilSettled;
+    const Delivery state = PortalOutbox::Of(e).StateOf(id);
+    if (state == Delivery::kStored) e.log().Info("Score status 200");
+    // The line tells the truth: stored at the school, or kept here until the portal answers.
+    engine::Ref<engine::Label>& shown = state == Delivery::kStored ? postScoreText : waitingText;
+    if (state != Delivery::kStored && state != Delivery::kWaiting) co_return;
+    if (shown) shown->owner().SetActive(true);
 }
 
 void ScoreController::PostScore(int levelID, int Score, int coinScore,

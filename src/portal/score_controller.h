@@ -19,13 +19,20 @@ public:
     engine::Routine GetGlobalScore(engine::Ref<engine::RichLabel> globalHighScoreText, int level);
     // GET the pupil's own score ("name: score", "Play now!" for none).
     engine::Routine GetMyScore(engine::Ref<engine::RichLabel> globalHighScoreText);
-    // POST a new score; `postScoreText` is shown when the portal stored it.
+    // Shown in place of a post's `postScoreText` while its score waits on the device; set by the
+    // level scene.
+    engine::Ref<engine::Label> waitingText;
+
+    // POST a new score through the outbox (portal_outbox.h). `postScoreText` is shown when the
+    // portal stored it, `waitingText` when it waits on the device for the portal to answer; a
+    // score the portal refused shows neither.
     engine::Routine PostNewScore(int levelID, int Score, int coinScore,
                                  engine::Ref<engine::Label> postScoreText);
     // Logs "Score" and posts on the service's own object.
     void PostScore(int levelID, int Score, int coinScore, engine::Ref<engine::Label> postScoreText);
 
     void OnCreate() override;
+    void VisitRefs(engine::RefVisitor& visit) override { visit(waitingText); }
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "portal/portal_api.h"
+#include "portal/portal_outbox.h"
 #include "portal/score_controller.h"
 #include "run/camera_rig.h"
 #include "run/player_motor.h"
@@ -87,10 +88,14 @@ void GameManager::OnCreate() {
 
     auto& prefs = engine().prefs();
     if (prefs.GetInt(prefkeys::Tutorial(levelID)) == 1) hadTutorial = true;
-    if (prefs.GetInt(prefkeys::kRevival) > 0) {
+    if (prefkeys::HasRunToContinue(prefs)) {
         ContinueRun();
         return;
     }
+    // A run left by another account (or one from before runs had owners) is never continued.
+    if (prefs.GetInt(prefkeys::kRevival) > 0) prefkeys::ForgetRun(prefs);
+    // A fresh run: the questions answered in it are reported under an id of its own.
+    prefs.SetString(prefkeys::kRunId, PortalOutbox::NewId());
     if (hadTutorial) {
         ReadyToPlay();
     } else {
@@ -267,8 +272,10 @@ void GameManager::setLives(int count) {
             engine().log().Info("Default case");
             return;
     }
-    engine().prefs().SetInt(prefkeys::kRevival, crashes);
-    engine().prefs().SetInt(prefkeys::kRevivalLevel, levelID);
+    auto& prefs = engine().prefs();
+    prefs.SetInt(prefkeys::kRevival, crashes);
+    prefs.SetInt(prefkeys::kRevivalLevel, levelID);
+    prefs.SetString(prefkeys::kRevivalOwner, prefs.GetString(prefkeys::kAccount));
 }
 
 void GameManager::AbsoluteDeath() {
@@ -294,7 +301,10 @@ void GameManager::AbsoluteDeath() {
         prefs.SetInt(key, finalScore);
         SetActive(newBestBadge, true);
         engine().log().Info("Posting Score");
-        if (ScoreController* scores = ScoreController::Instance(engine()))
+        // A guest has no account at the portal: nothing is sent.
+        const bool guest = prefs.GetString(prefkeys::kLoginType) == prefkeys::kLoginTypeGuest;
+        ScoreController* scores = guest ? nullptr : ScoreController::Instance(engine());
+        if (scores)
             StartRoutine(scores->PostNewScore(levelID, finalScore, portal::TruncateScore(coinScore),
                                               postScoreText));
         engine().log().Info("Posting Score Complete");

@@ -15,6 +15,7 @@
 #include "platform/render.h"
 #include "platform/step_blend.h"
 #include "platform/ui.h"
+#include "portal/answer_report.h"
 #include "portal/score_controller.h"
 #include "run/camera_rig.h"
 #include "run/desktop_keys.h"
@@ -548,6 +549,10 @@ void BuildLevelScene(engine::Engine& e, int level) {
     answerController.imagesObjectPool = &imagePool;
     answerController.AnswerPanelScript = &answerPanel;
     answerController.questionText = &questionLabel;
+    // What the teacher learns: each answered question goes to the school's portal.
+    answerController.reportAnswer = [&e](const AnswerReport& answer) {
+        portal::ReportAnswer(e, answer);
+    };
     questionPanel.SetActive(false);
 
     // Read aloud: the speaker in the card's corner reads what is shown; the automatic mode reads
@@ -590,9 +595,15 @@ void BuildLevelScene(engine::Engine& e, int level) {
         ui::Panel(deathCard, "NewBest", kTop, {0, -306}, {300, 50}, pal::kGold, 25);
     ui::Text(newBest, "Text", "", {30, pal::kInk, true}, "gameover.newbest");
     newBest.SetActive(false);
-    auto& posted = ui::Text(ui::Box(deathCard, "Posted", kTop, {0, -362}, {560, 44}),
-                            "PostScoreText", "", {28, pal::kGreen, true}, "gameover.sent");
+    // Below the new-best badge and the sum, above the buttons.
+    SceneObject& postedBox = ui::Box(deathCard, "Posted", kTop, {0, -362}, {560, 44});
+    auto& posted =
+        ui::Text(postedBox, "PostScoreText", "", {28, pal::kGreen, true}, "gameover.sent");
     posted.owner().SetActive(false);
+    // In its place while the score waits on the device for the portal to answer.
+    auto& waiting =
+        ui::Text(postedBox, "PostWaitingText", "", {28, pal::kGreen, true}, "gameover.waiting");
+    waiting.owner().SetActive(false);
     ui::MakeButton(deathCard, "Again", kBottom, {-140, 50}, {250, 96}, "gameover.again",
                    pal::kGreen, [scenes, level] { scenes->LoadLevel(level, true); })
         .defaultFocus = true;
@@ -610,7 +621,7 @@ void BuildLevelScene(engine::Engine& e, int level) {
     uic.loadingImage = &loading;
 
     // The score service registers before the run manager, which asks it for the school's best.
-    world.Create("ScoreController").Add<ScoreController>();
+    world.Create("ScoreController").Add<ScoreController>().waitingText = &waiting;
     auto& gm = world.Create("GameManager").Add<GameManager>();
     gm.levelID = level;
     gm.uicontroller = &uic;

@@ -13,6 +13,7 @@
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "portal/portal_outbox.h"
 #include "scenes/common.h"
 #include "scenes/ui_kit.h"
 #include "shared/pref_keys.h"
@@ -111,8 +112,15 @@ void BuildMenuScene(engine::Engine& e) {
     fit.Place(logo, {20, -10}, {300, 117}, {110, -10}, {420, 164});
 
     SceneObject& greetingBox = ui::Box(stage, "Greeting", kTop, {0, -136}, {900, 48});
-    fit.Place(greetingBox, {0, -136}, {900, 48}, {0, -330}, {600, 44});
+    // On a tall screen the greeting leaves room at its right for the Log in button.
+    fit.Place(greetingBox, {0, -136}, {900, 48}, {-100, -330}, {420, 44});
     engine::Label& greeting = ui::Text(greetingBox, "GreetingMessage", "", {32, pal::kPaper, true});
+    // Beside the greeting, for a session the portal no longer takes.
+    engine::Button& loginAgain =
+        ui::MakeButton(stage, "LoginAgainButton", kTop, {330, -134}, {200, 46}, "menu.login",
+                       pal::kGreen, bind(&MenuController::OnLoginAgainButton), 26);
+    fit.Place(loginAgain.owner(), {330, -134}, {200, 46}, {205, -330}, {170, 46});
+    loginAgain.owner().SetActive(false);
 
     struct TopButton {
         const char* name;
@@ -187,7 +195,7 @@ void BuildMenuScene(engine::Engine& e) {
     ui::MakeButton(levelCard, "BackButton", {1, 1}, {-14, -10}, {150, 50}, "menu.back", pal::kBlue,
                    bind(&MenuController::OnLevelBackButton), 24);
 
-    const int revival = prefs.GetInt(prefkeys::kRevival);
+    const bool revival = prefkeys::HasRunToContinue(prefs);
     const int revivalLevel = prefs.GetInt(prefkeys::kRevivalLevel);
     engine::Button* levelButtons[4] = {};
     engine::Label* lockTexts[4] = {};
@@ -208,7 +216,7 @@ void BuildMenuScene(engine::Engine& e) {
         levelButtons[i] = &ui::MakeButton(
             card, "NewRun", kBottom, {0, 16}, {225, 60}, "menu.newrun", pal::kGreen,
             [scenes, level] { scenes->LoadLevel(level, true); }, 26);
-        if (revival > 0 && revivalLevel == level) {
+        if (revival && revivalLevel == level) {
             auto& cont = ui::MakeButton(
                 card, "Continue", kBottom, {0, 86}, {225, 60}, "menu.continue", pal::kOrange,
                 [scenes, level] { scenes->LoadLevel(level, false); }, 26);
@@ -415,6 +423,8 @@ void BuildMenuScene(engine::Engine& e) {
     controller.level3unlocktext = lockTexts[2];
     controller.level4unlocktext = lockTexts[3];
     controller.greetingMessage = &greeting;
+    controller.loginBtn = &loginAgain.owner();
+    controller.sendWaiting = [&e] { PortalOutbox::Of(e).Flush(); };
     controller.LevelAnim = &levelAnim;
     controller.LanguageAnim = &languageAnim;
     controller.SettingsAnim = &settingsAnim;

@@ -41,6 +41,16 @@ inline constexpr std::string_view kRevivalLevel = "RevivalLevel";
 // I: the run's score and coins at the last survivable crash, truncated toward zero.
 inline constexpr std::string_view kScore = "score";
 inline constexpr std::string_view kCoinScore = "coinScore";
+// S: the account whose run "Revival", "score" and "coinScore" hold (see Account below); a run is
+// continued only by the account that crashed in it.
+inline constexpr std::string_view kRevivalOwner = "RevivalOwner";
+// S: the device's id of the run "Revival" counts crashes of (answered questions carry it); made
+// when a fresh run starts, kept while it continues.
+inline constexpr std::string_view kRunId = "runId";
+// S: the account the device's own keys (high scores, tutorials, downloaded settings, the unfinished
+// run) belong to: "user:" + the pupil's user name in lower case, or "guest". Missing on a device
+// that has never logged in since these keys were kept.
+inline constexpr std::string_view kAccount = "account";
 // I: music and sound-effect switches: 0 or missing = never chosen, 1 = off, 2 = on.
 inline constexpr std::string_view kMusic = "music";
 inline constexpr std::string_view kSound = "sound";
@@ -106,6 +116,22 @@ std::string Tutorial(int level);
 std::vector<std::string> LogoutKeys();
 // The keys a start from scratch deletes, in order.
 std::vector<std::string> StartFromScratchKeys();
+
+// The account a pupil's login makes: "user:" + `username` in lower case (the portal takes a name
+// whatever its letter case).
+std::string PupilAccount(std::string_view username);
+inline constexpr std::string_view kGuestAccount = "guest";
+
+// Ends the unfinished run: "Revival" = 0, its level, score, coins and owner deleted. A logout and
+// a change of account do this, so one player's run never carries on under another's name.
+void ForgetRun(engine::PreferenceStore& prefs);
+// True when "Revival" holds a run that the device's current account may continue.
+bool HasRunToContinue(const engine::PreferenceStore& prefs);
+// The device now plays as `account`. When that is not the account its keys belong to, the old
+// account's run, high scores, tutorials and downloaded settings are forgotten first. The pupil's
+// outbox is not touched: it carries its own owner.
+void EnterAccount(std::string_view account, engine::PreferenceStore& prefs,
+                  engine::CredentialStore& credentials);
 
 // Deletes `keys` in order, each from the store it lives in.
 void DeleteKeys(const std::vector<std::string>& keys, engine::PreferenceStore& prefs,

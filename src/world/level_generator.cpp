@@ -257,7 +257,7 @@ void LevelManager::SpawnSegment() {
 
 void LevelManager::SpawnTransition() {
     const bool home = OnHomeLevel();
-    const bool revival = home && engine().prefs().GetInt(prefkeys::kRevival) > 0;
+    const bool revival = home && prefkeys::HasRunToContinue(engine().prefs());
     const int id = track_rules::TransitionTemplate(home, revival);
     if (Segment* s = GetSegment(id, true)) Place(*s);
 }

@@ -56,13 +56,15 @@ TEST(SceneControllerTest, EachButtonChangesThePreferencesAndEndsOnItsScene) {
          {},
          {},
          {"language"}},
-        // Logout keeps the language, the run in progress and the sound switches.
+        // Logout keeps the language and the sound switches; the run in progress ends with the
+        // pupil's turn, so the next player never continues it.
         {"logout",
          [](SceneController& s) { s.OnLogoutButton(); },
          "login",
          0.0f,
-         {{"Revival", 2},
-          {"score", 130},
+         {{"Revival", 0},
+          {"score", 0},
+          {"RevivalLevel", 0},
           {"music", 1},
           {"sound", 2},
           {"HighScore1", 0},

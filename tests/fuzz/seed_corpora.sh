@@ -15,6 +15,6 @@ case "$name" in
         copy "$root"/content/levels/*.json "$root"/content/Localisation/gc_EN.json \
             "$root"/content/Content/WrittenContent/level1_content_EN.json
         copy "$root"/tests/fuzz/seeds/json/* ;;
-    preferences_fuzzer | command_line_fuzzer | portal_answer_fuzzer) copy "$root"/tests/fuzz/seeds/"${name%_fuzzer}"/* ;;
+    preferences_fuzzer | command_line_fuzzer | portal_answer_fuzzer | answer_batch_fuzzer) copy "$root"/tests/fuzz/seeds/"${name%_fuzzer}"/* ;;
     *) echo "seed_corpora.sh: no seeds for $name" >&2; exit 1 ;;
 esac

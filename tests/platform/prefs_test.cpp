@@ -87,6 +87,42 @@ TEST(PreferenceStoreTest, AWriteSurvivesAKillThatFollowsIt) {
     }
 }
 
+// The outbox keeps messages in the store's file: per owner, oldest first, an id once, and no more
+// than its capacity (the oldest go first).
+TEST(PreferenceStoreTest, TheOutboxKeepsMessagesPerOwnerOldestFirstWithinItsCapacity) {
+    TempDir dir;
+    const fs::path file = dir.path() / "p.sqlite";
+    engine::Log log;
+    log.SetEcho(false);
+    {
+        auto store = PreferenceStore::Open(file, log);
+        EXPECT_EQ(store->OutboxAdd({"a1", "user:ana", "/s", "x=1"}, 4), 0);
+        EXPECT_EQ(store->OutboxAdd({"b1", "user:ben", "/s", "x=2"}, 4), 0);
+        EXPECT_EQ(store->OutboxAdd({"a2", "user:ana", "/s", "x=3"}, 4), 0);
+        EXPECT_EQ(store->OutboxAdd({"a2", "user:ana", "/s", "changed"}, 4), 0) << "an id once";
+        EXPECT_EQ(store->OutboxCount(), 3);
+    }
+    auto store = PreferenceStore::Open(file, log);
+    auto ana = store->OutboxItems("user:ana", 10);
+    ASSERT_EQ(ana.size(), 2u);
+    EXPECT_EQ(ana[0].id, "a1");
+    EXPECT_EQ(ana[1].id, "a2");
+    EXPECT_EQ(ana[1].body, "x=3");
+    EXPECT_EQ(store->OutboxItems("user:ana", 1).size(), 1u);
+    EXPECT_TRUE(store->OutboxItems("user:cleo", 10).empty());
+
+    EXPECT_EQ(store->OutboxAdd({"a3", "user:ana", "/s", ""}, 4), 0);
+    EXPECT_EQ(store->OutboxAdd({"a4", "user:ana", "/s", ""}, 4), 1) << "past four, the oldest goes";
+    EXPECT_EQ(store->OutboxAdd({"a5", "user:ana", "/s", ""}, 2), 3) << "b1, a2 and a3 go";
+    ana = store->OutboxItems("user:ana", 10);
+    ASSERT_EQ(ana.size(), 2u);
+    EXPECT_EQ(ana[0].id, "a4");
+    store->OutboxRemove("a4");
+    store->OutboxRemove("nothing");
+    EXPECT_EQ(store->OutboxCount(), 1);
+    EXPECT_EQ(log.WarningCount(), 0);
+}
+
 // A crash stores its run in several keys at once: killed inside the batch, none of them is
 // there; killed after it, all of them are. Reads inside the batch see its writes.
 TEST(PreferenceStoreTest, WritesMadeTogetherLandTogether) {

@@ -205,6 +205,32 @@ TEST(HttpClientTest, CookiesSetByTheServerAreSentBackUntilTheCacheIsCleared) {
     EXPECT_EQ(portal.Last("/echo").Header("Cookie"), "");
 }
 
+// After a login the cache holds the portal's cookie and the game sends its stored one itself:
+// the request carries one "Cookie" line, the game's, whatever letter case it is named in.
+TEST(HttpClientTest, ARequestWithItsOwnCookieHeaderSendsThatOneAlone) {
+    TestPortal portal;
+    portal.On("/set", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Set-Cookie", "session=cached; Path=/");
+        res.set_content("{}", "application/json");
+    });
+    portal.Json("/echo", "{}");
+    TestEngine t(portal_testing::PortalOptions(portal.Url()));
+    engine::HttpClient& client = engine::HttpClient::Of(t.engine());
+    Finish(t, client.Get("/set"));
+    for (const char* name : {"Cookie", "cookie"}) {
+        Finish(t, client.Get("/echo", {{name, "session=stored"}}));
+        const auto seen = portal.Last("/echo");
+        size_t lines = 0;
+        for (const auto& [header, value] : seen.headers)
+            if (engine::SameHeaderName(header, "Cookie")) ++lines;
+        EXPECT_EQ(lines, 1u) << name;
+        EXPECT_EQ(seen.Header("Cookie"), "session=stored") << name;
+    }
+    // Without a header of its own the request still carries what the cache holds.
+    Finish(t, client.Get("/echo"));
+    EXPECT_EQ(portal.Last("/echo").Header("Cookie"), "session=cached");
+}
+
 TEST(HttpClientTest, ARequestLetGoOrAbortedWhilePendingEndsWithoutHarm) {
     portal_testing::SilentServer silent;
     TestEngine t(

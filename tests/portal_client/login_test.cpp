@@ -179,16 +179,19 @@ TEST(LoginTest, EmptyFieldsArePostedAsTwoEmptyFields) {
     EXPECT_EQ(screen.message(), "Wrong Username / Password");
 }
 
-TEST(LoginTest, TheSkipCheckPassesGuestsAndPupilsWithASessionOn) {
+TEST(LoginTest, TheSkipCheckPassesGuestsAndPupilsOn) {
     struct Case {
         const char* loginType;  // nullptr: none stored
         const char* cookie;
         const char* scene;
     };
     const Case cases[] = {
-        {"guest", "", "menu"},         {"user", "sid=1", "menu"},
-        {"user", "", "login"},  // the cookie was not kept: logged out, the form shows
-        {"", "sid=1", "login"},        {nullptr, "", "login"},
+        {"guest", "", "menu"},
+        {"user", "sid=1", "menu"},
+        // The cookie was not kept: the menu finds the session refused and offers its Log in button.
+        {"user", "", "menu"},
+        {"", "sid=1", "login"},
+        {nullptr, "", "login"},
         {"teacher", "sid=1", "login"},
     };
     for (const Case& c : cases) {

@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
 #include "frontend/menu_controller.h"
 #include "platform/engine.h"
 #include "platform/http.h"
+#include "platform/ui.h"
+#include "portal/login_controller.h"
 #include "portal_client/test_portal.h"
 #include "scenes/scenes.h"
 
@@ -104,6 +111,8 @@ TEST(MenuSettingsDownloadTest, EachAnswerSetsTheGreetingAndTheLocks) {
         MenuController* m = Answered(t);
         ASSERT_NE(m, nullptr) << c.name;
         EXPECT_EQ(m->greetingMessage->text, c.greeting) << c.name;
+        EXPECT_EQ(m->loginBtn->ActiveSelf(), std::string(c.greeting) == "Please Login again!")
+            << c.name << ": the Log in button comes with a session the portal ended";
         for (int level = 1; level <= 4; ++level)
             EXPECT_EQ(m->LevelButton(level)->interactable, c.unlocked[level - 1])
                 << c.name << ", level " << level;
@@ -150,6 +159,97 @@ TEST(MenuSettingsDownloadTest, ANewDeviceAppliesTheTeachersLocksAndKeepsThem) {
     for (int level = 1; level <= 4; ++level)
         EXPECT_EQ(m->LevelButton(level)->interactable, teachers[level - 1])
             << "level " << level << " at a launch without the portal";
+}
+
+// A port on 127.0.0.1 with nothing listening whose number holds "401", so a connection error's
+// text does too; 0 when every candidate is taken.
+int ClosedPortWith401() {
+    for (const int port : {4010, 4011, 4012, 4013, 4014, 14010, 24010, 34010, 44010, 54010}) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        if (free) return port;
+    }
+    return 0;
+}
+
+// Only the portal's 401 means the session is over; a "401" in a connection error's text (the
+// port, a time) is no answer from the portal at all.
+TEST(MenuSettingsDownloadTest, OnlyTheStatus401AsksToLogInAgain) {
+    const int port = ClosedPortWith401();
+    if (port == 0) GTEST_SKIP() << "no free port holding 401";
+    testing_support::TestEngine t(
+        portal_testing::PortalOptions("https://127.0.0.1:" + std::to_string(port)));
+    EarlierDownload(t);
+    MenuController* m = Answered(t);
+    ASSERT_NE(m, nullptr);
+    std::string said;
+    for (const std::string& line : t.captured().Warnings()) said += line + "\n";
+    ASSERT_NE(said.find(std::to_string(port)), std::string::npos) << said;
+    EXPECT_EQ(m->greetingMessage->text, "No Internet Connection!");
+}
+
+// After a teacher's "New password" the portal ends the pupil's session: the menu's Log in button
+// brings the form back, and the same pupil logging in finds their bests and sends what waited.
+TEST(MenuSettingsDownloadTest, ASessionThePortalEndedIsMendedByTheLogInButton) {
+    TestPortal portal;
+    bool ended = true;
+    portal.On(kPath, [&ended](const httplib::Request&, httplib::Response& res) {
+        res.status = ended ? 401 : 200;
+        res.set_content(
+            ended ? R"({"status":401})" : R"({"status":200,"username":"ana","avatar":""})",
+            "application/json");
+    });
+    portal.On("/app/login", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_header("Set-Cookie", "session=fresh; Path=/");
+        res.set_content(R"({"status":200,"username":")" + req.get_param_value("username") + "\"}",
+                        "application/json");
+    });
+    // Only the new session's posts are taken.
+    portal.On("/api/users/newscore", [](const httplib::Request& req, httplib::Response& res) {
+        const bool fresh = req.get_header_value("Cookie") == "session=fresh";
+        res.status = fresh ? 200 : 401;
+        res.set_content(fresh ? R"({"status":200})" : R"({"status":401})", "application/json");
+    });
+    testing_support::TestEngine t(portal_testing::PortalOptions(portal.Url()));
+    EarlierDownload(t);
+    t.prefs().SetString("account", "user:ana");
+    t.prefs().SetInt("HighScore1", 700);
+    t.prefs().OutboxAdd({"0123456789abcdef0123456789abcdef", "user:ana", "/api/users/newscore",
+                         "levelid=1&total_run=700&total_collectibles=0&total_score=700"},
+                        3000);
+    MenuController* m = Answered(t);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->greetingMessage->text, "Please Login again!");
+    ASSERT_TRUE(m->loginBtn->ActiveSelf());
+    EXPECT_EQ(t.prefs().OutboxCount(), 1) << "refused with the old session: it waits";
+
+    ended = false;
+    m->loginBtn->Get<engine::Button>()->Press();
+    t.Step(3);
+    ASSERT_EQ(t.engine().scenes().Current(), "login") << "the form, not the skip to the menu";
+    auto* login = t.world().FindOfType<game::LoginController>();
+    ASSERT_NE(login, nullptr);
+    login->username->text = "ana";
+    login->password->text = "pw";
+    login->OnLoginButton();
+    ASSERT_TRUE(RunUntil(t, [&] {
+        return t.engine().scenes().Current() == "menu" &&
+               engine::HttpClient::Of(t.engine()).PendingCount() == 0 &&
+               t.prefs().OutboxCount() == 0;
+    }));
+    t.Step(2);
+    m = t.world().FindOfType<MenuController>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->greetingMessage->text, "Welcome back, ana");
+    EXPECT_FALSE(m->loginBtn->ActiveSelf());
+    EXPECT_EQ(t.prefs().GetInt("HighScore1"), 700) << "the same pupil keeps the device's bests";
+    EXPECT_EQ(portal.Last("/api/users/newscore").Header("Cookie"), "session=fresh");
+    EXPECT_EQ(portal.Last("/api/users/newscore").form.find("total_run")->second, "700");
 }
 
 TEST(MenuSettingsDownloadTest, RefreshDownloadsAgainAndALeftMenuStoresNothing) {

@@ -16,11 +16,16 @@
 #include <regex>
 #include <thread>
 
+#include "answers.h"
+#include "challenge/answer_controller.h"
+#include "challenge/snap_pager.h"
+#include "pages.h"
 #include "platform/engine.h"
 #include "platform/http.h"
 #include "platform/ui.h"
 #include "portal/leaderboard_controller.h"
 #include "portal/login_controller.h"
+#include "portal/score_controller.h"
 #include "portal_client/test_portal.h"
 #include "portal_test_support.h"
 #include "run/game_manager.h"
@@ -234,6 +239,136 @@ INSTANTIATE_TEST_SUITE_P(Stores, ReferencePortalTest,
                          [](const ::testing::TestParamInfo<Backend>& info) {
                              return std::string(portal::test::backend_name(info.param));
                          });
+
+// A pupil plays with the portal stopped: the final score and the question answered wait on the
+// device. The portal comes back; the next menu sends them; they arrive once, and the teacher's
+// page of the class shows the question the pupil got wrong, in the teacher's words.
+TEST(ReferencePortalOutboxTest, WhatWaitedWhileThePortalWasDownArrivesOnceAndTheTeacherSeesIt) {
+    const fs::path server = fs::path(GAME_EXECUTABLE).parent_path() / "portal" / "portal-server";
+    if (!fs::exists(server)) GTEST_SKIP() << "the reference portal is not built";
+    portal::test::TempDir dir;
+    const std::string db = dir.file("portal.sqlite");
+    const portal::test::Certificate cert = portal::test::make_certificate(dir);
+    const portal::Passwords hashing(portal::HashCost::ForTestsOnly);
+    portal::Id klass = 0, teacher = 0, ana = 0;
+    {
+        auto store = portal::open_store(db);
+        const portal::Id school = store->create_school("Hillside", 0);
+        klass = store->create_class(school, "5B");
+        ana = store->create_user(
+            {school, klass, portal::Role::Pupil, "ana", "Ana", hashing.hash("ana-pass")}, 0);
+        teacher = store->create_user({school, std::nullopt, portal::Role::Teacher, "mrs.k", "Mrs K",
+                                      hashing.hash("teacher-pass")},
+                                     0);
+    }
+    const int port = portal::test::free_port();
+    const auto start = [&](const char* name) {
+        const std::string ready = dir.file(name);
+        auto process = std::make_unique<portal::test::ServerProcess>(
+            std::vector<std::string>{server.string(), "--db", db, "--cert", cert.cert, "--key",
+                                     cert.key, "--port", std::to_string(port), "--ready-file",
+                                     ready, "--weak-password-hashing-for-tests", "--content",
+                                     GAME_SOURCE_CONTENT_DIR},
+            ready);
+        EXPECT_EQ(process->wait_ready(30), port) << ReadFile(ready + ".log");
+        return process;
+    };
+
+    testing_support::TestEngineOptions options;
+    options.http.baseUrl = "https://127.0.0.1:" + std::to_string(port);
+    options.http.extraCaFile = cert.cert;
+    options.http.connectTimeoutMs = 1000;
+    options.http.totalTimeoutMs = 3000;
+    testing_support::TestEngine t(options);
+    engine::HttpClient& client = engine::HttpClient::Of(t.engine());
+    game::RegisterScenes(t.engine().scenes());
+    t.prefs().SetString("language", "gc_EN");
+    auto settle = [&] {
+        t.Step();
+        ASSERT_TRUE(RunUntil(
+            t, [&] { return client.PendingCount() == 0; }, 30.0));
+        t.Step(2);
+        ASSERT_TRUE(RunUntil(
+            t, [&] { return client.PendingCount() == 0; }, 30.0));
+    };
+
+    auto portalUp = start("ready-1");
+    ASSERT_TRUE(t.engine().Start("login"));
+    t.Step(2);
+    auto* login = t.world().FindOfType<game::LoginController>();
+    ASSERT_NE(login, nullptr);
+    login->username->text = "ana";
+    login->password->text = "ana-pass";
+    login->OnLoginButton();
+    settle();
+    ASSERT_EQ(t.engine().scenes().Current(), "menu") << login->LoginMessage->text;
+    portalUp->stop();  // the school's portal goes down
+
+    // A beach run: a crash, a wrong answer to the challenge, the final death with a new best.
+    t.prefs().SetInt("tutorial2", 1);
+    t.engine().scenes().Load("beach-level");
+    settle();
+    game::GameManager* run = game::GameManager::Instance(t.engine());
+    ASSERT_NE(run, nullptr);
+    run->score = 321.0f;
+    run->OnDeath();
+    t.StepSeconds(3.0f);  // the challenge panel and its slides come up
+    auto* pager = t.world().FindOfType<game::ScrollSnapRect>(true);
+    ASSERT_NE(pager, nullptr);
+    pager->ShowQuestion();
+    t.Step(2);
+    auto* answers = t.world().FindOfType<game::AnswerController>(true);
+    ASSERT_NE(answers, nullptr);
+    const std::string question = answers->currentQuestionId;
+    engine::Button* wrong = nullptr;
+    for (auto* b : t.world().FindAllOfType<game::AnswerButtonBuilder>(true))
+        if (b->answerIndex >= 0 && !b->answer["value"].AsTruth() && !wrong)
+            wrong = b->answerButton.get();  // a button of this question, not the pool's template
+    ASSERT_NE(wrong, nullptr) << "the question has a wrong answer";
+    wrong->Press();
+    settle();
+    run->AbsoluteDeath();
+    settle();
+    EXPECT_FALSE(run->postScoreText->owner().ActiveSelf());
+    EXPECT_TRUE(game::ScoreController::Instance(t.engine())->waitingText->owner().ActiveSelf())
+        << "the final-death menu says the score waits";
+    EXPECT_EQ(t.prefs().OutboxCount(), 2) << "the score and the answer wait";
+
+    // The portal is back: the next menu sends what waited, once.
+    auto portalBack = start("ready-2");
+    t.engine().scenes().Load("menu");
+    settle();
+    EXPECT_EQ(t.prefs().OutboxCount(), 0);
+    t.engine().scenes().Load("menu");
+    settle();
+    auto store = portal::open_store(db);
+    ASSERT_EQ(store->scores_of(ana).size(), 1u);
+    EXPECT_EQ(store->scores_of(ana)[0].total_run, 321);
+    portal::AnswerStore stored(store->database());
+    const auto kept = stored.of_pupil(ana, 10);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].answer.question_id, question);
+    EXPECT_FALSE(kept[0].answer.correct);
+
+    // The teacher's page of the class: the question the pupil missed, worded as in the game.
+    portal::PortalService service(*store, hashing);
+    portal::TeacherPages pages(service);
+    pages.use_questions(portal::QuestionTexts::load(GAME_SOURCE_CONTENT_DIR));
+    const std::string token = service.open_session(teacher, 3600, "form-token");
+    portal::PageRequest request;
+    request.method = "GET";
+    request.path = "/class/" + std::to_string(klass) + "/questions/2";
+    request.cookie = std::string(portal::TEACHER_COOKIE) + "=" + token;
+    request.language = "";
+    request.accept_language = "en";
+    const portal::Reply page = pages.handle(request);
+    EXPECT_EQ(page.http_status, 200);
+    const auto wording =
+        portal::QuestionTexts::load(GAME_SOURCE_CONTENT_DIR).question(question, "EN");
+    ASSERT_TRUE(wording.has_value()) << question;
+    EXPECT_NE(page.body.find(portal::escape_html(*wording)), std::string::npos) << page.body;
+    EXPECT_NE(page.body.find("0 of 1 (0%)"), std::string::npos) << page.body;
+}
 
 TEST(ReferencePortalHeadlessTest, TheGamePlaysALevelHeadlessAgainstThePortal) {
     const fs::path server = fs::path(GAME_EXECUTABLE).parent_path() / "portal" / "portal-server";

@@ -27,6 +27,7 @@ struct ScoreScene {
     game::ScoreController* scores = nullptr;
     engine::RichLabel* best = nullptr;
     engine::Label* posted = nullptr;
+    engine::Label* waiting = nullptr;
 
     explicit ScoreScene(const std::string& url) : t(portal_testing::PortalOptions(url)) {
         client = &engine::HttpClient::Of(t.engine());
@@ -38,7 +39,12 @@ struct ScoreScene {
             engine::SceneObject& postedObject = engine::CreateUiObject(e.world(), "Posted", canvas);
             posted = &postedObject.Add<engine::Label>();
             postedObject.SetActive(false);
+            engine::SceneObject& waitingObject =
+                engine::CreateUiObject(e.world(), "Waiting", canvas);
+            waiting = &waitingObject.Add<engine::Label>();
+            waitingObject.SetActive(false);
             scores = &e.world().Create("ScoreController").Add<game::ScoreController>();
+            scores->waitingText = waiting;
         });
         t.Step();
     }
@@ -118,22 +124,34 @@ TEST(ScoreTest, ThePupilsOwnScoreIsAskedWithoutTheCookieHeader) {
     EXPECT_EQ(scene.best->text, "Server Timeout!");
 }
 
-TEST(ScoreTest, ANewScoreIsPostedWithItsTotalAndTheLabelShowsOnlyWhenStored) {
+// Each answer of the portal to a new score: the final-death line says stored, or saved on the
+// device until the portal answers, or nothing for a score the portal refused as invalid; and the
+// outbox keeps exactly the scores that wait.
+TEST(ScoreTest, ANewScoreIsPostedWithItsTotalAndTheLineSaysWhereItIs) {
+    enum Line { kSent, kWaiting, kHidden };
     struct Case {
         const char* name;
         int status;
         const char* body;
-        bool shown;
+        Line line;
     };
     const Case cases[] = {
-        {"stored", 200, R"({"status":200})", true},
-        {"stored, status as a string", 200, R"({"status":"200"})", true},
-        {"refused in the body", 200, R"({"status":500})", false},
-        {"status missing", 200, R"({})", false},
-        {"status an array", 200, R"({"status":[200]})", false},
-        {"body an array", 200, R"([{"status":200}])", false},
-        {"not JSON", 200, "stored!", false},
-        {"HTTP error", 401, R"({"status":200})", false},
+        {"stored", 200, R"({"status":200})", kSent},
+        {"stored, status as a string", 200, R"({"status":"200"})", kSent},
+        {"refused in the body as a fault", 200, R"({"status":500})", kWaiting},
+        {"refused in the body as invalid", 200, R"({"status":400})", kHidden},
+        {"status missing", 200, R"({})", kWaiting},
+        {"status an array", 200, R"({"status":[200]})", kWaiting},
+        {"body an array", 200, R"([{"status":200}])", kWaiting},
+        {"not JSON", 200, "stored!", kWaiting},
+        {"session over", 401, R"({"status":401})", kWaiting},
+        {"server error", 500, "oops", kWaiting},
+        {"unavailable", 503, "", kWaiting},
+        {"too many requests", 429, "", kWaiting},
+        {"request time-out", 408, "", kWaiting},
+        {"invalid score", 400, R"({"status":400})", kHidden},
+        {"unknown operation", 404, "", kHidden},
+        {"too large", 413, "", kHidden},
     };
     for (const Case& c : cases) {
         TestPortal portal;
@@ -142,12 +160,20 @@ TEST(ScoreTest, ANewScoreIsPostedWithItsTotalAndTheLabelShowsOnlyWhenStored) {
         scene.Run(scene.scores->PostNewScore(2, 340, 12, scene.posted));
         const auto seen = portal.Last("/api/users/newscore");
         EXPECT_EQ(seen.Header("Cookie"), "sid=pupil42") << c.name;
-        ASSERT_EQ(seen.form.size(), 4u) << c.name;
+        ASSERT_EQ(seen.form.size(), 5u) << c.name;
         EXPECT_EQ(seen.form.find("levelid")->second, "2");
         EXPECT_EQ(seen.form.find("total_run")->second, "340");
         EXPECT_EQ(seen.form.find("total_collectibles")->second, "12");
         EXPECT_EQ(seen.form.find("total_score")->second, "460");
-        EXPECT_EQ(scene.posted->owner().ActiveSelf(), c.shown) << c.name;
+        ASSERT_EQ(seen.form.count("clientid"), 1u) << c.name;
+        EXPECT_EQ(seen.form.find("clientid")->second.size(), 32u) << c.name;
+        EXPECT_EQ(scene.posted->owner().ActiveSelf(), c.line == kSent) << c.name;
+        EXPECT_EQ(scene.waiting->owner().ActiveSelf(), c.line == kWaiting) << c.name;
+        EXPECT_EQ(scene.t.prefs().OutboxCount(), c.line == kWaiting ? 1 : 0) << c.name;
+        bool dropLine = false;
+        for (const std::string& line : scene.t.captured().Warnings())
+            dropLine = dropLine || line.find("it was dropped") != std::string::npos;
+        EXPECT_EQ(dropLine, c.line == kHidden) << c.name;
     }
 }
 

@@ -1,7 +1,9 @@
 #include "support/challenge_panel.h"
 
 #include "challenge/answer_controller.h"
+#include "platform/engine.h"
 #include "platform/ui.h"
+#include "portal/answer_report.h"
 #include "run/game_manager.h"
 #include "shared/object_pool.h"
 
@@ -43,6 +45,11 @@ ChallengePanel BuildChallengePanel(engine::World& w, int level) {
     controller.imagesObjectPool = &images;
     controller.AnswerPanelScript = &panel;
     controller.questionText = &w.Create("QuestionText").Add<engine::Label>();
+    // As the level scene wires it: answered questions go to the portal client's report.
+    engine::Engine& e = w.engine();
+    controller.reportAnswer = [&e](const game::AnswerReport& a) {
+        game::portal::ReportAnswer(e, a);
+    };
     out.run = &w.Create("Run").Add<game::GameManager>();
     out.run->levelID = level;
     out.run->QuestionPanel = &panelObject;
