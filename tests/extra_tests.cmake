@@ -39,7 +39,12 @@ add_test(NAME challenge_content_check
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 add_test(NAME challenge_content_checker_refuses_broken_fixture
     COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/check_content.py tests/fixtures/content_broken
-            --levels 1 2 --expect-failures tests/fixtures/content_broken/expected_failures.txt
+            --levels 1 2 --sources tests/fixtures/content_broken/sources
+            --expect-failures tests/fixtures/content_broken/expected_failures.txt
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+# Each rule of the checker against a sound level with one fault planted in it.
+add_test(NAME challenge_content_checker_selftest
+    COMMAND ${PYTHON3} -m unittest discover -s tools -p "test_check_content.py"
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 add_test(NAME challenge_slides_up_to_date
     COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/slides/make_slides.py --check

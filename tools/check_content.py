@@ -13,23 +13,41 @@ checks that
     Images/level<N>/<L>/<slide>.svg;
   - all five languages of a level have the same number of questions, the same
     slide names per question and the same pattern of right and wrong answers
-    (compared with English, or with the first readable language).
+    (compared with English, or with the first readable language);
+  - every question has an "id" (ASCII lower case, digits and "_", 3 to 48
+    characters), the same id in all five languages of a level, and no id is
+    used by two questions (in one level or in two);
+  - every id has a source entry, a heading "### <id>" or a list item starting
+    with the id, in one of the sources files (docs/sources/*.md, or the folder
+    given with --sources);
+  - no feedback opens with a verdict word ("Right!", "No,", "Richtig!", ...):
+    the result heading above it already says right or wrong;
+  - in no language is a right answer the single longest choice in more than
+    40 % of a level's questions, or the single shortest in more than half, so
+    length gives no answer away;
+  - every picture in Images/level<N>/<L>/ is a slide of some question;
+  - numbers in the texts and in the slides' captions follow the language:
+    "63%" and "2.5" in English, "63 %" and "2,5" in German, Croatian and
+    Spanish, "% 63" and "2,5" in Basque.
 
 Each failure is one line: file, question index (from 0) and field. Texts
 longer than the button, question and feedback guidelines give warnings, which
 do not change the exit code.
 
 Usage:
-    python3 tools/check_content.py [CONTENT_DIR] [--levels 1 2 ...]
+    python3 tools/check_content.py [CONTENT_DIR] [--levels 1 2 ...] [--sources DIR]
         exit 0 with a one-line summary, or 1 after listing every failure.
     python3 tools/check_content.py CONTENT_DIR --expect-failures FILE
         exit 0 when the failure lines are exactly those in FILE (one a line,
         any order), else 1 with the difference; for testing the checker.
 
-CONTENT_DIR defaults to the repository's content folder.
+CONTENT_DIR defaults to the repository's content folder, DIR to its
+docs/sources folder.
 """
 
 import argparse
+import glob
+import html
 import json
 import os
 import re
@@ -38,6 +56,63 @@ import sys
 LANGS = ("EN", "DE", "HR", "BAQ", "ES")
 LEVELS = (1, 2, 3, 4)
 SLIDE_NAME = re.compile(r"^[a-z0-9]+(_[a-z0-9]+)*$")
+QUESTION_ID = re.compile(r"^[a-z0-9_]{3,48}$")
+# A question's entry in a sources file: a heading "### <id>", or a list item that starts with
+# the id ("- <id>: ...", "- `<id>` ...").
+SOURCE_ENTRY = re.compile(r"^(?:#{2,4}\s+`?([a-z0-9_]{3,48})`?\s*$"
+                          r"|[-*]\s+`?([a-z0-9_]{3,48})`?[:\s])")
+
+# A right answer may be the single longest choice in at most this share of a level's
+# questions (in each language): three or four choices make it about a third by chance,
+# and a pupil who always picks the longest should not do much better than that.
+LONGEST_RIGHT_SHARE = 0.4
+# Short right answers give it away too, when they are the rule: at most half may be the shortest.
+SHORTEST_RIGHT_SHARE = 0.5
+LONGEST_RIGHT_MIN_QUESTIONS = 5
+
+# The result heading says right or wrong already ("Well done, that's right!", "Not quite this
+# time"); a feedback that opens with one of these words followed by a punctuation mark says it
+# a second time.
+VERDICT_WORDS = {
+    "EN": ("right", "correct", "yes", "well done", "exactly", "no", "not quite", "wrong",
+           "incorrect", "nope"),
+    "DE": ("richtig", "genau", "ja", "super", "stimmt", "nein", "falsch", "nicht ganz",
+           "leider nein"),
+    "HR": ("točno", "bravo", "da", "tako je", "ne", "nije", "netočno", "nije točno", "pogrešno",
+           "ne baš"),
+    "BAQ": ("zuzen", "bikain", "bai", "ondo", "hala da", "ez", "oker", "ez da zuzena"),
+    "ES": ("correcto", "muy bien", "bien", "exacto", "sí", "no", "incorrecto", "mal",
+           "no del todo"),
+}
+VERDICT_OPENING = {
+    lang: re.compile(r"^\W*(%s)\s*[,!.:;\u2026]" % "|".join(
+        re.escape(w) for w in sorted(words, key=len, reverse=True)), re.IGNORECASE)
+    for lang, words in VERDICT_WORDS.items()
+}
+
+# How each language writes a per cent figure and a decimal fraction; a number written the
+# way of another language is reported with the language's own form as the example.
+SPACE = "[ \u00a0\u202f]"
+DECIMAL_POINT = (re.compile(r"(?<![\d.,])\d+\.\d{1,2}(?![\d.])"),
+                 "decimal comma", "2,5")
+NUMBER_RULES = {
+    "EN": [(re.compile(r"(?<!\d)\d+" + SPACE + "%"), "per cent sign right after the number",
+            "63%"),
+           (re.compile(r"%" + SPACE + r"?\d"), "per cent sign after the number", "63%"),
+           (re.compile(r"(?<![\d.,])\d+,\d{1,2}(?![\d,])"), "decimal point", "2.5")],
+    "DE": [(re.compile(r"(?<!\d)\d+%"), "space before the per cent sign", "63 %"),
+           DECIMAL_POINT],
+    "HR": [(re.compile(r"(?<!\d)\d+%"), "space before the per cent sign", "63 %"),
+           DECIMAL_POINT],
+    "ES": [(re.compile(r"(?<!\d)\d+%"), "space before the per cent sign", "63 %"),
+           DECIMAL_POINT],
+    "BAQ": [(re.compile(r"(?<!\d)\d+" + SPACE + "?%"), "per cent sign before the number",
+             "% 63"),
+            DECIMAL_POINT],
+}
+LANGUAGE_NAMES = {"EN": "English", "DE": "German", "HR": "Croatian", "BAQ": "Basque",
+                  "ES": "Spanish"}
+SVG_TEXT = re.compile(r"<text\b[^>]*>([^<]*)</text>")
 
 # Guidelines (warnings only): answers are buttons, the question sits above them.
 MAX_ANSWER_CHARS = 45
@@ -45,6 +120,7 @@ MAX_QUESTION_CHARS = 110
 MAX_FEEDBACK_CHARS = 200
 
 REPO_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DEFAULT_SOURCES = os.path.join(REPO_ROOT, "docs", "sources")
 
 
 def content_file(level, lang):
@@ -59,14 +135,56 @@ def nonempty_text(value):
     return isinstance(value, str) and value.strip() != ""
 
 
+def number_faults(lang, text):
+    """Yields (found, what, example) for each number not written in the language's way."""
+    for pattern, what, example in NUMBER_RULES.get(lang, ()):
+        for m in pattern.finditer(text):
+            yield m.group(0), what, example
+
+
+def read_source_ids(folder):
+    """Returns the set of question ids that have a heading in a sources file, or None
+    when the folder holds no sources file."""
+    files = sorted(glob.glob(os.path.join(folder, "*.md")))
+    if not files:
+        return None
+    ids = set()
+    for path in files:
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                m = SOURCE_ENTRY.match(line.rstrip("\n"))
+                if m:
+                    ids.add(m.group(1) or m.group(2))
+    return ids
+
+
+def caption_text(svg_path):
+    """The words a slide picture shows, its caption lines joined by spaces."""
+    with open(svg_path, encoding="utf-8") as f:
+        return " ".join(html.unescape(t).strip() for t in SVG_TEXT.findall(f.read()))
+
+
+class Question:
+    """What the checks across questions, languages and levels need of one question."""
+
+    def __init__(self):
+        self.id = None
+        self.slides = None
+        self.pattern = None
+        self.choices = []      # (text, value) of the answers with a text and a truth value
+
+
 class Checker:
-    def __init__(self, content_dir):
+    def __init__(self, content_dir, sources_dir=DEFAULT_SOURCES):
         self.content_dir = content_dir
+        self.sources_dir = sources_dir
+        self.source_ids = read_source_ids(sources_dir)
         self.failures = []
         self.warnings = []
         self.questions = 0
         self.files = 0
         self.pictures = set()
+        self.id_levels = {}    # question id -> the first level that uses it
 
     def fail(self, where, message):
         self.failures.append("%s: %s" % (where, message))
@@ -102,19 +220,35 @@ class Checker:
         self.files += 1
         return data
 
+    def check_numbers(self, where, field, lang, text):
+        for found, what, example in number_faults(lang, text):
+            self.fail(where, "%s: \"%s\" is not how %s writes numbers (%s: \"%s\")"
+                      % (field, found, LANGUAGE_NAMES[lang], what, example))
+
     def check_question(self, level, lang, index, q):
-        """Checks one question; returns (slides or None, value pattern or None)."""
+        """Checks one question on its own; returns a Question."""
         where = "%s: question %d" % (content_file(level, lang), index)
+        result = Question()
         if not isinstance(q, dict):
             self.fail(where, "must be an object")
-            return None, None
+            return result
         self.questions += 1
+        qid = q.get("id")
+        if "id" not in q:
+            self.fail(where, "\"id\": missing")
+        elif not isinstance(qid, str) or not QUESTION_ID.match(qid):
+            self.fail(where, "\"id\": %s is not 3 to 48 of a-z, 0-9 and _"
+                      % json.dumps(qid, ensure_ascii=False))
+        else:
+            result.id = qid
         text = q.get("question")
         if not nonempty_text(text):
             self.fail(where, "\"question\": missing or empty text")
-        elif len(text) > MAX_QUESTION_CHARS:
-            self.warn(where, "\"question\": %d characters (guideline %d)"
-                      % (len(text), MAX_QUESTION_CHARS))
+        else:
+            if len(text) > MAX_QUESTION_CHARS:
+                self.warn(where, "\"question\": %d characters (guideline %d)"
+                          % (len(text), MAX_QUESTION_CHARS))
+            self.check_numbers(where, "\"question\"", lang, text)
 
         slides = q.get("slides")
         slide_names = None
@@ -153,14 +287,23 @@ class Checker:
                     continue
                 if not nonempty_text(a.get("text")):
                     self.fail(where, "%s.text: missing or empty text" % at)
-                elif len(a["text"]) > MAX_ANSWER_CHARS:
-                    self.warn(where, "%s.text: %d characters (guideline %d)"
-                              % (at, len(a["text"]), MAX_ANSWER_CHARS))
-                if not nonempty_text(a.get("feedback")):
+                else:
+                    if len(a["text"]) > MAX_ANSWER_CHARS:
+                        self.warn(where, "%s.text: %d characters (guideline %d)"
+                                  % (at, len(a["text"]), MAX_ANSWER_CHARS))
+                    self.check_numbers(where, "%s.text" % at, lang, a["text"])
+                feedback = a.get("feedback")
+                if not nonempty_text(feedback):
                     self.fail(where, "%s.feedback: missing or empty text" % at)
-                elif len(a["feedback"]) > MAX_FEEDBACK_CHARS:
-                    self.warn(where, "%s.feedback: %d characters (guideline %d)"
-                              % (at, len(a["feedback"]), MAX_FEEDBACK_CHARS))
+                else:
+                    if len(feedback) > MAX_FEEDBACK_CHARS:
+                        self.warn(where, "%s.feedback: %d characters (guideline %d)"
+                                  % (at, len(feedback), MAX_FEEDBACK_CHARS))
+                    m = VERDICT_OPENING[lang].match(feedback)
+                    if m:
+                        self.fail(where, "%s.feedback: opens with \"%s\", which the result "
+                                  "heading already says" % (at, m.group(0).strip()))
+                    self.check_numbers(where, "%s.feedback" % at, lang, feedback)
                 value = a.get("value")
                 if not isinstance(value, bool):
                     self.fail(where, "%s.value: must be true or false, found %s"
@@ -169,9 +312,12 @@ class Checker:
                     pattern.append(None)
                 else:
                     pattern.append(value)
+                    if nonempty_text(a.get("text")):
+                        result.choices.append((a["text"].strip(), value))
             if answers and True not in pattern:
                 self.fail(where, "\"answers\": no answer has \"value\" true")
-        return slide_names, pattern
+        result.slides, result.pattern = slide_names, pattern
+        return result
 
     def check_level(self, level):
         parsed = {}
@@ -179,10 +325,12 @@ class Checker:
             data = self.load(level, lang)
             if data is not None:
                 parsed[lang] = [self.check_question(level, lang, i, q) for i, q in enumerate(data)]
+                self.check_file_as_a_whole(level, lang, parsed[lang])
         if not parsed:
             return
         ref = "EN" if "EN" in parsed else next(l for l in LANGS if l in parsed)
         ref_file = content_file(level, ref)
+        self.check_ids_of_level(level, ref, parsed[ref])
         for lang in LANGS:
             if lang == ref or lang not in parsed:
                 continue
@@ -193,7 +341,8 @@ class Checker:
                           % (len(mine), os.path.basename(ref_file), len(theirs)))
             for i in range(min(len(mine), len(theirs))):
                 where = "%s: question %d" % (rel, i)
-                (s1, p1), (s2, p2) = mine[i], theirs[i]
+                a, b = mine[i], theirs[i]
+                s1, p1, s2, p2 = a.slides, a.pattern, b.slides, b.pattern
                 if (s1 is not None and s2 is not None and None not in s1 and None not in s2
                         and s1 != s2):
                     self.fail(where, "\"slides\": %s differ from %s %s"
@@ -202,6 +351,65 @@ class Checker:
                         and p1 != p2):
                     self.fail(where, "\"answers\": value pattern %s differs from %s %s"
                               % (pattern_text(p1), os.path.basename(ref_file), pattern_text(p2)))
+                if a.id is not None and b.id is not None and a.id != b.id:
+                    self.fail(where, "\"id\": \"%s\" differs from %s \"%s\""
+                              % (a.id, os.path.basename(ref_file), b.id))
+
+    def check_file_as_a_whole(self, level, lang, questions):
+        """The checks over all questions of one file: ids used twice, right answers given
+        away by their length, and slide pictures that no question shows."""
+        rel = content_file(level, lang)
+        first = {}
+        for i, q in enumerate(questions):
+            if q.id is None:
+                continue
+            if q.id in first:
+                self.fail("%s: question %d" % (rel, i), "\"id\": \"%s\" is question %d's too"
+                          % (q.id, first[q.id]))
+            else:
+                first[q.id] = i
+
+        judged = [q for q in questions if q.choices and any(v for _, v in q.choices)
+                  and not all(v for _, v in q.choices)]
+        longest = shortest = 0
+        for q in judged:
+            right = [len(t) for t, v in q.choices if v]
+            wrong = [len(t) for t, v in q.choices if not v]
+            longest += max(right) > max(wrong)
+            shortest += min(right) < min(wrong)
+        if len(judged) >= LONGEST_RIGHT_MIN_QUESTIONS:
+            for what, count, share in (("longest", longest, LONGEST_RIGHT_SHARE),
+                                       ("shortest", shortest, SHORTEST_RIGHT_SHARE)):
+                allowed = int(share * len(judged))
+                if count > allowed:
+                    self.fail(rel, "root: a right answer is the %s choice in %d of %d questions "
+                              "(at most %d may be)" % (what, count, len(judged), allowed))
+
+        folder = os.path.join(self.content_dir, "Images", "level%d" % level, lang)
+        shown = {s for q in questions for s in (q.slides or ()) if s}
+        for path in sorted(glob.glob(os.path.join(folder, "*.svg"))):
+            slide = os.path.splitext(os.path.basename(path))[0]
+            pic = picture_file(level, lang, slide)
+            if slide not in shown:
+                self.fail(pic, "no question of %s shows this slide" % os.path.basename(rel))
+                continue
+            for found, what, example in number_faults(lang, caption_text(path)):
+                self.fail(pic, "caption: \"%s\" is not how %s writes numbers (%s: \"%s\")"
+                          % (found, LANGUAGE_NAMES[lang], what, example))
+
+    def check_ids_of_level(self, level, ref, questions):
+        """Ids against the other levels and the sources, once per level (in the language
+        the others are compared with)."""
+        for i, q in enumerate(questions):
+            if q.id is None:
+                continue
+            where = "%s: question %d" % (content_file(level, ref), i)
+            other = self.id_levels.setdefault(q.id, level)
+            if other != level:
+                self.fail(where, "\"id\": \"%s\" is a question of level %d too" % (q.id, other))
+            if q.id not in (self.source_ids or ()):
+                self.fail(where, "\"id\": \"%s\" has no source entry (\"### %s\") in the "
+                          "sources" % (q.id, q.id))
 
 
 def entries(n):
@@ -218,6 +426,8 @@ def main(argv=None):
                         help="the content folder (default: the repository's content/)")
     parser.add_argument("--levels", type=int, nargs="+", choices=LEVELS, default=list(LEVELS),
                         help="check only these levels")
+    parser.add_argument("--sources", metavar="DIR", default=DEFAULT_SOURCES,
+                        help="the folder of the sources files (default: docs/sources/)")
     parser.add_argument("--expect-failures", metavar="FILE",
                         help="succeed only if the failures are exactly the lines of FILE")
     args = parser.parse_args(argv)
@@ -225,7 +435,7 @@ def main(argv=None):
     if not os.path.isdir(args.content_dir):
         print("check_content: %s is not a folder" % args.content_dir, file=sys.stderr)
         return 1
-    checker = Checker(args.content_dir)
+    checker = Checker(args.content_dir, args.sources)
     for level in sorted(set(args.levels)):
         checker.check_level(level)
 

@@ -151,7 +151,8 @@ int set_levels(Context& c, const std::vector<std::string>& a, bool unlocked) {
         const Id klass = class_named(c.store, school_named(c.store, a[2]), a[3]);
         int pupils = 0;
         for (const int level : levels) pupils = c.store.set_level_for_class(klass, level, unlocked);
-        c.out << verb << " for the " << pupils << " pupils of " << a[3] << "\n";
+        c.out << verb << " for the " << pupils << (pupils == 1 ? " pupil" : " pupils") << " of "
+              << a[3] << "\n";
         return 0;
     }
     return 2;

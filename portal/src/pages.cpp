@@ -76,7 +76,7 @@ struct Page {
 
     // A text of the table, escaped, with {name} fields filled in (their values escaped too).
     std::string t(const std::string& key,
-                  std::initializer_list<std::pair<const char*, std::string>> fields = {}) const {
+                  const std::vector<std::pair<const char*, std::string>>& fields = {}) const {
         const auto it = texts.find(key);
         std::string text = it == texts.end() ? key : it->second;
         text = escape_html(text);
@@ -89,6 +89,16 @@ struct Page {
             }
         }
         return text;
+    }
+
+    // A text with a count in it ("{n} pupils"): the key's form for the count in this language
+    // (key.one, key.few or key.many), the "many" form where the language has no other.
+    std::string count(const std::string& key, std::int64_t n,
+                      std::vector<std::pair<const char*, std::string>> fields = {}) const {
+        std::string form = key + "." + plural_form(language.code, n);
+        if (texts.find(form) == texts.end()) form = key + ".many";
+        fields.emplace_back("n", std::to_string(n));
+        return t(form, fields);
     }
 
     std::string token_field() const {
@@ -439,8 +449,7 @@ public:
                      ? " <span class=\"muted\">" +
                            p_.t("classes.archived", {{"when", p_.when(c.archived_at)}}) + "</span>"
                      : std::string()) +
-                "</td><td class=\"num\">" +
-                p_.t("classes.pupils", {{"n", std::to_string(c.pupils)}}) + "</td></tr>";
+                "</td><td class=\"num\">" + p_.count("classes.pupils", c.pupils) + "</td></tr>";
         }
         body += "</table></div></section><section><h2>" + p_.t("classes.new") +
                 "</h2><form method=\"post\" action=\"/teacher/classes\">" + p_.token_field() +
@@ -695,7 +704,8 @@ public:
         if (!confirmed(r)) {
             return confirm_page(
                 p_.t("class.logins"),
-                p_.t("confirm.logins", {{"class", c.name}, {"n", std::to_string(pupils.size())}}),
+                p_.count("confirm.logins", static_cast<std::int64_t>(pupils.size()),
+                         {{"class", c.name}}),
                 "/teacher/class/" + std::to_string(c.id) + "/logins", p_.t("class.logins"),
                 "/teacher/class/" + std::to_string(c.id),
                 {{"words", field(r, "words")}, {"words_language", field(r, "words_language")}});
@@ -1166,7 +1176,7 @@ public:
                 "<p><label><input type=\"radio\" name=\"pupils\" value=\"move\" checked> " +
                 p_.t("class.delete_move") + "</label>" + class_choice("to", c.id) +
                 "</p><p><label><input type=\"radio\" name=\"pupils\" value=\"remove\"> " +
-                p_.t("class.delete_remove", {{"n", std::to_string(c.pupils)}}) +
+                p_.count("class.delete_remove", c.pupils) +
                 "</label></p><button type=\"submit\" class=\"danger\">" + p_.t("class.delete") +
                 "</button></form></section>";
         return p_.render(status, escape_html(c.name), body);
@@ -1195,8 +1205,7 @@ public:
         }
         if (!confirmed(r)) {
             const std::string question =
-                remove ? p_.t("confirm.delete_remove",
-                              {{"class", c.name}, {"n", std::to_string(c.pupils)}})
+                remove ? p_.count("confirm.delete_remove", c.pupils, {{"class", c.name}})
                        : p_.t("confirm.delete_move",
                               {{"class", c.name}, {"to", to ? to->name : std::string()}});
             return confirm_page(p_.t("class.delete"), question,

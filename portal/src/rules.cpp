@@ -191,6 +191,16 @@ bool valid_display_name(std::string_view name) {
     return true;
 }
 
+const char* plural_form(std::string_view language, std::int64_t n) {
+    const std::int64_t m = n < 0 ? -n : n;
+    if (language == "HR") {
+        if (m % 10 == 1 && m % 100 != 11) return "one";
+        if (m % 10 >= 2 && m % 10 <= 4 && (m % 100 < 12 || m % 100 > 14)) return "few";
+        return "many";
+    }
+    return m == 1 ? "one" : "many";
+}
+
 std::string utc_text(Seconds t, const char* format) {
     const std::time_t time = static_cast<std::time_t>(t);
     std::tm tm{};

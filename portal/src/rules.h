@@ -57,6 +57,13 @@ bool valid_username(std::string_view name);
 bool valid_display_name(std::string_view name);
 bool valid_utf8(std::string_view text);
 
+// Which form of a counted word a language takes for the count n: "one", "few" or "many". English,
+// German, Basque and Spanish have "one" (1) and "many" (every other count, 0 included); Croatian
+// takes "one" for 1, 21, 31, ... (not 11), "few" for 2-4, 22-24, ... (not 12-14) and "many" for
+// the rest: "1 učenik", "3 učenika", "5 učenika", "21 učenik". `language` is a game language code
+// ("EN", "HR", ...).
+const char* plural_form(std::string_view language, std::int64_t n);
+
 // A Unix time as UTC text in a strftime format.
 std::string utc_text(Seconds t, const char* format);
 

@@ -11,8 +11,10 @@
 #include <cctype>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <regex>
 #include <thread>
+#include <vector>
 
 #include "accounts.h"
 #include "answers.h"
@@ -1114,7 +1116,7 @@ TEST_P(PagesTest, AClassesLocksScoresAndExportKeepToThatClass) {
 
     const auto home = page("/teacher/", teacher);
     EXPECT_NE(home->body.find("2 pupils"), std::string::npos);
-    EXPECT_NE(home->body.find("1 pupils"), std::string::npos);
+    EXPECT_NE(home->body.find("1 pupil"), std::string::npos);
     EXPECT_EQ(shown(home->body).find("9Z"), std::string::npos);
 
     ASSERT_EQ(send_form(five_b + "/level/3", "unlocked=0&csrf=" + token, teacher)->status, 303);
@@ -1436,6 +1438,31 @@ TEST_P(PagesTest, ATeacherSetsAPupilsAccommodationsWhichOnlyThatPupilsDownloadCa
                         "game_speed=1&csrf=" + token, teacher)
                   ->status,
               404);
+}
+
+TEST_P(PagesTest, TheClassListCountsPupilsInTheFormsOfTheLanguage) {
+    for (const auto& [name, pupils] : std::initializer_list<std::pair<const char*, int>>{
+             {"Count1", 1}, {"Count3", 3}, {"Count5", 5}, {"Count21", 21}}) {
+        const Id klass = portal_->store().create_class(school_, name);
+        for (int i = 0; i < pupils; ++i) {
+            const std::string user = std::string(name) + "p" + std::to_string(i);
+            portal_->store().create_user(NewUser{school_, klass, Role::Pupil, user, user, "h"}, 0);
+        }
+    }
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::map<std::string, std::vector<const char*>> shown = {
+        {"EN", {">1 pupil<", ">3 pupils<", ">5 pupils<", ">21 pupils<"}},
+        {"HR", {">1 učenik<", ">3 učenika<", ">5 učenika<", ">21 učenik<"}},
+        {"ES", {">1 alumno<", ">3 alumnos<", ">5 alumnos<", ">21 alumnos<"}},
+    };
+    for (const auto& [language, counts] : shown) {
+        const auto list =
+            page("/teacher/", teacher + "; " + std::string(LANGUAGE_COOKIE) + "=" + language);
+        ASSERT_EQ(list->status, 200) << language;
+        for (const char* count : counts)
+            EXPECT_NE(list->body.find(count), std::string::npos) << language << ": " << count;
+    }
 }
 
 // Every table of the store, every row: the places where `text` is found ("table: row").

@@ -1,8 +1,13 @@
 // The rules for what comes from outside: forms, counts, scores, names, cookies, CSV.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <map>
 #include <regex>
 #include <set>
+#include <vector>
 
 #include "csv.h"
 #include "easy_words.h"
@@ -104,6 +109,52 @@ TEST(NameTest, UserNamesAreShortAndPlainAndNeverNone) {
     for (int i = 0; i < 49; ++i) zh += "Ž";
     EXPECT_TRUE(valid_display_name(zh));
     EXPECT_FALSE(valid_display_name(zh + "Ž"));
+}
+
+TEST(PluralTest, EachLanguageTakesItsFormOfACountedWord) {
+    struct Case {
+        const char* language;
+        std::int64_t n;
+        const char* form;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"EN", 0, "many"},  {"EN", 1, "one"},   {"EN", 2, "many"},   {"EN", 21, "many"},
+             {"DE", 1, "one"},   {"DE", 11, "many"}, {"ES", 1, "one"},    {"ES", 100, "many"},
+             {"BAQ", 1, "one"},  {"BAQ", 3, "many"}, {"HR", 0, "many"},   {"HR", 1, "one"},
+             {"HR", 2, "few"},   {"HR", 4, "few"},   {"HR", 5, "many"},   {"HR", 11, "many"},
+             {"HR", 12, "many"}, {"HR", 14, "many"}, {"HR", 21, "one"},   {"HR", 22, "few"},
+             {"HR", 25, "many"}, {"HR", 101, "one"}, {"HR", 111, "many"}, {"HR", 112, "many"},
+             {"HR", 1002, "few"}}) {
+        EXPECT_STREQ(plural_form(c.language, c.n), c.form) << c.language << " " << c.n;
+    }
+}
+
+// Every page text with a count of pupils has the forms its language takes.
+TEST(PluralTest, ThePageTextsHaveEveryFormTheirLanguageTakes) {
+    const std::map<std::string, std::vector<std::string>> forms = {{"EN", {"one", "many"}},
+                                                                   {"DE", {"one", "many"}},
+                                                                   {"HR", {"one", "few", "many"}},
+                                                                   {"BAQ", {"one", "many"}},
+                                                                   {"ES", {"one", "many"}}};
+    for (const auto& [language, wanted] : forms) {
+        std::ifstream in(std::string(PORTAL_SOURCE_DIR) + "/portal/pages/texts/gc_" + language +
+                         ".json");
+        ASSERT_TRUE(in) << language;
+        const nlohmann::json table = nlohmann::json::parse(in);
+        // A form for one may say "its only pupil" instead of the number.
+        for (const char* key :
+             {"classes.pupils", "class.delete_remove", "confirm.delete_remove", "confirm.logins"}) {
+            for (const std::string& form : wanted) {
+                const std::string name = std::string(key) + "." + form;
+                ASSERT_TRUE(table.contains(name)) << language << ": " << name;
+                if (form != "one") {
+                    EXPECT_NE(table[name].get<std::string>().find("{n}"), std::string::npos)
+                        << language << ": " << name;
+                }
+            }
+            EXPECT_FALSE(table.contains(key)) << language << ": " << key << " without its forms";
+        }
+    }
 }
 
 TEST(CookieTest, FindsTheNamedPair) {

@@ -3,8 +3,11 @@
 // then reads "Done".
 #pragma once
 
+#include <optional>
+
 #include "platform/core.h"
 #include "platform/ui.h"
+#include "shared/number_text.h"
 
 namespace game {
 
@@ -24,6 +27,9 @@ public:
     void VisitRefs(engine::RefVisitor& visit) override { visit(fillImage, displayText); }
 
     float currentValue = 0.0f;
+
+private:
+    std::optional<numbertext::Style> numberStyle_;  // the player's, read at the first label
 };
 
 class RadialProgress final : public engine::BehaviourOf<RadialProgress> {
@@ -35,6 +41,9 @@ public:
 
     void OnFrame() override;
     void VisitRefs(engine::RefVisitor& visit) override { visit(ProgressIndicator, LoadingBar); }
+
+private:
+    std::optional<numbertext::Style> numberStyle_;  // the player's, read at the first label
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "run/camera_rig.h"
 #include "run/player_motor.h"
 #include "shared/number_format.h"
+#include "shared/number_text.h"
 #include "shared/pref_keys.h"
 #include "shared/report_figures.h"
 #include "world/scenery.h"
@@ -41,10 +42,13 @@ void Fire(engine::Ref<engine::Animator>& anim, std::string_view trigger) {
 void SetActive(engine::Ref<engine::SceneObject>& object, bool active) {
     if (object) object->SetActive(active);
 }
-// "x2.0": built by appending, because GCC 12 at -O3 reads `"x" + s + ".0"` as an overlapping copy.
-std::string ModifierText(std::string_view number) {
+// "x2.0" ("x2,0" where the language writes a decimal comma): built by appending, because GCC 12
+// at -O3 reads `"x" + s + ".0"` as an overlapping copy.
+std::string ModifierText(std::string_view number, const numbertext::Style& style) {
+    std::string decimal(number);
+    decimal.append(".0");
     std::string text = "x";
-    text.append(number).append(".0");
+    text.append(numbertext::Decimal(decimal, style));
     return text;
 }
 
@@ -112,7 +116,8 @@ void GameManager::ReadyToPlay() {
     deathCount = 0;
     SetText(scoreText, std::to_string(WholeScore()));
     SetText(coinText, numbers::Whole(coinScore));
-    SetText(modifierText, ModifierText(numbers::General(modifierScore)));
+    SetText(modifierText,
+            ModifierText(numbers::General(modifierScore), numbertext::ForPlayer(engine())));
     SetText(highScoreText, std::to_string(prefs.GetInt(prefkeys::HighScore(levelID))));
     if (ScoreController* scores = ScoreController::Instance(engine()))
         StartRoutine(scores->GetGlobalScore(globalHighScoreText, levelID));
@@ -183,7 +188,8 @@ void GameManager::GetCoin() {
 
 void GameManager::UpdateModifier(float modifierAmount) {
     modifierScore = modifierAmount + 1.0f;
-    SetText(modifierText, ModifierText(numbers::Whole(modifierScore)));
+    SetText(modifierText,
+            ModifierText(numbers::Whole(modifierScore), numbertext::ForPlayer(engine())));
 }
 
 void GameManager::OnPauseButton() {
@@ -331,7 +337,8 @@ void GameManager::ContinueRun() {
     modifierScore = 1.0f;
     SetText(scoreText, std::to_string(WholeScore()));
     SetText(coinText, numbers::Whole(coinScore));
-    SetText(modifierText, ModifierText(numbers::General(modifierScore)));
+    SetText(modifierText,
+            ModifierText(numbers::General(modifierScore), numbertext::ForPlayer(engine())));
     deathCount = prefs.GetInt(prefkeys::kRevival);
     setLives(deathCount);
 }
@@ -344,7 +351,8 @@ Routine GameManager::StartRevivalCountdown(float countdownValue) {
             if (uicontroller) uicontroller->RevivalHide();
             co_return;
         }
-        SetText(countdownText, numbers::General(currCountdownValue));
+        SetText(countdownText, numbertext::Decimal(numbers::General(currCountdownValue),
+                                                   numbertext::ForPlayer(engine())));
         co_await Seconds{1.0f};
         currCountdownValue -= 1.0f;
         if (currCountdownValue <= 1.0f) {

@@ -81,6 +81,32 @@ TEST_F(RunManagerTest, MultiplierLabelShowsWholeNumbersOnly) {
     }
 }
 
+TEST_F(RunManagerTest, MultiplierLabelWritesTheLanguagesDecimalSign) {
+    struct Case {
+        const char* code;
+        const char* ready;   // after ReadyToPlay
+        const char* raised;  // after a rise of 1.2
+    };
+    const Case cases[] = {{"gc_EN", "x1.0", "x2.0"},
+                          {"gc_DE", "x1,0", "x2,0"},
+                          {"gc_BAQ", "x1,0", "x2,0"},
+                          {"gc_fr", "x1.0", "x2.0"}};
+    prefs().SetInt("tutorial1", 1);
+    bool built = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        prefs().SetString(game::prefkeys::kLanguage, c.code);
+        if (built)
+            Reload();
+        else
+            Build();
+        built = true;
+        EXPECT_EQ(s.modifier->text, c.ready);
+        s.gm->UpdateModifier(1.2f);
+        EXPECT_EQ(s.modifier->text, c.raised);
+    }
+}
+
 TEST_F(RunManagerTest, ACoinCountsOneAndLeavesTheScore) {
     ReadyLevel();
     StartRun();

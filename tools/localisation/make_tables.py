@@ -203,7 +203,7 @@ ROWS = [
     ("menu.level1.about", S_LEVELS,
      "Climate and melting ice",
      "Klima und schmelzendes Eis",
-     "Klima i otapanje leda",
+     "Klima i topljenje leda",
      "Klima eta izotzaren urtzea",
      "El clima y el deshielo"),
     ("menu.level2.name", S_LEVELS,
@@ -305,19 +305,19 @@ ROWS = [
      "Graphics: Low",
      "Grafik: Niedrig",
      "Grafika: niska",
-     "Grafikoak: baxua",
+     "Grafikoak: baxuak",
      "Gráficos: bajos"),
     ("menu.settings.quality.medium", S_SETTINGS,
      "Graphics: Medium",
      "Grafik: Mittel",
      "Grafika: srednja",
-     "Grafikoak: ertaina",
+     "Grafikoak: ertainak",
      "Gráficos: medios"),
     ("menu.settings.quality.high", S_SETTINGS,
      "Graphics: High",
      "Grafik: Hoch",
      "Grafika: visoka",
-     "Grafikoak: altua",
+     "Grafikoak: altuak",
      "Gráficos: altos"),
     ("menu.settings.scratch", S_SETTINGS,
      "Start from scratch",
@@ -786,7 +786,7 @@ ROWS = [
     ("challenge.wrong", S_CHAL,
      "Not quite this time",
      "Diesmal nicht ganz",
-     "Ovaj put ne baš",
+     "Ovaj put nije točno",
      "Oraingoan ez",
      "Esta vez no del todo"),
     ("challenge.loading", S_CHAL,
@@ -926,7 +926,8 @@ BUTTON_KEYS = {
     "leaderboard.level1", "leaderboard.level2", "leaderboard.level3", "leaderboard.level4",
     "leaderboard.back",
 }
-LONG_BUTTONS = {("login.guest", "BAQ"), ("login.guest", "ES")}
+LONG_BUTTONS = {("login.guest", "BAQ"), ("login.guest", "ES"),
+                ("menu.settings.quality.medium", "BAQ")}
 
 # Extra hints for the index, for keys whose use is not plain from the text.
 NOTES = {

@@ -5,7 +5,7 @@ reflected by ice and taken in by the sea, the polar bear's hunt, and what we can
 land and ice outlines are blobs (see slidekit.blob). Captions: tools/localisation/slide_captions.py.
 """
 
-from slidekit import (at, blob, circle, each, ellipse, group, line, path,
+from slidekit import (arrow, at, blob, circle, each, ellipse, figure, group, line, path,
                       polygon, polyline, rect, steps)
 
 BACKGROUND = ("#bfe1fb", "#eef7ff")
@@ -177,7 +177,7 @@ def september_minimum():
     ]
 
 
-def sea_ice_shrinks():
+def sea_ice_shrinks(lang):
     return [
         path("M 0 352 q 17.5 -6 35 0 q 17.5 6 35 0 q 17.5 -6 35 0 q 17.5 6 35 0 q 17.5 -6 35 0 "
              "q 17.5 6 35 0 q 17.5 -6 35 0 q 17.5 6 35 0 q 17.5 -6 35 0 q 17.5 6 35 0 q 17.5 -6 "
@@ -215,42 +215,13 @@ def sea_ice_shrinks():
             polygon("845,265 811.8,249.4 844.2,228.3", "#e5533d", stroke="#e5533d", width=4.2,
                     join="round"),
         ]),
-        group([
-            path("M 756.9 97 L 789.9 97 M 813 73.2 L 828.9 60 L 828.9 126 M 852 66.6 C 865.2 56 "
-                 "886.3 60 885 77.2 C 883.7 89 871.1 91 863.2 91 C 876.4 91 888.3 97 887 108.8 "
-                 "C 885 128.6 861.9 128.6 850.7 119.4 M 939.8 61.3 L 906.8 124.7", "none",
-                 stroke="#e5533d", width=10, cap="round", join="round"),
-            ellipse(910.7, 73.2, 7.9, 10.6, "none", stroke="#e5533d", width=10),
-            ellipse(935.8, 112.8, 7.9, 10.6, "none", stroke="#e5533d", width=10),
-        ]),
+        figure(940, 62, -12, lang, "#e5533d", size=60, unit="%", anchor="end"),
         group([
             path("M 94.4 50 L 105.4 50 M 87.3 67.3 L 95 75 M 70 74.4 L 70 85.4 M 52.7 67.3 L 45 "
                  "75 M 45.6 50 L 34.6 50 M 52.7 32.7 L 45 25 M 70 25.6 L 70 14.6 M 87.3 32.7 L "
                  "95 25", "none", stroke="#ffb300", width=4, cap="round"),
             circle(70, 50, 20, "#ffd23f"),
             circle(65, 45, 9, "#ffe680", opacity=0.7),
-        ]),
-    ]
-
-
-def half_ice_lost():
-    return [
-        arctic_map(220, 225, [
-            sea_ice(220, 225, 118, 61, "#ffffff", stroke="#d6ebfa", width=4),
-        ]),
-        arctic_map(740, 225, [
-            sea_ice(740, 225, 118, 61, "none", stroke="#ffffff", width=5, dash="14 10",
-                    opacity=0.9),
-            sea_ice(740, 225, 84, 61, "#ffffff", stroke="#d6ebfa", width=4),
-        ]),
-        group([
-            line(420, 225, 498.4, 225, "#3f86c6", 16),
-            polygon("540,225 498.4,250.8 498.4,199.2", "#3f86c6", stroke="#3f86c6", width=5.6,
-                    join="round"),
-        ]),
-        group([
-            circle(480, 110, 40, "#ffffff", stroke="#3f86c6", width=6),
-            path("M 480 70 A 40 40 0 0 1 480 150 Z", "#3f86c6"),
         ]),
     ]
 
@@ -802,11 +773,560 @@ def less_waste():
     ]
 
 
+
+# Motifs of the later slides.
+
+def sun_at(x, y, r):
+    """A small sun of radius r with eight rays."""
+    rays = " ".join("M %s %s L %s %s" % (round(x + (r + 8) * c, 1), round(y + (r + 8) * n, 1),
+                                          round(x + (r + 22) * c, 1), round(y + (r + 22) * n, 1))
+                    for c, n in ((1, 0), (0.71, 0.71), (0, 1), (-0.71, 0.71), (-1, 0),
+                                 (-0.71, -0.71), (0, -1), (0.71, -0.71)))
+    return [path(rays, "none", stroke="#ffb300", width=6, cap="round"),
+            circle(x, y, r, "#ffd23f"), circle(x - r * 0.25, y - r * 0.25, r * 0.45, "#ffe680",
+                                                  opacity=0.7)]
+
+
+def cloud(x, y, scale, fill="#ffffff"):
+    return [at(x, y, [
+        ellipse(0, 0, 70, 34, fill), circle(-30, -18, 32, fill), circle(18, -28, 40, fill),
+    ], scale=scale)]
+
+
+def snowflake(x, y, r, color="#ffffff", width=4):
+    d = " ".join("M %s %s L %s %s" % (round(x - r * c, 1), round(y - r * n, 1),
+                                      round(x + r * c, 1), round(y + r * n, 1))
+                 for c, n in ((1, 0), (0.5, 0.87), (-0.5, 0.87)))
+    return [path(d, "none", stroke=color, width=width, cap="round")]
+
+
+def waves(y, color, amp=6, step=40, opacity=None):
+    d = "M 0 %s " % y + " ".join("q %s %s %s 0 q %s %s %s 0" % (step / 2, -amp, step, step / 2,
+                                                                 amp, step)
+                                 for _ in range(int(960 / (2 * step)) + 1))
+    return path(d + " L 1000 440 L 0 440 Z", color, opacity=opacity)
+
+
+def thermometer(x, y, level, color="#e5533d"):
+    """A thermometer with its bulb at (x, y); level 0..1 of its 150-high tube."""
+    return [
+        rect(x - 16, y - 170, 32, 170, "#ffffff", rx=16, stroke="#8a9bab", width=4),
+        circle(x, y, 26, "#ffffff", stroke="#8a9bab", width=4),
+        circle(x, y, 18, color),
+        rect(x - 7, y - 20 - 140 * level, 14, 20 + 140 * level, color, rx=7),
+    ]
+
+
+def glass_of_water(x, top, color):
+    """A tall glass, its water surface at y = top (the glass's bottom at y 380)."""
+    return [
+        path("M %d 160 L %d 380 Q %d 392 %d 392 L %d 392 Q %d 392 %d 380 L %d 160" % (
+            x - 90, x - 80, x - 80, x - 68, x + 68, x + 80, x + 80, x + 90), "#ffffff",
+            opacity=0.5),
+        path("M %d %d L %d 380 Q %d 392 %d 392 L %d 392 Q %d 392 %d 380 L %d %d Z" % (
+            x - 86 + (top - 160) * 0.045, top, x - 80, x - 80, x - 68, x + 68, x + 80, x + 80,
+            x + 86 - (top - 160) * 0.045, top), color),
+        path("M %d 160 L %d 380 Q %d 392 %d 392 L %d 392 Q %d 392 %d 380 L %d 160" % (
+            x - 90, x - 80, x - 80, x - 68, x + 68, x + 80, x + 80, x + 90), "none",
+            stroke="#5f7c96", width=6, join="round"),
+    ]
+
+
+def ice_largest_march():
+    # Ice area over the year, one bar a month from January: largest in March, smallest in
+    # September (the shape of the satellite record, drawn to no exact scale).
+    sizes = (0.92, 0.98, 1.0, 0.96, 0.88, 0.76, 0.58, 0.42, 0.33, 0.52, 0.7, 0.84)
+    bars = []
+    for i, f in enumerate(sizes):
+        h = 250 * f
+        color = "#ffffff" if i == 2 else ("#f39c2b" if i == 8 else "#bcd9f0")
+        bars.append(rect(430 + i * 42, 360 - h, 32, h, color, rx=6,
+                         stroke="#5f8fb8" if i in (2, 8) else None, width=4 if i in (2, 8) else None))
+    return [
+        rect(0, 0, 960, 440, "#1b3357", opacity=0.25),
+        arctic_map(210, 225, [
+            sea_ice(210, 225, 150, 20, "#ffffff", stroke="#d6ebfa", width=4),
+        ]),
+        *snowflake(70, 60, 18), *snowflake(350, 70, 14), *snowflake(380, 380, 16),
+        rect(410, 360, 520, 8, "#5f7c96", rx=4),
+        *bars,
+        *snowflake(530, 70, 20, "#5f8fb8", 5),
+        *sun_at(800, 140, 24),
+    ]
+
+
+def warm_water_expands():
+    return [
+        rect(0, 392, 960, 48, "#c9d8e6"),
+        *glass_of_water(300, 250, "#4f8fd0"),
+        *glass_of_water(660, 205, "#5aa8d8"),
+        line(560, 205, 760, 205, "#e5533d", 5, dash="12 10"),
+        line(200, 250, 760, 250, "#1d4f7a", 4, dash="10 12", opacity=0.6),
+        *arrow(850, 262, 850, 196, "#e5533d", 12),
+        *thermometer(110, 370, 0.2, "#3f86c6"),
+        *thermometer(470, 370, 0.75),
+        *sun_at(880, 70, 30),
+        path("M 640 300 q 12 -16 0 -32 q -12 -16 0 -32 M 690 300 q 12 -16 0 -32 q -12 -16 0 -32",
+             "none", stroke="#ffffff", width=6, cap="round", opacity=0.7),
+    ]
+
+
+def permafrost_ground():
+    return [
+        rect(0, 150, 960, 290, "#6f5a48"),
+        rect(0, 150, 960, 40, "#8a6f58"),
+        path("M 0 150 L 960 150 L 960 138 L 0 138 Z", "#7fae6a"),
+        *each(steps(30, 60, 16), lambda x: [
+            path("M %d 140 l -6 -22 M %d 140 l 0 -26 M %d 140 l 6 -22" % (x, x, x), "none",
+                 stroke="#5d8f4c", width=4, cap="round")]),
+        rect(0, 200, 960, 240, "#9fb8cc"),
+        *each(((80, 250), (220, 320), (360, 270), (500, 360), (640, 260), (780, 330),
+               (900, 250), (150, 400), (440, 410), (860, 410)),
+              lambda x, y: snowflake(x, y, 16, "#eef7ff", 4)),
+        *each(((120, 300, 40), (300, 380, 30), (560, 300, 36), (720, 400, 28)),
+              lambda x, y, r: [ellipse(x, y, r, r * 0.45, "#c9dceb", opacity=0.9)]),
+        *sun_at(860, 60, 30),
+        *snowflake(100, 60, 22, "#ffffff", 5),
+        *arrow(40, 210, 40, 430, "#1d4f7a", 6),
+        *arrow(40, 430, 40, 210, "#1d4f7a", 6),
+    ]
+
+
+def permafrost_map():
+    return [
+        circle(300, 225, 200, "#9cc3e4"),
+        circle(300, 225, 190, "#8fb69a"),
+        circle(300, 225, 160, "#b39bd3", opacity=0.85),
+        blob(300, 225, 112, ((3, 0.1, 20), (5, 0.06, 40)), "#2b6ea3"),
+        sea_ice(300, 225, 70, 11, "#ffffff", stroke="#d6ebfa", width=4),
+        circle(300, 225, 200, "none", stroke="#ffffff", width=6, opacity=0.6),
+        circle(720, 225, 130, "#8fb69a", stroke="#ffffff", width=6),
+        path("M 720 225 L 720 95 A 130 130 0 0 1 850 225 Z", "#b39bd3", stroke="#ffffff",
+             width=6, join="round"),
+    ]
+
+
+def permafrost_thaw_gases():
+    bubbles = ((240, 250, 12), (300, 200, 16), (270, 140, 20), (620, 240, 12), (680, 190, 16),
+               (650, 130, 22), (460, 230, 10))
+    return [
+        rect(0, 280, 960, 160, "#6f5a48"),
+        rect(0, 270, 960, 22, "#7fae6a"),
+        ellipse(300, 300, 120, 18, "#5b9bd0"),
+        ellipse(660, 305, 90, 14, "#5b9bd0"),
+        *each(((150, 360), (330, 400), (520, 350), (760, 380), (880, 340)), lambda x, y: [
+            path("M %d %d q 30 -24 60 0 q -30 14 -60 0 Z" % (x, y), "#8c6b3f"),
+            line(x, y, x + 60, y, "#5e4726", 3)]),
+        *each(bubbles, lambda x, y, r: [circle(x, y, r, "#cfd6dd", opacity=0.8,
+                                               stroke="#9aa7b4", width=3)]),
+        *cloud(300, 70, 0.9, "#9aa7b4"),
+        *cloud(660, 60, 1.0, "#9aa7b4"),
+        *sun_at(880, 60, 28),
+    ]
+
+
+def greenhouse_blanket():
+    return [
+        rect(0, 0, 960, 440, "#16294d"),
+        circle(560, 260, 250, "#f39c2b", opacity=0.25),
+        circle(560, 260, 250, "none", stroke="#ffb36b", width=10, opacity=0.7),
+        circle(560, 260, 150, "#2f78b7"),
+        blob(520, 240, 60, ((2, 0.2, 61), (3, 0.12, 21)), "#5fb36b"),
+        blob(630, 310, 40, ((2, 0.25, -53), (3, 0.1, 79)), "#5fb36b"),
+        *sun_at(90, 80, 46),
+        *arrow(150, 120, 440, 190, "#ffd23f", 10),
+        path("M 470 150 q -20 -30 0 -60 q 20 -30 0 -60", "none", stroke="#e5533d", width=9,
+             cap="round", opacity=0.9),
+        path("M 660 130 q 20 -26 -4 -50", "none", stroke="#e5533d", width=9, cap="round"),
+        *arrow(652, 76, 600, 30, "#e5533d", 9),
+        path("M 740 200 q 40 -30 70 -20", "none", stroke="#e5533d", width=9, cap="round"),
+        *arrow(812, 182, 760, 160, "#e5533d", 9),
+    ]
+
+
+def volcano_vs_burning():
+    return [
+        rect(0, 360, 960, 80, "#a6cf8c"),
+        polygon("60,360 170,230 210,230 320,360", "#8d7b6a"),
+        path("M 170 230 L 210 230 L 200 250 L 180 250 Z", "#e5533d"),
+        *cloud(200, 170, 0.6, "#9aa7b4"),
+        rect(500, 250, 180, 110, "#7b8794", rx=6),
+        rect(530, 140, 34, 120, "#5f6b77"),
+        rect(600, 170, 30, 90, "#5f6b77"),
+        rect(520, 290, 26, 26, "#ffd54f", rx=3), rect(580, 290, 26, 26, "#ffd54f", rx=3),
+        at(800, 340, [rect(-70, -30, 140, 40, "#3f86c6", rx=14),
+                      path("M -44 -30 L -28 -58 L 30 -58 L 48 -30 Z", "#3f86c6"),
+                      circle(-40, 12, 17, "#23303d"), circle(40, 12, 17, "#23303d")]),
+        circle(890, 338, 10, "#9aa7b4", opacity=0.8), circle(912, 326, 14, "#9aa7b4", opacity=0.7),
+        *cloud(560, 80, 1.3, "#9aa7b4"),
+        *cloud(740, 110, 1.5, "#9aa7b4"),
+        *cloud(650, 50, 1.0, "#8a97a4"),
+    ]
+
+
+def seal_snow_den():
+    return [
+        rect(0, 300, 960, 140, "#2b6ea3"),
+        path("M 0 250 L 960 250 L 960 310 L 0 310 Z", "#e9f5ff"),
+        path("M 120 250 C 200 90 560 70 760 250 Z", "#ffffff"),
+        path("M 300 250 C 330 170 520 160 560 250 Z", "#9fc3e3", stroke="#e9f5ff", width=6),
+        path("M 520 250 L 560 250 L 556 310 L 524 310 Z", "#2b6ea3"),
+        at(400, 232, seal(), scale=0.8),
+        at(470, 236, [ellipse(0, 0, 36, 18, "#ffffff", stroke="#c9d3dc", width=3),
+                      circle(22, -4, 4, "#23303d"), circle(32, 2, 3, "#23303d")]),
+        *snowflake(90, 80, 20), *snowflake(860, 120, 18), *snowflake(800, 50, 14),
+        path("M 0 380 q 40 -8 80 0 t 80 0 t 80 0 t 80 0 t 80 0 t 80 0 t 80 0 t 80 0 t 80 0 "
+             "t 80 0 t 80 0 t 80 0", "none", stroke="#ffffff", width=4, opacity=0.3),
+    ]
+
+
+def greenland_ice_sheet():
+    return [
+        waves(300, "#2b6ea3", 6, 40),
+        line(0, 270, 960, 270, "#e5533d", 5, dash="14 12"),
+        path("M 140 310 L 200 250 L 760 250 L 820 310 Z", "#8d7b6a"),
+        path("M 180 262 C 260 80 700 80 780 262 Z", "#ffffff", stroke="#d6ebfa", width=5),
+        path("M 300 200 C 380 130 580 130 660 200", "none", stroke="#d6ebfa", width=5),
+        *arrow(480, 240, 480, 118, "#3f86c6", 8),
+        *arrow(480, 118, 480, 240, "#3f86c6", 8),
+        *arrow(880, 340, 880, 268, "#e5533d", 10),
+        *arrow(80, 340, 80, 268, "#e5533d", 10),
+        *sun_at(860, 70, 30),
+    ]
+
+
+def weather_one_day():
+    rain = [line(x, 250, x - 12, 290, "#3f86c6", 6) for x in (300, 330, 360, 390)]
+    return [
+        rect(0, 360, 960, 80, "#a6cf8c"),
+        *sun_at(150, 200, 60),
+        *cloud(350, 200, 1.1, "#c3ccd5"),
+        *rain,
+        *cloud(600, 200, 1.1, "#dfe6ec"),
+        *snowflake(560, 280, 14, "#ffffff", 5), *snowflake(620, 300, 14, "#ffffff", 5),
+        *snowflake(660, 270, 12, "#ffffff", 5),
+        *thermometer(850, 330, 0.55),
+    ]
+
+
+def climate_many_years():
+    # A yearly temperature line that goes up and down from year to year but rises over the
+    # decades (illustration, no real values).
+    wiggle = (0, 18, -10, 12, -14, 8, 20, -6, 10, -12, 16, 4, -8, 14, 2, 22, -4, 12, 6, 24,
+              -2, 18, 8, 26, 10, 20, 14, 30, 12, 26)
+    pts = [(120 + i * 26, round(330 - i * 6 - w * 2.2, 1)) for i, w in enumerate(wiggle)]
+    return [
+        rect(80, 60, 800, 320, "#ffffff", rx=16, opacity=0.7),
+        line(110, 350, 860, 350, "#5f7c96", 5),
+        line(110, 350, 110, 80, "#5f7c96", 5),
+        polyline(pts, "none", stroke="#f39c2b", width=6, join="round", cap="round"),
+        line(120, 340, 874, 150, "#e5533d", 9, dash="4 18"),
+        *each(pts[::6], lambda x, y: [circle(x, y, 8, "#f39c2b")]),
+        *thermometer(920, 300, 0.8),
+    ]
+
+
+def walrus():
+    return [
+        path("M -90 20 C -100 -30 -40 -60 20 -50 C 70 -44 96 -10 90 20 C 60 34 -60 34 -90 20 Z",
+             "#a8755a"),
+        path("M -90 20 L -126 6 L -118 26 Z", "#8c5e46"),
+        ellipse(-20, 28, 26, 10, "#8c5e46"),
+        ellipse(56, 26, 24, 10, "#8c5e46"),
+        circle(70, -22, 5, "#23303d"),
+        ellipse(92, -4, 18, 14, "#c48e70"),
+        path("M 84 6 L 80 46 M 100 6 L 98 46", "none", stroke="#fbf7ea", width=6, cap="round"),
+    ]
+
+
+def bear(scale=1.0):
+    return [at(0, 0, [
+        rect(-80, 10, 32, 60, "#e6dec8", rx=14), rect(40, 10, 32, 60, "#e6dec8", rx=14),
+        ellipse(0, 0, 100, 54, "#fbf7ea", stroke="#c9bd9f", width=4),
+        rect(-56, 16, 32, 56, "#fbf7ea", rx=14, stroke="#c9bd9f", width=3),
+        rect(60, 16, 32, 56, "#fbf7ea", rx=14, stroke="#c9bd9f", width=3),
+        ellipse(98, -12, 40, 30, "#fbf7ea", stroke="#c9bd9f", width=4),
+        circle(84, -38, 10, "#fbf7ea", stroke="#c9bd9f", width=3),
+        ellipse(132, -6, 20, 15, "#fbf7ea", stroke="#c9bd9f", width=3),
+        ellipse(150, -8, 7, 6, "#23303d"),
+        circle(110, -20, 5, "#23303d"),
+    ], scale=scale)]
+
+
+def cod(color="#8fa68a"):
+    return [
+        path("M -50 0 C -30 -22 30 -22 46 0 C 30 20 -30 20 -50 0 Z", color),
+        path("M -50 0 L -72 -16 L -68 0 L -72 16 Z", color),
+        circle(30, -4, 4, "#23303d"),
+        path("M -20 -14 L -10 -24 L 4 -16", "none", stroke=color, width=6, join="round"),
+    ]
+
+
+def copepod(color="#f08a4b"):
+    return [
+        ellipse(0, 0, 12, 7, color),
+        path("M 10 -3 q 16 -14 26 -8 M 10 3 q 16 14 26 8", "none", stroke=color, width=2.5,
+             cap="round"),
+    ]
+
+
+def tree(h=1.0):
+    return [rect(-10, -80 * h, 20, 80 * h, "#7a5232", rx=4),
+            circle(0, -110 * h, 46 * h, "#4f9a57"), circle(-30 * h, -90 * h, 30 * h, "#5fae64"),
+            circle(28 * h, -92 * h, 32 * h, "#468d4e")]
+
+
+def house(color):
+    return [rect(-40, -50, 80, 50, color, rx=3), polygon("-48,-48 0,-86 48,-48", "#8a5a44"),
+            rect(-12, -28, 24, 28, "#5d4a3a"), rect(18, -40, 14, 14, "#ffd54f")]
+
+
+def old_ice_gone():
+    return [
+        rect(0, 250, 960, 190, "#2b6ea3"),
+        rect(0, 250, 960, 8, "#5b9bd0"),
+        # then: a thick slab; now: thin slabs, side by side as seen from the side
+        rect(80, 150, 320, 170, "#ffffff", rx=10, stroke="#d6ebfa", width=5),
+        rect(80, 150, 320, 30, "#e9f5ff", rx=10),
+        line(100, 200, 380, 200, "#d6ebfa", 4), line(100, 250, 380, 250, "#d6ebfa", 4),
+        line(100, 290, 380, 290, "#d6ebfa", 4),
+        *arrow(440, 220, 520, 220, "#3f86c6", 14),
+        rect(560, 236, 150, 40, "#ffffff", rx=8, stroke="#d6ebfa", width=4),
+        rect(730, 240, 90, 34, "#ffffff", rx=8, stroke="#d6ebfa", width=4),
+        rect(840, 238, 100, 36, "#ffffff", rx=8, stroke="#d6ebfa", width=4),
+        *sun_at(760, 80, 32),
+    ]
+
+
+def walrus_on_ice():
+    return [
+        waves(200, "#2b6ea3", 6, 40),
+        rect(0, 360, 960, 80, "#6b8aa0"),
+        *each((120, 260, 420, 600, 780), lambda x: [
+            path("M %d 372 q 16 -22 32 0 Z" % x, "#e8d8b0")]),
+        blob(330, 200, 200, ((3, 0.1, 20), (5, 0.05, 60)), "#ffffff", ry=30, stroke="#d6ebfa",
+             width=4),
+        at(300, 160, walrus(), scale=0.9),
+        at(700, 320, walrus(), rotate=70, scale=0.7),
+        *each(((660, 250, 6), (676, 226, 8), (690, 196, 10)), lambda x, y, r: [
+            circle(x, y, r, "#bfe3ff", opacity=0.8)]),
+    ]
+
+
+def walrus_crowd_beach():
+    return [
+        waves(260, "#2b6ea3", 6, 40),
+        path("M 0 250 L 960 250 L 960 440 L 0 440 Z", "#e8d8b0"),
+        path("M 0 250 C 200 280 600 230 960 270 L 960 300 C 600 260 200 310 0 280 Z", "#2b6ea3",
+             opacity=0.0),
+        waves(360, "#2b6ea3", 6, 40),
+        *each(((120, 300), (240, 290), (360, 305), (480, 292), (600, 304), (720, 295),
+               (840, 306), (180, 340), (300, 345), (420, 338), (540, 346), (660, 340),
+               (780, 346)), lambda x, y: [at(x, y, walrus(), scale=0.55)]),
+        *sun_at(860, 70, 34),
+    ]
+
+
+def ice_algae_under_ice():
+    return [
+        rect(0, 0, 960, 120, "#bfe1fb"),
+        rect(0, 120, 960, 90, "#ffffff"),
+        rect(0, 120, 960, 16, "#e9f5ff"),
+        rect(0, 210, 960, 230, "#2b6ea3"),
+        path("M 0 210 " + " ".join("q 20 %d 40 0" % (16 if i % 2 else 10) for i in range(25)),
+             "#7fae6a"),
+        *each(steps(30, 60, 16), lambda x: [circle(x, 222, 6, "#5d8f4c"),
+                                          circle(x + 20, 230, 5, "#8fc46f")]),
+        *sun_at(150, 55, 30),
+        *[line(x, 40, x + 40, 200, "#ffd23f", 6, opacity=0.7) for x in (260, 360, 460)],
+        *each(((300, 300), (420, 330), (540, 290), (660, 340), (760, 300)),
+              lambda x, y: [at(x, y, copepod())]),
+    ]
+
+
+def arctic_food_chain():
+    return [
+        rect(0, 0, 960, 90, "#ffffff"),
+        rect(0, 90, 960, 350, "#2b6ea3"),
+        *each(steps(20, 40, 24), lambda x: [circle(x, 96, 7, "#7fae6a")]),
+        *each(((70, 200), (110, 240), (60, 280)), lambda x, y: [at(x, y, copepod(), scale=1.2)]),
+        *arrow(160, 240, 250, 240, "#ffd23f", 8),
+        at(330, 240, cod()),
+        *arrow(410, 240, 490, 240, "#ffd23f", 8),
+        at(590, 250, seal(), scale=0.8),
+        *arrow(690, 240, 740, 190, "#ffd23f", 8),
+        rect(720, 80, 240, 90, "#ffffff"),
+        at(820, 40, bear(), scale=0.55),
+    ]
+
+
+def arctic_cod():
+    return [
+        rect(0, 0, 960, 110, "#ffffff"),
+        rect(0, 110, 960, 330, "#2b6ea3"),
+        path("M 0 110 " + " ".join("q 24 14 48 0" for _ in range(21)), "#e9f5ff"),
+        *each(((200, 220, 1.2), (380, 280, 1.0), (560, 210, 1.3), (720, 300, 0.9),
+               (300, 360, 0.8), (820, 220, 1.1)), lambda x, y, k: [at(x, y, cod(), scale=k)]),
+        *each(((120, 300), (480, 380), (650, 160)), lambda x, y: [at(x, y, copepod())]),
+    ]
+
+
+def bear_eats_fat():
+    return [
+        rect(0, 300, 960, 140, "#2b6ea3"),
+        rect(0, 240, 960, 70, "#ffffff"),
+        rect(0, 290, 960, 20, "#d6ebfa"),
+        at(380, 200, bear(), scale=1.2),
+        at(620, 250, seal(), scale=0.8),
+        *each(((120, 120), (200, 80), (820, 90)), lambda x, y: snowflake(x, y, 16)),
+        *sun_at(860, 60, 28),
+    ]
+
+
+def bear_waits_on_land():
+    return [
+        rect(0, 280, 960, 160, "#2b6ea3"),
+        path("M 0 230 C 200 220 400 250 560 270 L 560 440 L 0 440 Z", "#8d7b6a"),
+        path("M 0 230 C 200 220 400 250 560 270 L 560 290 C 400 270 200 244 0 252 Z",
+             "#a6cf8c"),
+        at(260, 210, bear(), scale=0.9),
+        blob(840, 300, 50, ((3, 0.12, 30),), "#ffffff", ry=14),
+        *sun_at(760, 80, 40),
+        *thermometer(900, 230, 0.7),
+    ]
+
+
+def hunters_on_ice():
+    return [
+        rect(0, 300, 960, 140, "#2b6ea3"),
+        path("M 0 260 L 960 260 L 960 310 L 0 310 Z", "#ffffff"),
+        path("M 600 262 l 30 18 l -20 14 l 40 16", "none", stroke="#5b9bd0", width=5,
+             join="round"),
+        at(260, 258, stick_person("#c0392b"), scale=0.8),
+        path("M 330 250 L 520 250 L 540 236 M 330 250 L 320 236", "none", stroke="#7a5232",
+             width=8, cap="round", join="round"),
+        rect(350, 216, 150, 30, "#d4a373", rx=6),
+        line(300, 176, 350, 230, "#7a5232", 4),
+        *sun_at(120, 70, 30),
+    ]
+
+
+def glacier_flows():
+    return [
+        polygon("0,300 120,80 260,200 380,60 520,220 640,120 800,300", "#8d7b6a"),
+        polygon("90,130 120,80 150,134", "#ffffff"), polygon("350,110 380,60 410,112", "#ffffff"),
+        polygon("610,170 640,120 670,172", "#ffffff"),
+        path("M 200 180 C 300 150 420 160 480 220 C 540 280 640 300 760 320 L 760 380 C 620 370 "
+             "500 340 420 290 C 340 240 260 230 180 230 Z", "#ffffff", stroke="#d6ebfa",
+             width=5),
+        path("M 260 200 C 360 200 440 240 500 290 M 300 215 C 420 230 520 300 640 330", "none",
+             stroke="#bcd9f0", width=4),
+        *arrow(430, 250, 560, 320, "#3f86c6", 10),
+        rect(0, 380, 960, 60, "#6b8aa0"),
+        *snowflake(160, 40, 16), *snowflake(520, 40, 14), *snowflake(760, 60, 18),
+    ]
+
+
+def iceberg_breaks_off():
+    return [
+        waves(290, "#2b6ea3", 6, 40),
+        path("M 0 140 L 430 160 L 460 300 L 0 300 Z", "#ffffff", stroke="#d6ebfa", width=5),
+        path("M 430 160 L 460 300", "none", stroke="#bcd9f0", width=6),
+        path("M 0 300 L 460 300 L 450 330 L 0 330 Z", "#8d7b6a"),
+        polygon("540,300 560,200 610,170 660,210 690,300", "#ffffff", stroke="#d6ebfa",
+                width=5),
+        polygon("540,300 690,300 660,400 570,400", "#e9f5ff", opacity=0.6),
+        polygon("760,300 780,250 820,240 850,300", "#ffffff", stroke="#d6ebfa", width=4),
+        polygon("760,300 850,300 830,350 780,350", "#e9f5ff", opacity=0.6),
+        *arrow(470, 200, 530, 230, "#3f86c6", 8),
+    ]
+
+
+def sea_ice_pushes_salt():
+    return [
+        rect(0, 240, 960, 200, "#2b6ea3"),
+        rect(120, 140, 720, 100, "#ffffff", rx=12, stroke="#d6ebfa", width=5),
+        *each(((200, 190), (330, 170), (470, 200), (610, 175), (740, 195)),
+              lambda x, y: [rect(x - 6, y - 6, 12, 12, "#cfd6dd", opacity=0.9)]),
+        *each((230, 400, 570, 740), lambda x: [*arrow(x, 250, x, 330, "#ffffff", 6)]),
+        *each(((200, 360), (260, 390), (380, 370), (430, 400), (560, 380), (620, 360),
+               (700, 400), (780, 370)), lambda x, y: [rect(x - 6, y - 6, 12, 12, "#ffffff")]),
+        *snowflake(80, 60, 20), *snowflake(880, 80, 18),
+    ]
+
+
+def coast_with_ice():
+    return [
+        rect(0, 250, 960, 190, "#2b6ea3"),
+        path("M 560 250 C 620 200 700 190 960 190 L 960 440 L 600 440 Z", "#8d7b6a"),
+        path("M 560 250 C 620 200 700 190 960 190 L 960 210 C 700 210 640 220 590 250 Z",
+             "#a6cf8c"),
+        at(800, 190, house("#c0392b")), at(900, 190, house("#3f86c6")),
+        rect(0, 250, 600, 40, "#ffffff"),
+        rect(0, 286, 600, 10, "#d6ebfa"),
+        path("M 20 330 q 30 -10 60 0 t 60 0 t 60 0", "none", stroke="#ffffff", width=4,
+             opacity=0.5),
+        *cloud(200, 90, 1.0, "#c3ccd5"),
+    ]
+
+
+def coast_without_ice():
+    return [
+        waves(250, "#2b6ea3", 14, 50),
+        path("M 560 440 L 560 230 L 600 236 L 640 210 L 700 196 L 960 190 L 960 440 Z", "#8d7b6a"),
+        path("M 700 196 L 960 190 L 960 210 L 700 214 Z", "#a6cf8c"),
+        at(740, 190, house("#c0392b"), rotate=-8), at(860, 190, house("#3f86c6")),
+        *each(((580, 270, 20), (600, 320, 14), (570, 360, 18)), lambda x, y, r: [
+            circle(x, y, r, "#8d7b6a")]),
+        path("M 420 240 q 60 -60 120 -20", "none", stroke="#ffffff", width=10, cap="round"),
+        path("M 300 270 q 60 -50 120 -16", "none", stroke="#ffffff", width=8, cap="round"),
+        *cloud(200, 90, 1.2, "#8a97a4"),
+        *[line(x, 140, x - 14, 190, "#5b9bd0", 5) for x in (170, 210, 250)],
+    ]
+
+
+def trees_take_co2():
+    return [
+        rect(0, 350, 960, 90, "#a6cf8c"),
+        *each(((200, 350, 1.3), (400, 360, 1.0), (620, 352, 1.4), (820, 362, 1.0)),
+              lambda x, y, k: [at(x, y, tree(k))]),
+        *each(((140, 60), (330, 80), (520, 50), (720, 70)), lambda x, y: [
+            circle(x, y, 22, "#9aa7b4", opacity=0.8)]),
+        *[a for x in (160, 350, 540, 740) for a in arrow(x, 100, x + 20, 170, "#7b8794", 7)],
+        path("M 190 380 l -30 40 M 200 380 l 0 50 M 210 380 l 30 40 M 610 380 l -30 40 M 620 "
+             "380 l 0 50 M 630 380 l 30 40", "none", stroke="#7a5232", width=6, cap="round"),
+    ]
+
+
+def meals_compared():
+    return [
+        rect(0, 340, 960, 100, "#e3c9a4"),
+        # a burger
+        at(260, 300, [
+            ellipse(0, 0, 150, 30, "#ffffff", stroke="#c9d3dc", width=4),
+            path("M -80 -20 C -80 -80 80 -80 80 -20 Z", "#d99b52"),
+            rect(-86, -22, 172, 22, "#7a4a32", rx=10),
+            rect(-90, -30, 180, 10, "#6fbf5a", rx=5),
+            rect(-84, 0, 168, 16, "#d99b52", rx=8),
+        ]),
+        # a bowl of bean stew
+        at(700, 300, [
+            ellipse(0, 0, 150, 30, "#ffffff", stroke="#c9d3dc", width=4),
+            path("M -90 -40 L 90 -40 C 90 20 -90 20 -90 -40 Z", "#3f86c6"),
+            ellipse(0, -40, 90, 16, "#c0602a"),
+            *each(((-40, -44), (-10, -38), (20, -46), (50, -40), (-60, -38)),
+                  lambda x, y: [ellipse(x, y, 9, 6, "#7a2e1a")]),
+            circle(30, -36, 7, "#6fbf5a"), circle(-24, -46, 6, "#f39c2b"),
+        ]),
+        *cloud(250, 110, 1.5, "#9aa7b4"),
+        *cloud(300, 60, 1.0, "#8a97a4"),
+        *cloud(700, 170, 0.45, "#9aa7b4"),
+    ]
+
 SLIDES = [
     satellites_watch_ice,
     september_minimum,
     sea_ice_shrinks,
-    half_ice_lost,
     world_warming,
     arctic_warms_fastest,
     ice_reflects_sun,
@@ -819,4 +1339,31 @@ SLIDES = [
     walk_and_cycle,
     save_energy_home,
     less_waste,
+    ice_largest_march,
+    warm_water_expands,
+    permafrost_ground,
+    permafrost_map,
+    permafrost_thaw_gases,
+    greenhouse_blanket,
+    volcano_vs_burning,
+    seal_snow_den,
+    greenland_ice_sheet,
+    weather_one_day,
+    climate_many_years,
+    old_ice_gone,
+    walrus_on_ice,
+    walrus_crowd_beach,
+    ice_algae_under_ice,
+    arctic_food_chain,
+    arctic_cod,
+    bear_eats_fat,
+    bear_waits_on_land,
+    hunters_on_ice,
+    glacier_flows,
+    iceberg_breaks_off,
+    sea_ice_pushes_salt,
+    coast_with_ice,
+    coast_without_ice,
+    trees_take_co2,
+    meals_compared,
 ]

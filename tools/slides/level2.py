@@ -5,7 +5,10 @@ bag for a jellyfish, plankton and the ocean's oxygen, and reusing, recycling and
 up. Captions: tools/localisation/slide_captions.py.
 """
 
-from slidekit import at, circle, each, ellipse, group, line, path, polygon, rect, steps
+import math
+
+from slidekit import (arrow, at, blob, circle, each, ellipse, figure, group, line, path,
+                      polygon, rect, steps)
 
 BACKGROUND = ("#aee6f5", "#f0fbff")
 
@@ -517,7 +520,7 @@ def bag_looks_like_jellyfish():
     ]
 
 
-def plankton_tiny_plants():
+def phytoplankton_drifts():
     return [
         path("M 0 90 q 20 -6 40 0 q 20 6 40 0 q 20 -6 40 0 q 20 6 40 0 q 20 -6 40 0 q 20 6 40 0 "
              "q 20 -6 40 0 q 20 6 40 0 q 20 -6 40 0 q 20 6 40 0 q 20 -6 40 0 q 20 6 40 0 q 20 "
@@ -751,6 +754,506 @@ def beach_clean_up():
     ]
 
 
+
+# Motifs of the later slides.
+
+SEA = "#1f8fb0"
+DEEP = "#17708c"
+SAND = "#f3dfa8"
+
+
+def sea(top=120, color=SEA):
+    d = "M 0 %d " % top + " ".join("q 20 -7 40 0 q 20 7 40 0" for _ in range(13))
+    return path(d + " L 1040 440 L 0 440 Z", color)
+
+
+def alga(x, y, r=7):
+    return [circle(x, y, r, "#6fbf5a", opacity=0.9), circle(x + r * 0.6, y - r * 0.5, r * 0.5,
+                                                            "#9be07e", opacity=0.9)]
+
+
+def krill(x, y, k=1.0, color="#ff8a65"):
+    return [at(x, y, [
+        path("M -22 0 C -14 -12 14 -12 22 -2 C 14 8 -14 8 -22 0 Z", color),
+        path("M -22 0 L -34 -8 L -32 6 Z", color),
+        path("M 18 -4 q 14 -14 26 -12 M 18 -2 q 16 -6 28 0", "none", stroke=color, width=2,
+             cap="round"),
+        path("M -8 6 l -2 8 M 0 6 l -1 8 M 8 5 l 0 8", "none", stroke=color, width=2,
+             cap="round"),
+        circle(14, -3, 2.5, "#23303d"),
+    ], scale=k)]
+
+
+def whale(k=1.0):
+    return [at(0, 0, [
+        path("M -220 0 C -180 -60 120 -70 200 -20 C 230 0 220 40 180 50 C 60 70 -120 60 -220 0 "
+             "Z", "#4a6fa5"),
+        path("M -210 0 L -280 -40 L -262 0 L -280 40 Z", "#3d5d8c"),
+        path("M -120 40 C -60 70 40 72 160 50", "none", stroke="#c9d7ea", width=10,
+             cap="round"),
+        circle(140, -14, 7, "#1d2b3d"),
+        path("M 20 30 C 40 70 80 80 90 70 C 70 60 60 50 50 34 Z", "#3d5d8c"),
+    ], scale=k)]
+
+
+def polyp(x, y, k=1.0, color="#ff8fa3"):
+    return [at(x, y, [
+        rect(-10, -40, 20, 40, color, rx=8),
+        *each((-30, -15, 0, 15, 30), lambda a: [
+            line(0, -40, round(24 * math.sin(math.radians(a)), 1),
+                 round(-40 - 24 * math.cos(math.radians(a)), 1),
+                 color, 5)]),
+        circle(-3, -20, 3, "#c98a2e"), circle(3, -10, 3, "#c98a2e"),
+    ], scale=k)]
+
+
+def coral_branch(x, y, color, k=1.0):
+    return [at(x, y, [path("M 0 0 L 0 -60 M 0 -30 L -26 -60 M 0 -40 L 24 -74 M -26 -60 L -34 "
+                           "-84 M 24 -74 L 36 -92", "none", stroke=color, width=14, cap="round",
+                           join="round")], scale=k)]
+
+
+def reef(bleached=False):
+    colors = ("#f2f2ee", "#e8e6df", "#ffffff") if bleached else ("#ff8fa3", "#ffb347", "#b388eb")
+    return [
+        rect(0, 360, 960, 80, SAND),
+        *coral_branch(160, 380, colors[0], 1.3), *coral_branch(420, 380, colors[1], 1.0),
+        *coral_branch(700, 380, colors[2], 1.4),
+        ellipse(290, 370, 70, 40, colors[1]), ellipse(560, 372, 60, 34, colors[0]),
+        ellipse(840, 368, 56, 36, colors[1]),
+    ]
+
+
+def net(x, y, w, h, color="#e8eef2"):
+    lines = " ".join("M %d %d L %d %d" % (x + i * w // 8, y, x + i * w // 8, y + h)
+                     for i in range(9))
+    lines += " " + " ".join("M %d %d L %d %d" % (x, y + j * h // 6, x + w, y + j * h // 6)
+                            for j in range(7))
+    return path(lines, "none", stroke=color, width=3, opacity=0.9)
+
+
+def dolphin(k=1.0):
+    return [at(0, 0, [
+        path("M -80 0 C -50 -34 40 -34 76 -6 L 96 -2 L 76 6 C 40 24 -50 24 -80 0 Z", "#8ea9bf"),
+        path("M -80 0 L -110 -20 L -100 0 L -110 20 Z", "#7893aa"),
+        path("M -10 -26 L 6 -50 L 18 -24 Z", "#7893aa"),
+        circle(52, -8, 4, "#23303d"),
+    ], scale=k)]
+
+
+def globe(cx, cy, r):
+    return [
+        circle(cx, cy, r, "#2f78b7"),
+        blob(cx - r * 0.25, cy - r * 0.2, r * 0.34, ((2, 0.2, 61), (3, 0.12, 21)), "#8cc97a"),
+        blob(cx + r * 0.38, cy + r * 0.28, r * 0.22, ((2, 0.25, -53), (3, 0.1, 79)), "#8cc97a"),
+        blob(cx + r * 0.3, cy - r * 0.48, r * 0.16, ((3, 0.12, 20),), "#8cc97a"),
+        circle(cx - r * 0.3, cy - r * 0.3, r * 0.4, "#ffffff", opacity=0.08),
+    ]
+
+
+def pie(cx, cy, r, share, fill, rest="#ffffff"):
+    """A round chart with `share` (0..1) of it filled, from twelve o'clock clockwise."""
+    a = 2 * math.pi * share
+    x, y = cx + r * math.sin(a), cy - r * math.cos(a)
+    large = 1 if share > 0.5 else 0
+    return [
+        circle(cx, cy, r, rest, stroke="#ffffff", width=6),
+        path("M %s %s L %s %s A %s %s 0 %d 1 %s %s Z" % (cx, cy, cx, cy - r, r, r, large,
+                                                       round(x, 1), round(y, 1)),
+             fill, stroke="#ffffff", width=6, join="round"),
+    ]
+
+
+def plankton_drifts():
+    return [
+        sea(60),
+        *[a for x, y in ((120, 140), (260, 200), (420, 120), (600, 180), (800, 130), (880, 260))
+          for a in alga(x, y, 9)],
+        *krill(330, 300), *krill(700, 320, 1.2),
+        at(520, 300, fish(), scale=0.5),
+        at(180, 320, jellyfish("#f7c6dc"), scale=0.7),
+        *[a for x in (250, 480, 760) for a in arrow(x, 400, x + 90, 400, "#ffffff", 5)],
+    ]
+
+
+def blue_whale_krill():
+    return [
+        sea(40, DEEP),
+        at(440, 220, whale(), scale=1.2),
+        *[a for x, y in ((760, 150), (800, 200), (840, 250), (780, 260), (860, 170), (900, 220),
+                         (820, 300), (880, 300)) for a in krill(x, y, 0.6)],
+    ]
+
+
+def krill_eat_algae():
+    return [
+        sea(40),
+        *[a for x, y in ((160, 120), (200, 170), (260, 130), (560, 110), (620, 160),
+                         (680, 120), (400, 260), (760, 280)) for a in alga(x, y, 10)],
+        *krill(300, 200, 2.0), *krill(720, 220, 2.2),
+        *arrow(240, 160, 272, 188, "#ffffff", 5), *arrow(650, 150, 690, 190, "#ffffff", 5),
+    ]
+
+
+def microplastics_food_chain():
+    bits = ((140, 120, "#e74c3c"), (170, 150, "#3498db"), (120, 170, "#f1c40f"),
+            (200, 110, "#9b59b6"), (230, 170, "#2ecc71"))
+    return [
+        sea(40),
+        *each(bits, lambda x, y, c: [rect(x - 5, y - 4, 10, 8, c, rx=2)]),
+        *krill(330, 150, 1.6),
+        *arrow(240, 150, 290, 150, "#ffffff", 6),
+        *arrow(390, 180, 470, 230, "#ffffff", 6),
+        at(560, 260, fish(), scale=1.6),
+        *arrow(650, 280, 710, 300, "#ffffff", 6),
+        at(830, 320, fish(), scale=2.6),
+        rect(540, 256, 8, 6, "#e74c3c", rx=2), rect(820, 318, 8, 6, "#3498db", rx=2),
+    ]
+
+
+def coral_polyps():
+    return [
+        sea(20, "#28a6c4"),
+        rect(0, 330, 960, 110, SAND),
+        ellipse(480, 340, 380, 60, "#e9e1d0"),
+        *[a for x in (200, 280, 360, 440, 520, 600, 680, 760)
+          for a in polyp(x, 320, 1.6, "#ff8fa3" if x % 160 else "#ffb347")],
+        circle(840, 120, 44, "#ffffff", opacity=0.5, stroke="#ffffff", width=4),
+        *polyp(840, 146, 1.3, "#ff8fa3"),
+    ]
+
+
+def coral_reef_life():
+    return [
+        sea(20, "#28a6c4"),
+        *reef(),
+        at(300, 180, fish(), scale=1.2), at(560, 130, fish(), scale=0.9),
+        at(760, 220, fish(), scale=1.1),
+        at(480, 260, turtle(), scale=0.6),
+        at(620, 396, [ellipse(0, 0, 26, 16, "#e0604a"), path("M -20 -6 l -14 -16 M 20 -6 l 14 "
+                                                             "-16", "none", stroke="#e0604a",
+                                                             width=5, cap="round")]),
+    ]
+
+
+def coral_bleaching():
+    return [
+        sea(20, "#3fb4cf"),
+        *reef(bleached=True),
+        *[a for x, y in ((200, 200), (420, 170), (720, 190)) for a in alga(x, y, 8)],
+        *[a for x, y in ((200, 260), (420, 240), (720, 250)) for a in arrow(x, y, x, y - 44,
+                                                                             "#ffffff", 4)],
+        *sun(),
+    ]
+
+
+def reef_quarter_of_life(lang):
+    return [
+        sea(20, "#28a6c4"),
+        *pie(250, 220, 140, 0.25, "#ff8fa3"),
+        figure(250, 380, 25, lang, "#ffffff", size=48, unit="%"),
+        rect(520, 360, 440, 80, SAND),
+        *coral_branch(640, 380, "#ff8fa3", 1.4), *coral_branch(780, 380, "#ffb347", 1.1),
+        at(700, 150, fish(), scale=1.0), at(840, 220, fish(), scale=0.8),
+    ]
+
+
+def sea_takes_in_co2(lang):
+    return [
+        sea(220),
+        *[a for x, y, r in ((200, 80, 26), (320, 120, 22), (460, 70, 30), (620, 110, 24))
+          for a in [circle(x, y, r, "#a9b6c2", opacity=0.9)]],
+        *[a for x in (220, 460) for a in arrow(x, 140, x, 250, "#a9b6c2", 9)],
+        figure(800, 120, 30, lang, "#17708c", size=60, unit="%"),
+        *sun(),
+    ]
+
+
+def shells_find_it_hard():
+    return [
+        sea(30, DEEP),
+        rect(0, 340, 960, 100, SAND),
+        at(260, 330, [ellipse(0, 0, 70, 36, "#3b3f6b"), ellipse(0, 0, 60, 28, "#5b5f9b"),
+                      path("M -50 -6 q 50 -20 100 0", "none", stroke="#8a8fd0", width=4)]),
+        at(520, 320, [path("M -40 20 C -60 -30 20 -60 40 -10 C 50 20 10 30 -40 20 Z",
+                           "#e0b070"),
+                      path("M -20 10 C -26 -16 10 -28 20 -6", "none", stroke="#b07a3a",
+                           width=5)]),
+        *coral_branch(760, 350, "#f2f2ee", 1.2),
+        *[a for x in (200, 460, 720) for a in [circle(x, 120, 12, "#ffffff", opacity=0.5),
+                                                circle(x + 30, 170, 8, "#ffffff", opacity=0.5)]],
+    ]
+
+
+def overfishing_net():
+    return [
+        sea(60),
+        path("M 120 60 L 820 60 L 700 360 L 240 360 Z", "#ffffff", opacity=0.15),
+        net(150, 80, 640, 270),
+        *[a for x, y in ((260, 140), (360, 200), (460, 150), (560, 220), (660, 160), (320, 280),
+                         (520, 300), (620, 290), (420, 250)) for a in [at(x, y, fish(),
+                                                                          scale=0.9)]],
+        at(880, 380, fish(), scale=0.6),
+        rect(380, 0, 200, 40, "#7a5232", rx=8),
+        line(480, 40, 480, 62, "#7a5232", 6),
+    ]
+
+
+def fish_need_time():
+    return [
+        sea(40),
+        at(200, 220, fish(), scale=2.2),
+        *[a for x, y in ((380, 180), (420, 230), (400, 280), (460, 200), (470, 260))
+          for a in [circle(x, y, 10, "#ffe3a3", stroke="#ffb84d", width=3)]],
+        *arrow(500, 230, 600, 230, "#ffffff", 8),
+        *[a for x, y in ((680, 170), (760, 230), (700, 300), (840, 180), (850, 300))
+          for a in [at(x, y, fish(), scale=0.8)]],
+    ]
+
+
+def bycatch_in_net():
+    return [
+        sea(40),
+        net(100, 80, 760, 300),
+        at(280, 200, dolphin(), scale=1.1),
+        at(620, 180, turtle(), scale=0.6),
+        *[a for x, y in ((460, 300), (560, 320), (760, 290)) for a in [at(x, y, fish(),
+                                                                           scale=0.8)]],
+        at(200, 330, fish(), scale=0.7),
+    ]
+
+
+def ghost_net():
+    return [
+        sea(30, DEEP),
+        rect(0, 380, 960, 60, "#c9b98a"),
+        at(480, 220, [net(-300, -120, 600, 240, "#b0bec5")], rotate=-8),
+        at(360, 200, turtle(), rotate=-20, scale=0.55),
+        at(620, 250, fish(), scale=1.0),
+        at(200, 280, fish(), scale=0.8),
+        line(180, 80, 240, 400, "#b0bec5", 4), line(780, 90, 740, 390, "#b0bec5", 4),
+    ]
+
+
+def beach_litter_count(lang):
+    items = []
+    for i in range(5):
+        x = 150 + i * 170
+        if i < 4:
+            items += [at(x, 250, bottle("#dff3fb", ("#e74c3c", "#3498db", "#27ae60",
+                                                   "#f39c2b")[i]), scale=0.9)]
+        else:
+            items += [at(x, 270, [rect(-40, -60, 80, 100, "#c8a97e", rx=6),
+                                  line(-40, -30, 40, -30, "#a48a62", 4)])]
+    return [
+        rect(0, 320, 960, 120, SAND),
+        sea(0, "#bfe9f5"),
+        rect(0, 320, 960, 120, SAND),
+        *items,
+        rect(60, 140, 690, 200, "none", stroke="#e74c3c", width=6, rx=20, dash="18 12"),
+        figure(405, 50, 80, lang, "#e74c3c", size=56, unit="%"),
+    ]
+
+
+def cigarette_filters():
+    return [
+        rect(0, 260, 960, 180, SAND),
+        sea(0, "#bfe9f5"), rect(0, 260, 960, 180, SAND),
+        *[a for x, y, r in ((180, 330, -20), (340, 360, 15), (520, 320, -5), (700, 370, 30),
+                            (840, 330, -35)) for a in [at(x, y, [
+                                rect(-40, -9, 56, 18, "#ffffff", rx=4),
+                                rect(16, -9, 26, 18, "#e2a65c", rx=4)], rotate=r)]],
+        *[a for x in (200, 540, 860) for a in [
+            path("M %d 390 q 10 20 0 40" % x, "none", stroke="#8a6f2e", width=5, cap="round",
+                 opacity=0.6)]],
+    ]
+
+
+def wet_wipe_bin():
+    return [
+        rect(0, 380, 960, 60, "#d6e4ea"),
+        at(280, 330, [
+            rect(-70, -90, 140, 140, "#ffffff", rx=20, stroke="#b0bec5", width=5),
+            ellipse(0, -90, 90, 30, "#ffffff", stroke="#b0bec5", width=5),
+            ellipse(0, -90, 60, 18, "#9fd8f0"),
+            line(-110, -160, 110, 40, "#e74c3c", 14), line(110, -160, -110, 40, "#e74c3c", 14),
+        ]),
+        at(700, 380, [
+            path("M -70 -150 L 70 -150 L 56 0 L -56 0 Z", "#4f9a57"),
+            rect(-80, -170, 160, 24, "#3d7d45", rx=8),
+        ]),
+        at(700, 160, [rect(-40, -30, 80, 60, "#f3f6f8", rx=8, stroke="#b0bec5", width=4),
+                      path("M -24 -6 q 24 12 48 0", "none", stroke="#b0bec5", width=3)],
+           rotate=12),
+        *arrow(700, 196, 700, 250, "#4f9a57", 8),
+    ]
+
+
+def washing_sheds_fibres():
+    fibres = " ".join("M %d %d q 10 -8 20 0" % (x, y) for x, y in (
+        (560, 150), (610, 200), (660, 130), (700, 240), (760, 170), (810, 220), (860, 150),
+        (600, 290), (720, 320), (840, 300)))
+    return [
+        rect(0, 380, 960, 60, "#d6e4ea"),
+        rect(140, 110, 280, 280, "#f3f6f8", rx=24, stroke="#b0bec5", width=6),
+        circle(280, 260, 100, "#cfe4ee", stroke="#8aa3b2", width=10),
+        path("M 200 280 C 230 220 320 220 360 270 C 330 320 240 330 200 280 Z", "#7e57c2"),
+        rect(170, 130, 60, 20, "#b0bec5", rx=6),
+        path("M 420 330 C 480 330 500 360 560 360 L 960 360", "none", stroke="#8aa3b2",
+             width=16, cap="round"),
+        path(fibres, "none", stroke="#7e57c2", width=4, cap="round"),
+        *arrow(520, 200, 900, 200, "#8aa3b2", 4),
+    ]
+
+
+def ocean_covers_earth(lang):
+    return [
+        rect(0, 0, 960, 440, "#16294d"),
+        *[circle(x, y, 2, "#ffffff", opacity=0.7) for x, y in (
+            (60, 40), (140, 380), (820, 60), (900, 300), (700, 400), (40, 240), (560, 30))],
+        *globe(360, 220, 180),
+        *pie(760, 200, 100, 0.71, "#2f78b7", "#8cc97a"),
+        figure(760, 330, 71, lang, "#ffffff", size=52, unit="%"),
+    ]
+
+
+def earth_water_share(lang):
+    return [
+        sea(300),
+        rect(100, 60, 120, 220, "#ffffff", rx=10, opacity=0.6),
+        rect(110, 76, 100, 196, "#2f78b7", rx=6),
+        rect(110, 70, 100, 8, "#bfe9f5", rx=3),
+        figure(400, 110, 97, lang, "#17708c", size=64, unit="%"),
+        *[a for x, y in ((640, 150), (720, 120), (800, 160)) for a in [
+            polygon("%d,%d %d,%d %d,%d" % (x - 40, y + 40, x, y - 30, x + 40, y + 40),
+                    "#ffffff", stroke="#bcd9f0", width=4)]],
+        path("M 600 240 C 660 220 720 260 780 230 C 820 214 880 240 920 230", "none",
+             stroke="#5fa9cf", width=10, cap="round"),
+    ]
+
+
+def garbage_patch_soup():
+    colors = ("#e74c3c", "#3498db", "#f1c40f", "#9b59b6", "#2ecc71", "#ffffff")
+    bits = [(60 + (i * 97) % 860, 180 + (i * 131) % 240, colors[i % 6]) for i in range(48)]
+    return [
+        sea(160),
+        *each(bits, lambda x, y, c: [rect(x, y, 8, 6, c, rx=2, opacity=0.9)]),
+        at(720, 150, [path("M -120 0 L 120 0 L 90 40 L -90 40 Z", "#ffffff"),
+                      rect(-40, -50, 80, 50, "#e8eef2"), rect(-10, -90, 12, 40, "#e74c3c")]),
+        *[a for x, y in ((160, 90), (300, 60)) for a in [circle(x, y, 30, "#ffffff",
+                                                                 opacity=0.4)]],
+    ]
+
+
+def plastic_recycled_share(lang):
+    return [
+        rect(0, 380, 960, 60, "#d6e4ea"),
+        *pie(260, 210, 150, 0.09, "#2e86de", "#c8d6df"),
+        at(640, 370, [
+            path("M -80 -180 L 80 -180 L 64 0 L -64 0 Z", "#2e86de"),
+            rect(-90, -200, 180, 26, "#1f6fb8", rx=8),
+            path("M -30 -110 L 0 -140 L 30 -110 M 0 -140 L 0 -60", "none", stroke="#ffffff",
+                 width=10, cap="round", join="round"),
+        ]),
+        figure(860, 120, 9, lang, "#2e86de", size=60, unit="%"),
+    ]
+
+
+def plastic_from_oil():
+    return [
+        rect(0, 360, 960, 80, "#c9b98a"),
+        at(200, 360, [
+            path("M -60 0 L -20 -200 L 20 -200 L 60 0 Z", "none", stroke="#5f6b77", width=10,
+                 join="round"),
+            path("M -40 -100 L 40 -100 M -30 -150 L 30 -150", "none", stroke="#5f6b77",
+                 width=8),
+            ellipse(0, 0, 80, 16, "#2b2b2b"),
+        ]),
+        *arrow(300, 260, 420, 260, "#5f6b77", 10),
+        rect(440, 180, 160, 180, "#7b8794", rx=8),
+        rect(470, 90, 30, 100, "#5f6b77"),
+        *[circle(x, y, r, "#a9b6c2", opacity=0.8) for x, y, r in ((490, 70, 20), (520, 40, 26))],
+        *arrow(620, 260, 700, 260, "#5f6b77", 10),
+        at(770, 260, bottle("#dff3fb", "#e74c3c"), scale=0.9),
+        at(880, 280, plastic_bag("#f7f7f7"), scale=0.8),
+    ]
+
+
+def baby_turtle(x, y, rot):
+    return [at(x, y, [
+        ellipse(0, 0, 20, 14, "#3f8f55"), circle(22, 0, 7, "#6bb36b"),
+        path("M -6 -12 l -8 -10 M 6 -12 l 8 -10 M -6 12 l -8 10 M 6 12 l 8 10", "none",
+             stroke="#6bb36b", width=5, cap="round"),
+    ], rotate=rot)]
+
+
+def hatchlings_find_sea():
+    return [
+        rect(0, 0, 960, 440, "#1b2a4a"),
+        path("M 0 0 L 960 0 L 960 170 L 0 170 Z", "#36507e"),
+        sea(150, "#24527a"),
+        path("M 0 260 C 300 240 660 250 960 270 L 960 440 L 0 440 Z", "#c9b27a"),
+        circle(760, 60, 30, "#fff6c8"),
+        *[a for x, y in ((200, 380), (300, 350), (420, 390), (560, 360), (680, 400))
+          for a in baby_turtle(x, y, -90)],
+        *[a for x in (300, 560) for a in arrow(x, 320, x, 270, "#fff6c8", 4)],
+    ]
+
+
+def beach_lights_confuse():
+    return [
+        rect(0, 0, 960, 440, "#1b2a4a"),
+        sea(150, "#24527a"),
+        path("M 0 260 C 300 240 660 250 960 270 L 960 440 L 0 440 Z", "#c9b27a"),
+        rect(780, 200, 18, 200, "#5f6b77"),
+        circle(789, 196, 26, "#ffe066"),
+        path("M 789 196 L 640 440 L 940 440 Z", "#ffe066", opacity=0.25),
+        *[a for x, y, r in ((400, 380, 30), (520, 360, 10), (620, 400, -10))
+          for a in baby_turtle(x, y, r)],
+        *arrow(460, 380, 560, 390, "#ffe066", 4),
+    ]
+
+
+def reduce_reuse_recycle():
+    return [
+        rect(0, 380, 960, 60, "#d6e4ea"),
+        at(170, 250, [
+            *plastic_bag("#f7f7f7"),
+            line(-70, -80, 70, 80, "#e74c3c", 12), line(70, -80, -70, 80, "#e74c3c", 12),
+        ]),
+        *arrow(270, 250, 350, 250, "#2c4a66", 8),
+        at(480, 250, [*bottle("#9fd8f0", "#27ae60"),
+                      path("M 50 -40 a 50 50 0 1 1 -10 80", "none", stroke="#27ae60", width=8,
+                           cap="round")], scale=1.1),
+        *arrow(600, 250, 680, 250, "#2c4a66", 8),
+        at(800, 370, [
+            path("M -70 -160 L 70 -160 L 56 0 L -56 0 Z", "#2e86de"),
+            rect(-80, -180, 160, 24, "#1f6fb8", rx=8),
+            path("M -26 -100 L 0 -126 L 26 -100 M 0 -126 L 0 -50", "none", stroke="#ffffff",
+                 width=9, cap="round", join="round"),
+        ]),
+    ]
+
+
+def wind_scatters_litter():
+    return [
+        rect(0, 300, 960, 140, SAND),
+        sea(0, "#bfe9f5"), rect(0, 300, 960, 140, SAND),
+        at(260, 330, [
+            path("M -70 -170 L 70 -170 L 56 0 L -56 0 Z", "#4f9a57"),
+            rect(-80, -190, 160, 24, "#3d7d45", rx=8),
+            ellipse(-20, -196, 40, 16, "#e8eef2"), ellipse(30, -200, 30, 14, "#f7f7f7"),
+        ]),
+        at(380, 320, plastic_bag("#f7f7f7"), scale=0.6),
+        at(560, 200, plastic_bag("#f7f7f7"), rotate=-30, scale=0.5),
+        at(760, 120, cup_with_straw(), rotate=40, scale=0.5),
+        *[path("M %d %d q 40 -20 80 0 q 40 20 80 0" % (x, y), "none", stroke="#ffffff", width=6,
+               cap="round", opacity=0.8) for x, y in ((420, 160), (560, 90), (620, 260))],
+        at(860, 240, [path("M -40 0 C -20 -16 20 -16 40 0 C 20 -6 -20 -6 -40 0 Z", "#ffffff"),
+                      path("M -40 0 L -60 -14 M 40 0 L 60 -14", "none", stroke="#7b8794",
+                           width=4, cap="round")]),
+    ]
+
 SLIDES = [
     plastic_reaches_sea,
     litter_travels,
@@ -760,9 +1263,36 @@ SLIDES = [
     microplastics_5mm,
     turtle_eats_jellyfish,
     bag_looks_like_jellyfish,
-    plankton_tiny_plants,
+    phytoplankton_drifts,
     ocean_gives_oxygen,
     single_use_plastic,
     reusable_bottle_bag,
     beach_clean_up,
+    plankton_drifts,
+    blue_whale_krill,
+    krill_eat_algae,
+    microplastics_food_chain,
+    coral_polyps,
+    coral_reef_life,
+    coral_bleaching,
+    reef_quarter_of_life,
+    sea_takes_in_co2,
+    shells_find_it_hard,
+    overfishing_net,
+    fish_need_time,
+    bycatch_in_net,
+    ghost_net,
+    beach_litter_count,
+    cigarette_filters,
+    wet_wipe_bin,
+    washing_sheds_fibres,
+    ocean_covers_earth,
+    earth_water_share,
+    garbage_patch_soup,
+    plastic_recycled_share,
+    plastic_from_oil,
+    hatchlings_find_sea,
+    beach_lights_confuse,
+    reduce_reuse_recycle,
+    wind_scatters_litter,
 ]

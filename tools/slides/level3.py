@@ -5,7 +5,10 @@ cars, parks and trees, and recycling cans, glass and paper. Streets are built fr
 motifs below (buildings, cars, people, trees). Captions: tools/localisation/slide_captions.py.
 """
 
-from slidekit import arrow, at, circle, each, ellipse, grid, group, line, path, polygon, rect, steps
+import math
+
+from slidekit import (arrow, at, circle, each, ellipse, grid, group, line, path, per_cent, polygon,
+                      rect, steps)
 
 BACKGROUND = ("#d3e5ee", "#f4f0e8")
 
@@ -275,14 +278,14 @@ def clean_air_guidelines():
     ]
 
 
-def air_99_percent():
+def air_99_percent(lang=None):
     return [
         rect(36, 20, 478, 404, "#c2b49c", rx=28, opacity=0.45),
         # A hundred people: 99 grey, the last one green in a white ring.
         *each(grid(75, 41, 44, 38, 10, 99), lambda x, y: person_icon(x, y, "#85888d")),
         circle(471, 392, 24, "#ffffff", stroke="#4f9a57", width=4),
         *person_icon(471, 383, "#4f9a57"),
-        at(560.8, 140, [
+        at(560.8, 140, per_cent(lang, [
             path("M 12 96 C 42 104 58 74 57 36 C 56 8 44 0 31 0 C 15 0 5 12 5 30 C 5 48 16 58 "
                  "31 58 C 46 58 57 47 57 34", "none", stroke="#8f3d2b", width=15, cap="round",
                  join="round", transform="translate(0 0)"),
@@ -292,7 +295,7 @@ def air_99_percent():
             path("M 16 6 C 2 6 2 36 16 36 C 30 36 30 6 16 6 Z M 56 64 C 42 64 42 94 56 94 C 70 "
                  "94 70 64 56 64 Z M 62 2 L 10 98", "none", stroke="#8f3d2b", width=15,
                  cap="round", join="round", transform="translate(152 0)"),
-        ], scale=1.6),
+        ]), scale=1.6),
     ]
 
 
@@ -649,7 +652,7 @@ def aluminium_can_loop():
     ]
 
 
-def can_energy_95():
+def can_energy_95(lang=None):
     return [
         rect(120, 380, 720, 8, "#4d5661", rx=4),
         rect(200, 78, 160, 302, "#b5533c", rx=12),
@@ -672,7 +675,7 @@ def can_energy_95():
             polygon("20,-24 40,-36 48,-16", "#7c3f22"),
         ]),
         at(680, 440, can("#4f9a57"), scale=0.6),
-        at(537, 150, [
+        at(537, 150, per_cent(lang, [
             path("M 6 52 L 42 52", "none", stroke="#357a44", width=15, cap="round",
                  join="round", transform="translate(0 0)"),
             path("M 12 96 C 42 104 58 74 57 36 C 56 8 44 0 31 0 C 15 0 5 12 5 30 C 5 48 16 58 "
@@ -684,7 +687,7 @@ def can_energy_95():
             path("M 16 6 C 2 6 2 36 16 36 C 30 36 30 6 16 6 Z M 56 64 C 42 64 42 94 56 94 C 70 "
                  "94 70 64 56 64 Z M 62 2 L 10 98", "none", stroke="#357a44", width=15,
                  cap="round", join="round", transform="translate(214 0)"),
-        ]),
+        ], lead=1)),
         *arrow(680, 270, 680, 327.1, "#357a44", 10),
     ]
 
@@ -949,42 +952,776 @@ def engine_off():
     ]
 
 
-def clean_air_actions():
+# Motifs of the later slides: the body, the weather, the home and the waste they need.
+SKY = "#cfe6f2"
+ROAD = "#5b636c"
+KERB = "#cdc5b6"
+GRASS = "#a6cf8c"
+SUN = "#f6c945"
+PARTICLE = "#45484e"
+
+
+def sun(r=40):
+    rays = [line(round((r + 12) * math.cos(a), 1), round((r + 12) * math.sin(a), 1),
+                 round((r + 26) * math.cos(a), 1), round((r + 26) * math.sin(a), 1), SUN, 6.4)
+            for a in (i * math.pi / 5 for i in range(10))]
+    return rays + [circle(0, 0, r, SUN)]
+
+
+def street(y=350):
+    """A pavement and a road from y down to the bottom of the picture."""
+    return [rect(0, y, 960, 18, KERB), rect(0, y + 18, 960, 440 - y - 18, ROAD),
+            *each(steps(20, 110, 9), lambda x: [rect(x, y + 52, 60, 8, "#eef0f2", rx=3)])]
+
+
+def lungs(color="#e9898b"):
     return [
-        line(924.2, 64, 936.1, 64, "#f6c945", 5.4),
-        line(915.8, 90, 925.4, 97, "#f6c945", 5.4),
-        line(893.7, 106, 897.3, 117.4, "#f6c945", 5.4),
-        line(866.3, 106, 862.7, 117.4, "#f6c945", 5.4),
-        line(844.2, 90, 834.6, 97, "#f6c945", 5.4),
-        line(835.8, 64, 823.9, 64, "#f6c945", 5.4),
-        line(844.2, 38, 834.6, 31, "#f6c945", 5.4),
-        line(866.3, 22, 862.7, 10.6, "#f6c945", 5.4),
-        line(893.7, 22, 897.3, 10.6, "#f6c945", 5.4),
-        line(915.8, 38, 925.4, 31, "#f6c945", 5.4),
-        circle(880, 64, 34, "#f6c945"),
-        *building(20, 100, 150, 150, "#d9b3a4", rows=2),
-        *building(180, 60, 120, 190, "#c3cad1", rows=3),
-        *building(310, 120, 140, 130, "#e2c2b3", rows=2),
-        *building(460, 80, 110, 170, "#cfd5db", rows=2),
-        rect(0, 240, 960, 200, "#a6cf8c"),
-        rect(0, 250, 600, 10, "#cdc5b6"),
-        rect(0, 260, 600, 84, "#5b636c"),
-        rect(0, 344, 600, 40, "#5f9b6a"),
-        rect(0, 360, 600, 5, "#ffffff", opacity=0.7),
-        at(20, 336, [
-            *bus(290, 5),
-        ], scale=0.8),
-        at(420, 378, cyclist("#e08a3c", "#a8714a"), scale=0.8),
-        at(150, 436, person("#4a90c8", "#d9a57a", "#2b2220", "walk"), scale=0.7),
-        at(210, 438, person("#c8473a", "#d9a57a", "#2b2220", "walk"), scale=0.6),
-        ellipse(760, 380, 70, 14, "#7a5232"),
-        at(760, 376, tree(), scale=0.8),
-        at(860, 392, person("#8e6bb8", "#7c4f32", "#2b2220"), scale=(-0.9, 0.9)),
-        path("M 818 340 L 806 382", "none", stroke="#4d5661", width=6, cap="round",
-             join="round"),
-        path("M 796 378 L 816 378 L 811 396 L 801 396 Z", "#4d5661"),
-        at(600, 120, wind("#ffffff"), scale=0.9),
-        at(300, 40, wind("#ffffff"), scale=0.7),
+        path("M -10 -60 C -46 -70 -86 -20 -92 40 C -98 96 -78 120 -44 116 C -18 112 -10 90 -10 "
+             "60 Z", color),
+        path("M 10 -60 C 46 -70 86 -20 92 40 C 98 96 78 120 44 116 C 18 112 10 90 10 60 Z", color),
+        path("M 0 -110 L 0 -40 M 0 -40 C -4 -24 -16 -14 -30 -6 M 0 -40 C 4 -24 16 -14 30 -6",
+             "none", stroke="#c9676b", width=12, cap="round", join="round"),
+    ]
+
+
+def heart(color="#d9463b"):
+    return [path("M 0 60 C -70 10 -80 -40 -44 -60 C -20 -72 -4 -56 0 -40 C 4 -56 20 -72 44 -60 "
+                 "C 80 -40 70 10 0 60 Z", color)]
+
+
+def specks(points, r=5, color=PARTICLE):
+    return each(points, lambda x, y: [circle(x, y, r, color)])
+
+
+def scatter(x0, y0, w, h, count, seed):
+    """count points spread over a box, the same every run."""
+    out, v = [], seed
+    for _ in range(count):
+        v = (v * 1103515245 + 12345) % 2147483648
+        x = x0 + (v % 1000) * w // 1000
+        v = (v * 1103515245 + 12345) % 2147483648
+        y = y0 + (v % 1000) * h // 1000
+        out.append((x, y))
+    return out
+
+
+def house(x, y, w, h, wall, roof):
+    """A house with its bottom left at (x, y)."""
+    return [rect(x, y - h, w, h, wall), polygon([(x - 14, y - h), (x + w / 2, y - h - w * 0.45),
+                                                 (x + w + 14, y - h)], roof),
+            rect(x + w * 0.4, y - 60, w * 0.2, 60, "#6b4a32", rx=3),
+            rect(x + w * 0.12, y - h + 24, w * 0.2, 34, WINDOW, rx=3),
+            rect(x + w * 0.68, y - h + 24, w * 0.2, 34, WINDOW, rx=3)]
+
+
+def thermometer(level, color):
+    """A thermometer standing on y 0, filled `level` (0..1) with `color`."""
+    top = -200 + round(170 * (1 - level))
+    return [rect(-16, -210, 32, 190, "#ffffff", rx=16, stroke="#4d5661", width=5),
+            rect(-7, top, 14, -top - 20, color, rx=7),
+            circle(0, -16, 26, color, stroke="#4d5661", width=5), circle(0, -16, 20, color)]
+
+
+def heat_waves(x, y, color="#f0a35e", count=3, gap=40):
+    return each(steps(x, gap, count), lambda cx: [path(
+        "M %d %d C %d %d %d %d %d %d C %d %d %d %d %d %d" % (
+            cx, y, cx - 14, y - 18, cx - 14, y - 18, cx, y - 35, cx + 14, y - 52, cx + 14, y - 52,
+            cx, y - 70), "none", stroke=color, width=7, cap="round", join="round")])
+
+
+def raindrops(x0, y0, w, h, count, seed):
+    return each(scatter(x0, y0, w, h, count, seed), lambda x, y: [
+        path("M %d %d l -6 18" % (x, y), "none", stroke="#4a90c8", width=5, cap="round")])
+
+
+def sound_waves(x, y, count=3, color="#8e6bb8"):
+    return [path("M %d %d A %d %d 0 0 1 %d %d" % (x + 20 * i, y - 20 - 18 * i, 30 + 18 * i,
+                                                  30 + 18 * i, x + 20 * i, y + 20 + 18 * i),
+                 "none", stroke=color, width=7, cap="round") for i in range(count)]
+
+
+def bed(sleeper_skin="#f1c7a0"):
+    return [rect(-160, -40, 320, 50, "#8a5a2b", rx=8), rect(-170, -110, 24, 130, "#6b4a32", rx=6),
+            rect(-150, -70, 300, 34, "#ffffff", rx=12), rect(-120, -80, 70, 30, "#f3e7c9", rx=12),
+            circle(-90, -88, 22, sleeper_skin), rect(-60, -82, 200, 40, "#4a90c8", rx=16)]
+
+
+def speed_sign(number_paths):
+    return [circle(0, 0, 70, "#ffffff", stroke="#c8473a", width=16), *number_paths]
+
+
+THIRTY = [path("M -40 -24 C -34 -42 -4 -42 -6 -20 C -8 -6 -20 -2 -26 -2 C -8 -2 -2 8 -4 22 "
+               "C -8 44 -36 42 -42 28", "none", stroke="#2f343a", width=10, cap="round",
+               join="round"),
+          ellipse(22, 0, 18, 34, "none", stroke="#2f343a", width=10)]
+
+
+def bar(x, value, color, base=380, scale=3):
+    return [rect(x, base - value * scale, 90, value * scale, color, rx=6)]
+
+
+def plane():
+    return [ellipse(0, 0, 70, 14, "#dde3e8"), polygon("-10,-4 20,-4 -20,-46 -34,-46", "#b8c1ca"),
+            polygon("-10,4 20,4 -20,46 -34,46", "#b8c1ca"), polygon("-58,-4 -70,-30 -56,-30 -44,-4",
+                                                                    "#b8c1ca")]
+
+
+def ship():
+    return [polygon("-90,0 90,0 70,36 -70,36", "#8f3d2b"), rect(-50, -40, 80, 40, "#ece6da"),
+            rect(10, -70, 22, 30, "#c8473a")]
+
+
+def train():
+    return [rect(0, -80, 200, 70, "#c8473a", rx=16), rect(16, -66, 40, 26, "#cfe6f2", rx=4),
+            rect(70, -66, 40, 26, "#cfe6f2", rx=4), rect(124, -66, 40, 26, "#cfe6f2", rx=4),
+            circle(40, -8, 12, "#2f343a"), circle(160, -8, 12, "#2f343a")]
+
+
+def bubble(x, y, r):
+    return [circle(x, y, r, "#dff0e4", stroke="#8cc47e", width=4, opacity=0.9)]
+
+
+def apple_core():
+    return [path("M -14 -30 C -4 -20 -4 20 -14 30 L 14 30 C 4 20 4 -20 14 -30 Z", "#f3e7c9"),
+            path("M -16 -30 C -20 -40 20 -40 16 -30 Z", "#c8473a"),
+            path("M -16 30 C -20 40 20 40 16 30 Z", "#c8473a"),
+            path("M 0 -38 L 4 -50", "none", stroke="#6b4a32", width=4, cap="round")]
+
+
+def banana_peel():
+    return [path("M 0 0 C -30 -10 -40 -40 -30 -60 C -16 -40 -6 -20 0 0 Z", "#f2c14e"),
+            path("M 0 0 C 30 -10 40 -40 30 -60 C 16 -40 6 -20 0 0 Z", "#e8b73e"),
+            rect(-6, -4, 12, 14, "#8a5a2b", rx=3)]
+
+
+def bag(color="#3d4a5c"):
+    return [path("M -40 0 C -50 -40 -40 -70 -14 -76 L -20 -92 L 20 -92 L 14 -76 C 40 -70 50 -40 "
+                 "40 0 Z", color), rect(-40, -6, 80, 10, color, rx=5)]
+
+
+def horse():
+    return [ellipse(0, -110, 110, 50, "#8a5a2b"),
+            path("M 90 -130 L 140 -220 L 178 -206 L 130 -120 Z", "#8a5a2b"),
+            ellipse(166, -210, 34, 20, "#8a5a2b"),
+            path("M 130 -226 L 120 -250 L 142 -232 Z", "#6b4a32"),
+            path("M 96 -150 C 110 -190 124 -210 140 -224", "none", stroke="#4a3222", width=14,
+                 cap="round"),
+            path("M -106 -130 C -140 -120 -150 -80 -140 -50", "none", stroke="#4a3222", width=14,
+                 cap="round"),
+            *each((-80, -40, 50, 86), lambda x: [rect(x, -80, 18, 80, "#7a4e27", rx=6)]),
+            circle(170, -214, 3, "#2b2220")]
+
+
+def phone(screen="#4a90c8"):
+    return [rect(-50, -95, 100, 190, "#2f343a", rx=16), rect(-42, -80, 84, 150, screen, rx=6),
+            circle(0, 82, 6, "#7d8893")]
+
+
+def chimney_house(x, y, smoke):
+    shapes = house(x, y, 150, 110, "#e2c2b3", "#8f3d2b")
+    shapes.insert(1, rect(x + 100, y - 200, 26, 60, "#8f3d2b"))
+    if smoke:
+        shapes += [at(x + 113, y - 220, smoke_puff(), opacity=0.75),
+                   at(x + 140, y - 270, smoke_puff(), scale=1.4, opacity=0.55),
+                   at(x + 180, y - 330, smoke_puff(), scale=1.8, opacity=0.4)]
+    return shapes
+
+
+def heat_pump_box():
+    return [rect(-70, -90, 140, 90, "#f4f4f0", rx=8, stroke="#b8c1ca", width=4),
+            circle(-18, -45, 32, "#dde3e8", stroke="#b8c1ca", width=4),
+            path("M -18 -75 L -18 -15 M -48 -45 L 12 -45", "none", stroke="#9aa3ad", width=5,
+                 cap="round"),
+            rect(28, -70, 30, 8, "#9aa3ad", rx=3), rect(28, -54, 30, 8, "#9aa3ad", rx=3)]
+
+
+def stopwatch(seconds):
+    """A stopwatch whose hand has gone round `seconds` of its 60."""
+    a = math.radians(seconds * 6 - 90)
+    return [rect(-12, -94, 24, 20, "#4d5661", rx=4), circle(0, 0, 80, "#ffffff", stroke="#4d5661",
+                                                                width=10),
+            path("M 0 0 L 0 -66 A 66 66 0 0 1 %s %s Z" % (round(66 * math.cos(a), 1),
+                                                          round(66 * math.sin(a), 1)),
+                 "#f6c945", opacity=0.7),
+            line(0, 0, round(60 * math.cos(a), 1), round(60 * math.sin(a), 1), "#c8473a", 8),
+            circle(0, 0, 8, "#4d5661")]
+
+
+def short_trips_5km():
+    return [
+        rect(0, 0, 960, 440, "#e4efe0"),
+        *[rect(x, 0, 14, 440, "#ffffff") for x in (160, 380, 600, 820)],
+        *[rect(0, y, 960, 14, "#ffffff") for y in (90, 230, 370)],
+        *each(((60, 30), (250, 150), (470, 20), (700, 150), (880, 290), (250, 290), (470, 290),
+               (60, 160)), lambda x, y: [rect(x, y, 70, 50, "#d9b3a4", rx=4)]),
+        circle(480, 220, 190, "#4f9a57", fill_opacity=0.12, stroke="#4f9a57", width=8,
+               dash="20 14"),
+        at(480, 226, [rect(-30, -60, 60, 60, "#b5533c"), polygon("-40,-60 0,-92 40,-60",
+                                                                 "#8f3d2b")]),
+        *arrow(480, 220, 652, 138, "#357a44", 9),
+        at(690, 110, cyclist("#e08a3c", "#a8714a"), scale=0.6),
+        at(300, 400, car("#c8473a"), scale=0.7),
+    ]
+
+
+def idling_ten_seconds():
+    return [
+        *street(330),
+        at(120, 430, car("#7d8893", "#f1c7a0"), scale=1.4),
+        at(100, 400, smoke_puff(), opacity=0.75),
+        at(60, 360, smoke_puff(), scale=1.4, opacity=0.55),
+        at(680, 170, stopwatch(10), scale=1.3),
+        *arrow(480, 170, 560, 170, "#4d5661", 10),
+        at(420, 170, [circle(0, 0, 46, "#3f9a4a"), path("M -20 0 L -6 16 L 22 -16", "none",
+                                                        stroke="#ffffff", width=10, cap="round",
+                                                        join="round")]),
+    ]
+
+
+def air_into_lungs():
+    return [
+        at(480, 230, lungs(), scale=1.5),
+        *each(((120, 120), (200, 200), (110, 300), (840, 110), (780, 220), (860, 320)),
+              lambda x, y: [at(x, y, wind("#ffffff"), scale=0.6)]),
+        *specks(scatter(300, 60, 360, 340, 26, 7), r=4),
+        *arrow(480, 10, 480, 60, "#4d5661", 8),
+    ]
+
+
+def particles_reach_heart():
+    return [
+        at(220, 230, lungs(), scale=1.1),
+        path("M 330 230 C 420 160 520 300 610 230", "none", stroke="#c8473a", width=26,
+             cap="round"),
+        *specks(((370, 206), (430, 216), (490, 250), (550, 244)), r=6),
+        at(720, 230, heart(), scale=1.7),
+        path("M 720 330 C 760 380 840 380 900 330", "none", stroke="#c8473a", width=16,
+             cap="round"),
+    ]
+
+
+def pm_size_hair():
+    return [
+        circle(210, 220, 160, "#e9d9b8", stroke="#c9b48a", width=6),
+        path("M 520 40 C 560 160 540 300 600 420", "none", stroke="#6b4a32", width=70,
+             cap="round"),
+        circle(760, 220, 12, PARTICLE),
+        circle(820, 220, 6, PARTICLE),
+        circle(860, 220, 3, PARTICLE),
+        *arrow(700, 120, 756, 200, "#4d5661", 6),
+    ]
+
+
+def pm_too_small():
+    return [
+        *building(0, 150, 120, 290, "#c3cad1", rows=5),
+        *building(130, 220, 140, 220, "#d9b3a4", rows=4),
+        *building(690, 180, 130, 260, "#cfd5db", rows=4),
+        *building(830, 120, 130, 320, "#e2c2b3", rows=6),
+        rect(0, 0, 960, 440, "#9aa3ad", opacity=0.35),
+        *specks(scatter(0, 0, 960, 440, 90, 11), r=3, color="#6d727a"),
+        at(480, 230, [circle(0, 0, 110, "#ffffff", stroke="#4d5661", width=14),
+                      line(78, 78, 150, 150, "#4d5661", 22),
+                      *specks(((-40, -30), (20, -50), (30, 30), (-30, 40), (50, -10)), r=10)]),
+    ]
+
+
+def child_height_exhaust():
+    return [
+        *street(360),
+        at(330, 440, car("#4a90c8"), scale=(-1.6, 1.6)),
+        at(386, 400, smoke_puff(), opacity=0.75),
+        at(420, 372, smoke_puff(), scale=1.2, opacity=0.6),
+        at(560, 362, person("#e08a3c", "#d9a57a", "#2b2220"), scale=1.9),
+        at(470, 362, person("#c8473a", "#f1c7a0", "#8a5a2b", "wave"), scale=1.0),
+        line(440, 252, 900, 252, "#ffffff", 4, dash="12 10"),
+    ]
+
+
+def child_breathes_faster():
+    return [
+        at(280, 400, person("#4a90c8", "#a8714a", "#2b2220"), scale=2.6),
+        at(640, 400, person("#c8473a", "#f1c7a0", "#d6a64b"), scale=1.6),
+        *each(((330, 92), (360, 70)), lambda x, y: [at(x, y, wind("#ffffff"), scale=0.4)]),
+        *each(((670, 180), (700, 160), (730, 140), (700, 200)),
+              lambda x, y: [at(x, y, wind("#ffffff"), scale=0.4)]),
+        at(820, 120, lungs(), scale=0.5),
+    ]
+
+
+def ozone_forms_sun():
+    return [
+        at(820, 90, sun(50)),
+        *street(350),
+        at(120, 430, car("#c8473a"), scale=1.2),
+        at(90, 394, smoke_puff(), opacity=0.75),
+        at(200, 300, smoke_puff(), scale=1.5, opacity=0.6),
+        *arrow(330, 280, 440, 220, "#4d5661", 8),
+        at(540, 200, [line(0, 0, -44, 26, "#5c6670", 8), line(0, 0, 44, 26, "#5c6670", 8),
+                      circle(0, 0, 26, "#3f72b5"), circle(-44, 26, 24, "#3f72b5"),
+                      circle(44, 26, 24, "#3f72b5")], scale=1.3),
+        *[line(760, 150, 640, 200, SUN, 6, dash="10 12"), line(790, 170, 700, 250, SUN, 6,
+                                                               dash="10 12")],
+    ]
+
+
+def ozone_high_and_low():
+    return [
+        rect(0, 0, 960, 130, "#9cc6e8"),
+        rect(0, 60, 960, 30, "#7fb0dc"),
+        at(120, 50, sun(30)),
+        *[line(120 + 60 * i, 100, 150 + 60 * i, 60, "#f6c945", 5) for i in range(3)],
+        path("M 360 40 L 420 76", "none", stroke="#f6c945", width=5, cap="round"),
+        at(700, 74, [circle(0, 0, 14, "#3f72b5"), circle(-22, 12, 12, "#3f72b5"),
+                     circle(22, 12, 12, "#3f72b5")]),
+        *building(0, 300, 140, 140, "#c3cad1", rows=2),
+        *building(800, 280, 160, 160, "#d9b3a4", rows=3),
+        rect(0, 400, 960, 40, KERB),
+        at(480, 396, person("#4f9a57", "#d9a57a", "#2b2220"), scale=1.3),
+        at(560, 250, [circle(0, 0, 14, "#3f72b5"), circle(-22, 12, 12, "#3f72b5"),
+                      circle(22, 12, 12, "#3f72b5")]),
+        at(400, 260, [circle(0, 0, 14, "#3f72b5"), circle(-22, 12, 12, "#3f72b5"),
+                      circle(22, 12, 12, "#3f72b5")]),
+        circle(480, 200, 30, "none", stroke="#c8473a", width=6),
+    ]
+
+
+def busy_and_quiet_street():
+    return [
+        rect(0, 0, 470, 440, "#d8d4cc"),
+        rect(490, 0, 470, 440, "#e4efe0"),
+        rect(0, 250, 470, 190, ROAD),
+        at(40, 420, car("#c8473a"), scale=0.8),
+        at(250, 420, car("#4f9a57"), scale=0.8),
+        at(120, 340, car("#f2c14e"), scale=0.7),
+        *[at(x, y, smoke_puff(), opacity=0.6) for x, y in ((40, 390), (250, 390), (120, 310),
+                                                            (200, 230), (60, 200))],
+        at(380, 250, person("#4a90c8", "#d9a57a", "#2b2220", "walk"), scale=0.9),
+        rect(490, 300, 470, 140, "#e4d9c3"),
+        at(600, 300, tree(), scale=1.1),
+        at(880, 300, tree(), scale=1.2),
+        at(740, 400, person("#e08a3c", "#a8714a", "#2b2220", "walk"), scale=0.9),
+        at(640, 90, wind("#ffffff"), scale=0.8),
+        rect(474, 0, 12, 440, "#ffffff"),
+    ]
+
+
+def no2_falls_away():
+    return [
+        rect(0, 300, 170, 140, ROAD),
+        at(30, 420, car("#7d8893"), scale=(0.7, 0.7)),
+        *[circle(190 + 80 * i, 250, 34 - 4 * i, "#6d727a", opacity=round(0.9 - 0.11 * i, 2))
+          for i in range(8)],
+        *arrow(200, 340, 860, 340, "#4d5661", 10),
+        at(900, 300, tree(), scale=0.9),
+        at(800, 420, person("#4f9a57", "#f1c7a0", "#8a5a2b", "walk"), scale=0.7),
+    ]
+
+
+def city_warmer_than_country():
+    return [
+        rect(0, 0, 470, 440, "#fbe3c4", opacity=0.8),
+        rect(490, 0, 470, 440, "#dcefe0"),
+        *building(20, 160, 110, 280, "#c3cad1", rows=5),
+        *building(140, 220, 130, 220, "#d9b3a4", rows=4),
+        *building(280, 120, 100, 320, "#cfd5db", rows=6),
+        at(430, 420, thermometer(0.8, "#d9463b")),
+        rect(490, 330, 470, 110, GRASS),
+        at(600, 330, tree(), scale=1.0),
+        *house(700, 330, 130, 90, "#f3e7c9", "#b5533c"),
+        at(910, 420, thermometer(0.5, "#3f8ad0")),
+        at(700, 80, [circle(0, 0, 40, "#f3e7c9"), circle(18, -10, 34, "#fbe6c2")]),
+        rect(474, 0, 12, 440, "#ffffff"),
+    ]
+
+
+def asphalt_keeps_heat():
+    return [
+        rect(0, 0, 960, 440, "#2f3a57"),
+        circle(820, 80, 40, "#f3e7c9"),
+        *[circle(x, y, 3, "#ffffff") for x, y in ((120, 60), (300, 40), (520, 90), (660, 30),
+                                                 (420, 140))],
+        *building(40, 160, 140, 220, "#7d6a66", rows=4),
+        *building(700, 190, 160, 190, "#6d6766", rows=3),
+        rect(0, 380, 960, 60, ROAD),
+        *heat_waves(300, 370, count=6, gap=60),
+        *heat_waves(90, 150, color="#f0a35e", count=2, gap=50),
+        *heat_waves(760, 180, color="#f0a35e", count=2, gap=50),
+    ]
+
+
+def green_roof_cool():
+    return [
+        at(140, 80, sun(36)),
+        rect(280, 180, 400, 260, "#e2c2b3"),
+        rect(260, 150, 440, 34, "#7a5232", rx=6),
+        rect(260, 130, 440, 30, "#4f9a57", rx=14),
+        *each(steps(290, 46, 9), lambda x: [circle(x, 128, 18, "#7dba6e"),
+                                            circle(x + 20, 122, 14, "#357a44")]),
+        *each(grid(320, 220, 110, 90, 4, 8), lambda x, y: [rect(x, y, 60, 50, WINDOW, rx=4)]),
+        at(820, 420, thermometer(0.35, "#3f8ad0")),
+        *[line(180 + 20 * i, 130, 250 + 20 * i, 120, SUN, 5, dash="8 10") for i in range(3)],
+    ]
+
+
+def green_roof_rain():
+    return [
+        at(300, 70, cloud(), scale=1.8),
+        at(640, 60, cloud(), scale=1.5),
+        *raindrops(160, 120, 640, 80, 26, 5),
+        rect(280, 250, 400, 190, "#e2c2b3"),
+        rect(260, 220, 440, 40, "#7a5232", rx=6),
+        rect(260, 200, 440, 30, "#4f9a57", rx=14),
+        *each(steps(290, 46, 9), lambda x: [circle(x, 198, 18, "#7dba6e")]),
+        *each(steps(300, 70, 6), lambda x: [path("M %d 224 q 10 14 0 26" % x, "none",
+                                                  stroke="#4a90c8", width=5, cap="round")]),
+        rect(700, 230, 18, 200, "#9aa3ad"),
+        *[path("M 709 %d l 0 8" % y, "none", stroke="#4a90c8", width=5, cap="round")
+          for y in (400, 420)],
+    ]
+
+
+def park_near_home():
+    return [
+        rect(0, 0, 960, 440, "#e4efe0"),
+        *house(60, 380, 160, 120, "#e2c2b3", "#b5533c"),
+        path("M 230 360 C 380 330 520 400 640 340", "none", stroke="#e4d9c3", width=30,
+             cap="round"),
+        *each(steps(250, 60, 7), lambda x: [circle(x, 352 - (x - 250) // 12, 5, "#b9b0a0")]),
+        ellipse(790, 300, 170, 110, GRASS),
+        at(740, 300, tree(), scale=1.0),
+        at(850, 320, tree(), scale=0.8),
+        at(410, 340, person("#e08a3c", "#a8714a", "#2b2220", "walk"), scale=0.8),
+        at(480, 150, [circle(0, 0, 50, "#ffffff", stroke="#4d5661", width=8),
+                      path("M 0 0 L 0 -34 M 0 0 L 24 10", "none", stroke="#4d5661", width=7,
+                           cap="round")]),
+    ]
+
+
+def park_good_for_health():
+    return [
+        rect(0, 260, 960, 180, GRASS),
+        at(120, 270, tree(), scale=1.2),
+        at(860, 270, tree(), scale=1.3),
+        at(320, 420, person("#4a90c8", "#d9a57a", "#2b2220", "walk"), scale=1.0),
+        at(420, 420, person("#c8473a", "#f1c7a0", "#8a5a2b", "wave"), scale=0.8),
+        circle(540, 330, 24, "#f2c14e", stroke="#ffffff", width=4),
+        at(680, 420, cyclist("#8e6bb8", "#7c4f32"), scale=0.8),
+        at(200, 100, wind("#ffffff"), scale=0.8),
+        at(600, 80, sun(30)),
+    ]
+
+
+def rain_soaks_into_meadow():
+    return [
+        at(480, 60, cloud(), scale=2.2),
+        *raindrops(200, 110, 560, 120, 30, 3),
+        rect(0, 260, 960, 50, GRASS),
+        rect(0, 310, 960, 130, "#8a6a4a"),
+        *each(scatter(60, 320, 840, 110, 40, 9), lambda x, y: [
+            path("M %d %d l 0 14" % (x, y), "none", stroke="#4a90c8", width=5, cap="round")]),
+        *each(steps(40, 70, 14), lambda x: [path("M %d 262 l -6 -22 M %d 262 l 6 -24" % (x, x),
+                                                 "none", stroke="#4f9a57", width=5,
+                                                 cap="round")]),
+    ]
+
+
+def rain_runs_off_concrete():
+    return [
+        at(480, 60, cloud(), scale=2.2),
+        *raindrops(200, 110, 560, 120, 30, 3),
+        rect(0, 260, 960, 180, "#9aa3ad"),
+        rect(0, 260, 960, 10, "#b8c1ca"),
+        path("M 0 300 C 200 280 400 320 600 300 C 760 284 860 300 960 290 L 960 330 L 0 330 Z",
+             "#4a90c8", opacity=0.7),
+        *arrow(300, 310, 620, 310, "#ffffff", 8),
+        rect(720, 330, 120, 30, "#4d5661", rx=4),
+        *[rect(730 + 20 * i, 334, 10, 22, "#2f343a") for i in range(5)],
+        *each(((760, 320), (800, 318)), lambda x, y: [circle(x, y, 10, "#4a90c8")]),
+    ]
+
+
+def noise_from_traffic():
+    return [
+        *building(0, 60, 150, 250, "#d9b3a4", rows=4),
+        *building(810, 80, 150, 230, "#c3cad1", rows=4),
+        *street(310),
+        at(180, 420, car("#c8473a"), scale=1.2),
+        at(520, 420, bus(300, 5), scale=0.8),
+        *sound_waves(380, 300),
+        *sound_waves(780, 300, color="#c8473a"),
+        *sound_waves(100, 200, count=2),
+    ]
+
+
+def noise_one_in_five():
+    return [
+        *each(steps(120, 180, 5), lambda x: [at(x, 380, person("#85888d", "#d9a57a", "#2b2220"),
+                                                 scale=1.8)]),
+        circle(840, 230, 130, "#8e6bb8", opacity=0.18),
+        at(840, 380, person("#8e6bb8", "#f1c7a0", "#8a5a2b"), scale=1.8),
+        *sound_waves(900, 100, count=3),
+    ]
+
+
+def night_noise_sleep():
+    return [
+        rect(0, 0, 960, 440, "#2f3a57"),
+        rect(80, 60, 260, 200, "#4a5a80", stroke="#e2c2b3", width=12),
+        line(210, 60, 210, 260, "#e2c2b3", 10),
+        circle(150, 120, 26, "#f3e7c9"),
+        at(140, 250, car("#c8473a"), scale=0.5),
+        *sound_waves(340, 160, count=3, color="#f2c14e"),
+        at(640, 380, bed()),
+        *[path("M %d %d l 20 0 l -20 22 l 20 0" % (x, y), "none", stroke="#cfe6f2", width=5,
+               cap="round", join="round") for x, y in ((560, 220), (600, 180))],
+    ]
+
+
+def quieter_streets():
+    return [
+        rect(0, 300, 960, 140, ROAD),
+        rect(0, 282, 960, 18, KERB),
+        rect(0, 160, 960, 122, "#b8c1ca"),
+        *[rect(20 + 120 * i, 150, 100, 136, "#cfd5db", stroke="#9aa3ad", width=4)
+          for i in range(8)],
+        at(200, 420, car("#4f9a57"), scale=1.1),
+        at(600, 210, speed_sign(THIRTY), scale=0.8),
+        *building(0, -10, 200, 150, "#d9b3a4", rows=2),
+        *building(760, -10, 200, 150, "#e2c2b3", rows=2),
+        at(440, 80, tree(), scale=0.6),
+    ]
+
+
+def speed_30_school():
+    return [
+        *street(340),
+        rect(560, 120, 300, 220, "#b5533c"),
+        polygon("540,120 710,50 880,120", "#8f3d2b"),
+        *each(steps(590, 90, 3), lambda x: [rect(x, 160, 60, 50, WINDOW, rx=4)]),
+        rect(680, 250, 60, 90, "#6b4a32", rx=4),
+        rect(300, 150, 14, 190, "#9aa3ad"),
+        at(307, 140, speed_sign(THIRTY), scale=1.0),
+        at(480, 400, person("#e08a3c", "#d9a57a", "#2b2220", "walk"), scale=0.8),
+        at(60, 430, car("#4a90c8"), scale=0.9),
+    ]
+
+
+def stopping_distance():
+    return [
+        rect(0, 0, 960, 440, "#d8d4cc"),
+        rect(0, 100, 960, 120, ROAD), rect(0, 280, 960, 120, ROAD),
+        at(40, 200, car("#4f9a57"), scale=0.8),
+        rect(170, 130, 200, 14, "#3f9a4a", rx=7),
+        at(40, 380, car("#c8473a"), scale=0.8),
+        rect(170, 310, 520, 14, "#c8473a", rx=7),
+        at(440, 200, speed_sign(THIRTY), scale=0.5),
+        rect(780, 100, 20, 300, "#ffffff"),
+        *[rect(780, y, 20, 20, "#2f343a") for y in (100, 140, 180, 220, 260, 300, 340, 380)],
+    ]
+
+
+def transport_co2_bars():
+    return [
+        rect(80, 400, 800, 8, "#4d5661"),
+        *each(((120, 100, "#c8473a"), (330, 20, "#4a90c8"), (540, 18, "#3f72b5"),
+               (750, 2, "#4f9a57")), lambda x, v, c: bar(x, v, c, base=400, scale=2.6)),
+        at(123, 132, car("#c8473a"), scale=0.55),
+        at(375, 300, plane(), scale=0.5),
+        at(585, 320, ship(), scale=0.45),
+        at(745, 380, train(), scale=0.5),
+    ]
+
+
+def road_vehicles_co2():
+    return [
+        rect(0, 150, 430, 10, "#7d8893"),
+        *[rect(20 + 40 * i, 156, 10, 16, "#8a5a2b") for i in range(11)],
+        at(60, 152, train(), scale=0.8),
+        rect(500, 140, 460, 80, "#7fbbe0"),
+        at(720, 180, ship(), scale=0.7),
+        at(660, 60, plane(), scale=0.6),
+        *street(280),
+        at(40, 420, car("#c8473a"), scale=0.9),
+        at(230, 420, bus(280, 5), scale=0.7),
+        at(470, 420, [rect(0, -116, 170, 92, "#ece6da", rx=6), rect(176, -86, 62, 62, "#4a90c8",
+                                                                    rx=10),
+                      circle(38, -16, 16, "#2f343a"), circle(208, -16, 16, "#2f343a")], scale=0.8),
+        at(700, 420, car("#4f9a57"), scale=0.9),
+    ]
+
+
+def landfill_buried():
+    return [
+        rect(0, 100, 960, 340, "#8a6a4a"),
+        *[rect(0, y, 960, 16, "#6b4a32", opacity=0.6) for y in (180, 280, 380)],
+        *each(scatter(40, 200, 880, 60, 12, 13), lambda x, y: [at(x, y, bag("#3d4a5c"),
+                                                                     scale=0.5)]),
+        *each(scatter(40, 300, 880, 60, 12, 17), lambda x, y: [at(x, y, bag("#4d5661"),
+                                                                     scale=0.5)]),
+        rect(0, 80, 960, 24, GRASS),
+        at(800, 80, [rect(0, -40, 120, 30, "#f2c14e", rx=6), circle(20, -6, 10, "#2f343a"),
+                     circle(100, -6, 10, "#2f343a")]),
+    ]
+
+
+def methane_from_scraps():
+    return [
+        rect(0, 260, 960, 180, "#8a6a4a"),
+        rect(0, 250, 960, 16, "#6b4a32"),
+        at(300, 360, apple_core(), scale=1.5),
+        at(480, 390, banana_peel(), scale=1.4),
+        at(650, 360, [ellipse(0, 0, 50, 24, "#e8c070"), ellipse(0, -4, 40, 14, "#f3d79a")]),
+        *bubble(320, 200, 22), *bubble(420, 140, 30), *bubble(520, 80, 36), *bubble(620, 170, 24),
+        *bubble(700, 100, 18),
+    ]
+
+
+def paper_to_pulp():
+    return [
+        at(180, 200, paper_sheet(), rotate=-10, scale=2.2),
+        *arrow(300, 220, 420, 220, "#4d5661", 10),
+        path("M 460 160 L 860 160 L 820 400 L 500 400 Z", "#9aa3ad"),
+        ellipse(660, 190, 190, 26, "#bfd9e6"),
+        *each(scatter(500, 200, 320, 170, 40, 21), lambda x, y: [
+            path("M %d %d q 10 -8 20 0" % (x, y), "none", stroke="#f3e7c9", width=5,
+                 cap="round")]),
+        path("M 660 40 L 660 200", "none", stroke="#7a5232", width=14, cap="round"),
+    ]
+
+
+def fibres_get_shorter():
+    return [
+        *[path("M %d %d C %d %d %d %d %d %d" % (80, 90 + 20 * i, 240, 60 + 20 * i, 320,
+                                              130 + 20 * i, 420, 90 + 20 * i), "none",
+               stroke="#c9a97a", width=8, cap="round") for i in range(3)],
+        *[path("M %d %d C %d %d %d %d %d %d" % (80 + 170 * j, 240 + 20 * i, 120 + 170 * j,
+                                              220 + 20 * i, 160 + 170 * j, 260 + 20 * i,
+                                              200 + 170 * j, 240 + 20 * i), "none",
+               stroke="#c9a97a", width=8, cap="round") for i in range(3) for j in range(2)],
+        *[path("M %d %d l 40 6" % (80 + 70 * j, 360 + 20 * i), "none", stroke="#c9a97a", width=8,
+               cap="round") for i in range(3) for j in range(5)],
+        *arrow(600, 110, 600, 240, "#4d5661", 8),
+        *arrow(600, 270, 600, 370, "#4d5661", 8),
+        at(800, 240, paper_sheet(), scale=1.6),
+        at(800, 240, [line(-50, -60, 50, 60, "#c8473a", 12), line(50, -60, -50, 60, "#c8473a",
+                                                                   12)]),
+    ]
+
+
+def plastic_sorting_plant():
+    return [
+        rect(60, 260, 840, 40, "#4d5661", rx=20),
+        *[circle(90 + 90 * i, 280, 14, "#9aa3ad") for i in range(10)],
+        *each(steps(120, 130, 6), lambda x: [at(x, 256, plastic_bottle(), scale=0.6,
+                                                  rotate=80)]),
+        at(860, 420, wheelie_bin("#f2c14e", "#d9a532"), scale=0.7),
+        at(160, 420, wheelie_bin("#9aa3ad", "#7d8893"), scale=0.7),
+        at(500, 140, [rect(-90, -60, 180, 100, "#7d8893", rx=10), circle(0, -10, 30, "#cfe6f2")]),
+    ]
+
+
+def plastic_four_in_ten():
+    return [
+        *each(steps(90, 86, 10), lambda x: [at(x, 300, plastic_bottle(),
+                                                 opacity=1 if x < 400 else 0.35, scale=1.4)]),
+        rect(60, 320, 330, 14, "#3f9a4a", rx=7),
+        rect(400, 320, 500, 14, "#9aa3ad", rx=7),
+    ]
+
+
+def waste_pyramid():
+    bands = [("#3f9a4a", 300), ("#8cc47e", 250), ("#f2c14e", 200), ("#e08a3c", 150),
+             ("#c8473a", 100)]
+    shapes = []
+    for i, (color, half) in enumerate(bands):
+        y = 40 + 76 * i
+        shapes.append(polygon([(480 - half, y), (480 + half, y), (480 + half - 50, y + 70),
+                               (480 - half + 50, y + 70)], color))
+    return shapes + [at(140, 90, [path("M -20 0 L -6 16 L 22 -16", "none", stroke="#3f9a4a",
+                                       width=12, cap="round", join="round")]),
+                     at(140, 390, [line(-18, -18, 18, 18, "#c8473a", 12),
+                                   line(18, -18, -18, 18, "#c8473a", 12)])]
+
+
+def reuse_and_repair():
+    return [
+        at(260, 330, jar("#e1f1f5", "#f2c14e", "#357a44"), scale=2.0),
+        path("M 200 200 C 230 130 300 130 320 190", "none", stroke="#357a44", width=8,
+             cap="round"),
+        polygon("326,206 336,176 306,186", "#357a44"),
+        at(660, 330, [rect(-60, -60, 120, 90, "#e08a3c", rx=14), circle(-36, 36, 20, "#2f343a"),
+                      circle(36, 36, 20, "#2f343a"), rect(-30, -100, 60, 44, "#4a90c8", rx=8)],
+           scale=1.6),
+        at(820, 160, [rect(-8, -60, 16, 90, "#7d8893", rx=4), circle(0, -60, 22, "none",
+                                                                     stroke="#7d8893",
+                                                                     width=12)], rotate=35),
+    ]
+
+
+def waste_bags_year():
+    return [
+        rect(0, 380, 960, 60, KERB),
+        *each(grid(90, 380, 110, -80, 8, 20), lambda x, y: [at(x, y, bag(
+            "#3d4a5c" if (x // 110) % 2 else "#4d5661"))]),
+        at(880, 120, sun(30)),
+    ]
+
+
+def waste_as_heavy_as_horse():
+    return [
+        rect(0, 380, 960, 60, GRASS),
+        rect(460, 250, 40, 10, "#4d5661"),
+        polygon("480,240 470,380 490,380", "#4d5661"),
+        line(200, 250, 760, 250, "#4d5661", 10),
+        *each(grid(100, 240, 60, -60, 4, 10), lambda x, y: [at(x, y, bag("#3d4a5c"), scale=0.7)]),
+        at(620, 240, horse(), scale=0.8),
+    ]
+
+
+def phone_holds_metals():
+    return [
+        at(300, 220, phone(), scale=1.8),
+        *arrow(420, 220, 520, 220, "#4d5661", 10),
+        at(600, 140, [polygon("-50,20 50,20 30,-20 -30,-20", "#e6b84a"),
+                      polygon("-30,-20 30,-20 20,-40 -20,-40", "#f2d07a")], scale=1.3),
+        at(780, 140, [rect(-30, -30, 60, 60, "#c87a4a", rx=6)], rotate=20),
+        at(690, 320, [circle(0, 0, 36, "#dde3e8", stroke="#9aa3ad", width=6),
+                      circle(0, 0, 12, "#9aa3ad")]),
+    ]
+
+
+def ewaste_collection_point():
+    return [
+        rect(0, 380, 960, 60, KERB),
+        at(480, 380, [rect(-150, -260, 300, 260, "#4a90c8", rx=12), rect(-90, -220, 180, 24,
+                                                                         "#2f343a", rx=12),
+                      at(0, -110, phone("#cfe6f2"), scale=0.6)]),
+        at(260, 380, person("#e08a3c", "#d9a57a", "#2b2220", "wave"), scale=1.2),
+        at(760, 300, [rect(-60, -40, 120, 80, "#2f343a", rx=8), rect(-50, -30, 100, 60, "#7d8893",
+                                                                     rx=4)]),
+        at(760, 370, [rect(-50, -20, 100, 30, "#9aa3ad", rx=6)]),
+    ]
+
+
+def chimneys_smoke():
+    return [
+        rect(0, 380, 960, 60, "#e4d9c3"),
+        *chimney_house(60, 380, True),
+        *chimney_house(380, 380, True),
+        *chimney_house(700, 380, True),
+        *specks(scatter(100, 20, 800, 180, 40, 19), r=3, color="#6d727a"),
+    ]
+
+
+def heating_without_smoke():
+    return [
+        rect(0, 380, 960, 60, "#e4d9c3"),
+        *house(300, 380, 300, 200, "#f3e7c9", "#4f9a57"),
+        at(760, 380, heat_pump_box(), scale=1.2),
+        *heat_waves(200, 300, color="#e0713f", count=2, gap=40),
+        at(200, 80, sun(34)),
+        at(600, 80, cloud(), scale=0.8),
     ]
 
 
@@ -1007,5 +1744,46 @@ SLIDES = [
     sorting_bins,
     recycle_new_things,
     engine_off,
-    clean_air_actions,
+    short_trips_5km,
+    idling_ten_seconds,
+    air_into_lungs,
+    particles_reach_heart,
+    pm_size_hair,
+    pm_too_small,
+    child_height_exhaust,
+    child_breathes_faster,
+    ozone_forms_sun,
+    ozone_high_and_low,
+    busy_and_quiet_street,
+    no2_falls_away,
+    city_warmer_than_country,
+    asphalt_keeps_heat,
+    green_roof_cool,
+    green_roof_rain,
+    park_near_home,
+    park_good_for_health,
+    rain_soaks_into_meadow,
+    rain_runs_off_concrete,
+    noise_from_traffic,
+    noise_one_in_five,
+    night_noise_sleep,
+    quieter_streets,
+    speed_30_school,
+    stopping_distance,
+    transport_co2_bars,
+    road_vehicles_co2,
+    landfill_buried,
+    methane_from_scraps,
+    paper_to_pulp,
+    fibres_get_shorter,
+    plastic_sorting_plant,
+    plastic_four_in_ten,
+    waste_pyramid,
+    reuse_and_repair,
+    waste_bags_year,
+    waste_as_heavy_as_horse,
+    phone_holds_metals,
+    ewaste_collection_point,
+    chimneys_smoke,
+    heating_without_smoke,
 ]

@@ -4,13 +4,16 @@ Heating, hot water and airing a room, old bulbs and LEDs, standby power, food wa
 meal planning, showers, baths and dripping taps. Captions: tools/localisation/slide_captions.py.
 """
 
-from slidekit import at, circle, each, ellipse, grid, group, line, path, polygon, rect, steps
+import math
+
+from slidekit import (arrow, at, circle, each, ellipse, grid, group, line, path, per_cent, polygon,
+                      rect, steps)
 
 BACKGROUND = ("#fbe6c2", "#fff8ec")
 
 
-def fifteen_percent(color):
-    return [
+def fifteen_percent(color, lang=None):
+    return per_cent(lang, [
         path("M 12 20 L 34 0 L 34 100", "none", stroke=color, width=15, cap="round", join="round",
              transform="translate(0 0)"),
         path("M 55 0 L 12 0 L 6 45 C 26 34 58 40 57 68 C 56 102 14 106 3 86", "none", stroke=color,
@@ -18,7 +21,7 @@ def fifteen_percent(color):
         path("M 16 6 C 2 6 2 36 16 36 C 30 36 30 6 16 6 Z M 56 64 C 42 64 42 94 56 94 C 70 94 "
              "70 64 56 64 Z M 62 2 L 10 98", "none", stroke=color, width=15, cap="round",
              join="round", transform="translate(138 0)"),
-    ]
+    ])
 
 
 def old_bulb_lit():
@@ -157,7 +160,7 @@ def shower(jets):
     ]
 
 
-def home_energy_pie():
+def home_energy_pie(lang=None):
     return [
         circle(276, 228, 185, "#e8cfa3"),
         path("M 270 220 L 270 35 A 185 185 0 1 1 135.1 346.6 Z", "#e0713f", stroke="#ffffff",
@@ -166,7 +169,7 @@ def home_energy_pie():
              stroke="#ffffff", width=6, join="round"),
         path("M 270 220 L 88.3 185.3 A 185 185 0 0 1 270 35 Z", "#f9de8b", stroke="#ffffff",
              width=6, join="round"),
-        at(285.3, 215.7, [
+        at(285.3, 215.7, per_cent(lang, [
             path("M 50 4 C 20 -4 4 26 5 64 C 6 92 18 100 31 100 C 47 100 57 88 57 70 C 57 52 46 "
                  "42 31 42 C 16 42 5 53 5 66", "none", stroke="#ffffff", width=15, cap="round",
                  join="round", transform="translate(0 0)"),
@@ -176,8 +179,8 @@ def home_energy_pie():
             path("M 16 6 C 2 6 2 36 16 36 C 30 36 30 6 16 6 Z M 56 64 C 42 64 42 94 56 94 C 70 "
                  "94 70 64 56 64 Z M 62 2 L 10 98", "none", stroke="#ffffff", width=15,
                  cap="round", join="round", transform="translate(152 0)"),
-        ], scale=0.7),
-        at(112.8, 235.1, fifteen_percent("#ffffff"), scale=0.4),
+        ]), scale=0.7),
+        at(112.8, 235.1, fifteen_percent("#ffffff", lang), scale=0.4),
         circle(540, 90, 26, "#e0713f"),
         at(610, 130, [
             rect(-6, -26, 132, 10, "#d8d2c8", rx=4),
@@ -251,7 +254,7 @@ def radiator_heat():
     ]
 
 
-def hot_water_share():
+def hot_water_share(lang=None):
     return [
         rect(0, 0, 330, 440, "#e5f1f6", opacity=0.8),
         rect(0, 370, 960, 70, "#d9a066"),
@@ -272,7 +275,7 @@ def hot_water_share():
         path("M 482 296 C 466 290 462 270 474 254 C 478 266 486 266 488 258 C 500 270 502 292 "
              "482 296 Z", "#f2c14e"),
         circle(620, 90, 58, "#ffffff", stroke="#4aa3df", width=6),
-        at(582.2, 72, fifteen_percent("#4aa3df"), scale=0.4),
+        at(582.2, 72, fifteen_percent("#4aa3df", lang), scale=0.4),
         rect(680, 260, 250, 110, "#fff6e3", rx=10),
         rect(700, 250, 210, 30, "#d8d2c8", rx=14),
         path("M 800 250 L 800 200 L 840 200 L 840 216", "none", stroke="#b9b2a6", width=12,
@@ -463,7 +466,7 @@ def old_bulb_hot():
     ]
 
 
-def led_uses_less():
+def led_uses_less(lang=None):
     return [
         rect(474, 30, 12, 380, "#ffffff", rx=6),
         at(240, 140, old_bulb_lit(), scale=1.1),
@@ -478,7 +481,7 @@ def led_uses_less():
         at(720, 140, led_bulb_lit(), scale=1.1),
         polygon("727,325 703.2,364.2 718.6,364.2 711.6,395 736.8,354.4 721.4,354.4 729.8,325",
                 "#d9a532"),
-        at(772.8, 332, [
+        at(772.8, 332, per_cent(lang, [
             path("M 6 52 L 42 52", "none", stroke="#3f7f3f", width=15, cap="round",
                  join="round", transform="translate(0 0)"),
             path("M 3 0 L 58 0 L 20 100", "none", stroke="#3f7f3f", width=15, cap="round",
@@ -489,7 +492,7 @@ def led_uses_less():
             path("M 16 6 C 2 6 2 36 16 36 C 30 36 30 6 16 6 Z M 56 64 C 42 64 42 94 56 94 C 70 "
                  "94 70 64 56 64 Z M 62 2 L 10 98", "none", stroke="#3f7f3f", width=15,
                  cap="round", join="round", transform="translate(214 0)"),
-        ], scale=0.5),
+        ], lead=1), scale=0.5),
     ]
 
 
@@ -952,6 +955,771 @@ def close_tap():
     ]
 
 
+# Motifs of the later slides: the rooms of the home and what stands in them.
+FLOOR = "#d9a066"
+BOARD = "#b07442"
+WALL = "#f7dfb4"
+HEAT = "#e0713f"
+WATER = "#4aa3df"
+SUN = "#f6c945"
+GOOD = "#3f9a4a"
+BAD = "#c8473a"
+
+
+def floor(y=370):
+    return [rect(0, y, 960, 440 - y, FLOOR), rect(0, y, 960, 8, BOARD),
+            *each(steps(0, 170, 6), lambda x: [rect(x, y + 30, 4, 440 - y - 30, BOARD,
+                                                    opacity=0.5)])]
+
+
+def warmth(x, y, count=3, gap=50, color=HEAT):
+    return each(steps(x, gap, count), lambda cx: [path(
+        "M %d %d C %d %d %d %d %d %d C %d %d %d %d %d %d" % (
+            cx, y, cx - 14, y - 15, cx - 14, y - 15, cx, y - 30, cx + 14, y - 45, cx + 14, y - 45,
+            cx, y - 60), "none", stroke=color, width=7, cap="round", join="round")])
+
+
+def tick(x, y):
+    return [circle(x, y, 32, GOOD), path("M %d %d l 11 12 l 20 -24" % (x - 15, y), "none",
+                                          stroke="#ffffff", width=7, cap="round", join="round")]
+
+
+def cross(x, y):
+    return [circle(x, y, 32, BAD), path("M %d %d l 24 24 M %d %d l -24 24" % (
+        x - 12, y - 12, x + 12, y - 12), "none", stroke="#ffffff", width=7, cap="round")]
+
+
+def divider():
+    return [rect(474, 0, 12, 440, "#ffffff")]
+
+
+def sun(r=40):
+    return [line(round((r + 12) * math.cos(a), 1), round((r + 12) * math.sin(a), 1),
+                 round((r + 26) * math.cos(a), 1), round((r + 26) * math.sin(a), 1), SUN, 6.4)
+            for a in (i * math.pi / 5 for i in range(10))] + [circle(0, 0, r, SUN)]
+
+
+def cloud(color="#ffffff"):
+    return [circle(-40, 8, 26, color), circle(-10, -10, 34, color), circle(28, 0, 28, color),
+            rect(-62, 8, 110, 30, color, rx=15)]
+
+
+def window(x, y, w, h, pane="#d9ecf7"):
+    return [rect(x - 14, y - 14, w + 28, h + 28, BOARD, rx=6), rect(x, y, w, h, pane),
+            rect(x + w / 2 - 6, y, 12, h, "#7a4a26"), rect(x - 20, y + h + 10, w + 40, 14,
+                                                           "#7a4a26", rx=4)]
+
+
+def house(x, y, w, h, wall="#f3e7c9", roof="#b5533c"):
+    """A house with its bottom left at (x, y)."""
+    return [rect(x, y - h, w, h, wall),
+            polygon([(x - 20, y - h), (x + w / 2, y - h - w * 0.42), (x + w + 20, y - h)], roof),
+            rect(x + w * 0.42, y - 80, w * 0.16, 80, "#7a4a26", rx=4),
+            rect(x + w * 0.12, y - h + 30, w * 0.2, 50, "#d9ecf7", rx=3),
+            rect(x + w * 0.68, y - h + 30, w * 0.2, 50, "#d9ecf7", rx=3)]
+
+
+def washing_machine():
+    return [rect(-90, -200, 180, 200, "#f4f4f0", rx=14, stroke="#d8d2c8", width=4),
+            rect(-80, -188, 160, 28, "#e6e1d8", rx=6), circle(50, -174, 8, "#9b8f7a"),
+            circle(0, -84, 62, "#9b8f7a"), circle(0, -84, 50, "#bfe0f2")]
+
+
+def kettle(level):
+    """A kettle filled to `level` (0..1)."""
+    water_top = -20 - round(110 * level)
+    return [path("M -70 0 L -56 -140 L 56 -140 L 70 0 Z", "#dfe6ea", stroke="#9aa3ad", width=5),
+            rect(-54, water_top, 108, -water_top - 6, WATER, opacity=0.55),
+            path("M 60 -120 C 110 -120 110 -30 66 -30", "none", stroke="#7d8893", width=14,
+                 cap="round"),
+            path("M -60 -110 L -100 -140", "none", stroke="#9aa3ad", width=16, cap="round"),
+            rect(-30, -156, 60, 16, "#7d8893", rx=6), rect(-80, 0, 160, 14, "#4d5661", rx=6)]
+
+
+def cup():
+    return [path("M -40 -60 L 40 -60 L 32 0 L -32 0 Z", "#ffffff", stroke="#d8d2c8", width=4),
+            path("M 38 -48 C 64 -48 64 -16 34 -16", "none", stroke="#d8d2c8", width=8),
+            rect(-36, -56, 72, 12, "#b5712f", opacity=0.7)]
+
+
+def pot(lid):
+    shapes = [rect(-110, -110, 220, 110, "#7d8893", rx=12), rect(-140, -96, 34, 14, "#4d5661",
+                                                                   rx=6),
+              rect(106, -96, 34, 14, "#4d5661", rx=6), rect(-120, 0, 240, 16, "#2f343a", rx=6)]
+    if lid:
+        shapes += [ellipse(0, -112, 118, 18, "#9aa3ad"), rect(-16, -140, 32, 18, "#4d5661", rx=6)]
+    return shapes
+
+
+def stove_flame():
+    return [path("M -60 40 C -70 10 -50 0 -40 -10 C -36 10 -24 14 -20 40 Z", "#f28c28"),
+            path("M -10 40 C -20 10 0 0 10 -10 C 14 10 26 14 30 40 Z", "#f28c28"),
+            path("M 40 40 C 30 10 50 0 60 -10 C 64 10 76 14 80 40 Z", "#f28c28")]
+
+
+def fridge(open_door):
+    shapes = [rect(-90, -320, 180, 320, "#f4f4f0", rx=12, stroke="#d8d2c8", width=4),
+              rect(-90, -210, 180, 6, "#d8d2c8"), rect(60, -290, 10, 60, "#b9b2a6", rx=4),
+              rect(60, -180, 10, 80, "#b9b2a6", rx=4)]
+    if open_door:
+        shapes = [rect(-90, -320, 180, 320, "#e6f3f8", rx=12, stroke="#d8d2c8", width=4),
+                  *[rect(-80, y, 160, 6, "#d8d2c8") for y in (-240, -160, -80)],
+                  at(-40, -246, apple("#c8473a"), scale=0.4), rect(10, -200, 50, 40, "#f2c14e",
+                                                                    rx=6),
+                  polygon("90,-320 170,-290 170,-30 90,0", "#f4f4f0", stroke="#d8d2c8", width=4)]
+    return shapes
+
+
+def dryer():
+    return [rect(-90, -200, 180, 200, "#f4f4f0", rx=14, stroke="#d8d2c8", width=4),
+            rect(-80, -188, 160, 28, "#e6e1d8", rx=6), circle(0, -84, 62, "#9b8f7a"),
+            circle(0, -84, 50, "#f3c9a0")]
+
+
+def shirt(color):
+    return [path("M -40 0 L -40 -70 L -70 -56 L -84 -84 L -34 -110 L 34 -110 L 84 -84 L 70 -56 "
+                 "L 40 -70 L 40 0 Z", color)]
+
+
+def plate(food=None):
+    shapes = [ellipse(0, 0, 60, 18, "#ffffff", stroke="#d8d2c8", width=4)]
+    if food:
+        shapes.append(ellipse(0, -4, 30, 8, food))
+    return shapes
+
+
+def toilet():
+    return [rect(-60, -260, 120, 110, "#ffffff", stroke="#d8d2c8", width=5, rx=10),
+            rect(-80, -150, 160, 24, "#ffffff", stroke="#d8d2c8", width=5, rx=10),
+            path("M -70 -126 C -70 -60 -40 -40 -30 0 L 30 0 C 40 -40 70 -60 70 -126 Z", "#ffffff",
+                 stroke="#d8d2c8", width=5)]
+
+
+def flush_buttons():
+    return [rect(-70, -40, 140, 80, "#e6e1d8", rx=12), rect(-60, -30, 50, 60, "#ffffff", rx=8,
+                                                            stroke="#b9b2a6", width=4),
+            rect(-4, -30, 64, 60, "#ffffff", rx=8, stroke="#b9b2a6", width=4)]
+
+
+def sink():
+    return [path("M -130 0 L 130 0 L 110 60 L -110 60 Z", "#ffffff", stroke="#d8d2c8", width=5),
+            rect(-150, -10, 300, 16, "#e6e1d8", rx=6)]
+
+
+def toothbrush():
+    return [rect(-80, -6, 130, 12, "#4aa3df", rx=6), rect(40, -16, 44, 12, "#ffffff", rx=3),
+            *each(steps(44, 8, 5), lambda x: [rect(x, -28, 4, 14, "#ffffff")])]
+
+
+def drop(color=WATER):
+    return [path("M 0 -40 C 10 -20 28 0 28 16 C 28 50 -28 50 -28 16 C -28 0 -10 -20 0 -40 Z",
+                 color)]
+
+
+def package(color):
+    return [rect(-90, -120, 180, 120, color, rx=10), rect(-70, -96, 140, 20, "#ffffff",
+                                                          opacity=0.6, rx=6)]
+
+
+def calendar(mark):
+    return [rect(-60, -70, 120, 120, "#ffffff", rx=10, stroke="#9b8f7a", width=5),
+            rect(-60, -70, 120, 30, mark, rx=10),
+            *each(grid(-40, -20, 26, 22, 4, 12), lambda x, y: [rect(x, y, 14, 12, "#d8d2c8",
+                                                                    rx=2)])]
+
+
+def wind_turbine():
+    blades = [at(0, -200, [path("M 0 0 L -8 -110 L 8 -110 Z", "#ffffff", stroke="#b9b2a6",
+                                width=3)], rotate=a) for a in (0, 120, 240)]
+    return [polygon("-8,0 8,0 4,-200 -4,-200", "#ffffff", stroke="#b9b2a6", width=3), *blades,
+            circle(0, -200, 10, "#d8d2c8")]
+
+
+def solar_panel():
+    """Panels lying on the left slope of the roof drawn by roof_with_panels."""
+    ux, uy = 260 / 310.6, -170 / 310.6
+    nx, ny = uy, -ux
+
+    def pt(along, out):
+        return (round(180 + ux * along + nx * out, 1), round(247 + uy * along + ny * out, 1))
+    shapes = [polygon([pt(90, -8), pt(260, -8), pt(260, -62), pt(90, -62)], "#2f4f7a",
+                      stroke="#d8d2c8", width=5)]
+    for k in (132, 175, 218):
+        (x1, y1), (x2, y2) = pt(k, -8), pt(k, -62)
+        shapes.append(line(x1, y1, x2, y2, "#7fa6d6", 3))
+    (x1, y1), (x2, y2) = pt(90, -35), pt(260, -35)
+    return shapes + [line(x1, y1, x2, y2, "#7fa6d6", 3)]
+
+
+def ground_panel():
+    return [polygon("0,0 200,0 240,-90 40,-90", "#2f4f7a", stroke="#d8d2c8", width=5),
+            *[line(40 + 50 * i, 0, 80 + 50 * i, -90, "#7fa6d6", 3) for i in range(1, 4)],
+            line(20, -45, 220, -45, "#7fa6d6", 3)]
+
+
+def heat_pump_box():
+    return [rect(-90, -120, 180, 120, "#f4f4f0", rx=10, stroke="#b9b2a6", width=5),
+            circle(-24, -60, 42, "#dde3e8", stroke="#b9b2a6", width=5),
+            path("M -24 -100 L -24 -20 M -64 -60 L 16 -60", "none", stroke="#9aa3ad", width=6,
+                 cap="round"),
+            rect(36, -96, 40, 10, "#9aa3ad", rx=3), rect(36, -76, 40, 10, "#9aa3ad", rx=3)]
+
+
+def sofa(color="#8e6bb8"):
+    return [rect(-150, -110, 300, 70, color, rx=24), rect(-170, -70, 340, 60, color, rx=20),
+            rect(-140, -10, 20, 10, "#6b4a32"), rect(120, -10, 20, 10, "#6b4a32")]
+
+
+def curtains(x, y, w, h, open_):
+    if open_:
+        return [rect(x - 40, y - 20, 50, h + 40, "#c8473a", rx=10),
+                rect(x + w - 10, y - 20, 50, h + 40, "#c8473a", rx=10)]
+    return [rect(x - 30, y - 20, w / 2 + 30, h + 40, "#c8473a", rx=10),
+            rect(x + w / 2, y - 20, w / 2 + 30, h + 40, "#b5403a", rx=10)]
+
+
+def door(x, y):
+    return [rect(x, y - 300, 170, 300, "#8a5a2b", rx=6), circle(x + 140, y - 150, 10, "#f2c14e"),
+            rect(x + 30, y - 270, 110, 90, "#9b6a3b", rx=6)]
+
+
+def washing_machine_heats():
+    return [
+        *floor(),
+        at(300, 370, washing_machine(), scale=1.4),
+        *warmth(270, 250, count=3, gap=30),
+        *arrow(460, 250, 560, 250, "#9b8f7a", 10),
+        at(700, 330, [rect(-80, -120, 160, 120, "#4aa3df", rx=10), *warmth(-40, -30, count=3,
+                                                                           gap=40,
+                                                                           color="#ffffff")]),
+    ]
+
+
+def wash_at_30():
+    return [
+        *floor(),
+        at(260, 370, washing_machine(), scale=1.4),
+        at(600, 230, [circle(0, 0, 90, "#ffffff", stroke=GOOD, width=12),
+                      path("M -40 -24 C -34 -42 -4 -42 -6 -20 C -8 -6 -20 -2 -26 -2 C -8 -2 -2 8 "
+                           "-4 22 C -8 44 -36 42 -42 28", "none", stroke="#2f343a", width=10,
+                           cap="round", join="round"),
+                      ellipse(22, 0, 18, 34, "none", stroke="#2f343a", width=10)]),
+        at(800, 250, shirt("#4a90c8"), scale=0.9),
+        *tick(880, 100),
+    ]
+
+
+def warm_jumper():
+    return [
+        *floor(),
+        rect(0, 0, 960, 370, WALL, opacity=0.6),
+        at(250, 370, radiator()),
+        at(640, 370, person("#3d4a5c", "#c8473a", "#d9a57a", "#2b2220"), scale=2.1),
+        *[rect(600 + 16 * i, 182, 6, 50, "#a83a30", opacity=0.6) for i in range(5)],
+        at(640, 366, [ellipse(-9, -2, 12, 7, "#f2c14e"), ellipse(9, -2, 12, 7, "#f2c14e")],
+           scale=2.1),
+    ]
+
+
+def light_in_empty_room():
+    return [
+        rect(0, 0, 960, 370, "#e8dcc4"),
+        *floor(),
+        line(480, 0, 480, 110, "#9b8f7a", 5),
+        at(480, 170, old_bulb_lit(), scale=0.7),
+        at(200, 370, sofa(), scale=0.9),
+        *window(700, 120, 160, 140, pane="#2f3a57"),
+        *cross(860, 60),
+    ]
+
+
+def switch_off_when_leaving():
+    return [
+        rect(0, 0, 960, 370, "#e8dcc4"),
+        *floor(),
+        *door(120, 370),
+        at(420, 180, [rect(-40, -60, 80, 120, "#fff6e3", rx=12, stroke="#d8cbb2", width=4),
+                      rect(-16, -30, 32, 60, "#efe4cf", rx=6), rect(-12, 0, 24, 26, "#9b8f7a",
+                                                                     rx=4)]),
+        at(560, 370, person("#3d4a5c", "#4a90c8", "#f1c7a0", "#8a5a2b"), scale=(-2.0, 2.0)),
+        *tick(840, 100),
+        *arrow(640, 300, 740, 300, "#9b8f7a", 10),
+    ]
+
+
+LABEL_COLORS = ("#1e8a3c", "#57b846", "#bcd631", "#fff200", "#fdb913", "#f37021", "#ed1c24")
+
+
+def energy_label(x, y, scale=1.0, mark=0):
+    shapes = [rect(x - 20, y - 20, 330 * scale + 40, 7 * 44 * scale + 32, "#ffffff", rx=12,
+                   stroke="#d8d2c8", width=4)]
+    for i, color in enumerate(LABEL_COLORS):
+        w = (130 + 26 * i) * scale
+        top = y + i * 44 * scale
+        shapes.append(polygon([(x, top), (x + w, top), (x + w + 18 * scale, top + 18 * scale),
+                               (x + w, top + 36 * scale), (x, top + 36 * scale)], color))
+    if mark is not None:
+        top = y + mark * 44 * scale
+        shapes.append(polygon([(x + 330 * scale, top + 18 * scale), (x + 290 * scale, top),
+                               (x + 290 * scale, top + 36 * scale)], "#2f343a"))
+    return shapes
+
+
+def energy_label_scale():
+    return [
+        *energy_label(300, 60, scale=1.0, mark=None),
+        *tick(220, 78),
+        *cross(220, 342),
+    ]
+
+
+def label_on_fridge():
+    return [
+        *floor(),
+        at(300, 370, fridge(False), scale=1.0),
+        *energy_label(240, 120, scale=0.35, mark=0),
+        at(640, 170, [circle(0, 0, 80, "#ffffff", stroke="#9b8f7a", width=8),
+                      path("M 0 0 L 0 -56 M 0 0 L 40 20", "none", stroke="#9b8f7a", width=8,
+                           cap="round")]),
+        at(820, 170, [path("M 0 -50 A 50 50 0 1 1 -35 -35", "none", stroke=GOOD, width=10,
+                           cap="round"), polygon("-50,-50 -20,-50 -35,-20", GOOD)]),
+    ]
+
+
+def heat_escapes_house():
+    return [
+        rect(0, 360, 960, 80, "#a6cf8c"),
+        *house(330, 360, 300, 190, "#e2c2b3", "#8f3d2b"),
+        *warmth(420, 110, count=4, gap=40),
+        *warmth(260, 300, count=1), *warmth(700, 300, count=1),
+        *warmth(430, 420, count=3, gap=50, color="#f0a35e"),
+        at(140, 100, [*cloud("#ffffff")]),
+    ]
+
+
+def loft_insulation():
+    return [
+        polygon("120,380 480,80 840,380", "#8f3d2b"),
+        polygon("170,370 480,120 790,370", "#f3e7c9"),
+        rect(170, 300, 620, 70, "#f2c14e"),
+        *each(steps(190, 40, 15), lambda x: [path("M %d 310 q 10 20 20 0 q 10 20 20 0" % x,
+                                                  "none", stroke="#d9a532", width=5)]),
+        rect(120, 370, 720, 14, "#7a4a26"),
+        *warmth(430, 440, count=3, gap=50),
+        *tick(860, 90),
+    ]
+
+
+def draught_under_door():
+    return [
+        rect(0, 0, 960, 370, WALL, opacity=0.6),
+        *floor(),
+        *door(320, 360),
+        *[path("M %d %d C %d %d %d %d %d %d" % (100, 356 - 10 * i, 200, 340 - 10 * i, 260,
+                                              370 - 10 * i, 330, 356 - 10 * i), "none",
+               stroke="#7fbbe0", width=6, cap="round") for i in range(3)],
+        *arrow(330, 356, 560, 356, "#7fbbe0", 7),
+        *warmth(640, 330, count=2, gap=40),
+        at(780, 320, [*cloud("#cfe6f2")], scale=0.6),
+    ]
+
+
+def draught_excluder():
+    return [
+        rect(0, 0, 960, 370, WALL, opacity=0.6),
+        *floor(),
+        *door(320, 360),
+        rect(300, 340, 210, 30, "#4f9a57", rx=15),
+        *each(steps(320, 30, 6), lambda x: [circle(x, 355, 5, "#357a44")]),
+        *warmth(660, 300, count=3, gap=40),
+        *tick(860, 90),
+    ]
+
+
+def sofa_blocks_radiator():
+    return [
+        rect(0, 0, 960, 370, WALL, opacity=0.6),
+        *floor(),
+        at(260, 370, radiator()),
+        at(370, 372, sofa(), scale=1.2),
+        *warmth(300, 200, count=3, gap=40),
+        *cross(800, 100),
+    ]
+
+
+def radiator_free_space():
+    return [
+        rect(0, 0, 960, 370, WALL, opacity=0.6),
+        *floor(),
+        at(120, 370, radiator()),
+        at(700, 372, sofa(), scale=1.0),
+        *warmth(180, 220, count=4, gap=40),
+        *arrow(360, 200, 520, 170, HEAT, 9),
+        *tick(880, 90),
+    ]
+
+
+def curtains_open_day():
+    return [
+        rect(0, 0, 960, 370, WALL, opacity=0.6),
+        *floor(),
+        *window(300, 60, 360, 230, pane="#bfe0f2"),
+        at(420, 140, sun(36)),
+        *curtains(300, 60, 360, 230, True),
+        *[line(460 + 40 * i, 200, 400 + 60 * i, 420, SUN, 5, dash="10 12") for i in range(3)],
+    ]
+
+
+def curtains_closed_night():
+    return [
+        rect(0, 0, 960, 370, "#d9c4a0"),
+        *floor(),
+        *window(300, 60, 360, 230, pane="#2f3a57"),
+        *curtains(300, 60, 360, 230, False),
+        at(120, 370, radiator(), scale=0.7),
+        *warmth(140, 230, count=3, gap=40),
+        at(820, 110, [circle(0, 0, 30, "#f3e7c9"), circle(14, -8, 26, "#d9c4a0")]),
+    ]
+
+
+def heat_pump_outside():
+    return [
+        rect(0, 360, 960, 80, "#a6cf8c"),
+        *house(120, 360, 360, 200, "#f3e7c9", "#4f9a57"),
+        at(680, 360, heat_pump_box(), scale=1.3),
+        *[path("M %d %d C %d %d %d %d %d %d" % (920, 120 + 40 * i, 860, 100 + 40 * i, 820,
+                                              150 + 40 * i, 760, 130 + 40 * i), "none",
+               stroke="#7fbbe0", width=6, cap="round") for i in range(3)],
+        *arrow(560, 300, 490, 300, HEAT, 10),
+        at(820, 60, [*cloud("#ffffff")], scale=0.7),
+    ]
+
+
+def heat_pump_three_times():
+    bolt = path("M 10 -50 L -20 6 L 2 6 L -10 50 L 24 -10 L 2 -10 Z", SUN, stroke="#d9a532",
+                width=4)
+    return [
+        at(160, 220, [circle(0, 0, 70, "#fff6e3", stroke="#d9a532", width=6), bolt]),
+        *arrow(250, 220, 360, 220, "#9b8f7a", 10),
+        at(470, 300, heat_pump_box(), scale=1.0),
+        *arrow(580, 220, 660, 220, "#9b8f7a", 10),
+        *each(((720, 160), (800, 160), (880, 160), (760, 290), (840, 290)), lambda x, y: [
+            circle(x, y, 34, "#fbd3b8", stroke=HEAT, width=5), *warmth(x, y + 22, count=1)]),
+    ]
+
+
+def solar_panels_roof():
+    return [
+        rect(0, 380, 960, 60, "#a6cf8c"),
+        at(800, 90, sun(44)),
+        polygon("160,260 420,90 680,260", "#8f3d2b"),
+        rect(190, 260, 460, 120, "#f3e7c9"),
+        *solar_panel(),
+        *[line(760 - 30 * i, 120 + 20 * i, 560 - 30 * i, 200 + 20 * i, SUN, 5, dash="10 12")
+          for i in range(2)],
+        rect(380, 300, 80, 80, "#7a4a26", rx=4),
+    ]
+
+
+def solar_cloudy_day():
+    return [
+        rect(0, 0, 960, 440, "#b8c1ca", opacity=0.5),
+        rect(0, 380, 960, 60, "#a6cf8c"),
+        at(760, 70, sun(34), opacity=0.6),
+        at(720, 110, cloud("#eef0f2"), scale=2.0),
+        at(420, 80, cloud("#e3e6ea"), scale=1.5),
+        polygon("160,260 420,90 680,260", "#8f3d2b"),
+        rect(190, 260, 460, 120, "#f3e7c9"),
+        *solar_panel(),
+        *[line(640 - 40 * i, 180, 560 - 40 * i, 220, SUN, 4, dash="8 14", opacity=0.7)
+          for i in range(2)],
+        rect(380, 300, 80, 80, "#7a4a26", rx=4),
+    ]
+
+
+def renewable_sources():
+    return [
+        rect(0, 360, 960, 80, "#a6cf8c"),
+        at(120, 360, wind_turbine(), scale=1.3),
+        at(300, 360, wind_turbine(), scale=0.9),
+        rect(420, 250, 200, 110, "#9aa3ad"),
+        rect(420, 300, 200, 60, WATER, opacity=0.8),
+        *each(steps(440, 40, 5), lambda x: [path("M %d 300 l 0 50" % x, "none", stroke="#ffffff",
+                                                 width=5, cap="round")]),
+        at(720, 340, ground_panel(), scale=0.9),
+        at(860, 90, sun(40)),
+    ]
+
+
+def renewables_share_eu():
+    return [
+        circle(480, 220, 180, "#d8d2c8"),
+        path("M 480 220 L 480 40 A 180 180 0 0 1 591.9 361 Z", GOOD, stroke="#ffffff", width=6,
+             join="round"),
+        at(840, 360, wind_turbine(), scale=0.8),
+        at(120, 200, sun(36)),
+        *arrow(700, 90, 760, 40, GOOD, 10),
+    ]
+
+
+def kettle_full():
+    return [
+        rect(0, 330, 960, 110, "#e9dcc6"),
+        at(320, 330, kettle(0.95), scale=1.3),
+        at(620, 330, cup(), scale=1.3),
+        *warmth(300, 110, count=3, gap=40),
+        *cross(860, 90),
+    ]
+
+
+def kettle_one_cup():
+    return [
+        rect(0, 330, 960, 110, "#e9dcc6"),
+        at(320, 330, kettle(0.2), scale=1.3),
+        at(620, 330, cup(), scale=1.3),
+        *arrow(430, 230, 560, 230, "#9b8f7a", 10),
+        *tick(860, 90),
+    ]
+
+
+def pot_without_lid():
+    return [
+        rect(0, 330, 960, 110, "#e9dcc6"),
+        at(480, 372, stove_flame(), scale=1.2),
+        at(480, 330, pot(False), scale=1.4),
+        *[at(x, 120, cloud("#ffffff"), scale=0.6, opacity=0.9) for x in (380, 520, 640)],
+        *warmth(400, 150, count=4, gap=50),
+    ]
+
+
+def pot_with_lid():
+    return [
+        rect(0, 330, 960, 110, "#e9dcc6"),
+        at(480, 372, stove_flame(), scale=1.2),
+        at(480, 330, pot(True), scale=1.4),
+        *tick(780, 120),
+    ]
+
+
+def fridge_door_open():
+    return [
+        *floor(),
+        at(360, 370, fridge(True), scale=1.05),
+        *[path("M %d %d C %d %d %d %d %d %d" % (560, 200 + 50 * i, 620, 180 + 50 * i, 680,
+                                              230 + 50 * i, 740, 210 + 50 * i), "none",
+               stroke="#7fbbe0", width=7, cap="round") for i in range(3)],
+        at(840, 370, person("#3d4a5c", "#e08a3c", "#a8714a", "#2b2220"), scale=(-1.8, 1.8)),
+    ]
+
+
+def fridge_door_closed():
+    return [
+        *floor(),
+        at(360, 370, fridge(False), scale=1.05),
+        at(640, 370, person("#3d4a5c", "#e08a3c", "#a8714a", "#2b2220"), scale=(-1.8, 1.8)),
+        at(720, 100, [rect(-80, -50, 160, 100, "#ffffff", rx=14, stroke="#d8d2c8", width=4),
+                      at(-30, 10, apple("#c8473a"), scale=0.4), rect(10, -16, 40, 36, "#f2c14e",
+                                                                      rx=6)]),
+        *tick(880, 240),
+    ]
+
+
+def tumble_dryer_energy():
+    bolt = path("M 10 -50 L -20 6 L 2 6 L -10 50 L 24 -10 L 2 -10 Z", SUN, stroke="#d9a532",
+                width=4)
+    return [
+        *floor(),
+        at(360, 370, dryer(), scale=1.4),
+        *warmth(330, 90, count=3, gap=30),
+        at(620, 180, [circle(0, 0, 56, "#fff6e3", stroke="#d9a532", width=5), bolt]),
+        at(760, 180, [circle(0, 0, 56, "#fff6e3", stroke="#d9a532", width=5), bolt]),
+    ]
+
+
+def washing_line():
+    return [
+        rect(0, 360, 960, 80, "#a6cf8c"),
+        at(820, 80, sun(40)),
+        line(100, 140, 860, 140, "#9b8f7a", 5),
+        rect(90, 130, 14, 240, "#8a5a2b"), rect(856, 130, 14, 240, "#8a5a2b"),
+        at(240, 250, shirt("#4a90c8"), scale=0.9),
+        at(440, 250, shirt("#e08a3c"), scale=0.9),
+        at(640, 250, shirt("#4f9a57"), scale=0.9),
+        at(300, 60, cloud("#ffffff"), scale=0.6),
+    ]
+
+
+def dishwasher_full():
+    return [
+        rect(0, 370, 960, 70, "#e9dcc6"),
+        rect(200, 80, 560, 290, "#f4f4f0", rx=12, stroke="#d8d2c8", width=5),
+        *[rect(230, y, 500, 8, "#b9b2a6", rx=4) for y in (200, 330)],
+        *each(steps(260, 46, 10), lambda x: [ellipse(x, 160, 18, 40, "#ffffff", stroke="#d8d2c8",
+                                                     width=3)]),
+        *each(steps(260, 46, 10), lambda x: [rect(x - 14, 260, 28, 66, "#cfe6f2", rx=6,
+                                                  stroke="#b9d3e2", width=3)]),
+        *tick(860, 90),
+    ]
+
+
+def scrape_not_rinse():
+    return [
+        rect(0, 370, 960, 70, "#e9dcc6"),
+        at(230, 340, sink(), scale=1.0),
+        at(230, 310, tap(), scale=0.8),
+        *[path("M %d 330 l 0 60" % x, "none", stroke=WATER, width=6, cap="round") for x in (352,)],
+        *cross(230, 100),
+        *divider(),
+        at(720, 360, bin(), scale=0.8),
+        at(700, 150, plate("#c98d4a"), rotate=-30),
+        *arrow(720, 190, 720, 230, "#9b8f7a", 8),
+        *tick(880, 90),
+    ]
+
+
+def toilet_water_share():
+    return [
+        rect(0, 0, 960, 440, "#e5f1f6", opacity=0.6),
+        rect(0, 380, 960, 60, "#e9dcc6"),
+        at(300, 380, toilet(), scale=1.3),
+        *each(((600, 160), (680, 160), (760, 160), (640, 260), (720, 260)),
+              lambda x, y: [at(x, y, drop(), scale=1.1)]),
+    ]
+
+
+def toilet_two_buttons():
+    return [
+        rect(0, 0, 960, 440, "#e5f1f6", opacity=0.6),
+        at(480, 220, flush_buttons(), scale=2.6),
+        at(390, 90, drop(), scale=0.6),
+        *each(((560, 80), (600, 100), (640, 80)), lambda x, y: [at(x, y, drop(), scale=0.6)]),
+        *tick(220, 220),
+    ]
+
+
+def tap_running_brushing():
+    return [
+        rect(0, 0, 960, 440, "#e5f1f6", opacity=0.6),
+        rect(0, 380, 960, 60, "#e9dcc6"),
+        at(420, 300, sink(), scale=1.4),
+        at(260, 250, tap(), scale=1.1),
+        path("M 436 280 L 436 330", "none", stroke=WATER, width=12, cap="round"),
+        at(760, 140, toothbrush(), scale=1.6, rotate=-20),
+        *cross(860, 320),
+    ]
+
+
+def tap_off_brushing():
+    return [
+        rect(0, 0, 960, 440, "#e5f1f6", opacity=0.6),
+        rect(0, 380, 960, 60, "#e9dcc6"),
+        at(420, 300, sink(), scale=1.4),
+        at(260, 250, tap(), scale=1.1),
+        at(760, 140, toothbrush(), scale=1.6, rotate=-20),
+        at(700, 260, cup(), scale=1.0),
+        *tick(860, 320),
+    ]
+
+
+def food_waste_where():
+    return [
+        circle(480, 220, 180, "#d8d2c8"),
+        path("M 480 220 L 480 40 A 180 180 0 1 1 435 394 Z", "#e08a3c", stroke="#ffffff",
+             width=6, join="round"),
+        at(560, 250, house(-60, 60, 120, 80, "#f3e7c9", "#b5533c"), scale=0.9),
+        at(330, 170, apple("#8fae5a"), scale=0.5),
+    ]
+
+
+def check_the_fridge():
+    return [
+        *floor(),
+        at(300, 370, fridge(True), scale=1.0),
+        at(700, 180, [rect(-90, -120, 180, 240, "#ffffff", rx=8, stroke="#d8d2c8", width=4),
+                      *each(steps(-80, 50, 4), lambda y: [
+                          rect(-60, y, 20, 20, "#ffffff", stroke="#9b8f7a", width=4),
+                          rect(-26, y + 6, 90, 8, "#d8d2c8", rx=4)]),
+                      path("M -56 -74 l 8 10 l 14 -18", "none", stroke=GOOD, width=5,
+                           cap="round", join="round")]),
+    ]
+
+
+def best_before_label():
+    return [
+        rect(0, 370, 960, 70, "#e9dcc6"),
+        at(320, 370, package("#e0a03c"), scale=1.8),
+        *each(steps(220, 50, 5), lambda x: [circle(x, 300, 16, "#c98d4a")]),
+        at(720, 200, calendar("#f2c14e"), scale=1.4),
+        *tick(860, 340),
+    ]
+
+
+def use_by_label():
+    return [
+        rect(0, 370, 960, 70, "#e9dcc6"),
+        at(320, 370, [rect(-120, -90, 240, 90, "#f7c8c8", rx=12),
+                      rect(-100, -70, 200, 50, "#e9898b", rx=8)], scale=1.5),
+        at(720, 200, calendar(BAD), scale=1.4),
+        *cross(860, 340),
+    ]
+
+
+def earth_water_share():
+    return [
+        circle(330, 220, 180, "#3f72b5"),
+        path("M 260 90 C 300 70 340 110 320 150 C 300 190 240 170 230 130 Z", "#6ca05a"),
+        path("M 380 230 C 440 210 470 260 440 300 C 410 340 360 310 370 270 Z", "#6ca05a"),
+        *each(grid(620, 60, 32, 32, 10, 100), lambda x, y: [rect(x, y, 24, 24,
+                                                                 "#3f72b5", rx=4)]),
+        rect(876, 348, 24, 24, "#bfe6ff", rx=4, stroke="#ffffff", width=3),
+        rect(844, 348, 24, 24, "#bfe6ff", rx=4, stroke="#ffffff", width=3),
+        rect(812, 348, 24, 24, "#bfe6ff", rx=4, stroke="#ffffff", width=3, opacity=0.6),
+    ]
+
+
+def fresh_water_frozen():
+    return [
+        rect(0, 260, 960, 180, "#8a6a4a"),
+        polygon("0,260 120,100 220,180 320,60 460,260", "#ffffff", stroke="#cfe6f2", width=5),
+        rect(0, 250, 460, 14, "#d9ecf7"),
+        *each(scatter_points(), lambda x, y: [circle(x, y, 8, WATER, opacity=0.7)]),
+        path("M 520 260 C 600 240 680 280 760 260 C 840 240 900 270 960 250", "none",
+             stroke=WATER, width=24, cap="round"),
+        rect(440, 252, 520, 8, "#a6cf8c"),
+    ]
+
+
+def scatter_points():
+    return [(90 + 110 * (i % 8), 320 + 40 * (i // 8)) for i in range(24)]
+
+
+def water_cleaned_pumped():
+    bolt = path("M 10 -50 L -20 6 L 2 6 L -10 50 L 24 -10 L 2 -10 Z", SUN, stroke="#d9a532",
+                width=4)
+    return [
+        rect(0, 370, 960, 70, "#a6cf8c"),
+        rect(60, 240, 200, 130, "#9aa3ad", rx=10), ellipse(160, 250, 90, 20, WATER),
+        rect(360, 250, 140, 120, "#d8d2c8", rx=10), circle(430, 310, 36, "#9aa3ad"),
+        at(430, 180, [circle(0, 0, 40, "#fff6e3", stroke="#d9a532", width=5), bolt], scale=0.8),
+        rect(260, 340, 100, 20, "#7d8893"), rect(500, 340, 280, 20, "#7d8893"),
+        *house(760, 370, 160, 120, "#f3e7c9", "#b5533c"),
+        *arrow(540, 320, 700, 320, WATER, 8),
+    ]
+
+
+def hot_tap_energy():
+    bolt = path("M 10 -50 L -20 6 L 2 6 L -10 50 L 24 -10 L 2 -10 Z", SUN, stroke="#d9a532",
+                width=4)
+    return [
+        rect(0, 0, 960, 440, "#e5f1f6", opacity=0.6),
+        rect(0, 380, 960, 60, "#e9dcc6"),
+        at(300, 150, [group(shower(5), transform="scale(1.5)")]),
+        *warmth(320, 330, count=3, gap=40),
+        at(640, 200, [circle(0, 0, 56, "#fff6e3", stroke="#d9a532", width=5), bolt]),
+        at(780, 200, [circle(0, 0, 56, "#fff6e3", stroke="#d9a532", width=5), bolt]),
+    ]
+
+
 SLIDES = [
     home_energy_pie,
     radiator_heat,
@@ -972,4 +1740,47 @@ SLIDES = [
     shower_vs_bath,
     dripping_tap,
     close_tap,
+    washing_machine_heats,
+    wash_at_30,
+    warm_jumper,
+    light_in_empty_room,
+    switch_off_when_leaving,
+    energy_label_scale,
+    label_on_fridge,
+    heat_escapes_house,
+    loft_insulation,
+    draught_under_door,
+    draught_excluder,
+    sofa_blocks_radiator,
+    radiator_free_space,
+    curtains_open_day,
+    curtains_closed_night,
+    heat_pump_outside,
+    heat_pump_three_times,
+    solar_panels_roof,
+    solar_cloudy_day,
+    renewable_sources,
+    renewables_share_eu,
+    kettle_full,
+    kettle_one_cup,
+    pot_without_lid,
+    pot_with_lid,
+    fridge_door_open,
+    fridge_door_closed,
+    tumble_dryer_energy,
+    washing_line,
+    dishwasher_full,
+    scrape_not_rinse,
+    toilet_water_share,
+    toilet_two_buttons,
+    tap_running_brushing,
+    tap_off_brushing,
+    food_waste_where,
+    check_the_fridge,
+    best_before_label,
+    use_by_label,
+    earth_water_share,
+    fresh_water_frozen,
+    water_cleaned_pumped,
+    hot_tap_energy,
 ]

@@ -33,8 +33,10 @@ no level file names any more are removed.
 import argparse
 import glob
 import importlib.util
+import inspect
 import json
 import os
+import inspect
 import re
 import sys
 
@@ -115,6 +117,18 @@ def text_width(text, size):
     return sum(GLYPH_WIDTHS.get(ord(ch), FALLBACK_WIDTH) for ch in text) * size / 1000.0
 
 
+NUMBER = re.compile(r"^[\u2212-]?\d+([.,]\d+)?$")
+UNITS = ("%", "km", "m", "mm", "cm", "kg", "\u00b0C")
+
+
+def joined(before, after):
+    """Whether a line may not break between these two words: a number and its unit ("12 %",
+    "7 m."), or the Basque per cent sign and its number ("% 12", "% 12ko")."""
+    if NUMBER.match(before) and after.rstrip(".,;:!?)") in UNITS:
+        return True
+    return before == "%" and re.match(r"[\u2212-]?\d", after) is not None
+
+
 def _best_split(words, size, lines):
     """Splits words into exactly `lines` lines (balanced, narrowest widest line).
 
@@ -139,6 +153,8 @@ def _best_split(words, size, lines):
         ws = [line_width(bounds[k], bounds[k + 1]) for k in range(len(bounds) - 1)]
         if max(ws) > TEXT_WIDTH:
             continue
+        if any(joined(words[b - 1], words[b]) for b in cuts):
+            continue  # a number and its unit stay on one line
         # Narrowest widest line, but a line should rather end at a sentence or
         # clause break than on a one- or two-letter word ("a", "i", "u", "A").
         penalty = 0.0
@@ -155,9 +171,26 @@ def _best_split(words, size, lines):
     return best
 
 
+NUMBER = re.compile(r"^[-\u2212]?\d+([.,]\d+)?$")
+UNIT = re.compile(r"^(%|m|km|kg|mm|cm|g|L|W|kWh|°C|km/h)[.,:;!?)]*$")
+
+
+def caption_words(text):
+    """The caption's words, a number kept on one line with its unit or per cent sign
+    ("63 %", "5 km") and, the Basque way, a per cent sign with its number ("% 63")."""
+    words = []
+    for word in text.split():
+        if words and ((UNIT.match(word) and NUMBER.match(words[-1]))
+                      or (words[-1] == "%" and NUMBER.match(word.rstrip(".,:;!?)")))):
+            words[-1] += " " + word
+        else:
+            words.append(word)
+    return words
+
+
 def layout_caption(text):
     """Returns (font size, lines) for a caption or raises ValueError."""
-    words = text.split()
+    words = caption_words(text)
     if not words:
         raise ValueError("is empty")
     for size in range(FONT_SIZE_START, FONT_SIZE_MIN - 1, -1):
@@ -337,8 +370,17 @@ def build_level(path, captions, captions_path=CAPTIONS_PATH):
         if sname in seen:
             raise DescriptionError("%s: the name is used twice" % where)
         seen.add(sname)
-        shapes_svg = []
-        render_shapes(draw(), where, "    ", shapes_svg)
+        # A slide that takes the language (it writes a number, see slidekit.figure) is drawn
+        # once per language; any other once for all five.
+        per_language = "lang" in inspect.signature(draw).parameters
+        shapes_svg = {}
+        for lang in (LANGS if per_language else LANGS[:1]):
+            shapes_svg[lang] = []
+            try:
+                shapes = draw(lang=lang) if per_language else draw()
+            except Exception as e:  # a broken slide names itself, whatever went wrong in it
+                raise DescriptionError("%s: %s: %s" % (where, type(e).__name__, e))
+            render_shapes(shapes, where, "    ", shapes_svg[lang])
         caption = captions.get((level, sname))
         if caption is None:
             raise DescriptionError("%s: no caption (add a row to %s)"
@@ -354,7 +396,8 @@ def build_level(path, captions, captions_path=CAPTIONS_PATH):
                 warnings.append("%s: caption %s has %d words (aim for at most %d)"
                                 % (where, lang, words, CAPTION_WORD_LIMIT))
             rel = "Images/level%d/%s/%s.svg" % (level, lang, sname)
-            files[rel] = render_slide(background, shapes_svg, layout)
+            files[rel] = render_slide(background, shapes_svg.get(lang, shapes_svg[LANGS[0]]),
+                                      layout)
     for caption_level, slide in sorted(captions):
         if caption_level == level and slide not in seen:
             raise DescriptionError("%s: level %d has no slide %s"
