@@ -2,7 +2,9 @@
 // score answered as stored survives a crash of the server or the machine).
 #include <sqlite3.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "batch_writer.h"
@@ -41,8 +43,21 @@ public:
             db_ = nullptr;
             throw StoreError("cannot open " + path + ": " + message);
         }
-        sqlite3_busy_timeout(db_, 5000);
-        query("PRAGMA journal_mode=WAL");
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        // The first connections to a new file race to turn it to WAL. The switch needs the file to
+        // itself and SQLite answers "busy" at once instead of waiting, so it is tried again for
+        // as long as a writer would wait.
+        for (int waited = 0;; waited += kRetryMs) {
+            try {
+                query("PRAGMA journal_mode=WAL");
+                break;
+            } catch (const StoreError&) {
+                if ((sqlite3_errcode(db_) & 0xFF) != SQLITE_BUSY || waited >= kBusyTimeoutMs) {
+                    throw;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+        }
         query("PRAGMA synchronous=FULL");
         query("PRAGMA foreign_keys=ON");
     }
@@ -130,6 +145,8 @@ private:
     }
 
     static constexpr std::size_t MAX_PREPARED = 128;
+    static constexpr int kBusyTimeoutMs = 5000;
+    static constexpr int kRetryMs = 5;
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };

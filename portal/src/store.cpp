@@ -273,7 +273,8 @@ void Store::set_password(Id user_id, const std::string& password_hash) {
 
 std::array<bool, LEVEL_PERMISSIONS> Store::levels(Id user_id) {
     std::array<bool, LEVEL_PERMISSIONS> open{};
-    for (int level = 1; level <= LEVEL_PERMISSIONS; ++level) open[level - 1] = level <= 4;
+    for (int level = 1; level <= LEVEL_PERMISSIONS; ++level)
+        open[level - 1] = level <= PLAYABLE_LEVELS;
     db_->with_connection([&](Connection& c) {
         for (const Row& row : c.query(
                  "SELECT level, unlocked FROM level_permissions WHERE user_id = $1", {user_id})) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "database.h"
+#include "shared/levels.h"
 
 namespace portal {
 
@@ -21,8 +22,8 @@ using Id = std::int64_t;
 using Seconds = std::int64_t;  // Unix time
 Seconds system_clock_now();
 
-inline constexpr int LEVEL_PERMISSIONS = 8;  // "level1" ... "level8"
-inline constexpr int PLAYABLE_LEVELS = 4;    // arctic, beach, city, home
+inline constexpr int LEVEL_PERMISSIONS = 8;                   // "level1" ... "level8"
+inline constexpr int PLAYABLE_LEVELS = game::levels::kCount;  // the game's list
 
 enum class Role { Teacher, Pupil };
 

@@ -1,5 +1,6 @@
 // portal-admin's commands, on both back ends, and the executable itself.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,9 +13,11 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "accounts.h"
 #include "admin.h"
+#include "https_client.h"
 #include "portal_test_support.h"
 #include "service.h"
 
@@ -268,6 +271,23 @@ TEST_P(AdminTest, ExportsTheSchoolsScoresAsCsv) {
     EXPECT_EQ(admin({"export-scores", "Nowhere"}), 1);
 }
 
+TEST_P(AdminTest, AnExportHoldsItsOwnSchoolOnly) {
+    school_with_class();
+    ASSERT_EQ(admin({"create-school", "Riverside", "mr.r"}), 0);
+    ASSERT_EQ(admin({"add-class", "Riverside", "9Z"}), 0);
+    ASSERT_EQ(admin({"add-pupil", "Hillside", "5B", "ana"}), 0);
+    ASSERT_EQ(admin({"add-pupil", "Riverside", "9Z", "carl"}), 0);
+    store_->add_score(Score{store_->find_user("ana")->id, 1, 300, 0, 300}, 1);
+    store_->add_score(Score{store_->find_user("carl")->id, 1, 100, 0, 100}, 1);
+    for (const auto& [school, own, other] :
+         {std::tuple{"Riverside", "9Z,carl,", "ana"}, std::tuple{"Hillside", "5B,ana,", "carl"}}) {
+        ASSERT_EQ(admin({"export-scores", school}), 0) << err_;
+        EXPECT_EQ(std::count(out_.begin(), out_.end(), '\n'), 2) << out_;
+        EXPECT_NE(out_.find(own), std::string::npos) << out_;
+        EXPECT_EQ(out_.find(other), std::string::npos) << out_;
+    }
+}
+
 TEST_P(AdminTest, LooksAfterAPupilsDataAndTheSchoolsYear) {
     school_with_class();
     ASSERT_EQ(admin({"add-class", "Hillside", "6A"}), 0);
@@ -339,6 +359,55 @@ TEST_P(AdminTest, UnknownCommandsShowTheUsage) {
     EXPECT_EQ(out_, "schema version " + std::to_string(newest_schema_version()) + "\n");
 }
 
+TEST_P(AdminTest, EveryCommandGivenTheWrongArgumentsShowsTheUsage) {
+    school_with_class();
+    const std::vector<std::vector<std::string>> wrong = {
+        {},
+        {"drop-everything"},
+        {"create-school", "Riverside"},
+        {"create-school", "Riverside", "mr.r", "Mr R", "extra"},
+        {"add-class", "Hillside"},
+        {"add-pupil", "Hillside", "5B"},
+        {"import-pupils", "Hillside", "5B"},
+        {"reset-password"},
+        {"reset-password", "ana", "ben"},
+        {"lock", "1"},
+        {"unlock", "1", "--class", "Hillside"},
+        {"lock", "1", "--somebody", "ana"},
+        {"export-scores"},
+        {"export-scores", "Hillside", "a.csv", "b.csv"},
+        {"migrate", "now"},
+    };
+    for (const auto& args : wrong) {
+        std::string shown;
+        for (const auto& a : args) shown += a + " ";
+        EXPECT_EQ(admin(args), 2) << shown;
+        EXPECT_EQ(out_, "") << shown;
+        EXPECT_TRUE(err_.starts_with("usage: portal-admin")) << shown << ": " << err_;
+        // The usage names every command, with what it takes.
+        for (const char* line :
+             {"create-school SCHOOL TEACHER", "add-class SCHOOL CLASS",
+              "add-pupil SCHOOL CLASS USERNAME", "import-pupils SCHOOL CLASS FILE.csv",
+              "reset-password USERNAME", "lock LEVEL|all", "unlock LEVEL|all",
+              "export-scores SCHOOL [FILE.csv]", "migrate"}) {
+            EXPECT_NE(err_.find(line), std::string::npos) << shown << ": " << line;
+        }
+    }
+}
+
+TEST_P(AdminTest, AnExportThatCannotBeWrittenIsReportedAsAFailure) {
+    school_with_class();
+    ASSERT_EQ(admin({"add-pupil", "Hillside", "5B", "ana"}), 0);
+    store_->add_score(Score{store_->find_user("ana")->id, 1, 10, 0, 10}, 1);
+    // A device that is always full takes the file but none of its bytes; a folder that does not
+    // exist cannot take the file at all.
+    for (const std::string& file : {std::string("/dev/full"), dir_.file("no-folder/scores.csv")}) {
+        EXPECT_EQ(admin({"export-scores", "Hillside", file}), 1) << file;
+        EXPECT_NE(err_.find("cannot write " + file), std::string::npos) << err_;
+        EXPECT_EQ(out_, "") << file;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, AdminTest, testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const auto& info) { return test::backend_name(info.param); });
 
@@ -374,6 +443,77 @@ TEST(AdminExecutableTest, PrintsGeneratedPasswordsOnlyOnStandardOutput) {
     std::stringstream bytes;
     bytes << file.rdbuf();
     EXPECT_EQ(bytes.str().find(password), std::string::npos);
+}
+
+// The executables hash new passwords at the production cost unless told otherwise: read back
+// from the stored hashes of a school made by portal-admin and of a pupil added through a
+// portal-server's pages.
+TEST(AdminExecutableTest, AccountsAreHashedAtTheProductionCost) {
+    test::TempDir dir;
+    const std::string db = dir.file("portal.sqlite");
+    const std::string out = dir.file("out");
+    const auto admin = [&](const std::string& args) {
+        const std::string command = std::string(PORTAL_ADMIN_BIN) + " --db " + db + " " + args +
+                                    " >" + out + " 2>" + dir.file("err");
+        return WEXITSTATUS(std::system(command.c_str()));
+    };
+    ASSERT_EQ(admin("create-school Hillside mrs.k"), 0);
+    ASSERT_EQ(admin("add-class Hillside 5B"), 0);
+    // A teacher who is no school admin logs in without an authenticator.
+    ASSERT_EQ(admin("add-teacher Hillside mr.n"), 0);
+    std::string line, password;
+    for (std::ifstream printed(out); std::getline(printed, line);) {
+        if (line.starts_with("mr.n,")) password = line.substr(5);
+    }
+    ASSERT_EQ(password.size(), 12u);
+
+    const test::Certificate cert = test::make_certificate(dir);
+    const std::string ready = dir.file("ready");
+    test::ServerProcess server({PORTAL_SERVER_BIN, "--db", db, "--cert", cert.cert, "--key",
+                                cert.key, "--port", "0", "--ready-file", ready},
+                               ready);
+    const int port = server.wait_ready();
+    ASSERT_GT(port, 0);
+    const auto client = test::https_client(port, cert.cert);
+    const auto cookie_of = [](const httplib::Result& r) {
+        const std::string set = r->get_header_value("Set-Cookie");
+        return set.substr(0, set.find(';'));
+    };
+    const auto token_of = [](const std::string& html) {
+        const std::string mark = "name=\"csrf\" value=\"";
+        const auto at = html.find(mark) + mark.size();
+        return html.substr(at, html.find('"', at) - at);
+    };
+    const auto form = client->Get("/teacher/login");
+    ASSERT_TRUE(form);
+    const auto login =
+        client->Post("/teacher/login", {{"Cookie", cookie_of(form)}},
+                     "csrf=" + token_of(form->body) + "&username=mr.n&password=" + password,
+                     "application/x-www-form-urlencoded");
+    ASSERT_TRUE(login);
+    ASSERT_EQ(login->status, 303);
+    const std::string teacher = cookie_of(login);
+    const auto home = client->Get("/teacher/", {{"Cookie", teacher}});
+    const auto added = client->Post("/teacher/class/1/pupils", {{"Cookie", teacher}},
+                                    "username=dan&csrf=" + token_of(home->body),
+                                    "application/x-www-form-urlencoded");
+    ASSERT_TRUE(added);
+    ASSERT_EQ(added->status, 200);
+    server.stop();
+
+    const auto store = open_store(db);
+    for (const char* name : {"mrs.k", "mr.n", "dan"}) {
+        const auto user = store->find_user(name);
+        ASSERT_TRUE(user) << name;
+        // "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$..."
+        unsigned long memory_kib = 0, passes = 0;
+        ASSERT_EQ(std::sscanf(user->password_hash.c_str(), "$argon2id$v=19$m=%lu,t=%lu,",
+                              &memory_kib, &passes),
+                  2)
+            << user->password_hash;
+        EXPECT_GE(memory_kib, 256u * 1024) << name;
+        EXPECT_GE(passes, 3u) << name;
+    }
 }
 
 }  // namespace

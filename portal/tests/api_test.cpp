@@ -5,9 +5,14 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cctype>
+#include <chrono>
 #include <functional>
 #include <map>
+#include <regex>
 #include <thread>
 #include <vector>
 
@@ -35,9 +40,10 @@ const test::Certificate& certificate() {
 // One portal (store, service, HTTPS server) on a database address, with a clock of the test's.
 class Portal {
 public:
-    Portal(const std::string& address, std::atomic<Seconds>& clock)
+    Portal(const std::string& address, std::atomic<Seconds>& clock,
+           HashCost cost = HashCost::ForTestsOnly)
         : store_(open_store(address)),
-          passwords_(HashCost::ForTestsOnly),
+          passwords_(cost),
           service_(*store_, passwords_, ServiceSettings{}, [&clock] { return clock.load(); }),
           pages_(service_),
           server_(service_, options(), &pages_) {
@@ -102,6 +108,7 @@ protected:
         const Id klass = s.create_class(school_, "5B");
         class_ = klass;
         const Id riverside = s.create_school("Riverside", 0);
+        riverside_ = riverside;
         riverside_class_ = s.create_class(riverside, "9Z");
         const auto pupil = [&](Id school, std::optional<Id> k, const std::string& name) {
             return s.create_user(
@@ -114,6 +121,18 @@ protected:
         s.create_user(NewUser{school_, std::nullopt, Role::Teacher, "teacher", "T",
                               hashing.hash("teacher-pass")},
                       0);
+    }
+
+    // Another account, with the password name + "-pass".
+    Id add_user(Id school, std::optional<Id> klass, Role role, const std::string& name) {
+        return portal_->store().create_user(
+            NewUser{school, klass, role, name, name + " Name",
+                    Passwords(HashCost::ForTestsOnly).hash(name + "-pass")},
+            0);
+    }
+
+    void add_score(Id user, int level, std::int64_t run) {
+        portal_->store().add_score(Score{user, level, run, 0, run}, clock_);
     }
 
     Answer answer(const httplib::Result& r) {
@@ -180,7 +199,7 @@ protected:
     std::optional<std::string> address_;
     std::atomic<Seconds> clock_{1'000'000};
     std::unique_ptr<Portal> portal_;
-    Id school_ = 0, ana_ = 0, ben_ = 0, carl_ = 0, class_ = 0, riverside_class_ = 0;
+    Id school_ = 0, ana_ = 0, ben_ = 0, carl_ = 0, class_ = 0, riverside_ = 0, riverside_class_ = 0;
 };
 
 TEST_P(ApiTest, APupilLogsInAndUsesEveryOperationAsTheGameDoes) {
@@ -754,18 +773,23 @@ protected:
                                        "application/x-www-form-urlencoded");
     }
 
-    // Logs the teacher in through the login page; returns the session cookie, and the form
-    // token of its pages in `token`.
-    std::string teacher_login(std::string& token, const std::string& name = "teacher",
-                              const std::string& password = "teacher-pass") {
+    // Posts the teacher login form as a browser would (its page first, for the form's token).
+    httplib::Result teacher_login_attempt(const std::string& name, const std::string& password) {
         const auto form = portal_->client()->Get("/teacher/login");
         const std::string login_cookie =
             form->get_header_value("Set-Cookie")
                 .substr(0, form->get_header_value("Set-Cookie").find(';'));
-        const auto r = send_form(
+        return send_form(
             "/teacher/login",
             "csrf=" + form_token(form->body) + "&username=" + name + "&password=" + password,
             login_cookie);
+    }
+
+    // Logs the teacher in through the login page; returns the session cookie, and the form
+    // token of its pages in `token`.
+    std::string teacher_login(std::string& token, const std::string& name = "teacher",
+                              const std::string& password = "teacher-pass") {
+        const auto r = teacher_login_attempt(name, password);
         EXPECT_EQ(r->status, 303);
         const std::string set = r->get_header_value("Set-Cookie", 0);
         std::string cookie = set.substr(0, set.find(';'));
@@ -945,6 +969,422 @@ TEST_P(PagesTest, EveryValueIsEscapedAndThePagesRunNoScript) {
     const auto list = page("/teacher/", teacher);
     EXPECT_NE(list->body.find("&lt;i&gt;6A"), std::string::npos);
     EXPECT_EQ(list->body.find("<i>"), std::string::npos);
+}
+
+// ---- Schools and classes kept apart: what the second school's pupils see ----
+
+TEST_P(ApiTest, EachSchoolsPupilsSeeOnlyTheirOwnSchoolsScores) {
+    add_score(ana_, 1, 300);
+    add_score(ben_, 1, 200);
+    add_score(carl_, 1, 100);
+    add_score(carl_, 2, 50);
+    const std::string carl = login("carl", "carl-pass");
+    const std::string ana = login("ana", "ana-pass");
+    EXPECT_EQ(get("/api/users/school/highscore/level/1", carl).body,
+              json::parse(R"([{"username":"carl","total_score":100}])"));
+    EXPECT_EQ(get("/api/users/leaderboards/levels/1", carl).body["result"],
+              json::parse(R"([{"rank":1,"username":"carl","total_score":100}])"));
+    EXPECT_EQ(get("/api/users/scores/simple", carl).body,
+              json::parse(R"([{"username":"carl","score":100,"levelid":1},
+                              {"username":"carl","score":50,"levelid":2}])"));
+    EXPECT_EQ(get("/api/users/leaderboards/levels/1", ana).body["result"],
+              json::parse(R"([{"rank":1,"username":"ana","total_score":300},
+                              {"rank":2,"username":"ben","total_score":200}])"));
+    EXPECT_EQ(get("/api/users/school/highscore/level/2", ana).body,
+              json::parse(R"([{"username":"none","total_score":0}])"));
+    EXPECT_EQ(get("/api/users/leaderboards/levels/2", ana).body["result"], json::array());
+    // A score posted by one school's pupil moves only that school's board.
+    ASSERT_EQ(post("/api/users/newscore", score_form(2, 80, 0), carl).http, 200);
+    EXPECT_EQ(get("/api/users/school/highscore/level/2", carl).body[0]["total_score"], 80);
+    EXPECT_EQ(get("/api/users/school/highscore/level/2", ana).body[0]["username"], "none");
+}
+
+// ---- Security rules, by their effect ----
+
+TEST_P(ApiTest, FailedLoginsHoldTheAccountForItsMinuteAndAGoodLoginClearsThem) {
+    const auto guess = [&] { return post("/app/login", "username=ana&password=guess"); };
+    // Failures before a good login no longer count against the account.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(guess().body["status"], 401);
+    login("ana", "ana-pass");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(guess().body["status"], 401);
+    login("ana", "ana-pass");
+    // The fifth failure holds the account for the whole first minute, and not a second longer.
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(guess().body["status"], 401);
+    clock_ += 60 - 1;
+    EXPECT_EQ(post("/app/login", "username=ana&password=ana-pass").http, 429);
+    clock_ += 1;
+    login("ana", "ana-pass");
+}
+
+TEST_P(ApiTest, UserNamesAreTheSameAccountInAnyCase) {
+    for (const char* name : {"ANA", "Ana", "aNa"}) {
+        SCOPED_TRACE(name);
+        const Answer a = post("/app/login", std::string("username=") + name + "&password=ana-pass");
+        EXPECT_EQ(a.body["status"], 200);
+        EXPECT_EQ(a.body["username"], "ana");  // the name as it was given to the pupil
+        const std::string cookie = a.set_cookie.substr(0, a.set_cookie.find(';'));
+        EXPECT_EQ(get("/api/user/settings", cookie).body["id"], ana_);
+    }
+}
+
+// An unknown name costs a password check as a known one does, so an answer's time does not tell
+// which names exist. At the production cost a check takes a good fraction of a second, far above
+// a request's own time: the quickest unknown name must take at least half as long as the
+// quickest wrong password.
+TEST(LoginTimingTest, AnUnknownNameTakesAsLongAsAWrongPassword) {
+    test::TempDir dir;
+    std::atomic<Seconds> clock{1'000'000};
+    Portal portal(dir.file("portal.sqlite"), clock, HashCost::Moderate);
+    ASSERT_GT(portal.port(), 0);
+    const Id school = portal.store().create_school("Hillside", 0);
+    portal.store().create_user(NewUser{school, std::nullopt, Role::Pupil, "ana", "Ana",
+                                       Passwords(HashCost::Moderate).hash("ana-pass")},
+                               0);
+    const auto seconds = [&](const std::string& name) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto r = portal.client()->Post("/app/login", "username=" + name + "&password=guess",
+                                             "application/x-www-form-urlencoded");
+        EXPECT_TRUE(r && r->status == 200);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double known = 1e9, unknown = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        known = std::min(known, seconds("ana"));
+        unknown = std::min(unknown, seconds("nobody" + std::to_string(i)));
+    }
+    EXPECT_GT(unknown, 0.5 * known) << "unknown " << unknown << " s, known " << known << " s";
+}
+
+// ---- The teachers' pages ----
+
+// What a page shows, without its random tokens (form tokens and the like, 43 characters of
+// URL-safe base64), in which any short text may turn up by chance.
+std::string shown(const std::string& html) {
+    static const std::regex token("[A-Za-z0-9_-]{43}");
+    return std::regex_replace(html, token, "");
+}
+
+TEST_P(PagesTest, TheSecondSchoolsTeacherSeesAndChangesOnlyTheirOwnSchool) {
+    add_user(riverside_, std::nullopt, Role::Teacher, "mr.r");
+    add_score(ana_, 1, 300);
+    add_score(carl_, 1, 100);
+    std::string token;
+    const std::string teacher = teacher_login(token, "mr.r", "mr.r-pass");
+    const std::string own = "/teacher/class/" + std::to_string(riverside_class_);
+
+    const auto home = page("/teacher/", teacher);
+    ASSERT_EQ(home->status, 200);
+    EXPECT_NE(home->body.find("Riverside"), std::string::npos);
+    EXPECT_NE(home->body.find(own + "\""), std::string::npos);
+    EXPECT_EQ(shown(home->body).find("5B"), std::string::npos);
+    EXPECT_EQ(home->body.find("Hillside"), std::string::npos);
+    for (const std::string& path :
+         {own, own + "/scores", own + "/scores.csv", std::string("/teacher/leaderboard/1")}) {
+        SCOPED_TRACE(path);
+        const auto r = page(path, teacher);
+        ASSERT_EQ(r->status, 200);
+        EXPECT_NE(r->body.find("carl"), std::string::npos);
+        for (const char* other : {"ana", "ben", "300"}) {
+            EXPECT_EQ(shown(r->body).find(other), std::string::npos) << other;
+        }
+    }
+    const std::string hillside = "/teacher/class/" + std::to_string(class_);
+    EXPECT_EQ(page(hillside, teacher)->status, 404);
+    EXPECT_EQ(page(hillside + "/scores.csv", teacher)->status, 404);
+    EXPECT_EQ(send_form("/teacher/pupil/" + std::to_string(ana_) + "/level/2",
+                        "unlocked=0&csrf=" + token, teacher)
+                  ->status,
+              404);
+
+    // The class lock reaches this school's pupil in the game, and no one else.
+    ASSERT_EQ(send_form(own + "/level/2", "unlocked=0&csrf=" + token, teacher)->status, 303);
+    EXPECT_EQ(get("/api/user/settings", login("carl", "carl-pass")).body["level2"], false);
+    EXPECT_EQ(get("/api/user/settings", login("ana", "ana-pass")).body["level2"], true);
+    EXPECT_TRUE(portal_->store().levels(ben_)[1]);
+}
+
+TEST_P(PagesTest, AClassesLocksScoresAndExportKeepToThatClass) {
+    const Id other_class = portal_->store().create_class(school_, "6A");
+    const Id dora = add_user(school_, other_class, Role::Pupil, "dora");
+    add_score(ana_, 1, 300);
+    add_score(dora, 1, 150);
+    add_score(dora, 2, 70);
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string five_b = "/teacher/class/" + std::to_string(class_);
+    const std::string six_a = "/teacher/class/" + std::to_string(other_class);
+
+    const auto home = page("/teacher/", teacher);
+    EXPECT_NE(home->body.find("2 pupils"), std::string::npos);
+    EXPECT_NE(home->body.find("1 pupil"), std::string::npos);
+    EXPECT_EQ(shown(home->body).find("9Z"), std::string::npos);
+
+    ASSERT_EQ(send_form(five_b + "/level/3", "unlocked=0&csrf=" + token, teacher)->status, 303);
+    ASSERT_EQ(send_form(six_a + "/level/4", "unlocked=0&csrf=" + token, teacher)->status, 303);
+    ASSERT_EQ(send_form("/teacher/pupil/" + std::to_string(ana_) + "/level/2",
+                        "unlocked=0&csrf=" + token, teacher)
+                  ->status,
+              303);
+    struct Expected {
+        Id pupil;
+        std::array<bool, 4> open;
+    };
+    for (const Expected& e :
+         {Expected{ana_, {true, false, false, true}}, Expected{ben_, {true, true, false, true}},
+          Expected{dora, {true, true, true, false}}, Expected{carl_, {true, true, true, true}}}) {
+        const auto levels = portal_->store().levels(e.pupil);
+        for (int level = 0; level < 4; ++level) {
+            EXPECT_EQ(levels[level], e.open[level])
+                << "pupil " << e.pupil << " level " << level + 1;
+        }
+    }
+
+    const auto six_a_csv = page(six_a + "/scores.csv", teacher)->body;
+    EXPECT_EQ(std::count(six_a_csv.begin(), six_a_csv.end(), '\n'), 3) << six_a_csv;
+    EXPECT_NE(six_a_csv.find("6A,dora,dora Name,2,70,0,70,"), std::string::npos) << six_a_csv;
+    for (const std::string& path : {six_a, six_a + "/scores", six_a + "/scores.csv"}) {
+        const std::string body = shown(page(path, teacher)->body);
+        EXPECT_NE(body.find("dora"), std::string::npos) << path;
+        EXPECT_EQ(body.find("ana"), std::string::npos) << path;
+        EXPECT_EQ(body.find("300"), std::string::npos) << path;
+    }
+    for (const std::string& path : {five_b, five_b + "/scores", five_b + "/scores.csv"}) {
+        const std::string body = shown(page(path, teacher)->body);
+        EXPECT_NE(body.find("ana"), std::string::npos) << path;
+        EXPECT_EQ(body.find("dora"), std::string::npos) << path;
+        EXPECT_EQ(body.find("150"), std::string::npos) << path;
+    }
+}
+
+TEST_P(PagesTest, AColleaguesAccountIsBeyondATeachersForms) {
+    const Id colleague = add_user(school_, std::nullopt, Role::Teacher, "mr.b");
+    const Id self = portal_->store().find_user("teacher")->id;
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string before = fingerprint();
+    for (const Id id : {colleague, self}) {
+        const std::string base = "/teacher/pupil/" + std::to_string(id);
+        EXPECT_EQ(send_form(base + "/reset", "confirm=1&csrf=" + token, teacher)->status, 404)
+            << id;
+        EXPECT_EQ(send_form(base + "/level/1", "unlocked=0&csrf=" + token, teacher)->status, 404)
+            << id;
+    }
+    EXPECT_EQ(fingerprint(), before);
+    std::string colleague_token;
+    teacher_login(colleague_token, "mr.b", "mr.b-pass");
+}
+
+TEST_P(PagesTest, ATeachersSessionLastsEightHours) {
+    const auto r = teacher_login_attempt("teacher", "teacher-pass");
+    ASSERT_EQ(r->status, 303);
+    std::string set;
+    for (std::size_t i = 0; i < r->get_header_value_count("Set-Cookie"); ++i) {
+        const std::string value = r->get_header_value("Set-Cookie", i);
+        if (value.starts_with(TEACHER_COOKIE)) set = value;
+    }
+    EXPECT_NE(set.find("; Max-Age=28800"), std::string::npos) << set;
+    const std::string cookie = set.substr(0, set.find(';'));
+    clock_ += 8 * 3600 - 1;
+    EXPECT_EQ(page("/teacher/", cookie)->status, 200);
+    clock_ += 1;
+    const auto expired = page("/teacher/", cookie);
+    EXPECT_EQ(expired->status, 303);
+    EXPECT_EQ(expired->get_header_value("Location"), "/teacher/login");
+}
+
+TEST_P(PagesTest, AnswersCarryingASecretAreNeverCached) {
+    const std::string form = "application/x-www-form-urlencoded";
+    const std::string pupil = login("ana", "ana-pass");
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string klass = "/teacher/class/" + std::to_string(class_);
+    const auto c = portal_->client();
+    const std::pair<std::string, httplib::Result> answers[] = {
+        {"a pupil's login", c->Post("/app/login", "username=ben&password=ben-pass", form)},
+        {"a pupil's settings", c->Get("/api/user/settings", {{"Cookie", pupil}})},
+        {"a pupil's scores", c->Get("/api/users/scores/simple", {{"Cookie", pupil}})},
+        {"the teachers' login form", c->Get("/teacher/login")},
+        {"a teacher's login", teacher_login_attempt("teacher", "teacher-pass")},
+        {"a class page", page(klass, teacher)},
+        {"a class's scores as CSV", page(klass + "/scores.csv", teacher)},
+        {"a new pupil's password",
+         send_form(klass + "/pupils", "username=dan&csrf=" + token, teacher)},
+        {"a reset password", send_form("/teacher/pupil/" + std::to_string(ben_) + "/reset",
+                                       "confirm=1&csrf=" + token, teacher)},
+    };
+    for (const auto& [what, r] : answers) {
+        ASSERT_TRUE(r) << what;
+        EXPECT_LT(r->status, 400) << what;
+        EXPECT_NE(r->get_header_value("Cache-Control").find("no-store"), std::string::npos)
+            << what << ": Cache-Control is '" << r->get_header_value("Cache-Control") << "'";
+    }
+}
+
+TEST_P(PagesTest, AThrottledTeacherLoginSaysSoRatherThanWrongPassword) {
+    const std::string wrong = "Wrong user name or password.";
+    const std::string throttled = "Too many failed attempts.";
+    for (int i = 0; i < 5; ++i) {
+        const auto r = teacher_login_attempt("teacher", "guess");
+        EXPECT_EQ(r->status, 200);
+        EXPECT_NE(r->body.find(wrong), std::string::npos);
+    }
+    const auto r = teacher_login_attempt("teacher", "teacher-pass");
+    EXPECT_EQ(r->status, 429);
+    EXPECT_NE(r->body.find(throttled), std::string::npos);
+    EXPECT_EQ(r->body.find(wrong), std::string::npos);
+    for (std::size_t i = 0; i < r->get_header_value_count("Set-Cookie"); ++i) {
+        EXPECT_FALSE(r->get_header_value("Set-Cookie", i).starts_with(TEACHER_COOKIE));
+    }
+}
+
+TEST_P(PagesTest, UserNamesOfTeachersAreTheSameAccountInAnyCase) {
+    std::string token;
+    EXPECT_FALSE(teacher_login(token, "TEACHER", "teacher-pass").empty());
+    EXPECT_FALSE(teacher_login(token, "Teacher", "teacher-pass").empty());
+}
+
+TEST_P(PagesTest, ABoardLongerThanTenRowsIsShownWhole) {
+    for (int i = 0; i < 12; ++i) {
+        add_score(add_user(school_, class_, Role::Pupil, "p" + std::to_string(i)), 3, 1000 + i);
+    }
+    const Answer board = get("/api/users/leaderboards/levels/3", login("ana", "ana-pass"));
+    ASSERT_EQ(board.body["result"].size(), 12u) << board.text;
+    for (int rank = 1; rank <= 12; ++rank) {
+        EXPECT_EQ(board.body["result"][rank - 1]["rank"], rank);
+        EXPECT_EQ(board.body["result"][rank - 1]["username"], "p" + std::to_string(12 - rank));
+    }
+    std::string token;
+    const std::string shown = page("/teacher/leaderboard/3", teacher_login(token))->body;
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_NE(shown.find(">p" + std::to_string(i) + "<"), std::string::npos) << i;
+    }
+}
+
+// The passwords a page hands out, in the order shown.
+std::vector<std::string> handed_out(const std::string& html) {
+    std::vector<std::string> out;
+    const std::string mark = "<span class=\"password\">";
+    for (auto at = html.find(mark); at != std::string::npos; at = html.find(mark, at + 1)) {
+        const auto start = at + mark.size();
+        out.push_back(html.substr(start, html.find('<', start) - start));
+    }
+    return out;
+}
+
+TEST_P(PagesTest, HandedOutPasswordsHaveNoLookAlikeCharacters) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    std::string csv = "username\n";
+    for (int i = 0; i < 40; ++i) csv += "q" + std::to_string(i) + "\n";
+    const auto r = portal_->client()->Post(
+        ("/teacher/class/" + std::to_string(class_) + "/import").c_str(), {{"Cookie", teacher}},
+        httplib::MultipartFormDataItems{{"csrf", token, "", ""},
+                                        {"csv", csv, "pupils.csv", "text/csv"}});
+    ASSERT_EQ(r->status, 200);
+    std::vector<std::string> passwords = handed_out(r->body);
+    const auto reset = send_form("/teacher/pupil/" + std::to_string(ana_) + "/reset",
+                                 "confirm=1&csrf=" + token, teacher);
+    for (const std::string& p : handed_out(reset->body)) passwords.push_back(p);
+    ASSERT_EQ(passwords.size(), 41u);
+    for (const std::string& p : passwords) {
+        EXPECT_EQ(p.size(), 12u) << p;
+        EXPECT_EQ(p.find_first_of("0O1lI"), std::string::npos) << p;
+        EXPECT_TRUE(std::all_of(p.begin(), p.end(), [](char ch) { return std::isalnum(ch); })) << p;
+    }
+}
+
+TEST_P(PagesTest, APupilGivenNoNameIsNamedByTheirUserName) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string klass = "/teacher/class/" + std::to_string(class_);
+    EXPECT_EQ(send_form(klass + "/pupils", "username=dan&name=&csrf=" + token, teacher)->status,
+              200);
+    EXPECT_EQ(send_form(klass + "/pupils", "username=eve&csrf=" + token, teacher)->status, 200);
+    const auto r = portal_->client()->Post(
+        (klass + "/import").c_str(), {{"Cookie", teacher}},
+        httplib::MultipartFormDataItems{{"csrf", token, "", ""},
+                                        {"csv", "fay,\ngus\n", "pupils.csv", "text/csv"}});
+    EXPECT_EQ(r->status, 200);
+    for (const char* name : {"dan", "eve", "fay", "gus"}) {
+        const auto user = portal_->store().find_user(name);
+        ASSERT_TRUE(user) << name;
+        EXPECT_EQ(user->display_name, name);
+    }
+}
+
+TEST_P(PagesTest, AClassNameIsCheckedInTheForm) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string before = fingerprint();
+    struct Case {
+        const char* what;
+        std::string field;  // as sent in the form, escaped
+        int status;
+    };
+    const Case refused[] = {
+        {"empty", "name=", 400},
+        {"missing", "", 400},
+        {"101 characters", "name=" + std::string(101, 'a'), 400},
+        {"a line break", "name=6%0AA", 400},
+        {"a tab", "name=6%09A", 400},
+        {"a delete character", "name=6%7FA", 400},
+        {"a surrogate", "name=6%ED%A0%80", 400},
+        {"an overlong slash", "name=6%C0%AF", 400},
+        {"a byte that is no UTF-8", "name=6%FF", 400},
+        {"taken", "name=5B", 409},
+    };
+    for (const Case& c : refused) {
+        const auto r = send_form("/teacher/classes", c.field + "&csrf=" + token, teacher);
+        EXPECT_EQ(r->status, c.status) << c.what;
+    }
+    EXPECT_EQ(fingerprint(), before);
+    for (const std::string& name :
+         {std::string(100, 'a'), std::string("Ann%C3%A9e%206%20%E2%82%AC")}) {
+        EXPECT_EQ(send_form("/teacher/classes", "name=" + name + "&csrf=" + token, teacher)->status,
+                  303)
+            << name;
+    }
+    EXPECT_EQ(portal_->store().classes_of(school_).size(), 3u);
+    EXPECT_TRUE(portal_->store().find_class(school_, "Année 6 €"));
+}
+
+// Text that is not clean UTF-8 never becomes a name: a stored one would break every answer that
+// carries it (the game's settings among them).
+TEST_P(PagesTest, NamesThatAreNotCleanUtf8AreRefused) {
+    std::string token;
+    const std::string teacher = teacher_login(token);
+    const std::string klass = "/teacher/class/" + std::to_string(class_);
+    const std::pair<const char*, std::string> bad[] = {
+        {"a high surrogate", "%ED%A0%80"},          {"a low surrogate", "%ED%BF%BF"},
+        {"an overlong slash in 2 bytes", "%C0%AF"}, {"an overlong in 2 bytes", "%C1%BF"},
+        {"an overlong in 3 bytes", "%E0%80%AF"},    {"an overlong in 4 bytes", "%F0%80%80%AF"},
+        {"beyond U+10FFFF", "%F4%90%80%80"},        {"a 5-byte form", "%F8%88%80%80%80"},
+        {"a lone continuation byte", "%80"},        {"a cut character", "%E2%82"},
+    };
+    for (const auto& [what, bytes] : bad) {
+        const auto r = send_form(klass + "/pupils",
+                                 "username=dan&name=Dan" + bytes + "&csrf=" + token, teacher);
+        EXPECT_EQ(r->status, 400) << what;
+        EXPECT_FALSE(portal_->store().find_user("dan")) << what;
+    }
+    // The same in an uploaded class list.
+    const auto upload = portal_->client()->Post(
+        (klass + "/import").c_str(), {{"Cookie", teacher}},
+        httplib::MultipartFormDataItems{
+            {"csrf", token, "", ""}, {"csv", "dan,Dan\xED\xA0\x80\n", "pupils.csv", "text/csv"}});
+    EXPECT_EQ(upload->status, 400);
+    EXPECT_FALSE(portal_->store().find_user("dan"));
+
+    // Two, three and four bytes that are whole characters are a name, and the game gets it.
+    const auto r =
+        send_form(klass + "/pupils",
+                  "username=dan&name=Dan%C4%8D%E2%82%AC%F0%9F%98%80&csrf=" + token, teacher);
+    ASSERT_EQ(r->status, 200);
+    const std::vector<std::string> password = handed_out(r->body);
+    ASSERT_EQ(password.size(), 1u);
+    const Answer settings = get("/api/user/settings", login("dan", password[0]));
+    EXPECT_EQ(settings.http, 200);
+    EXPECT_EQ(settings.body["name"], "Dan\xC4\x8D\xE2\x82\xAC\xF0\x9F\x98\x80");
 }
 
 TEST_P(PagesTest, ATeacherSetsAPupilsAccommodationsWhichOnlyThatPupilsDownloadCarries) {

@@ -22,6 +22,20 @@ void localisationManager::OnCreate() {
     world().KeepAcrossScenes(owner());
 }
 
+namespace {
+
+// A key as a warning shows it: quoted, and cut to its first few characters with its length when
+// it is long, so that a broken table does not flood the log. The cut falls between characters.
+std::string ShownKey(const std::string& key) {
+    constexpr std::size_t kShown = 40;
+    if (key.size() <= kShown) return "\"" + key + "\"";
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(key[cut]) & 0xC0) == 0x80) --cut;
+    return "\"" + key.substr(0, cut) + "...\" (" + std::to_string(key.size()) + " bytes)";
+}
+
+}  // namespace
+
 void localisationManager::LoadTable(const std::string& fileName, bool storeChoice) {
     const std::string path = kTablePrefix + fileName;
     auto refuse = [&](const std::string& why) {
@@ -46,9 +60,13 @@ void localisationManager::LoadTable(const std::string& fileName, bool storeChoic
         r.Field("value", item.value);
     });
     std::unordered_set<std::string> seen;
-    for (const Item& item : items)
+    for (const Item& item : items) {
+        if (item.key.size() > kMaxKeyLength)
+            return refuse("the key " + ShownKey(item.key) + " is too long (keys are at most " +
+                          std::to_string(kMaxKeyLength) + " bytes)");
         if (!seen.insert(item.key).second)
-            return refuse("the key \"" + item.key + "\" is repeated");
+            return refuse("the key " + ShownKey(item.key) + " is repeated");
+    }
 
     localizedText.clear();
     for (Item& item : items) localizedText.emplace(std::move(item.key), std::move(item.value));

@@ -2,9 +2,11 @@
 // corrupt file; and the credential store's memory fallback.
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
 
 #include <cstdlib>
 #include <fstream>
@@ -368,6 +370,79 @@ TEST(CredentialServiceTest, WhatTheServiceMissedIsRemovedAtTheNextStart) {
         EXPECT_TRUE(next->IsProtected()) << c.name;
         EXPECT_EQ(next->Get("sessioncookie"), "") << c.name;
         EXPECT_FALSE(fs::exists(pending)) << c.name;
+        auto after = engine::CredentialStore::Open(log, "planet-runner-test");
+        EXPECT_EQ(after->Get("sessioncookie"), "")
+            << c.name << ": the item is gone from the service";
+    }
+}
+
+// After one call has waited out the service's deadline, the run's later calls go to memory at
+// once: a stalled keyring costs the player one wait, not one per call.
+TEST(CredentialServiceTest, AfterOneTimeOutTheLaterCallsDoNotWaitAgain) {
+    if (!getenv("PLANET_RUNNER_TEST_KEYRING")) GTEST_SKIP() << "needs tests/run_with_keyring.sh";
+    const char* daemonText = getenv("PLANET_RUNNER_TEST_KEYRING_PID");
+    ASSERT_NE(daemonText, nullptr);
+    const pid_t daemon = static_cast<pid_t>(std::atoi(daemonText));
+    testing_support::TempDir dir;
+    engine::Log log;
+    log.SetEcho(false);
+    auto store = engine::CredentialStore::Open(log, "planet-runner-test",
+                                               dir.path() / "credentials-pending");
+    ASSERT_TRUE(store->IsProtected());
+    using Clock = std::chrono::steady_clock;
+    ASSERT_EQ(kill(daemon, SIGSTOP), 0);
+    const auto start = Clock::now();
+    store->Get("sessioncookie");  // waits out the deadline
+    const auto first = Clock::now() - start;
+    const auto later = Clock::now();
+    for (int i = 0; i < 4; ++i) {
+        store->Set("sessioncookie", "sid=" + std::to_string(i));
+        EXPECT_EQ(store->Get("sessioncookie"), "sid=" + std::to_string(i));
+        store->Delete("sessioncookie");
+    }
+    const auto rest = Clock::now() - later;
+    ASSERT_EQ(kill(daemon, SIGCONT), 0);
+    EXPECT_GE(first, std::chrono::seconds(2)) << "the stopped service was not waited for";
+    EXPECT_LT(rest, std::chrono::seconds(1)) << "twelve calls after the time-out";
+    EXPECT_FALSE(store->IsProtected());
+    EXPECT_EQ(log.WarningCount(), 1);
+}
+
+// A run without a keyring (no session bus) in which the pupil logs in anew or logs out: the
+// cookie an earlier run left on the service is older than that, and the next run with the keyring
+// never reads it back.
+TEST(CredentialServiceTest, ACookieOfAnEarlierRunIsNotReadAfterARunWithoutAKeyring) {
+    if (!getenv("PLANET_RUNNER_TEST_KEYRING")) GTEST_SKIP() << "needs tests/run_with_keyring.sh";
+    const std::string bus =
+        getenv("DBUS_SESSION_BUS_ADDRESS") ? getenv("DBUS_SESSION_BUS_ADDRESS") : "";
+    struct Case {
+        const char* name;
+        void (*withoutKeyring)(engine::CredentialStore&);
+    };
+    const Case cases[] = {
+        {"a new login", [](engine::CredentialStore& s) { s.Set("sessioncookie", "sid=new"); }},
+        {"a logout", [](engine::CredentialStore& s) { s.Delete("sessioncookie"); }},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        const fs::path pending = dir.path() / "credentials-pending";
+        engine::Log log;
+        log.SetEcho(false);
+        {
+            auto earlier = engine::CredentialStore::Open(log, "planet-runner-test", pending);
+            ASSERT_TRUE(earlier->IsProtected()) << c.name;
+            earlier->Set("sessioncookie", "sid=old");
+        }
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        {
+            auto without = engine::CredentialStore::Open(log, "planet-runner-test", pending);
+            EXPECT_FALSE(without->IsProtected()) << c.name;
+            c.withoutKeyring(*without);
+        }
+        setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
+        auto next = engine::CredentialStore::Open(log, "planet-runner-test", pending);
+        ASSERT_TRUE(next->IsProtected()) << c.name;
+        EXPECT_EQ(next->Get("sessioncookie"), "") << c.name;
         auto after = engine::CredentialStore::Open(log, "planet-runner-test");
         EXPECT_EQ(after->Get("sessioncookie"), "")
             << c.name << ": the item is gone from the service";

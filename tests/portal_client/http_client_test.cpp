@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/http.h"
 #include "portal_client/test_portal.h"
 
@@ -61,6 +63,7 @@ TEST(HttpClientTest, EveryTransportFailureEndsAsAClearError) {
     const std::string big(2 * 1024 * 1024, 'x');
     trusted.Json("/unauthorised", "{\"status\":401}", 401);
     trusted.Json("/broken", "{}", 500);
+    trusted.Json("/refused", R"({"status":400,"result":[{"rank":1}]})", 400);
     trusted.On("/redirect", [](const httplib::Request&, httplib::Response& res) {
         res.set_redirect("/elsewhere");
     });
@@ -101,6 +104,7 @@ TEST(HttpClientTest, EveryTransportFailureEndsAsAClearError) {
     const Case cases[] = {
         {"HTTP 401", trusted.Url(), "/unauthorised", true, "401"},
         {"HTTP 500", trusted.Url(), "/broken", true, "500"},
+        {"HTTP 400 with a body that reads as data", trusted.Url(), "/refused", true, "400"},
         {"HTTP 404", trusted.Url(), "/nowhere", true, "404"},
         {"redirect", trusted.Url(), "/redirect", false, "302"},
         {"body over 1 MiB", trusted.Url(), "/big", false, "larger"},
@@ -127,6 +131,51 @@ TEST(HttpClientTest, EveryTransportFailureEndsAsAClearError) {
         EXPECT_TRUE(request->text().empty()) << c.name;
         EXPECT_EQ(client.PendingCount(), 0) << c.name;
     }
+}
+
+// A portal that takes the connection and never finishes the handshake is given up after the
+// connect time-out, well before the total one: an unreachable portal does not hold a screen for
+// the whole time a slow answer may take.
+TEST(HttpClientTest, AHandshakeThatNeverEndsIsGivenUpAtTheConnectTimeOut) {
+    portal_testing::SilentServer silent;
+    auto options =
+        portal_testing::PortalOptions("https://127.0.0.1:" + std::to_string(silent.port()));
+    options.http.connectTimeoutMs = 300;
+    options.http.totalTimeoutMs = 4000;
+    TestEngine t(options);
+    const auto start = std::chrono::steady_clock::now();
+    auto request = Finish(t, engine::HttpClient::Of(t.engine()).Get("/x"));
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(request->isNetworkError());
+    EXPECT_LT(seconds, 2.0) << "the connect time-out is 0.3 s, the total 4 s";
+}
+
+// The answer's headers count against the same cap as its body: a flood of them ends the request
+// as an error instead of growing without end.
+TEST(HttpClientTest, AFloodOfResponseHeadersIsRefused) {
+    TestPortal portal;
+    portal.On("/flood", [](const httplib::Request&, httplib::Response& res) {
+        for (int i = 0; i < 200; ++i)
+            res.set_header("X-Filler-" + std::to_string(i), std::string(1000, 'h'));
+        res.set_content("{}", "application/json");
+    });
+    portal.On("/fine", [](const httplib::Request&, httplib::Response& res) {
+        for (int i = 0; i < 20; ++i)
+            res.set_header("X-Filler-" + std::to_string(i), std::string(1000, 'h'));
+        res.set_content("{}", "application/json");
+    });
+    auto options = portal_testing::PortalOptions(portal.Url());
+    options.http.maxBodyBytes = 64 * 1024;
+    TestEngine t(options);
+    engine::HttpClient& client = engine::HttpClient::Of(t.engine());
+    auto flood = Finish(t, client.Get("/flood"));
+    EXPECT_TRUE(flood->isNetworkError());
+    EXPECT_NE(flood->error().find("larger"), std::string::npos) << flood->error();
+    EXPECT_TRUE(flood->text().empty());
+    auto fine = Finish(t, client.Get("/fine"));
+    EXPECT_FALSE(fine->isNetworkError()) << fine->error();
+    EXPECT_EQ(fine->text(), "{}");
 }
 
 TEST(HttpClientTest, WithNoPortalSetARequestFailsAtOnce) {

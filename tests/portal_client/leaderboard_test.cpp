@@ -154,6 +154,39 @@ TEST(LeaderboardTest, SwitchingLevelsReplacesTheRowsAndAFailedSwitchLeavesTheLis
     EXPECT_FALSE(screen.connectionShown());
 }
 
+// The no-scores label of an empty level goes as soon as another level is asked for, and stays
+// gone when that level has rows.
+TEST(LeaderboardTest, SwitchingFromAnEmptyLevelTakesTheNoScoresLabelAway) {
+    TestPortal portal;
+    portal.Json("/api/users/leaderboards/levels/1", R"({"result":[]})");
+    portal.Json("/api/users/leaderboards/levels/2",
+                R"({"result":[{"rank":1,"username":"b","total_score":9}]})");
+    portal.Json("/api/users/leaderboards/levels/3", "{}", 503);
+    LeaderboardScreen screen(portal.Url());
+    ASSERT_TRUE(screen.noScoresShown());
+    screen.PressLevel(2);
+    EXPECT_EQ(screen.rows().size(), 1u);
+    EXPECT_FALSE(screen.noScoresShown()) << "the label would lie over the rows";
+    EXPECT_FALSE(screen.connectionShown());
+    screen.PressLevel(1);
+    ASSERT_TRUE(screen.noScoresShown());
+    screen.PressLevel(3);
+    EXPECT_FALSE(screen.noScoresShown()) << "a failure is not an empty level";
+    EXPECT_TRUE(screen.connectionShown());
+}
+
+// A name of three-byte characters on a row is cut between characters.
+TEST(LeaderboardTest, ARowCutsANameOfThreeByteCharactersBetweenCharacters) {
+    std::string name;
+    for (int i = 0; i < 14; ++i) name += "\xE6\x97\xA5";  // 14 characters, 42 bytes
+    TestPortal portal;
+    portal.Json("/api/users/leaderboards/levels/1",
+                R"({"result":[{"rank":1,"username":")" + name + R"(","total_score":3}]})");
+    LeaderboardScreen screen(portal.Url());
+    ASSERT_EQ(screen.rows().size(), 1u);
+    EXPECT_EQ(screen.rows()[0].name, name.substr(0, 13 * 3) + "...");
+}
+
 TEST(LeaderboardTest, AHugeRankingListsItsFirstRowsOnly) {
     std::string body = R"({"result":[)";
     for (int i = 1; i <= 5000; ++i) {
@@ -183,6 +216,18 @@ TEST(LeaderboardTest, TruncateCountsUtf16UnitsAndNeverSplitsACharacter) {
         {"ab\xF0\x9F\x98\x80", 4, "ab\xF0\x9F\x98\x80"},  // an emoji is two units
         {"ab\xF0\x9F\x98\x80", 3, "ab..."},               // and is not split
         {"abc", 0, "..."},
+        // Three-byte characters (the euro sign, CJK) are one unit each and are never split.
+        {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", 4,
+         "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"},
+        {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", 3,
+         "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC..."},
+        {"a\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", 2, "a\xE6\x97\xA5..."},
+        {"\xE6\x97\xA5"
+         "a\xF0\x9F\x98\x80"
+         "b",
+         3,
+         "\xE6\x97\xA5"
+         "a..."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(game::leaderBoardBuilder::Truncate(c.value, c.maxChars), c.result)

@@ -130,6 +130,37 @@ TEST(MenuSettingsDownloadTest, EachAnswerSetsTheGreetingAndTheLocks) {
     }
 }
 
+// A pupil's first launch on a device that never downloaded settings: the download marks the
+// settings as stored, so the teacher's locks apply at once and at every later launch, also one
+// that cannot reach the portal.
+TEST(MenuSettingsDownloadTest, ANewDeviceAppliesTheTeachersLocksAndKeepsThem) {
+    TestPortal portal;
+    portal.Json(kPath,
+                R"({"status":200,"id":4,"username":"ana","name":"Ana","avatar":"fox",)"
+                R"("level1":false,"level2":true,"level3":true,"level4":false,"level5":false,)"
+                R"("level6":false,"level7":false,"level8":false})");
+    testing_support::TestEngine t(portal_testing::PortalOptions(portal.Url()));
+    t.engine().input().SetScreenSize({1280, 720});
+    t.prefs().SetString("logintype", "user");
+    t.engine().credentials().Set("sessioncookie", kCookie);
+    game::RegisterScenes(t.engine().scenes());
+    ASSERT_FALSE(t.prefs().HasKey("settings"));
+    const bool teachers[4] = {false, true, true, false};
+    MenuController* m = Answered(t);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(t.prefs().GetString("settings"), "true");
+    for (int level = 1; level <= 4; ++level)
+        EXPECT_EQ(m->LevelButton(level)->interactable, teachers[level - 1]) << "level " << level;
+
+    portal.Json(kPath, "{}", 500);
+    m = Answered(t);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->greetingMessage->text, "No Internet Connection!");
+    for (int level = 1; level <= 4; ++level)
+        EXPECT_EQ(m->LevelButton(level)->interactable, teachers[level - 1])
+            << "level " << level << " at a launch without the portal";
+}
+
 // A port on 127.0.0.1 with nothing listening whose number holds "401", so a connection error's
 // text does too; 0 when every candidate is taken.
 int ClosedPortWith401() {

@@ -1,4 +1,7 @@
 // Buttons, toggles, input fields and hit-testing, driven through engine::Input.
+#include <algorithm>
+#include <map>
+
 #include "ui_fixture.h"
 
 namespace ui_test {
@@ -355,6 +358,64 @@ TEST_F(ControlsTest, TheMouseIsIgnoredWhileAFingerIsDown) {
     input().InjectPointerUp(kCentre);
     Step();
     EXPECT_EQ(presses_, 1);
+}
+
+// Arrow keys among several controls each way: the nearest straight ahead wins over a farther one
+// and over a nearer one off to the side, nothing more than 45 degrees aside is taken when nothing
+// is ahead, a locked control is passed over, and the ring shows only to keyboard users.
+TEST_F(ControlsTest, ArrowKeysTakeTheNearestControlAheadAmongSeveral) {
+    std::map<std::string, Button*> buttons;
+    Build([&](Engine&) {
+        SceneObject& canvas = MakeCanvas();
+        const std::pair<const char*, Vec2> at[] = {
+            {"Start", {0, 0}},          {"Ahead", {200, 0}},   {"FarAhead", {500, 0}},
+            {"NearAside", {150, 120}},  {"Locked", {0, -150}}, {"Below", {0, -300}},
+            {"Diagonal", {-100, -250}},
+        };
+        for (const auto& [name, centre] : at) {
+            Button& b = MakeBox(canvas, name, centre, {100, 60}).Add<Button>();
+            b.AddPressAction([this] { ++presses_; });
+            buttons[name] = &b;
+        }
+        buttons["Locked"]->interactable = false;
+    });
+    Step();
+    // A mouse user never sees the ring.
+    Click(kCentre + Vec2{200, 0});
+    EXPECT_EQ(presses_, 1);
+    EXPECT_FALSE(ui().FocusRingShown());
+
+    const auto press = [&](Key k) {
+        input().InjectKeyDown(k);
+        Step();
+        input().InjectKeyUp(k);
+        Step();
+    };
+    struct Case {
+        const char* from;
+        Key key;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"Start", Key::kRight, "Ahead"},  // not the farther one, not the nearer one aside
+        {"Start", Key::kDown, "Below"},   // over the locked one, not the diagonal one
+        {"Start", Key::kLeft, "Start"},   // only the diagonal one lies that way: stay
+        {"Start", Key::kUp, "Start"},     // the one up and aside is more aside than up
+        {"Below", Key::kUp, "Start"},      {"Ahead", Key::kLeft, "Start"},
+        {"FarAhead", Key::kLeft, "Ahead"},
+    };
+    for (const Case& c : cases) {
+        ui().SetNavigationFocus(buttons[c.from]);
+        press(c.key);
+        ASSERT_NE(ui().NavigationFocus(), nullptr) << c.from;
+        EXPECT_EQ(ui().NavigationFocus()->owner().name, c.to) << "from " << c.from;
+        EXPECT_TRUE(ui().FocusRingShown());
+    }
+    const auto targets = ui().NavigationTargets();
+    EXPECT_EQ(std::count(targets.begin(), targets.end(), buttons["Locked"]), 0);
+    // The pointer hides the ring again.
+    Click({5, 5});
+    EXPECT_FALSE(ui().FocusRingShown());
 }
 
 }  // namespace

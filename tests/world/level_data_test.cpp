@@ -6,7 +6,10 @@
 #include <functional>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -217,6 +220,81 @@ TEST(LevelData, BrokenFixturesAreRefusedWithTheRightMessage) {
         EXPECT_TRUE(found) << c.fixture << " should say: " << c.message << "\nit says:\n"
                            << Joined(problems);
     }
+}
+
+// A segment length far out of range is refused on its own: nothing is measured along it (the lane
+// model, the ground's triangle count), so no count wraps round and no other message follows.
+TEST(LevelData, ASegmentLengthOutOfRangeIsRefusedBeforeAnythingIsMeasured) {
+    std::string text = ReadFile(Fixture("valid-level"));
+    // Ground in 2-unit slabs: a length of 2^31 makes 2^30 slabs per lane.
+    const std::string ground = "\"ground\": {\"lane\": [\"sand\", \"sand\", \"sand\"]";
+    ASSERT_NE(text.find(ground), std::string::npos);
+    text.replace(text.find(ground), ground.size(), ground + ", \"joint\": 2");
+    const std::string length = "\"length\": 40,";
+    ASSERT_NE(text.find(length), std::string::npos);  // the first segment, 'plain'
+    struct Case {
+        const char* length;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"2147483648", "segment 'plain': field 'length' 2147483648.0 lies outside 20 to 60"},
+        {"2147483647.5", "segment 'plain': field 'length' 2147483648.0 lies outside 20 to 60"},
+        {"1e30", "lies outside 20 to 60"},
+        {"61", "segment 'plain': field 'length' 61.0 lies outside 20 to 60"},
+        {"-2147483648", "segment 'plain': field 'length' must be positive"},
+        {"-0.5", "segment 'plain': field 'length' must be positive"},
+    };
+    const testing_support::TempDir dir;
+    for (const Case& c : cases) {
+        std::string changed = text;
+        changed.replace(changed.find(length), length.size(),
+                        std::string("\"length\": ") + c.length + ",");
+        const std::filesystem::path file = dir.path() / "level.json";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << changed;
+        const std::vector<std::string> problems = level::CheckLevelFile(file, "level.json");
+        const bool refused = std::any_of(
+            problems.begin(), problems.end(),
+            [&](const std::string& m) { return m.find(c.message) != std::string::npos; });
+        EXPECT_TRUE(refused) << c.length << ":\n" << Joined(problems);
+        // Nothing measured along it: no lane model, no triangle count.
+        for (const std::string& m : problems) {
+            EXPECT_EQ(m.find("triangles"), std::string::npos) << c.length << ": " << m;
+            EXPECT_EQ(m.find("lane"), std::string::npos) << c.length << ": " << m;
+        }
+    }
+
+    // A length that is no number at all (it cannot come from JSON, but a level may be made in
+    // code) is refused the same way.
+    level::LevelData data = Parse(Fixture("valid-level"));
+    ASSERT_FALSE(data.segments.empty());
+    for (const float bad : {std::nanf(""), std::numeric_limits<float>::infinity()}) {
+        level::LevelData broken = data;
+        broken.segments[0].length = bad;
+        for (auto& spans : broken.segments[0].lanes) spans = {{0.0f, bad, 0.0f, false}};
+        const std::vector<std::string> problems = level::CheckLevelData(broken);
+        const bool refused =
+            std::any_of(problems.begin(), problems.end(), [](const std::string& m) {
+                return m.find("segment 'plain': field 'length' must be a finite number") !=
+                       std::string::npos;
+            });
+        EXPECT_TRUE(refused) << Joined(problems);
+    }
+}
+
+// The triangle count of a segment is counted wide: a ground of 2^31 units in 2-unit slabs is
+// 2^30 slabs per lane, beyond what an int holds once multiplied out.
+TEST(LevelData, ATriangleCountOfAHugeGroundDoesNotWrap) {
+    level::LevelData data;
+    data.ground.joint = 2.0f;
+    level::SegmentTemplate s;
+    s.length = 2147483648.0f;
+    for (auto& spans : s.lanes) spans = {{0.0f, s.length, 0.0f, false}};
+    const std::int64_t slabs = std::int64_t{1} << 30;
+    EXPECT_EQ(level::SegmentTriangleBudget(data, s), 3 * 12 * (slabs + 1));
+    // An ordinary ground is counted as before: 40 units in 2-unit slabs and the crash face.
+    s.length = 40.0f;
+    for (auto& spans : s.lanes) spans = {{0.0f, 40.0f, 0.0f, false}};
+    EXPECT_EQ(level::SegmentTriangleBudget(data, s), 3 * 12 * 21);
 }
 
 TEST(LevelData, GroundCollidersFollowTheLaneHeights) {

@@ -90,12 +90,39 @@ def check(src):
     return faults
 
 
+# The reference portal is a program of its own: of the game it sees the list of levels alone.
+PORTAL_MAY_INCLUDE = {"shared/levels.h"}
+
+
+def check_portal(portal_src, game_folders):
+    faults = []
+    for root, _, files in os.walk(portal_src):
+        for name in sorted(files):
+            if not name.endswith((".cpp", ".h")):
+                continue
+            path = os.path.join(root, name)
+            rel = os.path.relpath(path, os.path.dirname(os.path.dirname(portal_src)))
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for number, line in enumerate(f, 1):
+                    m = INCLUDE.search(line)
+                    if not m or m.group(1) in PORTAL_MAY_INCLUDE:
+                        continue
+                    if included_folder(m.group(1)) in game_folders:
+                        faults.append("%s:%d: the portal sees no game code but the list of "
+                                      "levels (%s)" % (rel, number, m.group(1)))
+    return faults
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--src", default=os.path.join(os.path.dirname(os.path.dirname(
         os.path.dirname(os.path.abspath(__file__)))), "src"))
+    ap.add_argument("--portal-src", default=None)
     a = ap.parse_args()
     faults = check(a.src)
+    portal_src = a.portal_src or os.path.join(os.path.dirname(a.src), "portal", "src")
+    if os.path.isdir(portal_src):
+        faults += check_portal(portal_src, set(ALLOWED))
     for f in faults:
         print(f)
     if faults:

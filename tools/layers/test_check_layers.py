@@ -47,6 +47,17 @@ class CheckLayersTest(unittest.TestCase):
         self.write("platform/window.cpp", "#include <SDL2/SDL.h>\n")
         self.assertEqual(check_layers.check(self.src), [])
 
+    def test_the_portal_sees_the_list_of_levels_and_nothing_else_of_the_game(self):
+        portal = os.path.join(self.dir, "portal", "src")
+        os.makedirs(portal)
+        with open(os.path.join(portal, "store.h"), "w") as f:
+            f.write('#include "shared/levels.h"\n#include "database.h"\n')
+        self.assertEqual(check_layers.check_portal(portal, set(check_layers.ALLOWED)), [])
+        with open(os.path.join(portal, "pages.cpp"), "w") as f:
+            f.write('#include "platform/json.h"\n')
+        faults = check_layers.check_portal(portal, set(check_layers.ALLOWED))
+        self.assertTrue(any("pages.cpp:1" in f for f in faults), faults)
+
     def test_a_folder_without_a_row_is_a_fault(self):
         os.makedirs(os.path.join(self.src, "network"))
         self.write("network/socket.cpp", "")

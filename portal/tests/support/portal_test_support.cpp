@@ -161,6 +161,25 @@ PostgresCluster::~PostgresCluster() {
     fs::remove_all(folder_, ec);
 }
 
+void PostgresCluster::restart() {
+    std::vector<std::string> args = {bin_ + "/pg_ctl",
+                                     "-D",
+                                     folder_ + "/data",
+                                     "-l",
+                                     folder_ + "/server.log",
+                                     "-m",
+                                     "fast",
+                                     "-w",
+                                     "-t",
+                                     "30",
+                                     "restart"};
+    if (geteuid() == 0) args.insert(args.begin(), {"runuser", "-u", "postgres", "--"});
+    if (run(args) != 0) {
+        throw std::runtime_error("pg_ctl could not restart the test cluster; see " + folder_ +
+                                 "/server.log");
+    }
+}
+
 std::string PostgresCluster::new_database() {
     const std::string base = "postgresql://portal@127.0.0.1:" + std::to_string(port_);
     const std::string name = "portal_test_" + std::to_string(++databases_);

@@ -47,6 +47,8 @@ public:
     const std::string& unavailable() const { return unavailable_; }
     // A new, empty database on the cluster; returns its postgresql:// address.
     std::string new_database();
+    // Stops the cluster (ending every connection to it) and starts it again on the same port.
+    void restart();
     ~PostgresCluster();
 
 private:

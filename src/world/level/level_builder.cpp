@@ -118,15 +118,17 @@ int PropTriangles(const LevelData& d, const std::vector<PropUse>& uses) {
 
 }  // namespace
 
-int SegmentTriangleBudget(const LevelData& d, const SegmentTemplate& s) {
-    int n = 0;
+std::int64_t SegmentTriangleBudget(const LevelData& d, const SegmentTemplate& s) {
+    // A wide count: a file being edited may give a ground of any length, and its count must
+    // come out true (and over the budget), not wrapped round.
+    constexpr double kMostPieces = 1e12;
+    std::int64_t n = 0;
     for (const auto& spans : s.lanes)
         for (const GroundSpan& g : spans) {
-            const float len = g.to - g.from;
-            const int pieces =
-                d.ground.joint > 0.0f
-                    ? std::max(1, static_cast<int>(std::lround(len / d.ground.joint)))
-                    : 1;
+            const double len = static_cast<double>(g.to) - static_cast<double>(g.from);
+            const double joints = d.ground.joint > 0.0f ? len / d.ground.joint : 1.0;
+            const std::int64_t pieces =
+                joints >= 1.0 ? std::llround(std::min(joints, kMostPieces)) : 1;
             n += 12 * (pieces + 1);  // slabs and the crash face
         }
     for (const Part& p : s.parts) n += PartTriangles(p);

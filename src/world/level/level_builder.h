@@ -3,6 +3,7 @@
 // panels.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ engine::Mesh PartMesh(const Part& part);
 // The disc every coin shows.
 engine::Mesh CoinDisc();
 // Triangles a segment draws with the largest variant of each of its pieces.
-int SegmentTriangleBudget(const LevelData& data, const SegmentTemplate& segment);
+std::int64_t SegmentTriangleBudget(const LevelData& data, const SegmentTemplate& segment);
 
 }  // namespace level
 

@@ -576,16 +576,24 @@ private:
 
     bool CheckProfile(const SegmentTemplate& s, const std::string& w, bool transition) {
         bool ok = true;
+        // Nothing is measured along a segment whose length is out of range: a length of
+        // billions would size the lane model and the ground's triangle count by it.
+        if (!std::isfinite(s.length)) {
+            Error(w, "field 'length' must be a finite number");
+            return false;
+        }
         if (s.length <= 0.0f) {
             Error(w, "field 'length' must be positive (it is " + Fmt(s.length) + ")");
+            return false;
+        }
+        if (s.length < kSegmentMinLength || s.length > kSegmentMaxLength) {
+            Error(w, "field 'length' " + Fmt(s.length) + " lies outside 20 to 60");
             return false;
         }
         if (!Whole(s.length)) {
             Error(w, "field 'length' must be a whole number");
             ok = false;
         }
-        if (s.length < kSegmentMinLength || s.length > kSegmentMaxLength)
-            Error(w, "field 'length' " + Fmt(s.length) + " lies outside 20 to 60");
         for (int l = 0; l < kLaneCount; ++l) {
             const size_t li = static_cast<size_t>(l);
             const std::string lw = w + "lane " + std::to_string(l + 1) + ": ";
@@ -1132,7 +1140,7 @@ private:
         CheckOpenLane(m, w);
         CheckCoins(s, w);
         CheckProps(s.props, w);
-        const int triangles = SegmentTriangleBudget(d_, s);
+        const std::int64_t triangles = SegmentTriangleBudget(d_, s);
         if (static_cast<float>(triangles) > kTriangleBudget)
             Error(w, "draws " + std::to_string(triangles) +
                          " triangles with its largest pieces; keep it under " +
