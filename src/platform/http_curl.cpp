@@ -305,8 +305,7 @@ public:
 
     ~CurlClient() override {
         // Pending requests still held elsewhere end as aborted.
-        for (auto& weak : pending_)
-            if (auto r = weak.lock()) r->Abort();
+        pending_.ForEach([](CurlRequest& r) { r.Abort(); });
     }
 
     std::shared_ptr<HttpRequest> Get(std::string_view path, const HttpHeaders& headers) override {
@@ -327,7 +326,7 @@ public:
     const HttpSettings& settings() const override { return settings_; }
 
     void Poll() override {
-        if (pending_.empty()) return;
+        if (pending_.Empty()) return;
         int running = 0;
         Curl().multi_perform(core_->multi.get(), &running);
         int left = 0;
@@ -338,21 +337,10 @@ public:
             const CURLcode result = msg->data.result;
             if (request) request->Finish(result);
         }
-        pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
-                                      [](const std::weak_ptr<CurlRequest>& w) {
-                                          const auto r = w.lock();
-                                          return !r || r->IsDone();
-                                      }),
-                       pending_.end());
+        pending_.DropFinished();
     }
 
-    int PendingCount() const override {
-        return static_cast<int>(std::count_if(pending_.begin(), pending_.end(),
-                                              [](const std::weak_ptr<CurlRequest>& w) {
-                                                  const auto r = w.lock();
-                                                  return r && !r->IsDone();
-                                              }));
-    }
+    int PendingCount() const override { return pending_.Count(); }
 
 private:
     // The library and the shared handles, made with the first request.
@@ -384,7 +372,7 @@ private:
         if (!Ready()) return std::make_shared<http_internal::FailedRequest>(startError_);
         const std::string url = http_internal::UrlOf(settings_, path);
         auto request = std::make_shared<CurlRequest>(core_, settings_.maxBodyBytes);
-        if (request->Start(url, headers, body, settings_)) pending_.push_back(request);
+        if (request->Start(url, headers, body, settings_)) pending_.Add(request);
         return request;
     }
 
@@ -392,7 +380,7 @@ private:
     std::string refusal_;
     std::shared_ptr<CurlCore> core_;
     std::string startError_;
-    std::vector<std::weak_ptr<CurlRequest>> pending_;
+    http_internal::PendingRequests<CurlRequest> pending_;
 };
 
 }  // namespace

@@ -222,8 +222,7 @@ public:
     }
 
     ~FetchClient() override {
-        for (auto& weak : pending_)
-            if (auto r = weak.lock()) r->Abort();
+        pending_.ForEach([](FetchRequest& r) { r.Abort(); });
     }
 
     std::shared_ptr<HttpRequest> Get(std::string_view path, const HttpHeaders& headers) override {
@@ -241,23 +240,11 @@ public:
     const HttpSettings& settings() const override { return settings_; }
 
     void Poll() override {
-        for (auto& weak : pending_)
-            if (auto r = weak.lock()) r->Poll();
-        pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
-                                      [](const std::weak_ptr<FetchRequest>& w) {
-                                          const auto r = w.lock();
-                                          return !r || r->IsDone();
-                                      }),
-                       pending_.end());
+        pending_.ForEach([](FetchRequest& r) { r.Poll(); });
+        pending_.DropFinished();
     }
 
-    int PendingCount() const override {
-        return static_cast<int>(std::count_if(pending_.begin(), pending_.end(),
-                                              [](const std::weak_ptr<FetchRequest>& w) {
-                                                  const auto r = w.lock();
-                                                  return r && !r->IsDone();
-                                              }));
-    }
+    int PendingCount() const override { return pending_.Count(); }
 
 private:
     std::shared_ptr<HttpRequest> Send(const char* method, std::string_view path,
@@ -277,13 +264,13 @@ private:
             static_cast<int>(settings_.connectTimeoutMs),
             static_cast<int>(settings_.totalTimeoutMs), static_cast<int>(settings_.maxBodyBytes));
         auto request = std::make_shared<FetchRequest>(id);
-        pending_.push_back(request);
+        pending_.Add(request);
         return request;
     }
 
     HttpSettings settings_;
     std::string refusal_;
-    std::vector<std::weak_ptr<FetchRequest>> pending_;
+    http_internal::PendingRequests<FetchRequest> pending_;
 };
 
 }  // namespace

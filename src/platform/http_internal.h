@@ -1,10 +1,12 @@
 // What the engine's two transports (libcurl on the desktop, the browser's fetch) share.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/http.h"
 
@@ -49,5 +51,39 @@ inline std::string UrlOf(const HttpSettings& settings, std::string_view path) {
     url += path;
     return url;
 }
+
+// The requests a client has sent and not seen end. It holds them weakly: a request its caller
+// lets go of is forgotten.
+template <class Request>
+class PendingRequests {
+public:
+    void Add(const std::shared_ptr<Request>& request) { list_.push_back(request); }
+    bool Empty() const { return list_.empty(); }
+    // Calls `f` on each request still held.
+    template <class F>
+    void ForEach(F&& f) {
+        for (auto& weak : list_)
+            if (auto r = weak.lock()) f(*r);
+    }
+    // Forgets the requests that ended or were let go.
+    void DropFinished() {
+        list_.erase(std::remove_if(list_.begin(), list_.end(),
+                                   [](const std::weak_ptr<Request>& w) {
+                                       const auto r = w.lock();
+                                       return !r || r->IsDone();
+                                   }),
+                    list_.end());
+    }
+    int Count() const {
+        return static_cast<int>(
+            std::count_if(list_.begin(), list_.end(), [](const std::weak_ptr<Request>& w) {
+                const auto r = w.lock();
+                return r && !r->IsDone();
+            }));
+    }
+
+private:
+    std::vector<std::weak_ptr<Request>> list_;
+};
 
 }  // namespace engine::http_internal
