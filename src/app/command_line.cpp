@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/http.h"
+#include "portal/portal_address.h"
 
 namespace game {
 
@@ -60,7 +60,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--portal") {
             if (!value(o.portal)) return r;
             std::string why;
-            if (!engine::CheckPortalAddress(o.portal, why)) {
+            if (!CheckPortalAddress(o.portal, why)) {
                 r.error = "--portal '" + o.portal + "': " + why;
                 return r;
             }

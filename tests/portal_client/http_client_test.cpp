@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "platform/http.h"
+#include "portal/portal_address.h"
 #include "portal_client/test_portal.h"
 
 namespace {
@@ -287,7 +288,7 @@ TEST(HttpClientTest, PortalAddressesAreHttpsOrPlainHttpToThisMachineOnly) {
     };
     for (const Case& c : cases) {
         std::string why;
-        EXPECT_EQ(engine::CheckPortalAddress(c.url, why), c.allowed) << c.url;
+        EXPECT_EQ(game::CheckPortalAddress(c.url, why), c.allowed) << c.url;
         if (!c.allowed) {
             EXPECT_FALSE(why.empty()) << c.url;
         }
