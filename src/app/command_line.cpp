@@ -32,7 +32,7 @@ const char* CommandLineUsage() {
     return "usage: game [--scene NAME] [--data-dir DIR] [--content-dir DIR] [--portal URL]\n"
            "            [--portal-ca FILE] [--size WxH] [--fullscreen] [--headless]\n"
            "            [--fixed-dt S] [--seed N] [--frames N] [--screenshot FILE]\n"
-           "            [--autoplay] [--report FILE] [--quality low|medium|high]\n";
+           "            [--autoplay] [--report FILE] [--quality low|medium|high] [--help]\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {

@@ -10,7 +10,9 @@ bool CheckPortalAddress(std::string_view given, std::string& why) {
     std::string lowered(given);
     for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string_view url = lowered;
-    auto starts = [&url](std::string_view prefix) { return url.substr(0, prefix.size()) == prefix; };
+    auto starts = [&url](std::string_view prefix) {
+        return url.substr(0, prefix.size()) == prefix;
+    };
     for (const unsigned char c : url) {
         if (c <= ' ' || c >= 0x7F) {
             why = "The portal address must not hold spaces or control characters";
@@ -36,8 +38,7 @@ bool CheckPortalAddress(std::string_view given, std::string& why) {
         const std::string_view name = !host.empty() && host.front() == '['
                                           ? host.substr(0, host.find(']') + 1)
                                           : host.substr(0, host.find(':'));
-        if (!host.empty() &&
-            (name == "localhost" || name == "127.0.0.1" || name == "[::1]"))
+        if (!host.empty() && (name == "localhost" || name == "127.0.0.1" || name == "[::1]"))
             return true;
         why =
             "The portal address must start with https:// (plain http:// only for 127.0.0.1 or "
