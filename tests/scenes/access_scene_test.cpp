@@ -101,6 +101,30 @@ TEST_F(AccessInARun, ChosenKeysSteerTheHeroAndTheArrowsNoLonger) {
     EXPECT_EQ(motor->desiredLane, padLane - 1);
 }
 
+// The controller's d-pad also raises the arrow keys (for the menus); in a run only the chosen
+// controller button acts, never the arrow key it stands for as well.
+TEST_F(AccessInARun, AControllersButtonActsOnlyAsItsOwnChoice) {
+    // Keys as they come (Up jumps); on the controller the d-pad's up slides.
+    t.prefs().SetString("accessPadButtons", "DpadLeft,DpadRight,A,DpadUp");
+    StartRun();
+    auto* input = t.world().FindOfType<game::MobileInput>();
+    ASSERT_NE(input, nullptr);
+    t.engine().input().InjectPadConnected(true);
+    Step(30);
+    t.engine().input().InjectPadButtonDown(engine::PadButton::kDpadUp);
+    Step();  // the frame that reads the press
+    EXPECT_TRUE(input->swipeDown);
+    EXPECT_FALSE(input->swipeUp) << "the d-pad's up slides and does not jump as well";
+    t.engine().input().InjectPadButtonUp(engine::PadButton::kDpadUp);
+    Step(60);
+    t.engine().input().InjectKeyDown(Key::kUp);
+    Step();
+    EXPECT_TRUE(input->swipeUp) << "the keyboard's Up still jumps";
+    EXPECT_FALSE(input->swipeDown);
+    t.engine().input().InjectKeyUp(Key::kUp);
+    Step();
+}
+
 TEST_F(AccessInARun, ATeachersExtraHeartShowsFirstGoesFirstAndTheRunSurvivesFourCrashes) {
     t.prefs().SetInt("accExtraHeart", 1);
     StartRun();
