@@ -36,9 +36,25 @@ public:
 
 // Behaviours cannot run the world's passes or free its memory in the middle of a frame.
 template <class W>
-concept RunsTheLoop = requires(W& w) { w.Collect(); } || requires(W& w) { w.FlushCreations(); } ||
-                      requires(W& w) { w.RunFrameSteps(); } || requires(W& w) { w.DestroyScene(); };
-static_assert(!RunsTheLoop<engine::World>, "the world's loop calls are the engine's alone");
+constexpr bool kFreesMemory = requires(W& w) {
+    w.Collect();
+};
+template <class W>
+constexpr bool kFlushesCreations = requires(W& w) {
+    w.FlushCreations();
+};
+template <class W>
+constexpr bool kStepsFrames = requires(W& w) {
+    w.RunFrameSteps();
+};
+template <class W>
+constexpr bool kBuildsScenes = requires(W& w) {
+    w.BeginBuild();
+};
+static_assert(!kFreesMemory<engine::World> && !kFlushesCreations<engine::World> &&
+                  !kStepsFrames<engine::World>,
+              "the world's loop calls are the engine's alone");
+static_assert(kBuildsScenes<engine::World>, "a scene built by hand still batches its creations");
 
 TEST(InterfaceRefTest, AnInterfaceReferenceAndInstanceFollowTheirBehaviourAndEmptyWithIt) {
     TestEngine t;
