@@ -84,15 +84,6 @@ Tls make_tls(const ServerOptions& options, std::string& error) {
     return tls;
 }
 
-// A request that checks or makes a password: the argon2id paths.
-bool password_path(const std::string& method, const std::string& path) {
-    if (method != "POST") return false;
-    if (path == "/app/login") return true;
-    if (!path.starts_with("/teacher/")) return false;
-    return path == "/teacher/login" || path.ends_with("/pupils") || path.ends_with("/import") ||
-           path.ends_with("/reset");
-}
-
 // The teachers' pages take uploads larger than the game's forms.
 bool page_upload(const std::string& method, const std::string& path) {
     return method == "POST" && path.starts_with("/teacher/");
@@ -358,7 +349,7 @@ private:
         in_.path = std::move(*path);
         if (question != std::string_view::npos) in_.query = target.substr(question + 1);
 
-        if (password_path(in_.method, in_.path)) {
+        if (hashes_passwords(front_.routes, in_.method, in_.path)) {
             if (!front_.passwords.try_take()) return refuse(503);
             holds_password_ = true;
         }

@@ -177,6 +177,11 @@ Reply play_file(const StaticFiles& files, const Incoming& in, const std::string&
     return Reply{r.status, std::move(r.body), std::move(r.headers), std::move(r.content_type)};
 }
 
+Route hashing(Route row) {
+    row.hashes_passwords = true;
+    return row;
+}
+
 }  // namespace
 
 std::optional<Found> find_route(const std::vector<Route>& rows, const std::string& method,
@@ -203,6 +208,13 @@ std::optional<Found> find_route(const std::vector<Route>& rows, const std::strin
     }
     if (best) known = true;
     return best;
+}
+
+bool hashes_passwords(const std::vector<Route>& rows, const std::string& method,
+                      const std::string& path) {
+    bool known = false;
+    const auto found = find_route(rows, method, path, known);
+    return found && found->route->hashes_passwords;
 }
 
 Reply answer(const Found& found, const Incoming& in) {
@@ -233,7 +245,7 @@ std::vector<std::string> clashes(const std::vector<Route>& rows) {
 
 Route page_row(const char* method, const char* path, Access access, PageAction action,
                TeacherPages& pages, Match match) {
-    Route row{method, path, match, nullptr, nullptr, {}};
+    Route row{method, path, match, nullptr, nullptr, {}, false};
     if (match == Match::Page || match == Match::PagesBelow) {
         row.pattern = segments(std::string_view(path).substr(PAGES.size()));
     }
@@ -259,7 +271,7 @@ std::vector<Route> page_rows(TeacherPages& pages) {
         // The way in, and what anyone may read.
         row("GET", "/teacher/style.css", OPEN, &P::style),
         row("GET", "/teacher/login", Access::LoggedOut, &P::login_form),
-        row("POST", "/teacher/login", Access::LoggedOut, &P::login),
+        hashing(row("POST", "/teacher/login", Access::LoggedOut, &P::login)),
         row("GET", "/teacher/privacy", Access::Parents, &P::privacy),
         row("GET", "/teacher/login/code", Access::SecondStep, &P::code_form),
         row("POST", "/teacher/login/code", Access::SecondStep, &P::second_step),
@@ -276,14 +288,14 @@ std::vector<Route> page_rows(TeacherPages& pages) {
         row("POST", "/teacher/classes", TEACHER, &P::create_class),
         row("GET", "/teacher/setup", TEACHER, &P::setup),
         row("GET", "/teacher/password", TEACHER, &P::password_form),
-        row("POST", "/teacher/password", TEACHER, &P::change_password),
+        hashing(row("POST", "/teacher/password", TEACHER, &P::change_password)),
         row("GET", "/teacher/leaderboard/{level}", TEACHER, &P::leaderboard),
         row("GET", "/teacher/leaderboard/{level}/class/{class}", TEACHER, &P::leaderboard),
         // A class.
         row("GET", "/teacher/class/{class}", TEACHER, &P::class_page),
-        row("POST", "/teacher/class/{class}/pupils", TEACHER, &P::add_pupil),
-        row("POST", "/teacher/class/{class}/import", TEACHER, &P::import_pupils),
-        row("POST", "/teacher/class/{class}/logins", TEACHER, &P::class_logins),
+        hashing(row("POST", "/teacher/class/{class}/pupils", TEACHER, &P::add_pupil)),
+        hashing(row("POST", "/teacher/class/{class}/import", TEACHER, &P::import_pupils)),
+        hashing(row("POST", "/teacher/class/{class}/logins", TEACHER, &P::class_logins)),
         row("POST", "/teacher/class/{class}/level/{level}", TEACHER, &P::class_level),
         row("GET", "/teacher/class/{class}/settings", TEACHER, &P::class_settings),
         row("POST", "/teacher/class/{class}/rename", TEACHER, &P::rename_class),
@@ -297,7 +309,7 @@ std::vector<Route> page_rows(TeacherPages& pages) {
         row("GET", "/teacher/pupil/{pupil}", TEACHER, &P::pupil),
         row("GET", "/teacher/pupil/{pupil}/answers", TEACHER, &P::pupil_answers),
         row("GET", "/teacher/pupil/{pupil}/reset", TEACHER, &P::reset),
-        row("POST", "/teacher/pupil/{pupil}/reset", TEACHER, &P::reset),
+        hashing(row("POST", "/teacher/pupil/{pupil}/reset", TEACHER, &P::reset)),
         row("GET", "/teacher/pupil/{pupil}/remove", TEACHER, &P::remove_pupil),
         row("POST", "/teacher/pupil/{pupil}/remove", TEACHER, &P::remove_pupil),
         row("POST", "/teacher/pupil/{pupil}/move", TEACHER, &P::move_pupil),
@@ -307,7 +319,7 @@ std::vector<Route> page_rows(TeacherPages& pages) {
         row("GET", "/teacher/pupil/{pupil}/data.csv", TEACHER, &P::pupil_csv),
         // The school admin's.
         row("GET", "/teacher/school", ADMIN, &P::school),
-        row("POST", "/teacher/school/teachers", ADMIN, &P::add_teacher),
+        hashing(row("POST", "/teacher/school/teachers", ADMIN, &P::add_teacher)),
         row("POST", "/teacher/school/retention", ADMIN, &P::set_retention),
         row("POST", "/teacher/school/time-zone", ADMIN, &P::set_time_zone),
         row("POST", "/teacher/school/two-factor", ADMIN, &P::set_totp_required),
@@ -337,10 +349,10 @@ std::vector<Route> routes_of(PortalService& s, TeacherPages* pages, const Static
     };
     const auto row = [](const char* method, const char* path, Match match,
                         std::function<Reply(const Incoming&, const std::string&)> handle) {
-        return Route{method, path, match, std::move(handle), nullptr, {}};
+        return Route{method, path, match, std::move(handle), nullptr, {}, false};
     };
     std::vector<Route> routes = {
-        row("POST", "/app/login", Match::Exact, game(&PortalService::login)),
+        hashing(row("POST", "/app/login", Match::Exact, game(&PortalService::login))),
         row("POST", "/app/logout", Match::Exact, game(&PortalService::logout)),
         row("GET", "/api/user/settings", Match::Exact, game(&PortalService::settings)),
         row("GET", "/api/users/school/highscore/level/", Match::Segment,

@@ -53,6 +53,9 @@ struct Route {
     // The pages' rows: the request as the pages read it and the path's fields.
     std::function<Reply(const PageRequest&, const PathFields&)> page;
     std::vector<std::string> pattern;  // a page row's segments below /teacher
+    // Checks or makes a password (argon2id: slow and large): the server lets only a few of
+    // these run at once.
+    bool hashes_passwords = false;
 };
 
 struct Found {
@@ -64,6 +67,9 @@ struct Found {
 // The row that answers `method` on `path`; `known` tells whether any row matches the path.
 std::optional<Found> find_route(const std::vector<Route>& rows, const std::string& method,
                                 const std::string& path, bool& known);
+// Whether the row that answers `method` on `path` checks or makes a password.
+bool hashes_passwords(const std::vector<Route>& rows, const std::string& method,
+                      const std::string& path);
 // The found row's answer (a page row gets the request as the pages read it).
 Reply answer(const Found& found, const Incoming& in);
 // Rows that would answer the same request, and rows a page cannot serve: one line each.

@@ -207,9 +207,14 @@ TEST_F(RouteTableTest, APlantedClashIsFound) {
         {planted("GET", "/teacher/{x}/3", Match::Page), true},          // and no page takes {x}
         {planted("POST", "/teacher/school", Match::PagesBelow), true},
         {planted("GET", "/teacher", Match::Exact), true},
-        {Route{"POST", "/app/login", Match::Exact, classes.handle, nullptr, {}}, true},
-        {Route{
-             "GET", "/api/users/leaderboards/levels/4", Match::Exact, classes.handle, nullptr, {}},
+        {Route{"POST", "/app/login", Match::Exact, classes.handle, nullptr, {}, false}, true},
+        {Route{"GET",
+               "/api/users/leaderboards/levels/4",
+               Match::Exact,
+               classes.handle,
+               nullptr,
+               {},
+               false},
          true},
         {planted("PUT", "/teacher/class/{class}", Match::Page), false},  // another method
         {planted("GET", "/teacher/class/{class}/extra", Match::PagesBelow), false},  // a folder
@@ -260,6 +265,31 @@ TEST_F(RouteTableTest, EachRequestGoesToTheClosestRow) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(answering(c.method, c.path), c.row) << c.method << " " << c.path;
+    }
+}
+
+TEST_F(RouteTableTest, TheRowsThatCheckOrMakeAPasswordAreTheOnesHeldToTheCap) {
+    const struct {
+        const char* method;
+        const char* path;
+        bool hashes;
+    } cases[] = {
+        {"POST", "/app/login", true},
+        {"POST", "/teacher/login", true},
+        {"POST", "/teacher/password", true},
+        {"POST", "/teacher/class/3/pupils", true},
+        {"POST", "/teacher/class/3/import", true},
+        {"POST", "/teacher/class/3/logins", true},
+        {"POST", "/teacher/pupil/5/reset", true},
+        {"POST", "/teacher/school/teachers", true},
+        {"GET", "/teacher/pupil/5/reset", false},  // asks first; nothing is hashed
+        {"GET", "/teacher/login", false},
+        {"POST", "/teacher/logout", false},
+        {"POST", "/teacher/nothing/pupils", false},  // not a page
+        {"POST", "/api/users/newscore", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hashes_passwords(rows_, c.method, c.path), c.hashes) << c.method << " " << c.path;
     }
 }
 
