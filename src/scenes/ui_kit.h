@@ -59,8 +59,19 @@ engine::SceneObject& Box(engine::SceneObject& parent, const std::string& name, e
 engine::SceneObject& Panel(engine::SceneObject& parent, const std::string& name,
                            engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
                            engine::Color fill, float radius = 28.0f);
+// A layer filling `parent`.
+engine::SceneObject& Layer(engine::SceneObject& parent, const std::string& name);
 // A full-screen dimming layer that also catches presses.
 engine::SceneObject& Shade(engine::SceneObject& parent, const std::string& name);
+
+// A masked viewport of one page's size that scrolls sideways only, with no inertia (the pager
+// on it eases to its page itself), and the content box its pages go in.
+struct PageStrip {
+    engine::SceneObject* view;
+    engine::SceneObject* content;
+};
+PageStrip Pages(engine::SceneObject& parent, const std::string& name, engine::Vec2 anchor,
+                engine::Vec2 position, engine::Vec2 page);
 
 struct TextStyle {
     float size = 34.0f;
@@ -118,10 +129,6 @@ private:
     bool portrait_ = false;
 };
 
-// Draws a card that was made for a landscape canvas larger while the screen is taller than wide,
-// as far as the canvas's width (and height) leaves room, up to `maxZoom`; at its own size on a
-// landscape screen. The card grows about its pivot. A card with a portrait arrangement takes its
-// portrait size and moves its placed objects (as a FitStage does) before it is zoomed.
 // Labels of one row or group drawn at one size: each shrinks to fit its box as before, and all
 // then take the smallest of those sizes ("Einstellungen" no smaller than "Sprache" beside it).
 // Worked out again when a text or the screen changes.
@@ -139,6 +146,10 @@ private:
     std::string shown_;
 };
 
+// Draws a card that was made for a landscape canvas larger while the screen is taller than wide,
+// as far as the canvas's width (and height) leaves room, up to `maxZoom`; at its own size on a
+// landscape screen. The card grows about its pivot. A card with a portrait arrangement takes its
+// portrait size and moves its placed objects (as a FitStage does) before it is zoomed.
 class PortraitZoom final : public engine::BehaviourOf<PortraitZoom> {
 public:
     float maxZoom = 1280.0f / 720.0f;
