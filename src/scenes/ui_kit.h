@@ -3,12 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/graphics_types.h"
 #include "platform/ui.h"
+#include "shared/levels.h"
 
 namespace game::ui {
 
@@ -28,10 +30,12 @@ inline constexpr engine::Color kOrange = engine::Color::Hex(0xf39b2b);
 inline constexpr engine::Color kRed = engine::Color::Hex(0xe0523f);
 inline constexpr engine::Color kGold = engine::Color::Hex(0xffc93c);
 inline constexpr engine::Color kShade = engine::Color{0.06f, 0.1f, 0.16f, 0.55f};
-// Each level's own colour, the same on its menu card and its leaderboard tab (1 arctic .. 4 home).
-inline constexpr engine::Color kLevelColours[4] = {
+// Each level's own colour, the same on its menu card and its leaderboard tab, in the order of the
+// list of levels (arctic, beach, city, home).
+inline constexpr engine::Color kLevelColours[] = {
     engine::Color::Hex(0x4aa3df), engine::Color::Hex(0xf2b134), engine::Color::Hex(0x8e9aa8),
     engine::Color::Hex(0xc97b4a)};
+static_assert(std::size(kLevelColours) == levels::kCount, "every level has its colour");
 // Rank badges of the first three places: gold, silver, bronze.
 inline constexpr engine::Color kRankColours[3] = {
     engine::Color::Hex(0xffc93c), engine::Color::Hex(0xc3ccd6), engine::Color::Hex(0xc27a40)};
