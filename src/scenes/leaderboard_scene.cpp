@@ -143,10 +143,8 @@ void AddHeadings(SceneObject& card) {
 }  // namespace
 
 void BuildLeaderboardScene(engine::Engine& e) {
-    BeginScene(e);
-    AddSkyBackdrop(e);
+    SceneController& scenes = BeginScreenScene(e);
     engine::World& world = e.world();
-    auto& scenes = world.Create("SceneController").Add<SceneController>();
     SceneObject& canvas = engine::CreateCanvas(world, "LeaderboardCanvas");
     SceneObject& card =
         ui::Panel(canvas, "Card", {0.5f, 0.5f}, {0, 0}, {700, 610}, pal::kPaper, 40);

@@ -288,10 +288,8 @@ void AddMenuController(const MenuStage& m, const Menu& menu) {
 }  // namespace
 
 void BuildMenuScene(engine::Engine& e) {
-    BeginScene(e);
-    AddSkyBackdrop(e);
+    SceneController& scenes = BeginScreenScene(e);
     engine::World& world = e.world();
-    auto& scenes = world.Create("SceneController").Add<SceneController>();
     // The controller is added last, once its fields are set; the buttons reach it through its
     // object.
     SceneObject& menuObject = world.Create("Menu");
