@@ -244,7 +244,7 @@ LevelSelect BuildLevelSelect(const MenuStage& m, bool guest) {
 struct Menu {
     Greeting greeting;
     TopRow top;
-    LevelSelect levels;
+    LevelSelect levelSelect;
     SettingsPanel settings;
     AccessPage access;
     engine::Animator* language = nullptr;
@@ -267,13 +267,13 @@ void AddMenuController(const MenuStage& m, const Menu& menu) {
     static_assert(std::size(newRun) == levels::kCount && std::size(lock) == levels::kCount,
                   "the menu controller has a New run button and a lock text for every level");
     for (int i = 0; i < levels::kCount; ++i) {
-        controller.*newRun[i] = menu.levels.newRun[i];
-        controller.*lock[i] = menu.levels.lock[i];
+        controller.*newRun[i] = menu.levelSelect.newRun[i];
+        controller.*lock[i] = menu.levelSelect.lock[i];
     }
     controller.greetingMessage = menu.greeting.message;
     controller.loginBtn = menu.greeting.loginAgain;
     controller.sendWaiting = [&e = m.e] { PortalOutbox::Of(e).Flush(); };
-    controller.LevelAnim = menu.levels.slide;
+    controller.LevelAnim = menu.levelSelect.slide;
     controller.LanguageAnim = menu.language;
     controller.SettingsAnim = menu.settings.slide;
     controller.CreditsAnim = menu.credits;
@@ -301,7 +301,7 @@ void BuildMenuScene(engine::Engine& e) {
     Menu menu;
     menu.greeting = BuildGreeting(m);
     menu.top = BuildTopRow(m);
-    menu.levels = BuildLevelSelect(m, guest);
+    menu.levelSelect = BuildLevelSelect(m, guest);
     menu.settings = BuildSettings(m);
     // Settings closed with Escape while asking open again without the question.
     menu.top.settings->Get<engine::Button>()->AddPressAction(
