@@ -166,10 +166,11 @@ LevelCard BuildLevelCard(const MenuStage& m, SceneObject& parent, int level, boo
                                   pal::kLevelColours[i], 30);
     m.fit.Place(card, landscapePos, {255, 336}, portraitPos, {290, 300});
     card.Get<engine::VectorImage>()->raycastTarget = false;
-    ui::Text(ui::Box(card, "Name", kTop, {0, -14}, {230, 48}), "Text", "", {36, pal::kPaper, true},
+    const Color ink = pal::TextOn(pal::kLevelColours[i]);
+    ui::Text(ui::Box(card, "Name", kTop, {0, -14}, {230, 48}), "Text", "", {36, ink, true},
              "menu.level" + n + ".name");
-    ui::Text(ui::Box(card, "About", kTop, {0, -64}, {230, 80}), "Text", "",
-             {22, pal::kPaper, false}, "menu.level" + n + ".about");
+    ui::Text(ui::Box(card, "About", kTop, {0, -64}, {230, 80}), "Text", "", {22, ink, false},
+             "menu.level" + n + ".about");
     // "New run" is the level's button; a recorded run of this level adds "Continue" above it.
     levelCard.newRun = &ui::MakeButton(
         card, "NewRun", kBottom, {0, 16}, {225, 60}, "menu.newrun", pal::kGreen,

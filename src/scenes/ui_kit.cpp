@@ -177,6 +177,29 @@ engine::RichLabel& RichText(SceneObject& parent, const std::string& name, const 
     return AddText<engine::RichLabel>(parent, name, text, style);
 }
 
+namespace palette {
+
+namespace {
+float Luminance(Color c) {
+    const auto linear = [](float v) {
+        return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+}  // namespace
+
+float Contrast(Color a, Color b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+Color TextOn(Color fill) {
+    // Paper where the two are near alike (the red buttons), the game's usual look.
+    return Contrast(kPaper, fill) * 1.1f >= Contrast(kInk, fill) ? kPaper : kInk;
+}
+
+}  // namespace palette
+
 engine::Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
                            Vec2 size, const std::string& labelKey, Color fill,
                            std::function<void()> onPress, float textSize) {
@@ -184,7 +207,7 @@ engine::Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 an
     auto& button = o.Add<engine::Button>();
     if (onPress) button.AddPressAction(std::move(onPress));
     SceneObject& inner = Box(o, "Label", {0.5f, 0.5f}, {0, 2}, {size.x - 24.0f, size.y - 8.0f});
-    Text(inner, "Text", "", {textSize, palette::kPaper, true}, labelKey);
+    Text(inner, "Text", "", {textSize, palette::TextOn(fill), true}, labelKey);
     return button;
 }
 

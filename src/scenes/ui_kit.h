@@ -34,8 +34,13 @@ inline constexpr engine::Color kShade = engine::Color{0.06f, 0.1f, 0.16f, 0.55f}
 // list of levels (arctic, beach, city, home).
 inline constexpr engine::Color kLevelColours[] = {
     engine::Color::Hex(0x4aa3df), engine::Color::Hex(0xf2b134), engine::Color::Hex(0x8e9aa8),
-    engine::Color::Hex(0xc97b4a)};
+    engine::Color::Hex(0xcc7f4e)};
 static_assert(std::size(kLevelColours) == levels::kCount, "every level has its colour");
+// The text colour that reads best on `fill`: paper or ink, whichever has the clearly higher
+// contrast (the ratio of relative luminances used by accessibility guidelines). Paper on the
+// beach's yellow is 1.8:1, ink 7.6:1.
+engine::Color TextOn(engine::Color fill);
+float Contrast(engine::Color a, engine::Color b);  // 1 (none) to 21 (black on white)
 // Rank badges of the first three places: gold, silver, bronze.
 inline constexpr engine::Color kRankColours[3] = {
     engine::Color::Hex(0xffc93c), engine::Color::Hex(0xc3ccd6), engine::Color::Hex(0xc27a40)};
