@@ -174,8 +174,9 @@ Result BuildResult(SceneObject& questionPanel, ui::PortraitZoom& upright, SceneC
                                              GameManager::Instance(e)->AbsoluteDeath();
                                      });
     // The heading rides on the button that shows, so exactly one of the two is seen.
-    for (auto [button, key, colour] : {std::tuple{&revive, "challenge.right", pal::kGreen},
-                                       std::tuple{&calcScore, "challenge.wrong", pal::kOrange}}) {
+    for (auto [button, key, colour] :
+         {std::tuple{&revive, "challenge.right", pal::kGreenOnPaper},
+          std::tuple{&calcScore, "challenge.wrong", pal::kOrangeOnPaper}}) {
         SceneObject& heading = ui::Box(button->owner(), "Heading", kCentre, {0, 412}, {960, 64});
         upright.Place(heading, {0, 592}, {620, 64});
         ui::Text(heading, "Text", "", {46, colour, true}, key);

@@ -303,7 +303,7 @@ FinalMenu BuildFinalMenu(SceneObject& canvas, SceneController& scenes, int level
     ui::Text(ui::Box(card, "CoinCaption", kTop, {140, -130}, {200, 50}), "Text", "",
              {30, pal::kInk, true}, "gameover.coins");
     menu.coins = &ui::Text(ui::Box(card, "Coins", kTop, {140, -180}, {200, 80}), "DeadCoinText",
-                           "0", {64, pal::kGold, true});
+                           "0", {64, pal::kGoldOnPaper, true});
     menu.sum = &ui::Text(ui::Box(card, "Sum", kTop, {0, -262}, {580, 40}), "Text", "",
                          {26, pal::kInk, false});
     menu.newBest = &ui::Panel(card, "NewBest", kTop, {0, -306}, {300, 50}, pal::kGold, 25);
@@ -312,11 +312,11 @@ FinalMenu BuildFinalMenu(SceneObject& canvas, SceneController& scenes, int level
     // Below the new-best badge and the sum, above the buttons.
     SceneObject& postedBox = ui::Box(card, "Posted", kTop, {0, -362}, {560, 44});
     menu.posted =
-        &ui::Text(postedBox, "PostScoreText", "", {28, pal::kGreen, true}, "gameover.sent");
+        &ui::Text(postedBox, "PostScoreText", "", {28, pal::kGreenOnPaper, true}, "gameover.sent");
     menu.posted->owner().SetActive(false);
     // In its place while the score waits on the device for the portal to answer.
-    menu.waiting =
-        &ui::Text(postedBox, "PostWaitingText", "", {28, pal::kGreen, true}, "gameover.waiting");
+    menu.waiting = &ui::Text(postedBox, "PostWaitingText", "", {28, pal::kGreenOnPaper, true},
+                             "gameover.waiting");
     menu.waiting->owner().SetActive(false);
     ui::MakeButton(card, "Again", kBottom, {-140, 50}, {250, 96}, "gameover.again", pal::kGreen,
                    [s = &scenes, level] { s->LoadLevel(level, true); })

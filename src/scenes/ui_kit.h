@@ -29,6 +29,11 @@ inline constexpr engine::Color kBlue = engine::Color::Hex(0x2f7fd1);
 inline constexpr engine::Color kOrange = engine::Color::Hex(0xf39b2b);
 inline constexpr engine::Color kRed = engine::Color::Hex(0xe0523f);
 inline constexpr engine::Color kGold = engine::Color::Hex(0xffc93c);
+// The same hues deep enough to be read as text on paper: large text at 3:1 (gold, orange), the
+// green at 4.5:1 for its smaller lines.
+inline constexpr engine::Color kGoldOnPaper = engine::Color::Hex(0xbb8800);
+inline constexpr engine::Color kOrangeOnPaper = engine::Color::Hex(0xd27b0c);
+inline constexpr engine::Color kGreenOnPaper = engine::Color::Hex(0x22834f);
 inline constexpr engine::Color kShade = engine::Color{0.06f, 0.1f, 0.16f, 0.55f};
 // Each level's own colour, the same on its menu card and its leaderboard tab, in the order of the
 // list of levels (arctic, beach, city, home).

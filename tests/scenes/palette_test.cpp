@@ -24,6 +24,10 @@ TEST(PaletteTest, EveryFillGetsTheTextColourThatReadsOnIt) {
     for (const engine::Color fill : buttons)
         EXPECT_GE(pal::Contrast(pal::TextOn(fill), fill), 3.0f)
             << fill.r << " " << fill.g << " " << fill.b;
+    // Coloured text on the paper cards: the coins and headings are large, the green lines not.
+    EXPECT_GE(pal::Contrast(pal::kGoldOnPaper, pal::kPaper), 3.0f);
+    EXPECT_GE(pal::Contrast(pal::kOrangeOnPaper, pal::kPaper), 3.0f);
+    EXPECT_GE(pal::Contrast(pal::kGreenOnPaper, pal::kPaper), 4.5f);
     for (size_t i = 0; i < std::size(pal::kLevelColours); ++i) {
         const engine::Color card = pal::kLevelColours[i];
         EXPECT_GE(pal::Contrast(pal::TextOn(card), card), 4.5f) << "level " << i + 1;
