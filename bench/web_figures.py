@@ -4,7 +4,10 @@
     bench/web_figures.py [--build build] [--web build-web] [--runs 3]
 
 The reference portal (build/portal/portal-server) serves build-web/play on loopback; Debian's
-headless chromium draws with WebGL 2 on SwiftShader, the whole run limited to cores 0 and 1.
+headless chromium draws with WebGL 2, the whole run limited to cores 0 and 1. Like for like with
+the desktop game, whose GL is Mesa's llvmpipe, the browser draws through ANGLE on the same Mesa
+llvmpipe (--use-gl=angle --use-angle=gl-egl --ignore-gpu-blocklist); its frame rate on SwiftShader,
+the software renderer chromium brings (the browser tests' renderer), is a row of its own.
 
 Rows:
   first visit      bytes a first visit fetches (transfer sizes, compressed as the portal sends
@@ -12,7 +15,10 @@ Rows:
   interactive      page open to the game's "First frame shown" (the language choice, ready for a
                    tap): cold (a new browser profile) and warm (the same profile, second visit)
   frames/s         the arctic level at 1280x720 for 8 s after its start: the browser (animation
-                   frames counted) and the desktop game (Mesa's software rasteriser, two threads)
+                   frames counted) and the desktop game, both on Mesa's llvmpipe with two threads
+                   (LP_NUM_THREADS=2), paced to 60 Hz as a pupil sees them and unpaced (the
+                   browser without its frame-rate limit, the desktop with a fixed step and no
+                   rest): the headroom each has; and the browser on SwiftShader
   memory           the browser: WebAssembly memory plus the page's script heap; the desktop:
                    peak resident set of the same level
 
@@ -32,6 +38,13 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TWO_CORES = "0,1"
+UNPACED = ("--disable-frame-rate-limit", "--disable-gpu-vsync")
+# The browser's WebGL 2 renderers: Mesa's llvmpipe through ANGLE's GL back end (the desktop
+# game's renderer), and SwiftShader (chromium's own).
+RENDERERS = {
+    "llvmpipe": ("--use-gl=angle", "--use-angle=gl-egl", "--ignore-gpu-blocklist"),
+    "SwiftShader": ("--use-angle=swiftshader", "--enable-unsafe-swiftshader"),
+}
 
 
 def start_portal(build, play, folder):
@@ -54,14 +67,15 @@ def start_portal(build, play, folder):
     return server, "https://127.0.0.1:%d/play/" % int(open(ready).read())
 
 
-def browser(profile):
+def browser(profile, renderer="llvmpipe", unpaced=False):
     from selenium import webdriver
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which("chromium")
-    for flag in ("--headless=new", "--no-sandbox", "--use-angle=swiftshader",
-                 "--enable-unsafe-swiftshader", "--ignore-certificate-errors", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--enable-precise-memory-info", "--user-data-dir=" + profile):
+    # Unpaced: animation frames as fast as the machine draws them, not at the screen's 60 Hz.
+    for flag in RENDERERS[renderer] + UNPACED * unpaced + (
+            "--headless=new", "--no-sandbox", "--ignore-certificate-errors", "--no-first-run",
+            "--disable-background-networking", "--disable-component-update",
+            "--enable-precise-memory-info", "--user-data-dir=" + profile):
         options.add_argument(flag)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(options=options)
@@ -100,6 +114,10 @@ def web_level(driver):
     for x, y, wait in ((238, 517, 1.5), (800, 625, 2.0), (174, 630, 3.0), (640, 600, 1.0)):
         click(driver, x, y)
         time.sleep(wait)
+    renderer = driver.execute_script("""
+        const gl = document.createElement("canvas").getContext("webgl2");
+        const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+        return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : "";""")
     frames = driver.execute_async_script("""
         const done = arguments[arguments.length - 1];
         let n = 0, start = 0;
@@ -112,10 +130,10 @@ def web_level(driver):
         requestAnimationFrame(count);""")
     memory = driver.execute_script(
         "return HEAPU8.length + (performance.memory ? performance.memory.usedJSHeapSize : 0);")
-    return frames, memory
+    return frames, memory, renderer
 
 
-def desktop_level(build, folder):
+def desktop_level(build, folder, unpaced=False):
     report = os.path.join(folder, "desktop.json")
     data = os.path.join(folder, "desktop-data")
     shutil.rmtree(data, ignore_errors=True)
@@ -123,7 +141,9 @@ def desktop_level(build, folder):
                LP_NUM_THREADS="2")
     subprocess.run(["taskset", "-c", TWO_CORES, os.path.join(build, "game"), "--scene",
                     "arctic-level", "--size", "1280x720", "--autoplay", "--frames", "600",
-                    "--data-dir", data, "--report", report], check=True, capture_output=True,
+                    "--data-dir", data, "--report", report] +
+                   # A fixed step: no rest between frames, each frame still 1/60 s of the game.
+                   (["--fixed-dt", "0.0166"] if unpaced else []), check=True, capture_output=True,
                    env=env, timeout=300)
     figures = json.load(open(report))
     return figures["frames"] / figures["wallSeconds"], figures["peakMemoryKb"] * 1024
@@ -138,11 +158,13 @@ def main():
     args = parser.parse_args()
     if os.environ.get("WEB_FIGURES_PINNED") != "1":
         os.execvpe("taskset", ["taskset", "-c", TWO_CORES, sys.executable] + sys.argv,
-                   dict(os.environ, WEB_FIGURES_PINNED="1"))
+                   dict(os.environ, WEB_FIGURES_PINNED="1", LP_NUM_THREADS="2"))
 
     folder = tempfile.mkdtemp(prefix="web-figures-")
     server, url = start_portal(args.build, os.path.join(args.web, "play"), folder)
-    rows = {k: [] for k in ("bytes", "second", "cold", "warm", "webfps", "webmem", "fps", "mem")}
+    rows = {k: [] for k in ("bytes", "second", "cold", "warm", "webfps", "webmem", "swfps", "fps",
+                            "mem", "webfree", "free")}
+    names = {}
     try:
         for run in range(args.runs):
             driver = browser(os.path.join(folder, "profile-%d" % run))
@@ -153,11 +175,27 @@ def main():
                 rows["warm"].append(open_until_first_frame(driver, url))
                 fetched = [name for name, size in transfers(driver) if size > 0]
                 rows["second"].append(len([n for n in fetched if not n.endswith("/play/")]))
-                fps, memory = web_level(driver)
+                fps, memory, names["llvmpipe"] = web_level(driver)
                 rows["webfps"].append(fps)
                 rows["webmem"].append(memory)
             finally:
                 driver.quit()
+            driver = browser(os.path.join(folder, "profile-sw-%d" % run), "SwiftShader")
+            try:
+                open_until_first_frame(driver, url)
+                time.sleep(1)
+                fps, _, names["SwiftShader"] = web_level(driver)
+                rows["swfps"].append(fps)
+            finally:
+                driver.quit()
+            driver = browser(os.path.join(folder, "profile-free-%d" % run), unpaced=True)
+            try:
+                open_until_first_frame(driver, url)
+                time.sleep(1)
+                rows["webfree"].append(web_level(driver)[0])
+            finally:
+                driver.quit()
+            rows["free"].append(desktop_level(args.build, folder, unpaced=True)[0])
             fps, memory = desktop_level(args.build, folder)
             rows["fps"].append(fps)
             rows["mem"].append(memory)
@@ -173,11 +211,16 @@ def main():
     print("| second visit: files fetched besides the page | %d | - | 0 |" % m["second"])
     print("| page open to interactive language choice, cold | %.2f s | - | <= 6 s |" % m["cold"])
     print("| page open to interactive language choice, warm | %.2f s | - | <= 3 s |" % m["warm"])
-    print("| arctic level at 1280x720, frames/s | %.1f (SwiftShader) | %.1f (llvmpipe) | "
-          ">= 80 %% of desktop: %s |" % (m["webfps"], m["fps"],
+    print("| arctic level at 1280x720, frames/s, Mesa llvmpipe | %.1f (%.0f %%) | %.1f | "
+          ">= 80 %% of desktop: %s |" % (m["webfps"], 100 * m["webfps"] / m["fps"], m["fps"],
                                         "met" if m["webfps"] >= 0.8 * m["fps"] else "not met"))
+    print("| the same, unpaced (as fast as the machine draws) | %.1f (%.0f %%) | %.1f | - |" %
+          (m["webfree"], 100 * m["webfree"] / m["free"], m["free"]))
+    print("| arctic level at 1280x720, frames/s, SwiftShader | %.1f | - | - |" % m["swfps"])
     print("| memory in the level | %.0f MB | %.0f MB peak RSS | - |" %
           (m["webmem"] / 1e6, m["mem"] / 1e6))
+    for renderer, name in names.items():
+        print("browser renderer (%s): %s" % (renderer, name))
     print("load average: %.2f %.2f %.2f" % os.getloadavg())
 
 
