@@ -16,9 +16,13 @@ Rows:
                    tap): cold (a new browser profile) and warm (the same profile, second visit)
   frames/s         the arctic level at 1280x720 for 8 s after its start: the browser (animation
                    frames counted) and the desktop game, both on Mesa's llvmpipe with two threads
-                   (LP_NUM_THREADS=2), paced to 60 Hz as a pupil sees them and unpaced (the
-                   browser without its frame-rate limit, the desktop with a fixed step and no
-                   rest): the headroom each has; and the browser on SwiftShader
+                   (LP_NUM_THREADS=2), paced to 60 Hz as a pupil sees them; and the browser on
+                   SwiftShader
+  CPU per frame    processor time one frame of the level costs, every process counted: the
+                   browser's (page, GPU process with its llvmpipe threads, ...) over the counted
+                   frames, the desktop game's from two runs of different lengths (so the launch
+                   drops out). Steadier than frames/s on a busy machine, and the headroom: at 60
+                   frames/s two cores give 33 ms a frame
   memory           the browser: WebAssembly memory plus the page's script heap; the desktop:
                    peak resident set of the same level
 
@@ -29,6 +33,7 @@ the desktop's. Each figure is the median of --runs runs.
 import argparse
 import json
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -38,7 +43,6 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TWO_CORES = "0,1"
-UNPACED = ("--disable-frame-rate-limit", "--disable-gpu-vsync")
 # The browser's WebGL 2 renderers: Mesa's llvmpipe through ANGLE's GL back end (the desktop
 # game's renderer), and SwiftShader (chromium's own).
 RENDERERS = {
@@ -67,12 +71,11 @@ def start_portal(build, play, folder):
     return server, "https://127.0.0.1:%d/play/" % int(open(ready).read())
 
 
-def browser(profile, renderer="llvmpipe", unpaced=False):
+def browser(profile, renderer="llvmpipe"):
     from selenium import webdriver
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which("chromium")
-    # Unpaced: animation frames as fast as the machine draws them, not at the screen's 60 Hz.
-    for flag in RENDERERS[renderer] + UNPACED * unpaced + (
+    for flag in RENDERERS[renderer] + (
             "--headless=new", "--no-sandbox", "--ignore-certificate-errors", "--no-first-run",
             "--disable-background-networking", "--disable-component-update",
             "--enable-precise-memory-info", "--user-data-dir=" + profile):
@@ -109,8 +112,9 @@ def click(driver, x, y):
     time.sleep(0.4)
 
 
-def web_level(driver):
-    """English, guest, the arctic: frames per second over 8 s of the run, and memory."""
+def web_level(driver, profile):
+    """English, guest, the arctic: frames per second over 8 s of the run, processor seconds per
+    frame (every process of the browser), and memory."""
     for x, y, wait in ((238, 517, 1.5), (800, 625, 2.0), (174, 630, 3.0), (640, 600, 1.0)):
         click(driver, x, y)
         time.sleep(wait)
@@ -118,6 +122,7 @@ def web_level(driver):
         const gl = document.createElement("canvas").getContext("webgl2");
         const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
         return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : "";""")
+    cpu_before = cpu_seconds_of(profile)
     frames = driver.execute_async_script("""
         const done = arguments[arguments.length - 1];
         let n = 0, start = 0;
@@ -125,25 +130,51 @@ def web_level(driver):
             if (!start) start = now;
             n++;
             if (now - start < 8000) requestAnimationFrame(count);
-            else done((n - 1) / ((now - start) / 1000));
+            else done([n - 1, (now - start) / 1000]);
         }
         requestAnimationFrame(count);""")
+    cpu = (cpu_seconds_of(profile) - cpu_before) / frames[0]
     memory = driver.execute_script(
         "return HEAPU8.length + (performance.memory ? performance.memory.usedJSHeapSize : 0);")
-    return frames, memory, renderer
+    return frames[0] / frames[1], cpu, memory, renderer
 
 
-def desktop_level(build, folder, unpaced=False):
+def cpu_seconds_of(marker):
+    """Processor seconds so far of every process whose command line holds `marker`."""
+    total = 0.0
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                if marker.encode() not in f.read():
+                    continue
+            with open("/proc/%s/stat" % pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            total += (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        except OSError:
+            pass
+    return total
+
+
+def desktop_cpu_per_frame(build, folder):
+    """The desktop game's processor time per frame of the level, the launch taken out."""
+    used = []
+    for frames in (200, 800):
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        desktop_level(build, folder, frames)
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        used.append(after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime)
+    return (used[1] - used[0]) / 600
+
+
+def desktop_level(build, folder, frames=600):
     report = os.path.join(folder, "desktop.json")
     data = os.path.join(folder, "desktop-data")
     shutil.rmtree(data, ignore_errors=True)
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
                LP_NUM_THREADS="2")
     subprocess.run(["taskset", "-c", TWO_CORES, os.path.join(build, "game"), "--scene",
-                    "arctic-level", "--size", "1280x720", "--autoplay", "--frames", "600",
-                    "--data-dir", data, "--report", report] +
-                   # A fixed step: no rest between frames, each frame still 1/60 s of the game.
-                   (["--fixed-dt", "0.0166"] if unpaced else []), check=True, capture_output=True,
+                    "arctic-level", "--size", "1280x720", "--autoplay", "--frames", str(frames),
+                    "--data-dir", data, "--report", report], check=True, capture_output=True,
                    env=env, timeout=300)
     figures = json.load(open(report))
     return figures["frames"] / figures["wallSeconds"], figures["peakMemoryKb"] * 1024
@@ -163,11 +194,12 @@ def main():
     folder = tempfile.mkdtemp(prefix="web-figures-")
     server, url = start_portal(args.build, os.path.join(args.web, "play"), folder)
     rows = {k: [] for k in ("bytes", "second", "cold", "warm", "webfps", "webmem", "swfps", "fps",
-                            "mem", "webfree", "free")}
+                            "mem", "webcpu", "cpu")}
     names = {}
     try:
         for run in range(args.runs):
-            driver = browser(os.path.join(folder, "profile-%d" % run))
+            profile = os.path.join(folder, "profile-%d" % run)
+            driver = browser(profile)
             try:
                 rows["cold"].append(open_until_first_frame(driver, url))
                 time.sleep(3)  # the service worker keeps the files
@@ -175,27 +207,22 @@ def main():
                 rows["warm"].append(open_until_first_frame(driver, url))
                 fetched = [name for name, size in transfers(driver) if size > 0]
                 rows["second"].append(len([n for n in fetched if not n.endswith("/play/")]))
-                fps, memory, names["llvmpipe"] = web_level(driver)
+                fps, cpu, memory, names["llvmpipe"] = web_level(driver, profile)
                 rows["webfps"].append(fps)
+                rows["webcpu"].append(cpu)
                 rows["webmem"].append(memory)
             finally:
                 driver.quit()
-            driver = browser(os.path.join(folder, "profile-sw-%d" % run), "SwiftShader")
+            profile = os.path.join(folder, "profile-sw-%d" % run)
+            driver = browser(profile, "SwiftShader")
             try:
                 open_until_first_frame(driver, url)
                 time.sleep(1)
-                fps, _, names["SwiftShader"] = web_level(driver)
+                fps, _, _, names["SwiftShader"] = web_level(driver, profile)
                 rows["swfps"].append(fps)
             finally:
                 driver.quit()
-            driver = browser(os.path.join(folder, "profile-free-%d" % run), unpaced=True)
-            try:
-                open_until_first_frame(driver, url)
-                time.sleep(1)
-                rows["webfree"].append(web_level(driver)[0])
-            finally:
-                driver.quit()
-            rows["free"].append(desktop_level(args.build, folder, unpaced=True)[0])
+            rows["cpu"].append(desktop_cpu_per_frame(args.build, folder))
             fps, memory = desktop_level(args.build, folder)
             rows["fps"].append(fps)
             rows["mem"].append(memory)
@@ -214,8 +241,8 @@ def main():
     print("| arctic level at 1280x720, frames/s, Mesa llvmpipe | %.1f (%.0f %%) | %.1f | "
           ">= 80 %% of desktop: %s |" % (m["webfps"], 100 * m["webfps"] / m["fps"], m["fps"],
                                         "met" if m["webfps"] >= 0.8 * m["fps"] else "not met"))
-    print("| the same, unpaced (as fast as the machine draws) | %.1f (%.0f %%) | %.1f | - |" %
-          (m["webfree"], 100 * m["webfree"] / m["free"], m["free"]))
+    print("| processor time per frame of the level, llvmpipe | %.1f ms | %.1f ms | - |" %
+          (1000 * m["webcpu"], 1000 * m["cpu"]))
     print("| arctic level at 1280x720, frames/s, SwiftShader | %.1f | - | - |" % m["swfps"])
     print("| memory in the level | %.0f MB | %.0f MB peak RSS | - |" %
           (m["webmem"] / 1e6, m["mem"] / 1e6))
