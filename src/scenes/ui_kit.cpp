@@ -118,11 +118,32 @@ SceneObject& Panel(SceneObject& parent, const std::string& name, Vec2 anchor, Ve
     return o;
 }
 
-SceneObject& Shade(SceneObject& parent, const std::string& name) {
+SceneObject& Layer(SceneObject& parent, const std::string& name) {
     SceneObject& o = engine::CreateUiObject(parent.world(), name, parent);
     o.Get<engine::RectTransform>()->Stretch();
+    return o;
+}
+
+SceneObject& Shade(SceneObject& parent, const std::string& name) {
+    SceneObject& o = Layer(parent, name);
     o.Add<engine::Image>().color = palette::kShade;
     return o;
+}
+
+PageStrip Pages(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
+                Vec2 page) {
+    SceneObject& view = Box(parent, name, anchor, position, page);
+    // All but invisible: it only has to catch the drags.
+    view.Add<engine::Image>().color = Color{1, 1, 1, 0.001f};
+    view.Add<engine::Mask>().showGraphic = false;
+    auto& scroll = view.Add<engine::ScrollView>();
+    scroll.horizontal = true;
+    scroll.vertical = false;
+    scroll.movement = engine::ScrollMovement::kUnrestricted;
+    scroll.inertia = false;
+    SceneObject& content = Box(view, "Content", anchor::kCentre, {0, 0}, page);
+    scroll.content = content.Get<engine::RectTransform>();
+    return {&view, &content};
 }
 
 namespace {
