@@ -4,7 +4,10 @@
     bench/web_figures.py [--build build] [--web build-web] [--runs 3]
 
 The reference portal (build/portal/portal-server) serves build-web/play on loopback; Debian's
-headless chromium draws with WebGL 2 on SwiftShader, the whole run limited to cores 0 and 1.
+headless chromium draws with WebGL 2, the whole run limited to cores 0 and 1. Like for like with
+the desktop game, whose GL is Mesa's llvmpipe, the browser draws through ANGLE on the same Mesa
+llvmpipe (--use-gl=angle --use-angle=gl-egl --ignore-gpu-blocklist); its frame rate on SwiftShader,
+the software renderer chromium brings (the browser tests' renderer), is a row of its own.
 
 Rows:
   first visit      bytes a first visit fetches (transfer sizes, compressed as the portal sends
@@ -12,7 +15,14 @@ Rows:
   interactive      page open to the game's "First frame shown" (the language choice, ready for a
                    tap): cold (a new browser profile) and warm (the same profile, second visit)
   frames/s         the arctic level at 1280x720 for 8 s after its start: the browser (animation
-                   frames counted) and the desktop game (Mesa's software rasteriser, two threads)
+                   frames counted) and the desktop game, both on Mesa's llvmpipe with two threads
+                   (LP_NUM_THREADS=2), paced to 60 Hz as a pupil sees them; and the browser on
+                   SwiftShader
+  CPU per frame    processor time one frame of the level costs, every process counted: the
+                   browser's (page, GPU process with its llvmpipe threads, ...) over the counted
+                   frames, the desktop game's from two runs of different lengths (so the launch
+                   drops out). Steadier than frames/s on a busy machine, and the headroom: at 60
+                   frames/s two cores give 33 ms a frame
   memory           the browser: WebAssembly memory plus the page's script heap; the desktop:
                    peak resident set of the same level
 
@@ -23,6 +33,7 @@ the desktop's. Each figure is the median of --runs runs.
 import argparse
 import json
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -32,6 +43,12 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TWO_CORES = "0,1"
+# The browser's WebGL 2 renderers: Mesa's llvmpipe through ANGLE's GL back end (the desktop
+# game's renderer), and SwiftShader (chromium's own).
+RENDERERS = {
+    "llvmpipe": ("--use-gl=angle", "--use-angle=gl-egl", "--ignore-gpu-blocklist"),
+    "SwiftShader": ("--use-angle=swiftshader", "--enable-unsafe-swiftshader"),
+}
 
 
 def start_portal(build, play, folder):
@@ -54,14 +71,14 @@ def start_portal(build, play, folder):
     return server, "https://127.0.0.1:%d/play/" % int(open(ready).read())
 
 
-def browser(profile):
+def browser(profile, renderer="llvmpipe"):
     from selenium import webdriver
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which("chromium")
-    for flag in ("--headless=new", "--no-sandbox", "--use-angle=swiftshader",
-                 "--enable-unsafe-swiftshader", "--ignore-certificate-errors", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--enable-precise-memory-info", "--user-data-dir=" + profile):
+    for flag in RENDERERS[renderer] + (
+            "--headless=new", "--no-sandbox", "--ignore-certificate-errors", "--no-first-run",
+            "--disable-background-networking", "--disable-component-update",
+            "--enable-precise-memory-info", "--user-data-dir=" + profile):
         options.add_argument(flag)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(options=options)
@@ -95,11 +112,17 @@ def click(driver, x, y):
     time.sleep(0.4)
 
 
-def web_level(driver):
-    """English, guest, the arctic: frames per second over 8 s of the run, and memory."""
+def web_level(driver, profile):
+    """English, guest, the arctic: frames per second over 8 s of the run, processor seconds per
+    frame (every process of the browser), and memory."""
     for x, y, wait in ((238, 517, 1.5), (800, 625, 2.0), (174, 630, 3.0), (640, 600, 1.0)):
         click(driver, x, y)
         time.sleep(wait)
+    renderer = driver.execute_script("""
+        const gl = document.createElement("canvas").getContext("webgl2");
+        const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+        return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : "";""")
+    cpu_before = cpu_seconds_of(profile)
     frames = driver.execute_async_script("""
         const done = arguments[arguments.length - 1];
         let n = 0, start = 0;
@@ -107,22 +130,50 @@ def web_level(driver):
             if (!start) start = now;
             n++;
             if (now - start < 8000) requestAnimationFrame(count);
-            else done((n - 1) / ((now - start) / 1000));
+            else done([n - 1, (now - start) / 1000]);
         }
         requestAnimationFrame(count);""")
+    cpu = (cpu_seconds_of(profile) - cpu_before) / frames[0]
     memory = driver.execute_script(
         "return HEAPU8.length + (performance.memory ? performance.memory.usedJSHeapSize : 0);")
-    return frames, memory
+    return frames[0] / frames[1], cpu, memory, renderer
 
 
-def desktop_level(build, folder):
+def cpu_seconds_of(marker):
+    """Processor seconds so far of every process whose command line holds `marker`."""
+    total = 0.0
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                if marker.encode() not in f.read():
+                    continue
+            with open("/proc/%s/stat" % pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            total += (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        except OSError:
+            pass
+    return total
+
+
+def desktop_cpu_per_frame(build, folder):
+    """The desktop game's processor time per frame of the level, the launch taken out."""
+    used = []
+    for frames in (200, 800):
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        desktop_level(build, folder, frames)
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        used.append(after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime)
+    return (used[1] - used[0]) / 600
+
+
+def desktop_level(build, folder, frames=600):
     report = os.path.join(folder, "desktop.json")
     data = os.path.join(folder, "desktop-data")
     shutil.rmtree(data, ignore_errors=True)
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
                LP_NUM_THREADS="2")
     subprocess.run(["taskset", "-c", TWO_CORES, os.path.join(build, "game"), "--scene",
-                    "arctic-level", "--size", "1280x720", "--autoplay", "--frames", "600",
+                    "arctic-level", "--size", "1280x720", "--autoplay", "--frames", str(frames),
                     "--data-dir", data, "--report", report], check=True, capture_output=True,
                    env=env, timeout=300)
     figures = json.load(open(report))
@@ -138,14 +189,17 @@ def main():
     args = parser.parse_args()
     if os.environ.get("WEB_FIGURES_PINNED") != "1":
         os.execvpe("taskset", ["taskset", "-c", TWO_CORES, sys.executable] + sys.argv,
-                   dict(os.environ, WEB_FIGURES_PINNED="1"))
+                   dict(os.environ, WEB_FIGURES_PINNED="1", LP_NUM_THREADS="2"))
 
     folder = tempfile.mkdtemp(prefix="web-figures-")
     server, url = start_portal(args.build, os.path.join(args.web, "play"), folder)
-    rows = {k: [] for k in ("bytes", "second", "cold", "warm", "webfps", "webmem", "fps", "mem")}
+    rows = {k: [] for k in ("bytes", "second", "cold", "warm", "webfps", "webmem", "swfps", "fps",
+                            "mem", "webcpu", "cpu")}
+    names = {}
     try:
         for run in range(args.runs):
-            driver = browser(os.path.join(folder, "profile-%d" % run))
+            profile = os.path.join(folder, "profile-%d" % run)
+            driver = browser(profile)
             try:
                 rows["cold"].append(open_until_first_frame(driver, url))
                 time.sleep(3)  # the service worker keeps the files
@@ -153,11 +207,22 @@ def main():
                 rows["warm"].append(open_until_first_frame(driver, url))
                 fetched = [name for name, size in transfers(driver) if size > 0]
                 rows["second"].append(len([n for n in fetched if not n.endswith("/play/")]))
-                fps, memory = web_level(driver)
+                fps, cpu, memory, names["llvmpipe"] = web_level(driver, profile)
                 rows["webfps"].append(fps)
+                rows["webcpu"].append(cpu)
                 rows["webmem"].append(memory)
             finally:
                 driver.quit()
+            profile = os.path.join(folder, "profile-sw-%d" % run)
+            driver = browser(profile, "SwiftShader")
+            try:
+                open_until_first_frame(driver, url)
+                time.sleep(1)
+                fps, _, _, names["SwiftShader"] = web_level(driver, profile)
+                rows["swfps"].append(fps)
+            finally:
+                driver.quit()
+            rows["cpu"].append(desktop_cpu_per_frame(args.build, folder))
             fps, memory = desktop_level(args.build, folder)
             rows["fps"].append(fps)
             rows["mem"].append(memory)
@@ -173,11 +238,16 @@ def main():
     print("| second visit: files fetched besides the page | %d | - | 0 |" % m["second"])
     print("| page open to interactive language choice, cold | %.2f s | - | <= 6 s |" % m["cold"])
     print("| page open to interactive language choice, warm | %.2f s | - | <= 3 s |" % m["warm"])
-    print("| arctic level at 1280x720, frames/s | %.1f (SwiftShader) | %.1f (llvmpipe) | "
-          ">= 80 %% of desktop: %s |" % (m["webfps"], m["fps"],
+    print("| arctic level at 1280x720, frames/s, Mesa llvmpipe | %.1f (%.0f %%) | %.1f | "
+          ">= 80 %% of desktop: %s |" % (m["webfps"], 100 * m["webfps"] / m["fps"], m["fps"],
                                         "met" if m["webfps"] >= 0.8 * m["fps"] else "not met"))
+    print("| processor time per frame of the level, llvmpipe | %.1f ms | %.1f ms | - |" %
+          (1000 * m["webcpu"], 1000 * m["cpu"]))
+    print("| arctic level at 1280x720, frames/s, SwiftShader | %.1f | - | - |" % m["swfps"])
     print("| memory in the level | %.0f MB | %.0f MB peak RSS | - |" %
           (m["webmem"] / 1e6, m["mem"] / 1e6))
+    for renderer, name in names.items():
+        print("browser renderer (%s): %s" % (renderer, name))
     print("load average: %.2f %.2f %.2f" % os.getloadavg())
 
 

@@ -21,3 +21,10 @@ add_custom_command(TARGET game POST_BUILD
             --out ${WEB_PAGE_DIR}
     COMMENT "Making the play folder (hashed names, gzip and brotli)"
     VERBATIM)
+
+# The browser's HTTP transport on its own, for its tests in chromium
+# (tests/web/http_fetch_in_chromium_test.py): build-web/http_probe.js and .wasm, not served.
+add_executable(http_probe ${CMAKE_SOURCE_DIR}/tests/web/http_probe.cpp)
+target_link_libraries(http_probe PRIVATE platform)
+target_link_options(http_probe PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0)
+set_target_properties(http_probe PROPERTIES SUFFIX ".js")

@@ -55,8 +55,18 @@ EM_JS(int, game_fetch_start, (const char* method, const char* url, const char* h
             return;
         }
         request.status = response.status;
-        let names = "";
-        response.headers.forEach((value, name) => { names += name + "\n" + value + "\n"; });
+        // The headers count against the body's cap, as a line each ("name: value" and its line
+        // end): a flood of them ends the request too.
+        let names = "", headerBytes = 0;
+        response.headers.forEach((value, name) => {
+            names += name + "\n" + value + "\n";
+            headerBytes += name.length + value.length + 4;
+        });
+        if (headerBytes > maxBody) {
+            abortFor("");
+            finish("The answer is larger than " + maxBody + " bytes");
+            return;
+        }
         request.headers = names;
         const length = Number(response.headers.get("Content-Length") || "0");
         if (length > maxBody) {

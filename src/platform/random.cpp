@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 
 namespace engine {
 
@@ -13,10 +14,29 @@ std::uint32_t ClockSeed() {
     return static_cast<std::uint32_t>(ticks) ^ (counter.fetch_add(1) * 0x9E3779B9u);
 }
 
+// A whole number in [0, range), range >= 1, from 32-bit draws. The standard library's
+// distributions are each library's own: the desktop's and the browser's turn the same draws into
+// different numbers, so a seeded run would lay other coins in the browser. This is the
+// multiply-and-reject mapping (Lemire, 2019) that the desktop's library uses, written out so both
+// builds give the numbers seeded runs were pinned with.
+std::uint32_t Below(std::mt19937& engine, std::uint32_t range) {
+    std::uint64_t product = std::uint64_t{static_cast<std::uint32_t>(engine())} * range;
+    auto low = static_cast<std::uint32_t>(product);
+    if (low < range) {
+        const std::uint32_t threshold = (0u - range) % range;
+        while (low < threshold) {
+            product = std::uint64_t{static_cast<std::uint32_t>(engine())} * range;
+            low = static_cast<std::uint32_t>(product);
+        }
+    }
+    return static_cast<std::uint32_t>(product >> 32);
+}
+
 int UniformInt(std::mt19937& engine, int lo, int hi) {
     if (hi <= lo) return lo;
-    std::uniform_int_distribution<int> dist(lo, hi - 1);
-    return dist(engine);
+    const std::uint32_t range =
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(hi) - lo);  // hi - lo <= 2^32 - 1
+    return static_cast<int>(static_cast<std::int64_t>(lo) + Below(engine, range));
 }
 }  // namespace
 
@@ -33,8 +53,7 @@ int Random::Range(int lo, int hi) {
 float Random::Range(float lo, float hi) {
     // A 24-bit draw over [0, 2^24] inclusive reaches both ends exactly.
     constexpr std::uint32_t kSteps = 1u << 24;
-    std::uniform_int_distribution<std::uint32_t> dist(0, kSteps);
-    const float t = static_cast<float>(dist(engine_)) / static_cast<float>(kSteps);
+    const float t = static_cast<float>(Below(engine_, kSteps + 1)) / static_cast<float>(kSteps);
     return lo + (hi - lo) * t;
 }
 

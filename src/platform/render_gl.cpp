@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/render_backend.h"
@@ -312,15 +314,26 @@ std::uint8_t Byte(float v) {
     return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f);
 }
 
-void Uniform(GLuint program, const char* name, Vec3 v) {
-    glUniform3f(glGetUniformLocation(program, name), v.x, v.y, v.z);
-}
-void Uniform(GLuint program, const char* name, Color c, float scale = 1.0f) {
-    glUniform3f(glGetUniformLocation(program, name), c.r * scale, c.g * scale, c.b * scale);
-}
-void Uniform(GLuint program, const char* name, const Mat4& m) {
-    glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, m.m);
-}
+// Where each program keeps its uniforms, asked of GL once per name: a frame sets a score of them,
+// and in a browser every lookup is a call out to the page's script that reads the name again.
+class UniformLocations {
+public:
+    GLint Of(GLuint program, const char* name) {
+        for (const Slot& s : slots_)
+            if (s.program == program && s.name == name) return s.location;
+        const GLint location = glGetUniformLocation(program, name);
+        slots_.push_back({program, name, location});
+        return location;
+    }
+
+private:
+    struct Slot {
+        GLuint program;
+        std::string name;
+        GLint location;
+    };
+    std::vector<Slot> slots_;
+};
 
 Vec3 ColumnOf(const Mat4& m, int c) {
     return {m.At(0, c), m.At(1, c), m.At(2, c)};
@@ -423,14 +436,25 @@ private:
     void DrawSky(const FrameDescription& frame, const LightingSettings& light, float aspect);
     void DrawInterface(const UiDrawList& list, Vec2 screen, RenderStats& stats);
 
+    GLint Location(GLuint program, const char* name) { return uniforms_.Of(program, name); }
+    void Uniform(GLuint program, const char* name, Vec3 v) {
+        glUniform3f(Location(program, name), v.x, v.y, v.z);
+    }
+    void Uniform(GLuint program, const char* name, Color c, float scale = 1.0f) {
+        glUniform3f(Location(program, name), c.r * scale, c.g * scale, c.b * scale);
+    }
+    void Uniform(GLuint program, const char* name, const Mat4& m) {
+        glUniformMatrix4fv(Location(program, name), 1, GL_FALSE, m.m);
+    }
+
     Window& window_;
     Log& log_;
+    // The programs are linked once and kept while the backend lives, so are their locations.
     GlObject sceneProgram_, shadeProgram_, skyProgram_, interfaceProgram_;
+    UniformLocations uniforms_;
     GlObject emptyVertexArray_;
     GlObject instanceBuffer_;
-    GLsizeiptr instanceCapacity_ = 0;
     GlObject interfaceVertexArray_, interfaceVertices_, interfaceIndices_;
-    GLsizeiptr interfaceVertexCapacity_ = 0;
     int interfaceQuadCapacity_ = 0;
     GlObject whiteTexture_;
 
@@ -469,7 +493,7 @@ bool GlBackend::Init(std::string& error) {
     interfaceProgram_ = Link(kInterfaceVertex, kInterfaceFragment, error);
     if (!interfaceProgram_) return false;
     glUseProgram(interfaceProgram_.get());
-    glUniform1i(glGetUniformLocation(interfaceProgram_.get(), "uTexture"), 0);
+    glUniform1i(Location(interfaceProgram_.get(), "uTexture"), 0);
 
     emptyVertexArray_ = MakeVertexArray();
     instanceBuffer_ = MakeBuffer();
@@ -521,7 +545,7 @@ bool GlBackend::ScenePrograms(std::string& error) {
     if (!shadeProgram_) return false;
     if (!SkyProgram(error)) return false;
     glUseProgram(sceneProgram_.get());
-    glUniform1i(glGetUniformLocation(sceneProgram_.get(), "uShadeMap"), 0);
+    glUniform1i(Location(sceneProgram_.get(), "uShadeMap"), 0);
     glUseProgram(0);
     return true;
 }
@@ -762,7 +786,7 @@ void GlBackend::DrawSky(const FrameDescription& frame, const LightingSettings& l
     Uniform(p, "uBottom", light.skyBottom);
     Uniform(p, "uToSun", (-light.lightDirection).Normalized());
     Uniform(p, "uSunColor", light.lightColor);
-    glUniform1f(glGetUniformLocation(p, "uSunGlow"), light.sunGlow);
+    glUniform1f(Location(p, "uSunGlow"), light.sunGlow);
     glBindVertexArray(emptyVertexArray_.get());
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
@@ -917,14 +941,11 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
     fill(casters_, shadeBatches_, true);
     if (!instances_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.get());
-        const auto bytes = static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance));
-        if (bytes > instanceCapacity_) {
-            instanceCapacity_ = std::max<GLsizeiptr>(bytes, instanceCapacity_ * 2);
-            glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);
-        } else {
-            glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);  // orphan
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances_.data());
+        // New storage with this frame's instances in one call: the last frame's draws may still
+        // read the old. (Storage without data first would be cleared to zeros by a browser,
+        // only to be written over at once.)
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                     instances_.data(), GL_STREAM_DRAW);
     }
 
     // ---- 1. shade map ----
@@ -973,12 +994,10 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
         Uniform(p, "uCameraPosition", frame.cameraPosition);
         Uniform(p, "uFogColor", light.fogColor);
         const float range = std::max(light.fogEnd - light.fogStart, 1e-3f);
-        glUniform3f(glGetUniformLocation(p, "uFog"), light.fogStart, 1.0f / range,
-                    light.fog ? 1.0f : 0.0f);
+        glUniform3f(Location(p, "uFog"), light.fogStart, 1.0f / range, light.fog ? 1.0f : 0.0f);
         const float texelWorld = shade ? 2.0f * shadeRadius / static_cast<float>(shadeSize) : 0.0f;
-        glUniform1f(glGetUniformLocation(p, "uShadeNormalOffset"), texelWorld * 1.5f);
-        glUniform4f(glGetUniformLocation(p, "uShade"),
-                    shade ? 1.0f / static_cast<float>(shadeSize) : 0.0f,
+        glUniform1f(Location(p, "uShadeNormalOffset"), texelWorld * 1.5f);
+        glUniform4f(Location(p, "uShade"), shade ? 1.0f / static_cast<float>(shadeSize) : 0.0f,
                     Clamp01(light.shadeStrength), shade ? 1.0f : 0.0f, settings.shadeDistance);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shade ? shadeTexture_.get() : 0);
@@ -1139,11 +1158,9 @@ void GlBackend::DrawInterface(const UiDrawList& list, Vec2 screen, RenderStats& 
                      indices.data(), GL_STATIC_DRAW);
     }
     glBindBuffer(GL_ARRAY_BUFFER, interfaceVertices_.get());
-    const auto bytes = static_cast<GLsizeiptr>(interfaceCpu_.size() * sizeof(InterfaceVertex));
-    if (bytes > interfaceVertexCapacity_)
-        interfaceVertexCapacity_ = std::max<GLsizeiptr>(bytes, interfaceVertexCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, interfaceVertexCapacity_, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, interfaceCpu_.data());
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(interfaceCpu_.size() * sizeof(InterfaceVertex)),
+                 interfaceCpu_.data(), GL_STREAM_DRAW);
 
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -1151,7 +1168,7 @@ void GlBackend::DrawInterface(const UiDrawList& list, Vec2 screen, RenderStats& 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied
     glUseProgram(interfaceProgram_.get());
-    glUniform2f(glGetUniformLocation(interfaceProgram_.get(), "uScreen"), screen.x, screen.y);
+    glUniform2f(Location(interfaceProgram_.get(), "uScreen"), screen.x, screen.y);
     glActiveTexture(GL_TEXTURE0);
     for (const InterfaceBatch& b : interfaceBatches_) {
         if (b.clipped) {

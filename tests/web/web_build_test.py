@@ -1,7 +1,8 @@
 """The browser build, checked by the everyday suite: the play folder the portal serves is whole
 (the page names files that are there, each with its compressed forms, the service worker keeps
 exactly the page's files), and the game itself, compiled to WebAssembly, plays a level under node
-(headless: no page, the same game logic) and ends with a sound report.
+(headless: no page, the same game logic) and ends with a sound report, and each level's seeded
+demo-player run under node ends on the very figures the desktop game's seeded runs are pinned to.
 
 build-web/ is made by scripts/build-web (scripts/test runs it). Without it the test is skipped,
 except in CI (CI=true), where a missing web build is a failure."""
@@ -14,6 +15,8 @@ import sys
 import unittest
 
 BUILD = os.environ.get("WEB_BUILD_DIR", "build-web")
+SEEDED_RUNS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                           "fixtures", "seeded_runs.json")
 PLAY = os.path.join(BUILD, "play")
 
 
@@ -60,22 +63,41 @@ class PlayFolderTest(unittest.TestCase):
                       kept)
 
 
+def play_under_node(scene, seed, frames, fixed_dt):
+    """The web game run headless under node with the demo player; its --report figures."""
+    run = subprocess.run(
+        ["node", "--no-experimental-fetch", "game.js", "--headless", "--content-dir",
+         "/content", "--scene", scene, "--autoplay", "--seed", str(seed), "--frames",
+         str(frames), "--fixed-dt", str(fixed_dt), "--report", "/dev/stdout"],
+        cwd=BUILD, capture_output=True, text=True, timeout=120,
+        env=dict(os.environ, NODE_PATH="/usr/share/nodejs"))
+    if run.returncode != 0:
+        raise AssertionError("the web game exited with %d:\n%s" % (run.returncode,
+                                                                   run.stderr[-2000:]))
+    return json.loads(run.stdout[run.stdout.index("{\n"):])
+
+
 class GameUnderNodeTest(unittest.TestCase):
     def test_a_level_plays_through_the_same_game_logic(self):
-        run = subprocess.run(
-            ["node", "--no-experimental-fetch", "game.js", "--headless", "--content-dir",
-             "/content", "--scene", "arctic-level", "--autoplay", "--seed", "7", "--frames",
-             "900", "--fixed-dt", "0.0166", "--report", "/dev/stdout"],
-            cwd=BUILD, capture_output=True, text=True, timeout=120,
-            env=dict(os.environ, NODE_PATH="/usr/share/nodejs"))
-        self.assertEqual(run.returncode, 0, run.stderr[-2000:])
-        report = json.loads(run.stdout[run.stdout.index("{\n"):])
+        report = play_under_node("arctic-level", 7, 900, 0.0166)
         self.assertEqual(report["frames"], 900)
         self.assertEqual(report["scene"], "arctic-level")
-        self.assertEqual(report["warnings"], 0, run.stdout[-2000:])
+        self.assertEqual(report["warnings"], 0, report)
         self.assertGreater(report["segmentsPlaced"], 3)
         self.assertGreater(report["score"], 0)
         self.assertGreater(report["coins"], 0)
+
+    # The same seed lays the same track and coins and plays the same run as on the desktop: the
+    # figures are the desktop's pinned ones (tools/seeded_runs.py writes them from the desktop).
+    def test_seeded_runs_end_as_the_desktop_games_do(self):
+        table = json.load(open(SEEDED_RUNS))
+        for level, expected in table["runs"].items():
+            with self.subTest(level=level):
+                report = play_under_node(level, table["seed"], table["frames"], table["fixedDt"])
+                got = {"score": int(round(report["score"])), "coins": int(report["coins"]),
+                       "segments": int(report["segmentsPlaced"]),
+                       "crashes": int(report.get("crashes", 0))}
+                self.assertEqual(got, expected)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,9 @@
   - a level runs with the arrow keys until a crash opens a lesson and its question,
   - the run ends and its score is posted: the portal's store has it,
   - a reload keeps the language and the login (straight to the menu),
-  - with the portal stopped, a reload still starts the game from the browser's cache.
+  - with the portal stopped, a reload still starts the game from the browser's cache, and a run
+    played then keeps its score on the device (the game-over card says so) until the portal is
+    back and the pupil goes on to the menu: then the portal's store has it.
 
 Screenshots go to $WEB_SCREENSHOTS (default: a temporary folder, whose name is printed).
 Run by scripts/test --full (ctest label browser-game)."""
@@ -35,6 +37,16 @@ SAME_SCREEN = 14
 def difference(a, b):
     small = [Image.open(p).convert("L").resize((64, 36), Image.BILINEAR) for p in (a, b)]
     return ImageStat.Stat(ImageChops.difference(*small)).mean[0]
+
+
+def posted_line_width(path):
+    """How wide the game-over card's green line (sent, or waiting on the device) is drawn: the
+    span of its text's pixels between the new-best badge and the buttons, at 1280x720."""
+    image = Image.open(path).convert("RGB")
+    green = (50, 180, 110)
+    xs = [x for y in range(380, 492) for x in range(340, 940)
+          if all(abs(c - g) < 30 for c, g in zip(image.getpixel((x, y)), green))]
+    return max(xs) - min(xs) if xs else 0
 
 
 class WebGameTest(unittest.TestCase):
@@ -145,6 +157,53 @@ class WebGameTest(unittest.TestCase):
         self.driver.save_screenshot(path)
         return path
 
+    def play_a_run(self, tag, level_x=174):
+        """From the menu, a run on the level whose "New run" button is at `level_x` (the arctic
+        unless told): the keys change lane, and each crash opens a lesson and its question,
+        answered with the first answer, until the run ends."""
+        since = len(self.read_log())
+        self.click(level_x, 630)
+        time.sleep(3)
+        self.shot(tag + "4-tutorial")
+        self.click(640, 600)
+        self.keys(Keys.ARROW_LEFT)
+        self.keys(Keys.ARROW_UP)
+        self.keys(Keys.ARROW_RIGHT)
+        self.shot(tag + "5-running")
+        deadline = time.time() + 240
+        lessons = 0
+        while not any("Posting Score" in line for line in self.read_log()[since:]):
+            self.assertLess(time.time(), deadline, "the run never ended")
+            self.wait_for_line("Death", 90, len(self.lines))
+            time.sleep(1.5)
+            lessons += 1
+            self.shot("%s6-lesson-%d" % (tag, lessons))
+            for _ in range(8):  # the lesson's pages, then its question
+                self.click(1118, 340)
+            self.click(640, 620)
+            time.sleep(1)
+            self.shot("%s7-question-%d" % (tag, lessons))
+            self.click(640, 312)  # the first answer
+            time.sleep(1.5)
+            self.shot("%s8-answered-%d" % (tag, lessons))
+            self.click(640, 550)  # on: revived to run again, or to the score
+            time.sleep(2)
+            if lessons > 5:
+                break
+        self.assertGreaterEqual(lessons, 1)
+        self.wait_for_line("Posting Score", 5, since)
+
+    def scores_of_ana(self):
+        table = subprocess.run(self.admin + ["export-scores", "Hillside"], check=True,
+                               capture_output=True, text=True).stdout
+        return [line for line in table.splitlines() if ",ana," in line]
+
+    def wait_for_scores_of_ana(self, count, seconds):
+        deadline = time.time() + seconds
+        while len(self.scores_of_ana()) < count and time.time() < deadline:
+            time.sleep(0.5)
+        return self.scores_of_ana()
+
     # ---- the walk -----------------------------------------------------------------------------
 
     def test_a_pupil_plays_in_the_browser(self):
@@ -176,46 +235,10 @@ class WebGameTest(unittest.TestCase):
         menu = self.shot("3-menu")
 
         # A run on the arctic: the keys change lane, and crashes open lessons until the run ends.
-        self.click(174, 630)
+        self.play_a_run("")
         time.sleep(3)
-        self.shot("4-tutorial")
-        self.click(640, 600)
-        self.keys(Keys.ARROW_LEFT)
-        self.keys(Keys.ARROW_UP)
-        self.keys(Keys.ARROW_RIGHT)
-        self.shot("5-running")
-        deadline = time.time() + 240
-        lessons = 0
-        while not any("Posting Score" in line for line in self.read_log()):
-            self.assertLess(time.time(), deadline, "the run never ended")
-            since = len(self.lines)
-            self.wait_for_line("Death", 90, since)
-            time.sleep(1.5)
-            lessons += 1
-            self.shot("6-lesson-%d" % lessons)
-            for _ in range(8):  # the lesson's pages, then its question
-                self.click(1118, 340)
-            self.click(640, 620)
-            time.sleep(1)
-            self.shot("7-question-%d" % lessons)
-            self.click(640, 312)  # the first answer
-            time.sleep(1.5)
-            self.shot("8-answered-%d" % lessons)
-            self.click(640, 550)  # on: revived to run again, or to the score
-            time.sleep(2)
-            if lessons > 5:
-                break
-        self.assertGreaterEqual(lessons, 1)
-        self.wait_for_line("Posting Score", 5)
-        time.sleep(3)
-        self.shot("9-game-over")
-        scores = ""
-        deadline = time.time() + 20
-        while "ana" not in scores and time.time() < deadline:
-            scores = subprocess.run(self.admin + ["export-scores", "Hillside"], check=True,
-                                    capture_output=True, text=True).stdout
-            time.sleep(0.5)
-        self.assertIn("ana", scores)
+        sent = self.shot("9-game-over")
+        self.assertEqual(len(self.wait_for_scores_of_ana(1, 20)), 1)
 
         # A reload finds the language and the login kept: the menu, not the language choice.
         self.open_page()
@@ -229,6 +252,25 @@ class WebGameTest(unittest.TestCase):
         self.open_page()
         offline = self.shot("11-offline")
         self.assertLess(difference(offline, menu), SAME_SCREEN)
+
+        # Still without the portal, the pupil plays a run on the beach (a first run there is the
+        # device's best, which the game posts): its score waits on the device, and the game-over
+        # card says so where an online run says it was sent.
+        since = len(self.read_log())
+        self.play_a_run("14-offline-", level_x=484)
+        self.wait_for_line("it waits in the outbox", 20, since)
+        time.sleep(2)
+        waiting = self.shot("14-offline-9-game-over")
+        # English: "Saved; sent when the portal answers" is the longer line.
+        self.assertGreater(posted_line_width(waiting), posted_line_width(sent) + 40,
+                           "the card does not say the score waits")
+        self.assertEqual(len(self.scores_of_ana()), 1)
+
+        # The portal is back; the pupil goes on to the menu, which sends what waited.
+        self.start_portal()
+        self.click(780, 540)
+        self.assertEqual(len(self.wait_for_scores_of_ana(2, 20)), 2)
+        self.shot("15-back-online-menu")
 
     # A browser without WebGL 2 gets a page that says so, not a blank one.
     def test_a_browser_without_webgl2_is_told_what_is_missing(self):

@@ -12,3 +12,10 @@ add_test(NAME web_game_in_chromium
     COMMAND ${DEBIAN_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/web_game_in_chromium_test.py)
 set_tests_properties(web_game_in_chromium PROPERTIES TIMEOUT 600 LABELS browser-game
     ENVIRONMENT "WEB_BUILD_DIR=${WEB_BUILD_DIR};PORTAL_SERVER_BIN=$<TARGET_FILE:portal-server>;PORTAL_ADMIN_BIN=$<TARGET_FILE:portal-admin>;GAME_EXECUTABLE=$<TARGET_FILE:game>")
+
+# The browser's HTTP transport alone (build-web/http_probe.js) in headless chromium against a
+# loopback server that answers too slowly, too big or with a redirect.
+add_test(NAME web_http_transport_in_chromium
+    COMMAND ${DEBIAN_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/http_fetch_in_chromium_test.py)
+set_tests_properties(web_http_transport_in_chromium PROPERTIES TIMEOUT 120 LABELS browser-game
+    ENVIRONMENT "WEB_BUILD_DIR=${WEB_BUILD_DIR}")
