@@ -21,6 +21,7 @@
 // builder decides who registers first by adding those behaviours first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -149,6 +150,10 @@ private:
     template <class T>
     void VisitField(std::vector<Ref<T>>& list) {
         for (Ref<T>& r : list) Visit(r);
+    }
+    template <class T, std::size_t N>
+    void VisitField(Ref<T> (&array)[N]) {
+        for (Ref<T>& r : array) Visit(r);
     }
 };
 

@@ -45,9 +45,9 @@ void LeaderboardController::OnFirstFrame() {
 }
 
 void LeaderboardController::ShowLevel(int levelnum) {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < levels::kCount; ++i)
         if (levelMarks[i]) levelMarks[i]->SetActive(i + 1 == levelnum);
-    if (noScoreText && levelnum >= 1 && levelnum <= 4)
+    if (noScoreText && levels::Numbered(levelnum))
         noScoreText->text = NoScoresText(engine(), levelnum);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core.h"
 #include "platform/json.h"
 #include "platform/ui.h"
+#include "shared/levels.h"
 #include "shared/object_pool.h"
 
 namespace game {
@@ -50,8 +51,9 @@ public:
     engine::Ref<SimpleObjectPool> badgeObjectPool;
     engine::Ref<engine::Label> connectionText;
     engine::Ref<engine::Label> noScoreText;
-    // Optional: one mark per level tab (1..4), shown under the tab of the level listed.
-    engine::Ref<engine::SceneObject> levelMarks[4];
+    // Optional: one mark per level tab, in the order of the list of levels, shown under the tab
+    // of the level listed.
+    engine::Ref<engine::SceneObject> levelMarks[levels::kCount];
 
     int levelID = 0;
 
@@ -66,8 +68,7 @@ private:
     // The tab of `levelnum` marked, and the empty-board text naming its level.
     void ShowLevel(int levelnum);
     void VisitRefs(engine::RefVisitor& visit) override {
-        visit(contentPanel, badgeObjectPool, connectionText, noScoreText, levelMarks[0],
-              levelMarks[1], levelMarks[2], levelMarks[3]);
+        visit(contentPanel, badgeObjectPool, connectionText, noScoreText, levelMarks);
     }
 };
 
