@@ -340,9 +340,11 @@ std::optional<Session> Store::session(const std::string& token_hash, Seconds now
 std::optional<std::pair<User, Session>> Store::session_and_user(const std::string& token_hash,
                                                                 Seconds now) {
     if (sessions_) {
+        if (const auto epoch = db_->sessions_epoch()) sessions_->follow(*epoch);
         if (auto kept = sessions_->find(token_hash, now)) return kept;
     }
     std::optional<std::pair<User, Session>> found;
+    const std::uint64_t mark = sessions_ ? sessions_->mark() : 0;
     db_->with_connection([&](Connection& c) {
         const Rows rows = c.query(
             "SELECT u.id, u.school_id, u.class_id, u.role, u.username, u.display_name, u.avatar, "
@@ -355,7 +357,7 @@ std::optional<std::pair<User, Session>> Store::session_and_user(const std::strin
                                    Session{user.id, rows[0].text(9), rows[0].integer(10) != 0});
             // Pupils' sessions only: a teacher's changes as it passes its second step.
             if (sessions_ && found->first.role == Role::Pupil) {
-                sessions_->keep(token_hash, found->first, found->second, rows[0].integer(11));
+                sessions_->keep(token_hash, found->first, found->second, rows[0].integer(11), mark);
             }
         }
     });
