@@ -68,7 +68,7 @@ private:
         struct stat store {};
         const bool store_there = ::stat(path.c_str(), &store) == 0;
         // Readable and writable by whoever may open the store, as SQLite's own -shm file.
-        const mode_t mode = store_there ? (store.st_mode & 0666) : 0600;
+        const mode_t mode = store_there ? (store.st_mode & 0666) : 0644;
         const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd < 0) return -1;
         struct stat own {};
@@ -94,9 +94,13 @@ private:
     std::uint64_t* word_ = nullptr;
 };
 
+class Checkpoints;
+
 class SqliteConnection final : public Connection {
 public:
-    explicit SqliteConnection(const std::string& path, const SharedCount* ends = nullptr)
+    // `ends` and `checkpoints`, when given, hear of deleted sessions and of the journal's size.
+    explicit SqliteConnection(const std::string& path, const SharedCount* ends = nullptr,
+                              Checkpoints* checkpoints = nullptr)
         : ends_(ends) {
         // Memory statistics take a lock shared by every connection on each allocation; the
         // portal never reads them, and without them readers on several threads do not queue.
@@ -141,6 +145,7 @@ public:
                 },
                 this);
         }
+        if (checkpoints) watch_journal(checkpoints);
     }
     ~SqliteConnection() override {
         for (auto& [sql, stmt] : prepared_) sqlite3_finalize(stmt);
@@ -197,10 +202,22 @@ public:
 
     Dialect dialect() const override { return Dialect::SQLite; }
 
+    // Copies what the journal holds into the file as far as no reader needs it, waiting for
+    // no one (writers go on meanwhile).
+    // Returns the pages the journal held.
+    int checkpoint() {
+        int pages = 0;
+        int copied = 0;
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &pages, &copied);
+        return pages;
+    }
+
 protected:
     void begin(bool for_writing) override { query(for_writing ? "BEGIN IMMEDIATE" : "BEGIN"); }
 
 private:
+    void watch_journal(Checkpoints* checkpoints);
+
     // Each of the store's statements is compiled once per connection and kept.
     sqlite3_stmt* prepared(std::string_view sql) {
         const auto found = prepared_.find(std::string(sql));
@@ -237,6 +254,82 @@ private:
     const SharedCount* const ends_;
     bool session_ended_ = false;
 };
+
+// Keeps the journal short without making a commit wait: past CHECKPOINT_PAGES pages a thread of
+// its own copies it into the file (which syncs the file, a long wait on a large store) while
+// the writer goes on. Only when that falls far behind does a commit copy it itself.
+class Checkpoints {
+public:
+    static constexpr int CHECKPOINT_PAGES = 1000;  // SQLite's own point for it
+    static constexpr int COMMIT_CHECKPOINTS_PAGES = 16 * CHECKPOINT_PAGES;
+
+    explicit Checkpoints(std::string path) : path_(std::move(path)) {}
+    ~Checkpoints() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+    Checkpoints(const Checkpoints&) = delete;
+    Checkpoints& operator=(const Checkpoints&) = delete;
+
+    // After a commit that left `pages` pages in the journal: a copy is due when it holds
+    // CHECKPOINT_PAGES pages more than the last copy saw (the journal starts again from its
+    // beginning once a copy took all of it).
+    void committed(int pages) {
+        const std::lock_guard lock(mutex_);
+        if (pages < covered_) covered_ = 0;
+        if (stop_ || pages - covered_ < CHECKPOINT_PAGES) return;
+        due_ = true;
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        wake_.notify_one();
+    }
+
+private:
+    void run() {
+        std::unique_ptr<SqliteConnection> conn;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || due_; });
+            if (stop_) return;
+            due_ = false;
+            lock.unlock();
+            int covered = 0;
+            try {
+                if (!conn) conn = std::make_unique<SqliteConnection>(path_);
+                covered = conn->checkpoint();
+            } catch (const StoreError&) {
+                conn.reset();  // the next commit past the mark tries again
+            }
+            lock.lock();
+            covered_ = covered;
+        }
+    }
+
+    const std::string path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool due_ = false;
+    bool stop_ = false;
+    int covered_ = 0;  // the journal's pages when the last copy was made
+    std::thread thread_;
+};
+
+void SqliteConnection::watch_journal(Checkpoints* checkpoints) {
+    // In place of SQLite's own checkpoint at the commit that passes the mark.
+    sqlite3_wal_hook(
+        db_,
+        [](void* to, sqlite3* db, const char* name, int pages) {
+            static_cast<Checkpoints*>(to)->committed(pages);
+            if (pages >= Checkpoints::COMMIT_CHECKPOINTS_PAGES) {
+                sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            }
+            return SQLITE_OK;
+        },
+        checkpoints);
+}
 
 // Reads how many sessions were ever deleted from the file (the count a trigger keeps) a few
 // times a second, and moves the shared count when it moved: sessions deleted by a program that
@@ -297,8 +390,12 @@ public:
     SqliteDatabase(const std::string& address, int connections)
         : address_(address),
           ends_(address),
-          pool_([this, address] { return std::make_unique<SqliteConnection>(address, &ends_); },
-                connections) {}
+          checkpoints_(address),
+          pool_(
+              [this, address] {
+                  return std::make_unique<SqliteConnection>(address, &ends_, &checkpoints_);
+              },
+              connections) {}
 
     void with_connection(const std::function<void(Connection&)>& work) override {
         pool_.with_connection(work);
@@ -322,9 +419,12 @@ public:
 
 private:
     const std::string address_;
-    const SharedCount ends_;  // before the connections that move it
+    // Before the connections that tell them.
+    const SharedCount ends_;
+    Checkpoints checkpoints_;
     ConnectionPool<SqliteConnection> pool_;
-    BatchWriter writer_{[this] { return std::make_unique<SqliteConnection>(address_, &ends_); }};
+    BatchWriter writer_{
+        [this] { return std::make_unique<SqliteConnection>(address_, &ends_, &checkpoints_); }};
     std::unique_ptr<SessionEndsWatch> watch_;
 };
 
