@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "cookies.h"
 #include "credentials.h"
 #include "leaderboard_cache.h"
 #include "store.h"
@@ -26,6 +27,8 @@ struct Reply {
     // When set, the body instead of `body`: an answer kept for many requests (a board), sent
     // from where it is kept.
     std::shared_ptr<const std::string> shared_body = nullptr;
+
+    void set_cookie(const Cookie& cookie) { headers.emplace_back("Set-Cookie", cookie.header()); }
 };
 
 struct ServiceSettings {
