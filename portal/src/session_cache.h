@@ -1,7 +1,9 @@
 // Sessions this server looked up a moment ago, so that a request of a logged-in pupil needs no
 // round trip to a shared database. An ended session leaves it at once: a logout or a password
 // change on this server erases it here, and the database tells every server of every session it
-// deletes (however it was deleted); while that news cannot be heard, nothing is kept.
+// deletes (however it was deleted): PostgreSQL names each one, SQLite moves a count that makes
+// every server forget what it kept (see follow()); while that news cannot be heard, nothing is
+// kept.
 #pragma once
 
 #include <chrono>
