@@ -1,7 +1,10 @@
 -- A district's store for the benchmark, in the SQL both back ends take: 100 schools, School 1 of
 -- 10,000 pupils and 99 of 100 each, and :SCORES scores spread over all pupils and the four
 -- levels (so the big school holds about half of them). Every pupil has the password of
--- "small.pupil", who is in School 2. The schools, classes and two pupils exist already.
+-- "small.pupil", who is in School 2. The schools, classes and two pupils exist already. The
+-- scores are from :THEN (30 days before the run), so the server's purge of scores past their
+-- school's retention period, run as it starts, keeps them all, and the scores posted in the run
+-- are told apart by their day.
 WITH RECURSIVE n(k) AS (SELECT 3 UNION ALL SELECT k + 1 FROM n WHERE k < 100)
 INSERT INTO schools (name, created_at) SELECT 'School ' || k, 0 FROM n;
 INSERT INTO classes (school_id, name) SELECT id, 'All' FROM schools
@@ -22,7 +25,7 @@ CREATE INDEX bench_numbered_n ON bench_numbered (n);
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :SCORES)
 INSERT INTO scores (user_id, level, total_run, total_collectibles, total_score, created_at)
     SELECT b.id, 1 + (n.i % 4), (CAST(n.i AS BIGINT) * 2654435761) % 100000, 0,
-           (CAST(n.i AS BIGINT) * 2654435761) % 100000, 0
+           (CAST(n.i AS BIGINT) * 2654435761) % 100000, :THEN
     FROM n JOIN bench_numbered b ON b.n = (CAST(n.i AS BIGINT) * 7919) % (SELECT COUNT(*) FROM bench_numbered);
 DROP TABLE bench_numbered;
 DELETE FROM best_scores;

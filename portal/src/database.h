@@ -74,13 +74,18 @@ public:
     }
     // Has `ended` called with the token hash of every session deleted from the database, by
     // this process or any other, and `listening` with whether such news can be heard now (false
-    // while the database cannot be reached). False when the back end cannot tell.
+    // while the database cannot be reached). False when the back end cannot tell. A back end
+    // may tell through sessions_epoch() instead.
     virtual bool watch_sessions(std::function<void(const std::string&)> ended,
                                 std::function<void(bool)> listening) {
         (void)ended;
         (void)listening;
         return false;
     }
+    // A number that moves whenever sessions may have ended, in this process or any other: what
+    // was looked up while it had another value must be looked up again. Nullopt when the back
+    // end tells of each ended session instead.
+    virtual std::optional<std::uint64_t> sessions_epoch() { return std::nullopt; }
 };
 
 // "postgresql://..." or "postgres://..." (a libpq connection address) opens PostgreSQL; a plain

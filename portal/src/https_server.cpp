@@ -6,6 +6,7 @@
 #include <openssl/ssl.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -32,7 +33,6 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 using Tls = std::shared_ptr<SSL_CTX>;
 using Request = http::request<http::string_body>;
-using Response = http::response<http::string_body>;
 
 // Room for one whole request head and a share of its body; the parser never needs more.
 constexpr std::size_t READ_BUFFER = 32 * 1024;
@@ -66,6 +66,8 @@ Tls make_tls(const ServerOptions& options, std::string& error) {
     // tried again with the same bytes wherever they are.
     SSL_CTX_set_mode(ctx, SSL_MODE_RELEASE_BUFFERS | SSL_MODE_ENABLE_PARTIAL_WRITE |
                               SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    // A request's records come off the socket in one read rather than a header and a body.
+    SSL_CTX_set_read_ahead(ctx, 1);
     if (SSL_CTX_set_cipher_list(ctx, TLS12_SUITES) != 1 ||
         SSL_CTX_set_ciphersuites(ctx, TLS13_SUITES) != 1 ||
         SSL_CTX_set1_groups_list(ctx, "X25519:P-256:P-384") != 1) {
@@ -170,31 +172,60 @@ bool same_name(std::string_view a, std::string_view b) {
     return beast::iequals(a, b);
 }
 
-Response response_of(const Reply& reply, unsigned version, bool keep_alive, bool head) {
-    Response res;
-    res.version(version);
-    res.result(static_cast<unsigned>(reply.http_status));
-    res.set(http::field::cache_control, "no-store");
-    res.set("X-Content-Type-Options", "nosniff");
-    res.set(http::field::strict_transport_security, "max-age=31536000");
+// Whether a header line can be written as it is: a name of token characters, and a value with
+// no line break in it (which would end the header early and start another).
+bool writable_header(std::string_view name, std::string_view value) {
+    if (name.empty() || name.find_first_of(" \t\r\n:") != std::string_view::npos) return false;
+    return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+// The answer's status line and header, written into `out` (kept by the connection, so its room is
+// reused from one answer to the next). `length` is the body's, also for a HEAD request.
+void write_head(std::string& out, const Reply& reply, std::size_t length, unsigned version,
+                bool keep_alive) {
+    out.clear();
+    out += "HTTP/";
+    out += static_cast<char>('0' + version / 10 % 10);
+    out += '.';
+    out += static_cast<char>('0' + version % 10);
+    out += ' ';
+    out += std::to_string(reply.http_status);
+    out += ' ';
+    out += http::obsolete_reason(static_cast<http::status>(reply.http_status));
+    out += "\r\n";
+    std::string_view cache = "no-store";
     bool has_policy = false;
+    const auto line = [&out](std::string_view name, std::string_view value) {
+        out += name;
+        out += ": ";
+        out += value;
+        out += "\r\n";
+    };
     for (const auto& [name, value] : reply.headers) {
         if (same_name(name, "Cache-Control")) {
-            res.set(http::field::cache_control, value);
-        } else {
-            res.insert(name, value);
+            cache = value;
+        } else if (!same_name(name, "Content-Type")) {
+            line(name, value);
         }
         has_policy = has_policy || same_name(name, "Content-Security-Policy");
     }
+    line("Cache-Control", cache);
+    out += "X-Content-Type-Options: nosniff\r\nStrict-Transport-Security: max-age=31536000\r\n";
     if (!has_policy) {
-        res.set("Content-Security-Policy", "default-src 'none'; frame-ancestors 'none'");
+        out += "Content-Security-Policy: default-src 'none'; frame-ancestors 'none'\r\n";
     }
-    res.set(http::field::content_type, reply.content_type);
-    res.body() = reply.body;
-    res.keep_alive(keep_alive);
-    res.prepare_payload();
-    if (head) res.body().clear();  // the length stays the GET's
-    return res;
+    line("Content-Type", reply.content_type);
+    if (version >= 11 && !keep_alive) out += "Connection: close\r\n";
+    if (version < 11 && keep_alive) out += "Connection: keep-alive\r\n";
+    out += "Content-Length: ";
+    out += std::to_string(length);
+    out += "\r\n\r\n";
+}
+
+bool writable(const Reply& reply) {
+    return std::all_of(reply.headers.begin(), reply.headers.end(),
+                       [](const auto& h) { return writable_header(h.first, h.second); }) &&
+           writable_header("Content-Type", reply.content_type);
 }
 
 class Client;
@@ -287,7 +318,7 @@ public:
     // Until its first bytes arrive a connection holds only its socket: TLS starts then.
     void start() {
         arm(front_.limits.head_deadline);
-        stream_.socket().async_wait(tcp::socket::wait_read, [self = self()](beast::error_code ec) {
+        stream_.async_wait_readable([self = self()](beast::error_code ec) {
             if (ec) return;
             if (!self->stream_.begin(self->tls_.get())) return;
             self->tls_.reset();
@@ -425,22 +456,35 @@ private:
         answer(refusal(status), false);
     }
 
-    void answer(const Reply& reply, bool keep_alive) {
-        if (reply.body.size() > LARGE_ANSWER && !head_) {
+    void answer(Reply reply, bool keep_alive) {
+        if (!writable(reply)) {
+            if (front_.options.access_log) std::fprintf(stderr, "an answer's header line broke\n");
+            reply = refusal(500);
+        }
+        const std::string_view body =
+            reply.shared_body ? std::string_view(*reply.shared_body) : std::string_view(reply.body);
+        if (body.size() > LARGE_ANSWER && !head_) {
             if (!front_.large_answers.try_take()) return answer(refusal(503), false);
             holds_large_answer_ = true;
         }
         keep_alive_ = keep_alive;
         status_ = reply.http_status;
-        response_.emplace(response_of(reply, version_, keep_alive, head_));
+        write_head(head_out_, reply, body.size(), version_, keep_alive);
+        // A kept answer (a board) goes out from where it is kept, not copied.
+        shared_out_ = std::move(reply.shared_body);
+        if (!shared_out_) body_out_ = std::move(reply.body);
+        const std::array<asio::const_buffer, 2> out = {
+            asio::buffer(head_out_),
+            head_ ? asio::const_buffer() : asio::buffer(shared_out_ ? *shared_out_ : body_out_)};
         arm(front_.limits.write_deadline);
-        http::async_write(stream_, *response_,
-                          beast::bind_front_handler(&Client::on_written, self()));
+        asio::async_write(stream_, out, beast::bind_front_handler(&Client::on_written, self()));
     }
 
     void on_written(beast::error_code ec, std::size_t) {
         release_permits();
-        response_.reset();
+        shared_out_.reset();
+        body_out_.clear();
+        if (body_out_.capacity() > READ_BUFFER) body_out_.shrink_to_fit();
         if (front_.options.access_log) {
             // The path only: never the headers (the session cookie) nor the body (passwords).
             const std::lock_guard lock(front_.log_mutex);
@@ -487,7 +531,9 @@ private:
     asio::steady_timer deadline_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
-    std::optional<Response> response_;
+    std::string head_out_;  // the answer being sent: its head, and its body or the kept one
+    std::string body_out_;
+    std::shared_ptr<const std::string> shared_out_;
     std::optional<http::response<http::empty_body>> interim_;  // "100 Continue"
     Incoming in_;
     unsigned version_ = 11;

@@ -78,17 +78,31 @@ std::shared_ptr<const Board> LeaderboardCache::with(const std::shared_ptr<const 
     }
     auto changed = std::make_shared<Board>();
     changed->json = render_ ? render_(rows) : std::string();
+    changed->best = render_best_ ? render_best_(rows) : std::string();
     changed->rows = std::move(rows);
     return changed;
 }
 
 void LeaderboardCache::record(Id school_id, int level, const std::string& username,
                               std::int64_t total_score) {
-    const std::lock_guard lock(mutex_);
-    Entry& e = entries_[std::make_pair(school_id, level)];
     const Post post{username, total_score};
+    std::unique_lock lock(mutex_);
+    // Entries are never erased, so the reference holds across the unlocked part.
+    Entry& e = entries_[std::make_pair(school_id, level)];
     if (e.reading) e.posted_while_reading.push_back(post);
-    if (e.board) e.board = with(e.board, post);
+    for (;;) {
+        const std::shared_ptr<const Board> kept = e.board;
+        if (!kept) return;
+        lock.unlock();
+        std::shared_ptr<const Board> changed = with(kept, post);
+        lock.lock();
+        // Another post or a read replaced the board meanwhile: the post goes into that one
+        // (taking it in twice is harmless, a pupil's best only grows).
+        if (e.board == kept) {
+            e.board = std::move(changed);
+            return;
+        }
+    }
 }
 
 void LeaderboardCache::drop(Id school_id, int level) {

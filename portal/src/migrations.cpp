@@ -193,15 +193,27 @@ CREATE INDEX answers_pupil ON answers (user_id, answered_at);
 CREATE INDEX answers_run ON answers (run_id, user_id);
 CREATE INDEX answers_stored ON answers (school_id, stored_at);
 )"},
+    // The server keeps the sessions it looked up for a moment on SQLite too: every session
+    // deleted (by the server, by portal-admin, with its pupil) counts here, and a count that
+    // moved makes the server forget the sessions it kept.
+    Step{13, R"({SQLITE}
+CREATE TABLE session_ends (n INTEGER NOT NULL);
+INSERT INTO session_ends (n) VALUES (0);
+CREATE TRIGGER sessions_ended AFTER DELETE ON sessions BEGIN UPDATE session_ends SET n = n + 1; END;
+)"},
 };
 
-// A step for one back end only starts with {POSTGRESQL}; the other records it as taken.
+// A step for one back end only starts with {POSTGRESQL} or {SQLITE}; the other records it as
+// taken.
 constexpr std::string_view POSTGRESQL_ONLY = "{POSTGRESQL}";
+constexpr std::string_view SQLITE_ONLY = "{SQLITE}";
 
 std::string for_dialect(std::string sql, Dialect dialect) {
-    if (sql.starts_with(POSTGRESQL_ONLY)) {
-        if (dialect != Dialect::PostgreSQL) return "";
-        sql.erase(0, POSTGRESQL_ONLY.size());
+    for (const auto& [only, back_end] : {std::pair{POSTGRESQL_ONLY, Dialect::PostgreSQL},
+                                         std::pair{SQLITE_ONLY, Dialect::SQLite}}) {
+        if (!sql.starts_with(only)) continue;
+        if (dialect != back_end) return "";
+        sql.erase(0, only.size());
     }
     const auto replace = [&](std::string_view from, std::string_view to) {
         for (std::size_t at = sql.find(from); at != std::string::npos; at = sql.find(from, at)) {

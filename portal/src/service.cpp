@@ -36,6 +36,20 @@ std::string board_json(const std::vector<RankedScore>& board) {
     return json{{"status", 200}, {"result", rows}}.dump();
 }
 
+// The school-best answer: the board's first row, or "none" with 0.
+std::string best_json(const std::vector<RankedScore>& board) {
+    if (board.empty()) return json::array({{{"username", "none"}, {"total_score", 0}}}).dump();
+    const RankedScore& best = board.front();
+    return json::array({{{"username", best.username}, {"total_score", best.total_score}}}).dump();
+}
+
+// An answer whose body is kept in the board, which the answer holds until it is sent.
+Reply kept_reply(const std::shared_ptr<const Board>& board, const std::string Board::*body) {
+    Reply r;
+    r.shared_body = std::shared_ptr<const std::string>(board, &((*board).*body));
+    return r;
+}
+
 Reply not_logged_in() {
     return error_reply(401, "not logged in");
 }
@@ -55,7 +69,7 @@ PortalService::PortalService(Store& store, const Passwords& passwords, ServiceSe
       passwords_(passwords),
       settings_(settings),
       clock_(std::move(clock)),
-      boards_(settings.leaderboard_max_age, settings.leaderboard_rows, board_json) {}
+      boards_(settings.leaderboard_max_age, settings.leaderboard_rows, board_json, best_json) {}
 
 Reply PortalService::guarded(const std::function<Reply()>& work) {
     try {
@@ -219,13 +233,7 @@ Reply PortalService::school_highscore(const Call& call, const std::string& level
         if (!pupil) return not_logged_in();
         const auto level = level_number(level_text);
         if (!level) return bad_level();
-        const auto top = board(pupil->school_id, *level);
-        if (top->rows.empty()) {
-            return json_reply(json::array({{{"username", "none"}, {"total_score", 0}}}));
-        }
-        const RankedScore& best = top->rows.front();
-        return json_reply(
-            json::array({{{"username", best.username}, {"total_score", best.total_score}}}));
+        return kept_reply(board(pupil->school_id, *level), &Board::best);
     });
 }
 
@@ -249,6 +257,7 @@ std::shared_ptr<const Board> PortalService::board(Id school_id, int level) {
         Board b;
         b.rows = store_.leaderboard(school_id, level, settings_.leaderboard_rows);
         b.json = board_json(b.rows);
+        b.best = best_json(b.rows);
         return b;
     });
 }
@@ -259,7 +268,7 @@ Reply PortalService::leaderboard(const Call& call, const std::string& level_text
         if (!pupil) return not_logged_in();
         const auto level = level_number(level_text);
         if (!level) return bad_level();
-        return Reply{200, board(pupil->school_id, *level)->json, {}};
+        return kept_reply(board(pupil->school_id, *level), &Board::json);
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,9 @@ struct Reply {
     std::string body;  // JSON, unless content_type says otherwise
     std::vector<std::pair<std::string, std::string>> headers;
     std::string content_type = "application/json; charset=utf-8";
+    // When set, the body instead of `body`: an answer kept for many requests (a board), sent
+    // from where it is kept.
+    std::shared_ptr<const std::string> shared_body = nullptr;
 
     void set_cookie(const Cookie& cookie) { headers.emplace_back("Set-Cookie", cookie.header()); }
 };

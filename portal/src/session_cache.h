@@ -1,11 +1,14 @@
 // Sessions this server looked up a moment ago, so that a request of a logged-in pupil needs no
 // round trip to a shared database. An ended session leaves it at once: a logout or a password
 // change on this server erases it here, and the database tells every server of every session it
-// deletes (however it was deleted); while that news cannot be heard, nothing is kept.
+// deletes (however it was deleted): PostgreSQL names each one, SQLite moves a count that makes
+// every server forget what it kept (see follow()); while that news cannot be heard, nothing is
+// kept.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,10 +27,17 @@ public:
 
     // The session and its user, when kept for less than max_age and not expired at `now`.
     std::optional<std::pair<User, Session>> find(const std::string& token_hash, Seconds now);
+    // What has been forgotten so far: a look-up takes it before it reads the store and hands it
+    // to keep(), which keeps nothing when a session was forgotten meanwhile (the read may have
+    // come before its end).
+    std::uint64_t mark();
     void keep(const std::string& token_hash, const User& user, const Session& session,
-              Seconds expires_at);
+              Seconds expires_at, std::uint64_t mark);
     void forget(const std::string& token_hash);
     void forget_user(Id user_id);
+    // Where the back end tells only that some sessions may have ended (a number that grows):
+    // everything kept is forgotten when `epoch` is past the one seen before.
+    void follow(std::uint64_t epoch);
     // Whether sessions may be kept: not while deletions could go unheard. Either way the kept
     // ones are dropped (some may have ended meanwhile).
     void set_listening(bool listening);
@@ -45,6 +55,8 @@ private:
     const std::size_t max_sessions_;
     std::mutex mutex_;
     bool listening_ = false;
+    std::uint64_t forgotten_ = 0;
+    std::uint64_t epoch_ = 0;
     std::unordered_map<std::string, Entry> entries_;
 };
 

@@ -340,9 +340,11 @@ std::optional<Session> Store::session(const std::string& token_hash, Seconds now
 std::optional<std::pair<User, Session>> Store::session_and_user(const std::string& token_hash,
                                                                 Seconds now) {
     if (sessions_) {
+        if (const auto epoch = db_->sessions_epoch()) sessions_->follow(*epoch);
         if (auto kept = sessions_->find(token_hash, now)) return kept;
     }
     std::optional<std::pair<User, Session>> found;
+    const std::uint64_t mark = sessions_ ? sessions_->mark() : 0;
     db_->with_connection([&](Connection& c) {
         const Rows rows = c.query(
             "SELECT u.id, u.school_id, u.class_id, u.role, u.username, u.display_name, u.avatar, "
@@ -355,7 +357,7 @@ std::optional<std::pair<User, Session>> Store::session_and_user(const std::strin
                                    Session{user.id, rows[0].text(9), rows[0].integer(10) != 0});
             // Pupils' sessions only: a teacher's changes as it passes its second step.
             if (sessions_ && found->first.role == Role::Pupil) {
-                sessions_->keep(token_hash, found->first, found->second, rows[0].integer(11));
+                sessions_->keep(token_hash, found->first, found->second, rows[0].integer(11), mark);
             }
         }
     });
@@ -800,16 +802,39 @@ Id Store::add_score(const Score& s, Seconds now, const std::string& client_id) {
     // Through the store's writer: on SQLite the posts waiting are committed together.
     db_->write([&](Connection& c) {
         const Value client = client_id.empty() ? Value{nullptr} : Value{client_id};
+        const Params params{
+            s.user_id, std::int64_t{s.level}, s.total_run, s.total_collectibles, s.total_score, now,
+            client};
         // The mark comes from the pupil's accommodations in the same statement, so a change made
         // by the teacher meanwhile cannot split the two.
-        const Rows inserted = c.query(
+        constexpr const char* INSERT_SCORE =
             "INSERT INTO scores (user_id, level, total_run, total_collectibles, total_score, "
             "created_at, client_id, accommodated) VALUES ($1, $2, $3, $4, $5, $6, $7, "
             "(SELECT COUNT(*) FROM accommodations a WHERE a.user_id = $1 AND "
             "(a.game_speed <> 0 OR a.extra_heart <> 0 OR a.read_aloud <> 0))) "
-            "ON CONFLICT (user_id, client_id) DO NOTHING RETURNING id",
-            {s.user_id, std::int64_t{s.level}, s.total_run, s.total_collectibles, s.total_score,
-             now, client});
+            "ON CONFLICT (user_id, client_id) DO NOTHING RETURNING id";
+        constexpr const char* RAISE_BEST =
+            " ON CONFLICT (user_id, level) DO UPDATE SET best = excluded.best "
+            "WHERE excluded.best > best_scores.best";
+        Rows inserted;
+        if (c.dialect() == Dialect::PostgreSQL) {
+            // The score and the best it makes in one statement: one round trip to the server
+            // rather than two, in a writer every post of the process waits for.
+            inserted = c.query(std::string("WITH s AS (") + INSERT_SCORE +
+                                   "), b AS (INSERT INTO best_scores (user_id, school_id, level, "
+                                   "best) SELECT u.id, u.school_id, $2, $5 FROM users u, s WHERE "
+                                   "u.id = $1" +
+                                   RAISE_BEST + ") SELECT id FROM s",
+                               params);
+        } else {
+            inserted = c.query(INSERT_SCORE, params);
+            if (!inserted.empty()) {
+                c.query(std::string("INSERT INTO best_scores (user_id, school_id, level, best) "
+                                    "SELECT id, school_id, $2, $3 FROM users WHERE id = $1") +
+                            RAISE_BEST,
+                        {s.user_id, std::int64_t{s.level}, s.total_score});
+            }
+        }
         if (inserted.empty()) {
             // The same post again: the score, and the best it made, are there already.
             id = c.query("SELECT id FROM scores WHERE user_id = $1 AND client_id = $2",
@@ -819,12 +844,6 @@ Id Store::add_score(const Score& s, Seconds now, const std::string& client_id) {
             return;
         }
         id = inserted[0].integer(0);
-        c.query(
-            "INSERT INTO best_scores (user_id, school_id, level, best) "
-            "SELECT id, school_id, $2, $3 FROM users WHERE id = $1 "
-            "ON CONFLICT (user_id, level) DO UPDATE SET best = excluded.best "
-            "WHERE excluded.best > best_scores.best",
-            {s.user_id, std::int64_t{s.level}, s.total_score});
     });
     return id;
 }

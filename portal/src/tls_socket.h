@@ -48,6 +48,14 @@ public:
         return true;
     }
 
+    // Completes `handler(error_code)` once the client has sent something (or gone).
+    template <class Handler>
+    void async_wait_readable(Handler&& handler) {
+        socket_.async_receive(
+            boost::asio::buffer(&peeked_, 1), tcp::socket::message_peek,
+            [h = std::forward<Handler>(handler)](error_code ec, std::size_t) mutable { h(ec); });
+    }
+
     template <class Handler>
     void async_handshake(Handler&& handler) {
         drive([this](std::size_t&) { return SSL_do_handshake(ssl_); },
@@ -70,18 +78,33 @@ public:
     auto async_write_some(const Buffers& buffers, Token&& token) {
         return boost::asio::async_initiate<Token, void(error_code, std::size_t)>(
             [this](auto handler, const Buffers& b) {
-                // Gathered into one piece: a header and its body make one TLS record.
-                pending_.resize(std::min(boost::asio::buffer_size(b), WRITE_PIECE));
-                boost::asio::buffer_copy(boost::asio::buffer(pending_), b);
-                if (pending_.empty()) return done(std::move(handler), error_code{}, 0);
-                drive(
-                    [this](std::size_t& n) {
-                        return SSL_write_ex(ssl_, pending_.data(), pending_.size(), &n);
+                // Gathered into one piece: a header and its body make one TLS record. The piece
+                // is the thread's own while the socket takes it at once; only a write that has
+                // to wait copies it into the connection.
+                thread_local std::string gathered;
+                gathered.resize(std::min(boost::asio::buffer_size(b), WRITE_PIECE));
+                boost::asio::buffer_copy(boost::asio::buffer(gathered), b);
+                if (gathered.empty()) return done(std::move(handler), error_code{}, 0);
+                std::size_t n = 0;
+                const int e = attempt(
+                    [&](std::size_t& written) {
+                        return SSL_write_ex(ssl_, gathered.data(), gathered.size(), &written);
                     },
-                    [this, handler = std::move(handler)](error_code ec, std::size_t n) mutable {
+                    n);
+                if (e != SSL_ERROR_WANT_READ && e != SSL_ERROR_WANT_WRITE) {
+                    return done(std::move(handler), outcome(e), n);
+                }
+                pending_ = gathered;
+                wait_then(
+                    e,
+                    [this](std::size_t& written) {
+                        return SSL_write_ex(ssl_, pending_.data(), pending_.size(), &written);
+                    },
+                    [this, handler = std::move(handler)](error_code ec,
+                                                         std::size_t written) mutable {
                         pending_.clear();
                         pending_.shrink_to_fit();
-                        handler(ec, n);
+                        handler(ec, written);
                     });
             },
             token, buffers);
@@ -115,34 +138,57 @@ private:
                           boost::beast::bind_front_handler(std::forward<Handler>(handler), ec, n));
     }
 
-    // Tries `attempt` (an SSL call); waits for the socket and tries again while OpenSSL wants
-    // to read or write, then completes `handler`.
-    template <class Attempt, class Handler>
-    void drive(Attempt attempt, Handler&& handler) {
-        std::size_t n = 0;
+    // Runs an SSL call: 0 when it did its work, else SSL_get_error's reason.
+    template <class Call>
+    int attempt(Call call, std::size_t& n) {
         ERR_clear_error();
-        const int r = attempt(n);
-        if (r > 0) return done(std::forward<Handler>(handler), error_code{}, n);
+        const int r = call(n);
+        if (r > 0) return 0;
         const int e = SSL_get_error(ssl_, r);
         ERR_clear_error();
+        return e;
+    }
+
+    static error_code outcome(int e) {
+        if (e == 0) return error_code{};
+        return e == SSL_ERROR_ZERO_RETURN ? error_code(boost::asio::error::eof)
+                                          : error_code(boost::asio::error::connection_aborted);
+    }
+
+    // Tries `call` (an SSL call); waits for the socket and tries again while OpenSSL wants to
+    // read or write, then completes `handler`.
+    template <class Call, class Handler>
+    void drive(Call call, Handler&& handler) {
+        std::size_t n = 0;
+        const int e = attempt(call, n);
         if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) {
-            socket_.async_wait(
-                e == SSL_ERROR_WANT_READ ? tcp::socket::wait_read : tcp::socket::wait_write,
-                [this, attempt, h = std::forward<Handler>(handler)](error_code ec) mutable {
-                    if (ec) return h(ec, std::size_t{0});
-                    drive(attempt, std::move(h));
-                });
-            return;
+            return wait_then(e, call, std::forward<Handler>(handler));
         }
-        const error_code ec = e == SSL_ERROR_ZERO_RETURN
-                                  ? error_code(boost::asio::error::eof)
-                                  : error_code(boost::asio::error::connection_aborted);
-        done(std::forward<Handler>(handler), ec, 0);
+        done(std::forward<Handler>(handler), outcome(e), n);
+    }
+
+    // Waits until the socket can give what OpenSSL wants (`e`), then drives `call` again. The
+    // wait for bytes to read is a peek of one byte: it looks at the socket when it starts, so
+    // bytes that arrived before it are never missed.
+    template <class Call, class Handler>
+    void wait_then(int e, Call call, Handler&& handler) {
+        auto again = [this, call, h = std::forward<Handler>(handler)](error_code ec,
+                                                                      std::size_t = 0) mutable {
+            if (ec) return h(ec, std::size_t{0});
+            drive(call, std::move(h));
+        };
+        if (e == SSL_ERROR_WANT_READ) {
+            socket_.async_receive(boost::asio::buffer(&peeked_, 1), tcp::socket::message_peek,
+                                  std::move(again));
+        } else {
+            socket_.async_wait(tcp::socket::wait_write, std::move(again));
+        }
     }
 
     tcp::socket socket_;
     SSL* ssl_ = nullptr;
-    std::string pending_;  // the piece being written
+    std::string pending_;  // the piece being written, while it waits for the socket
+    char peeked_ = 0;
 };
 
 }  // namespace portal

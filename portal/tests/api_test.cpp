@@ -754,6 +754,40 @@ TEST_P(ApiTest, AnyServerOnTheSameDatabaseServesAnySession) {
     EXPECT_EQ(get("/api/user/settings", cookie).http, 401);
 }
 
+// A server keeps the sessions it looked up for a moment: one deleted by another of the portal's
+// programs (portal-admin, another server) is refused at its next request; one deleted by hand
+// in the database a moment later.
+TEST_P(ApiTest, ASessionDeletedByAnotherProgramIsRefused) {
+    const std::string cookie = login("ana", "ana-pass");
+    ASSERT_EQ(get("/api/user/settings", cookie).http, 200);
+    ASSERT_EQ(get("/api/user/settings", cookie).http, 200);  // served from what the server kept
+    const auto refused_within = [&](const std::string& session, std::chrono::milliseconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (get("/api/user/settings", session).http != 401) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    };
+    {
+        const auto other = open_database(*address_, 1);
+        other->with_connection([](Connection& c) { c.query("DELETE FROM sessions"); });
+    }
+    if (GetParam() == Backend::SQLite) {
+        EXPECT_EQ(get("/api/user/settings", cookie).http, 401);
+    } else {
+        // The news comes through the database's notifications.
+        EXPECT_TRUE(refused_within(cookie, std::chrono::seconds(2)));
+    }
+    if (GetParam() != Backend::SQLite) return;
+    const std::string again = login("ana", "ana-pass");
+    ASSERT_EQ(get("/api/user/settings", again).http, 200);
+    ASSERT_EQ(get("/api/user/settings", again).http, 200);
+    const std::string shell = "sqlite3 '" + *address_ + "' 'DELETE FROM sessions' 2>&1";
+    ASSERT_EQ(std::system(shell.c_str()), 0) << shell;
+    EXPECT_TRUE(refused_within(again, std::chrono::seconds(2)));
+}
+
 // The teachers' pages' own security: separate sessions, form tokens, one school, escaping.
 class PagesTest : public ApiTest {
 protected:

@@ -103,6 +103,34 @@ TEST(LeaderboardCacheTest, AScorePostedDuringAReadIsInTheBoardKept) {
     EXPECT_EQ(reads, 1);
 }
 
+// Posts change the board outside the cache's lock: posts at the same moment each make their
+// own changed board, and none may be lost to another's; the answer bodies follow the rows.
+TEST(LeaderboardCacheTest, PostsAtTheSameMomentAllGoIntoTheBoard) {
+    const auto best_of = [](const std::vector<RankedScore>& rows) {
+        return rows.empty() ? std::string() : rows.front().username;
+    };
+    LeaderboardCache cache(milliseconds(3'600'000), 100, names_and_ranks, best_of);
+    cache.board(1, 1, [] { return board_of({}); });
+    constexpr int POSTERS = 8;
+    constexpr int POSTS = 50;
+    std::vector<std::thread> posters;
+    for (int p = 0; p < POSTERS; ++p) {
+        posters.emplace_back([&, p] {
+            for (int i = 0; i < POSTS; ++i) {
+                cache.record(1, 1, "p" + std::to_string(p) + "-" + std::to_string(i),
+                             p * POSTS + i);
+            }
+        });
+    }
+    for (std::thread& t : posters) t.join();
+    const auto board = cache.board(1, 1, [] { return board_of({}); });
+    ASSERT_EQ(board->rows.size(), 100u);
+    EXPECT_EQ(board->rows.front().total_score, POSTERS * POSTS - 1);
+    EXPECT_EQ(board->rows.back().total_score, POSTERS * POSTS - 100);
+    EXPECT_EQ(board->json, names_and_ranks(board->rows));
+    EXPECT_EQ(board->best, "p7-49");
+}
+
 TEST(LeaderboardCacheTest, OneReadServesEveryoneWaitingForTheSameBoard) {
     LeaderboardCache cache(milliseconds(3'600'000));
     std::atomic<int> reads = 0;
