@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "multipart.h"
+#include "routes.h"
 #include "rules.h"
 #include "static_files.h"
 #include "tls_socket.h"
@@ -82,30 +82,6 @@ Tls make_tls(const ServerOptions& options, std::string& error) {
         return nullptr;
     }
     return tls;
-}
-
-// What a handler needs of a request, taken off its connection.
-struct Incoming {
-    std::string method;  // GET (also for HEAD) or POST, or what the client sent
-    std::string path;    // %-decoded
-    std::string query;
-    std::string cookie;
-    std::string content_type;
-    std::string host;
-    std::string accept_language;
-    std::string accept_encoding;
-    std::string if_none_match;
-    std::string body;
-    std::string address;
-};
-
-// A request that checks or makes a password: the argon2id paths.
-bool password_path(const std::string& method, const std::string& path) {
-    if (method != "POST") return false;
-    if (path == "/app/login") return true;
-    if (!path.starts_with("/teacher/")) return false;
-    return path == "/teacher/login" || path.ends_with("/pupils") || path.ends_with("/import") ||
-           path.ends_with("/reset");
 }
 
 // The teachers' pages take uploads larger than the game's forms.
@@ -221,125 +197,6 @@ Response response_of(const Reply& reply, unsigned version, bool keep_alive, bool
     return res;
 }
 
-enum class Match { Exact, Segment, Below };
-
-struct Route {
-    std::string method;
-    std::string path;
-    Match match;
-    // Gets the request and what follows the route's path (the segment, or "/..." below it).
-    std::function<Reply(const Incoming&, const std::string&)> handle;
-};
-
-std::optional<std::string> rest_of(const Route& route, const std::string& path) {
-    switch (route.match) {
-        case Match::Exact:
-            if (path == route.path) return std::string();
-            return std::nullopt;
-        case Match::Segment:
-            if (path.starts_with(route.path) &&
-                path.find('/', route.path.size()) == std::string::npos) {
-                return path.substr(route.path.size());
-            }
-            return std::nullopt;
-        case Match::Below:
-            if (path.size() > route.path.size() && path.starts_with(route.path) &&
-                path[route.path.size()] == '/') {
-                return path.substr(route.path.size());
-            }
-            return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-Call call_of(const Incoming& in) {
-    return Call{in.cookie, in.content_type, in.body, in.address};
-}
-
-PageRequest page_request(const Incoming& in, const std::string& path) {
-    PageRequest r;
-    r.method = in.method;
-    r.path = path;
-    r.cookie = in.cookie;
-    r.address = in.address;
-    r.host = in.host;
-    r.accept_language = in.accept_language;
-    if (const auto query = parse_form(in.query)) {
-        const auto lang = query->find("lang");
-        if (lang != query->end()) r.language = lang->second;
-    }
-    if (in.method != "POST") return r;
-    if (const auto boundary = multipart_boundary(in.content_type)) {
-        const auto parts = parse_multipart(in.body, *boundary);
-        if (!parts) r.form_readable = false;
-        for (const auto& [name, content] : parts.value_or(decltype(parts)::value_type{})) {
-            if (!r.form.emplace(name, content).second || !valid_utf8(content)) {
-                r.form_readable = false;
-            }
-        }
-        return r;
-    }
-    const auto form = in.content_type.starts_with("application/x-www-form-urlencoded")
-                          ? parse_form(in.body)
-                          : std::nullopt;
-    if (form) {
-        r.form = *form;
-    } else {
-        r.form_readable = false;
-    }
-    return r;
-}
-
-// The game for the browser, from the play folder: its files go out in the compressed form the
-// browser takes, as they lie beside each other in the folder.
-Reply play_file(const StaticFiles& files, const Incoming& in, const std::string& path) {
-    StaticReply r =
-        files.serve(StaticRequest{in.method, path, in.accept_encoding, in.if_none_match});
-    return Reply{r.status, std::move(r.body), std::move(r.headers), std::move(r.content_type)};
-}
-
-std::vector<Route> routes_of(PortalService& s, TeacherPages* pages, const StaticFiles& play) {
-    const auto game = [&s](Reply (PortalService::*op)(const Call&)) {
-        return [&s, op](const Incoming& in, const std::string&) { return (s.*op)(call_of(in)); };
-    };
-    const auto by_level = [&s](Reply (PortalService::*op)(const Call&, const std::string&)) {
-        return [&s, op](const Incoming& in, const std::string& level) {
-            return (s.*op)(call_of(in), level);
-        };
-    };
-    std::vector<Route> routes = {
-        {"POST", "/app/login", Match::Exact, game(&PortalService::login)},
-        {"POST", "/app/logout", Match::Exact, game(&PortalService::logout)},
-        {"GET", "/api/user/settings", Match::Exact, game(&PortalService::settings)},
-        {"GET", "/api/users/school/highscore/level/", Match::Segment,
-         by_level(&PortalService::school_highscore)},
-        {"GET", "/api/users/scores/simple", Match::Exact, game(&PortalService::own_score)},
-        {"GET", "/api/users/leaderboards/levels/", Match::Segment,
-         by_level(&PortalService::leaderboard)},
-        {"POST", "/api/users/newscore", Match::Exact, game(&PortalService::new_score)},
-        {"POST", "/api/users/answers", Match::Exact, game(&PortalService::answers)},
-    };
-    const auto game_files = [&play](const Incoming& in, const std::string& rest) {
-        return play_file(play, in, rest);
-    };
-    routes.push_back({"GET", "/play", Match::Exact, game_files});
-    routes.push_back({"GET", "/play", Match::Below, game_files});
-    if (pages) {
-        const auto page = [pages](const Incoming& in, const std::string& rest) {
-            return pages->handle(page_request(in, rest));
-        };
-        routes.push_back({"GET", "/teacher", Match::Exact, page});
-        routes.push_back({"GET", "/teacher", Match::Below, page});
-        routes.push_back({"POST", "/teacher", Match::Below, page});
-        routes.push_back({"GET", "/", Match::Exact, [](const Incoming&, const std::string&) {
-                              Reply r{303, "", {{"Location", "/teacher/"}}};
-                              r.content_type = "text/plain; charset=utf-8";
-                              return r;
-                          }});
-    }
-    return routes;
-}
-
 class Client;
 
 }  // namespace
@@ -371,15 +228,9 @@ struct HttpsServer::Impl {
 
     Reply route(const Incoming& in) const {
         bool known = false;
-        for (const Route& r : routes) {
-            const auto rest = rest_of(r, in.path);
-            if (!rest) continue;
-            if (r.method == in.method) {
-                return service.guarded([&] { return r.handle(in, *rest); });
-            }
-            known = true;
-        }
-        return refusal(known ? 405 : 404);
+        const auto found = find_route(routes, in.method, in.path, known);
+        if (!found) return refusal(known ? 405 : 404);
+        return service.guarded([&] { return answer(*found, in); });
     }
 
     Tls current_tls() {
@@ -498,7 +349,7 @@ private:
         in_.path = std::move(*path);
         if (question != std::string_view::npos) in_.query = target.substr(question + 1);
 
-        if (password_path(in_.method, in_.path)) {
+        if (hashes_passwords(front_.routes, in_.method, in_.path)) {
             if (!front_.passwords.try_take()) return refuse(503);
             holds_password_ = true;
         }

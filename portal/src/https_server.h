@@ -1,5 +1,5 @@
 // The portal's web front: an event-driven HTTPS server (Boost.Beast on Asio, TLS by OpenSSL)
-// that routes the game's operations to PortalService and the teachers' pages to TeacherPages.
+// that answers each request by its row of the portal's route table (routes.h).
 // There is no plain-HTTP listener.
 //
 // A pool of threads runs every connection: a connection waiting for its client holds no thread,

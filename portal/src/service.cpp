@@ -126,12 +126,10 @@ Reply PortalService::login(const Call& call) {
 
         const std::string token = open_session(result.user->id, settings_.session_lifetime);
         Reply reply = json_reply(json{{"status", 200}, {"username", result.user->username}});
-        reply.headers.emplace_back(
-            "Set-Cookie",
-            std::string(SESSION_COOKIE) + "=" + token +
-                "; Path=/; Max-Age=" + std::to_string(settings_.session_lifetime) + "; Expires=" +
-                utc_text(clock_() + settings_.session_lifetime, "%a, %d %b %Y %H:%M:%S GMT") +
-                "; Secure; HttpOnly; SameSite=Strict");
+        Cookie session{SESSION_COOKIE, token};
+        session.max_age = settings_.session_lifetime;
+        session.expires_at = clock_() + settings_.session_lifetime;
+        reply.set_cookie(session);
         return reply;
     });
 }
@@ -187,9 +185,7 @@ Reply PortalService::logout(const Call& call) {
     return guarded([&] {
         close_session(call.cookie, SESSION_COOKIE);
         Reply reply = json_reply(json{{"status", 200}});
-        reply.headers.emplace_back("Set-Cookie",
-                                   std::string(SESSION_COOKIE) +
-                                       "=; Path=/; Max-Age=0; Secure; HttpOnly; SameSite=Strict");
+        reply.set_cookie(Cookie::cleared(SESSION_COOKIE, "/"));
         return reply;
     });
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "cookies.h"
 #include "credentials.h"
 #include "leaderboard_cache.h"
 #include "store.h"
@@ -22,6 +23,8 @@ struct Reply {
     std::string body;  // JSON, unless content_type says otherwise
     std::vector<std::pair<std::string, std::string>> headers;
     std::string content_type = "application/json; charset=utf-8";
+
+    void set_cookie(const Cookie& cookie) { headers.emplace_back("Set-Cookie", cookie.header()); }
 };
 
 struct ServiceSettings {

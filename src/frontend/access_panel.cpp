@@ -31,7 +31,57 @@ void SetText(engine::Ref<engine::Label>& label, const std::string& text) {
     if (label && label->text != text) label->text = text;
 }
 
+struct ShownName {
+    Key key;
+    const char* text;  // the sign shown, or the localisation key of the name
+};
+constexpr ShownName kArrowSigns[] = {
+    {Key::kLeft, "\u2190"}, {Key::kRight, "\u2192"}, {Key::kUp, "\u2191"}, {Key::kDown, "\u2193"}};
+constexpr ShownName kNamedKeys[] = {
+    {Key::kSpace, "key.space"},   {Key::kEnter, "key.enter"},
+    {Key::kEscape, "key.escape"}, {Key::kBackspace, "key.backspace"},
+    {Key::kTab, "key.tab"},       {Key::kDelete, "key.delete"},
+    {Key::kHome, "key.home"},     {Key::kEnd, "key.end"},
+    {Key::kShift, "key.shift"},   {Key::kCtrl, "key.ctrl"},
+    {Key::kPageUp, "key.pageup"}, {Key::kPageDown, "key.pagedown"}};
+
+const char* Lookup(const auto& table, Key key) {
+    for (const ShownName& n : table)
+        if (n.key == key) return n.text;
+    return nullptr;
+}
+
+const char* ArrowSign(Key key) {
+    return Lookup(kArrowSigns, key);
+}
+
 }  // namespace
+
+std::string ShownKeyName(engine::Engine& engine, Key key) {
+    if (const char* arrow = ArrowSign(key)) return arrow;
+    if (const char* name = Lookup(kNamedKeys, key)) return LocalisedValue(engine, name);
+    return engine::KeyName(key);
+}
+
+std::string ShownPadButtonName(engine::Engine& engine, PadButton button) {
+    const auto dpad = [&engine](Key arrow) {
+        return LocalisedValue(engine, "key.pad.dpad") + " " + ArrowSign(arrow);
+    };
+    switch (button) {
+        case PadButton::kBack:
+            return LocalisedValue(engine, "key.pad.back");
+        case PadButton::kDpadUp:
+            return dpad(Key::kUp);
+        case PadButton::kDpadDown:
+            return dpad(Key::kDown);
+        case PadButton::kDpadLeft:
+            return dpad(Key::kLeft);
+        case PadButton::kDpadRight:
+            return dpad(Key::kRight);
+        default:
+            return engine::PadButtonName(button);
+    }
+}
 
 void AccessPanel::OnCreate() {
     settings_ = AccessSettings::Load(engine().prefs());
@@ -57,8 +107,9 @@ void AccessPanel::Show() {
         const std::string shown = choosing_ == static_cast<RunAction>(i)
                                       ? LocalisedValue(engine(), "access.key.press")
                                       : LocalisedValue(engine(), kActionKeys[i]) + ": " +
-                                            engine::KeyName(settings_.bindings.keys[a]) + "\n" +
-                                            engine::PadButtonName(settings_.bindings.pad[a]);
+                                            ShownKeyName(engine(), settings_.bindings.keys[a]) +
+                                            "\n" +
+                                            ShownPadButtonName(engine(), settings_.bindings.pad[a]);
         SetText(keyLabels[i], shown);
     }
 }

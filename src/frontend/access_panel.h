@@ -8,6 +8,8 @@
 // it is one the game keeps for itself (Escape, Enter, Tab...). Escape gives up the choice.
 #pragma once
 
+#include <string>
+
 #include "platform/core.h"
 #include "platform/ui.h"
 #include "shared/access.h"
@@ -17,6 +19,11 @@ namespace game {
 // Puts the stored access settings (with a teacher's accommodations over them) into effect:
 // reduced motion for the animations, the music and effects volumes.
 void ApplyAccessSettings(engine::Engine& engine);
+
+// A key or controller button as the pupil reads it in the current language: arrows as arrow
+// signs, named keys in the language's words ("Leertaste", "Strg"), letters as they are.
+std::string ShownKeyName(engine::Engine& engine, engine::Key key);
+std::string ShownPadButtonName(engine::Engine& engine, engine::PadButton button);
 
 class AccessPanel final : public engine::BehaviourOf<AccessPanel> {
 public:

@@ -105,6 +105,8 @@ void Input::PressKey(Key k) {
 void Input::StickToKeys() {
     static constexpr Key kNegative[] = {Key::kLeft, Key::kUp};
     static constexpr Key kPositive[] = {Key::kRight, Key::kDown};
+    static constexpr PadButton kNegativePad[] = {PadButton::kDpadLeft, PadButton::kDpadUp};
+    static constexpr PadButton kPositivePad[] = {PadButton::kDpadRight, PadButton::kDpadDown};
     for (int a = 0; a < static_cast<int>(PadAxis::kCount); ++a) {
         const float v = axis_[a];
         int& dir = stick_[a];
@@ -112,6 +114,7 @@ void Input::StickToKeys() {
         if (dir == 0 && std::fabs(v) > kStickPress) {
             dir = v > 0.0f ? 1 : -1;
             PressKey(dir > 0 ? kPositive[a] : kNegative[a]);
+            padDown_[PadIndex(dir > 0 ? kPositivePad[a] : kNegativePad[a])] = true;
         }
     }
 }
@@ -119,6 +122,7 @@ void Input::StickToKeys() {
 void Input::BeginFrame() {
     pointerDown_ = pointerUp_ = false;
     std::fill(std::begin(keyDown_), std::end(keyDown_), false);
+    std::fill(std::begin(keyboardDown_), std::end(keyboardDown_), false);
     std::fill(std::begin(padDown_), std::end(padDown_), false);
     typed_.clear();
 
@@ -171,7 +175,8 @@ void Input::BeginFrame() {
                 break;
             }
             case Event::Kind::kKeyDown:
-                if (!keyHeld_[Index(e.key)]) keyDown_[Index(e.key)] = true;
+                if (!keyHeld_[Index(e.key)])
+                    keyDown_[Index(e.key)] = keyboardDown_[Index(e.key)] = true;
                 keyHeld_[Index(e.key)] = true;
                 break;
             case Event::Kind::kKeyUp:

@@ -109,13 +109,17 @@ public:
     Vec2 PointerPosition() const { return pointerPosition_; }
     const std::vector<Touch>& Touches() const { return touches_; }
     bool KeyWentDown(Key k) const { return keyDown_[Index(k)]; }
+    // Pressed on a keyboard itself, not raised by a controller (below): what a pupil's chosen
+    // keys answer to, so that a controller button never also acts as the key it stands for.
+    bool KeyWentDownOnKeyboard(Key k) const { return keyboardDown_[Index(k)]; }
     bool KeyHeld(Key k) const { return keyHeld_[Index(k)]; }
     // Text typed this frame (UTF-8), for text input fields.
     const std::string& TypedText() const { return typed_; }
     Vec2 ScreenSize() const { return screenSize_; }
     // Game controllers. A controller also raises the keys a keyboard player would press, so
     // whatever answers to keys answers to it: d-pad and left stick -> arrow keys, A -> Enter,
-    // B and Start -> Escape (back one panel, pause).
+    // B and Start -> Escape (back one panel, pause). The left stick pushed also counts as its
+    // d-pad button going down.
     bool PadButtonWentDown(PadButton b) const { return padDown_[PadIndex(b)]; }
     bool PadButtonHeld(PadButton b) const { return padHeld_[PadIndex(b)]; }
     float PadAxisValue(PadAxis a) const { return axis_[static_cast<int>(a)]; }
@@ -188,6 +192,7 @@ private:
     Vec2 pointerPosition_;
     std::vector<Touch> touches_;
     bool keyDown_[static_cast<int>(Key::kCount)] = {};
+    bool keyboardDown_[static_cast<int>(Key::kCount)] = {};
     bool keyHeld_[static_cast<int>(Key::kCount)] = {};
     std::string typed_;
     Vec2 screenSize_{1280, 720};

@@ -88,8 +88,9 @@ void MobileInput::ReadKeys() {
     bool* flags[kRunActionCount] = {&swipeLeft, &swipeRight, &swipeUp, &swipeDown};
     for (int i = 0; i < kRunActionCount; ++i) {
         const auto a = static_cast<size_t>(i);
-        if (input.KeyWentDown(bindings.keys[a]) || input.PadButtonWentDown(bindings.pad[a]) ||
-            (beside && input.KeyWentDown(kBeside[i])))
+        if (input.KeyWentDownOnKeyboard(bindings.keys[a]) ||
+            input.PadButtonWentDown(bindings.pad[a]) ||
+            (beside && input.KeyWentDownOnKeyboard(kBeside[i])))
             *flags[i] = true;
     }
 }

@@ -31,9 +31,12 @@ TEST(PadInputTest, ButtonsStandForTheKeysAKeyboardPlayerWouldPress) {
         input.BeginFrame();
         EXPECT_TRUE(input.PadButtonWentDown(c.button));
         EXPECT_TRUE(input.PadButtonHeld(c.button));
-        for (int k = 0; k < static_cast<int>(Key::kCount); ++k)
+        for (int k = 0; k < static_cast<int>(Key::kCount); ++k) {
             EXPECT_EQ(input.KeyWentDown(static_cast<Key>(k)), static_cast<Key>(k) == c.key)
                 << "pad button " << static_cast<int>(c.button) << ", key " << k;
+            EXPECT_FALSE(input.KeyWentDownOnKeyboard(static_cast<Key>(k)))
+                << "a key raised by a controller is not the keyboard's";
+        }
         input.BeginFrame();
         EXPECT_FALSE(input.PadButtonWentDown(c.button)) << "one press per press";
         EXPECT_TRUE(input.PadButtonHeld(c.button));
@@ -41,6 +44,18 @@ TEST(PadInputTest, ButtonsStandForTheKeysAKeyboardPlayerWouldPress) {
         input.BeginFrame();
         EXPECT_FALSE(input.PadButtonHeld(c.button));
     }
+}
+
+TEST(PadInputTest, AKeyboardKeyIsTheKeyboardsOnce) {
+    Input input;
+    input.InjectKeyDown(Key::kUp);
+    input.InjectPadButtonDown(PadButton::kDpadDown);
+    input.BeginFrame();
+    EXPECT_TRUE(input.KeyWentDownOnKeyboard(Key::kUp));
+    EXPECT_TRUE(input.KeyWentDown(Key::kDown));
+    EXPECT_FALSE(input.KeyWentDownOnKeyboard(Key::kDown));
+    input.BeginFrame();
+    EXPECT_FALSE(input.KeyWentDownOnKeyboard(Key::kUp)) << "held is not pressed again";
 }
 
 TEST(PadInputTest, TheStickPressesOnceWhenPushedAndAgainOnlyAfterComingBack) {
@@ -67,6 +82,13 @@ TEST(PadInputTest, TheStickPressesOnceWhenPushedAndAgainOnlyAfterComingBack) {
         input.BeginFrame();
         for (const Key k : {Key::kLeft, Key::kRight, Key::kUp, Key::kDown})
             EXPECT_EQ(input.KeyWentDown(k), k == s.pressed)
+                << "axis " << static_cast<int>(s.axis) << " at " << s.value;
+        // ... and counts as the d-pad pushed the same way.
+        const PadButton twins[] = {PadButton::kDpadLeft, PadButton::kDpadRight, PadButton::kDpadUp,
+                                   PadButton::kDpadDown};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(input.PadButtonWentDown(twins[i]),
+                      static_cast<int>(s.pressed) == i)  // Key's arrows come in the same order
                 << "axis " << static_cast<int>(s.axis) << " at " << s.value;
     }
     EXPECT_EQ(input.PadAxisValue(PadAxis::kLeftY), 1.0f);

@@ -101,6 +101,30 @@ TEST_F(AccessInARun, ChosenKeysSteerTheHeroAndTheArrowsNoLonger) {
     EXPECT_EQ(motor->desiredLane, padLane - 1);
 }
 
+// The controller's d-pad also raises the arrow keys (for the menus); in a run only the chosen
+// controller button acts, never the arrow key it stands for as well.
+TEST_F(AccessInARun, AControllersButtonActsOnlyAsItsOwnChoice) {
+    // Keys as they come (Up jumps); on the controller the d-pad's up slides.
+    t.prefs().SetString("accessPadButtons", "DpadLeft,DpadRight,A,DpadUp");
+    StartRun();
+    auto* input = t.world().FindOfType<game::MobileInput>();
+    ASSERT_NE(input, nullptr);
+    t.engine().input().InjectPadConnected(true);
+    Step(30);
+    t.engine().input().InjectPadButtonDown(engine::PadButton::kDpadUp);
+    Step();  // the frame that reads the press
+    EXPECT_TRUE(input->swipeDown);
+    EXPECT_FALSE(input->swipeUp) << "the d-pad's up slides and does not jump as well";
+    t.engine().input().InjectPadButtonUp(engine::PadButton::kDpadUp);
+    Step(60);
+    t.engine().input().InjectKeyDown(Key::kUp);
+    Step();
+    EXPECT_TRUE(input->swipeUp) << "the keyboard's Up still jumps";
+    EXPECT_FALSE(input->swipeDown);
+    t.engine().input().InjectKeyUp(Key::kUp);
+    Step();
+}
+
 TEST_F(AccessInARun, ATeachersExtraHeartShowsFirstGoesFirstAndTheRunSurvivesFourCrashes) {
     t.prefs().SetInt("accExtraHeart", 1);
     StartRun();
@@ -237,7 +261,7 @@ TEST_F(AccessPage, EveryChoiceIsStoredAtOnceAndAClashingKeyIsRefused) {
     Step(2);
     EXPECT_FALSE(panel->IsChoosingKey());
     EXPECT_EQ(t.prefs().GetString("accessKeys"), "Left,Right,J,Down");
-    EXPECT_EQ(panel->keyLabels[2]->text, "Jump: J\nDpadUp");
+    EXPECT_EQ(panel->keyLabels[2]->text, "Jump: J\nD-pad \u2191");
     // J for sliding too is refused.
     Press("Key3");
     t.engine().input().InjectKeyDown(Key::kJ);
@@ -295,6 +319,38 @@ TEST_F(AccessInARun, NoScreenFlashesMoreThanThreeTimesASecond) {
         }
     }
     EXPECT_GT(looping, 0) << "the scenes have looping animations to check";
+}
+
+// Keys are shown in the pupil's language (the stored names stay the English ones).
+class KeyNamesInGerman : public LevelSceneTest {
+protected:
+    void SetUp() override {
+        LevelSceneTest::SetUp();
+        t.prefs().SetString("language", "gc_DE");
+        t.prefs().SetString("logintype", "guest");
+        Start("menu");
+        Step(5);
+    }
+};
+
+TEST_F(KeyNamesInGerman, ArrowsAreSignsNamedKeysAreGermanLettersStay) {
+    using engine::PadButton;
+    const struct {
+        Key key;
+        const char* shown;
+    } keys[] = {{Key::kLeft, "\u2190"}, {Key::kDown, "\u2193"}, {Key::kSpace, "Leertaste"},
+                {Key::kCtrl, "Strg"},   {Key::kHome, "Pos1"},   {Key::kJ, "J"}};
+    for (const auto& k : keys)
+        EXPECT_EQ(game::ShownKeyName(t.engine(), k.key), k.shown) << engine::KeyName(k.key);
+    const struct {
+        PadButton button;
+        const char* shown;
+    } buttons[] = {{PadButton::kA, "A"},
+                   {PadButton::kBack, "Zur\u00fcck"},
+                   {PadButton::kDpadRight, "Steuerkreuz \u2192"}};
+    for (const auto& b : buttons)
+        EXPECT_EQ(game::ShownPadButtonName(t.engine(), b.button), b.shown)
+            << engine::PadButtonName(b.button);
 }
 
 }  // namespace

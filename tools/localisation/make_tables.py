@@ -618,6 +618,23 @@ ROWS = [
      "Vrati tipke",
      "Teklak berrezarri",
      "Teclas de inicio"),
+    # Names of keys and controller buttons as the access panel shows them; the arrows are shown
+    # as arrow signs in every language. Keyboards sold in the Basque Country carry the Spanish
+    # key caps, so the Basque names follow them where a pupil reads them off the key.
+    ("key.space", S_ACCESS, "Space", "Leertaste", "Razmaknica", "Zuriunea", "Espacio"),
+    ("key.enter", S_ACCESS, "Enter", "Eingabe", "Enter", "Intro", "Intro"),
+    ("key.escape", S_ACCESS, "Esc", "Esc", "Esc", "Esc", "Esc"),
+    ("key.backspace", S_ACCESS, "Backspace", "Rücktaste", "Backspace", "Atzera", "Retroceso"),
+    ("key.tab", S_ACCESS, "Tab", "Tab", "Tab", "Tab", "Tab"),
+    ("key.delete", S_ACCESS, "Delete", "Entf", "Delete", "Supr", "Supr"),
+    ("key.home", S_ACCESS, "Home", "Pos1", "Home", "Inicio", "Inicio"),
+    ("key.end", S_ACCESS, "End", "Ende", "End", "Fin", "Fin"),
+    ("key.shift", S_ACCESS, "Shift", "Umschalt", "Shift", "Mayús", "Mayús"),
+    ("key.ctrl", S_ACCESS, "Ctrl", "Strg", "Ctrl", "Ctrl", "Ctrl"),
+    ("key.pageup", S_ACCESS, "Page Up", "Bild auf", "Page Up", "Re Pág", "Re Pág"),
+    ("key.pagedown", S_ACCESS, "Page Down", "Bild ab", "Page Down", "Av Pág", "Av Pág"),
+    ("key.pad.back", S_ACCESS, "Back", "Zurück", "Natrag", "Atzera", "Atrás"),
+    ("key.pad.dpad", S_ACCESS, "D-pad", "Steuerkreuz", "D-pad", "D-pad", "Cruceta"),
 
     # Level scenes: pause menu.
     ("pause.title", S_PAUSE,
