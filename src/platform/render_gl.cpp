@@ -885,6 +885,11 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
     if (held && scene) {
         // The scene as the last frame drew it; only the interface is new.
         ShowScene(sceneWidth, sceneHeight, width, height);
+        // Waited for before the interface goes over it. Left to run on behind the interface's
+        // draws, frame after frame of held scene, the software rasteriser came to one frame some
+        // 30 frames into a lesson that took 0.2-0.9 s (its threads busy the whole time); waiting
+        // here each frame it never did, and the copy is a small part of a held frame.
+        glFinish();
         FinishFrame(frame, settings, stats, size, width, height);
         return;
     }
