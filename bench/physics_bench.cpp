@@ -18,7 +18,7 @@
 
 #include "platform/engine.h"
 #include "platform/physics.h"
-#include "run/hero_figures.h"
+#include "shared/hero_figures.h"
 
 // Counts heap allocations, to see what a step allocates once the track is built. (GCC cannot
 // tell that the replaced operator new and delete belong together.)

@@ -22,7 +22,6 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 add_library(platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(platform PUBLIC src)
-target_compile_definitions(platform PUBLIC PORTAL_BASE_URL="${PORTAL_BASE_URL}")
 # nlohmann's JSON is headers only: Debian's own, seen through a folder that holds nothing else.
 set(_host_headers ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${_host_headers})

@@ -184,6 +184,25 @@ class TeacherPagesTest(unittest.TestCase):
     def heading(self):
         return self.browser.find_element(By.TAG_NAME, "h1").text
 
+    def downloaded_csv(self, missing):
+        """The text of the CSV file the browser downloads, once it is whole: the browser writes
+        under a temporary name and may show the final name before its bytes are there. The
+        downloads folder is emptied for the next one."""
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            names = os.listdir(self.downloads)
+            files = [f for f in names if f.endswith(".csv")]
+            if files and not any(f.endswith(".crdownload") for f in names):
+                path = os.path.join(self.downloads, files[0])
+                with open(path, encoding="utf-8") as f:
+                    text = f.read()
+                if text:
+                    for f in names:
+                        os.remove(os.path.join(self.downloads, f))
+                    return text
+            time.sleep(0.1)
+        self.fail(missing)
+
     def click_and_wait(self, element):
         """Clicks something that loads a new page, and waits for it."""
         page = self.browser.find_element(By.TAG_NAME, "html")
@@ -328,16 +347,7 @@ class TeacherPagesTest(unittest.TestCase):
         self.assertEqual(self.heading(), "Scores of 5B")
         self.photograph("05-scores")
         b.find_element(By.LINK_TEXT, "Download CSV").click()  # a download: the page stays
-        deadline = time.time() + 10
-        files = []
-        while time.time() < deadline:
-            files = [f for f in os.listdir(self.downloads) if f.endswith(".csv")]
-            if files:
-                break
-            time.sleep(0.1)
-        self.assertTrue(files, "no CSV downloaded")
-        with open(os.path.join(self.downloads, files[0])) as f:
-            exported = f.read()
+        exported = self.downloaded_csv("no CSV downloaded")
         self.assertIn("5B,ana,Ana Kovač,1,340,12,460,", exported)
 
         # The class answers the arctic questions; the teacher finds the one they find hard.
@@ -376,16 +386,7 @@ class TeacherPagesTest(unittest.TestCase):
         for f in os.listdir(self.downloads):
             os.remove(os.path.join(self.downloads, f))
         b.find_element(By.LINK_TEXT, "Answers as CSV").click()
-        deadline = time.time() + 10
-        files = []
-        while time.time() < deadline:
-            files = [f for f in os.listdir(self.downloads) if f.endswith(".csv")]
-            if files:
-                break
-            time.sleep(0.1)
-        self.assertTrue(files, "no answers CSV downloaded")
-        with open(os.path.join(self.downloads, files[0])) as f:
-            exported = f.read()
+        exported = self.downloaded_csv("no answers CSV downloaded")
         self.assertIn("5B,ana,Ana Kovač,1,arctic_ice,EN,1,The sun is closer,0,6.0,1,run-of-ana,",
                       exported)
 

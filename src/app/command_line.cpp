@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/http.h"
+#include "portal/portal_address.h"
 
 namespace game {
 
@@ -32,7 +32,7 @@ const char* CommandLineUsage() {
     return "usage: game [--scene NAME] [--data-dir DIR] [--content-dir DIR] [--portal URL]\n"
            "            [--portal-ca FILE] [--size WxH] [--fullscreen] [--headless]\n"
            "            [--fixed-dt S] [--seed N] [--frames N] [--screenshot FILE]\n"
-           "            [--autoplay] [--report FILE] [--quality low|medium|high]\n";
+           "            [--autoplay] [--report FILE] [--quality low|medium|high] [--help]\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -60,7 +60,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--portal") {
             if (!value(o.portal)) return r;
             std::string why;
-            if (!engine::CheckPortalAddress(o.portal, why)) {
+            if (!CheckPortalAddress(o.portal, why)) {
                 r.error = "--portal '" + o.portal + "': " + why;
                 return r;
             }

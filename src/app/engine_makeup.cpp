@@ -3,9 +3,11 @@
 #include "platform/anim.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/picture_cache.h"
 #include "platform/speech.h"
 #include "platform/step_blend.h"
 #include "platform/ui.h"
+#include "portal/portal_address.h"
 #include "shared/report_figures.h"
 #include "world/level/level_check.h"
 #include "world/level/level_library.h"
@@ -18,6 +20,7 @@ bool AssembleEngine(engine::Engine& engine, EngineMakeup makeup) {
     engine::StepBlends::Install(engine);
     engine::AnimationSystem::Install(engine);
     engine::AudioManager::Install(engine, makeup.audio);
+    engine::PictureCache::Install(engine);
 
     std::unique_ptr<engine::Renderer> made;
     const bool hasWindow = makeup.window != nullptr;
@@ -34,6 +37,8 @@ bool AssembleEngine(engine::Engine& engine, EngineMakeup makeup) {
         return interface.BuildDrawList();
     });
 
+    // The web client takes only an address the portal's rule allows, wherever it came from.
+    if (!makeup.http.checkBaseUrl) makeup.http.checkBaseUrl = CheckPortalAddress;
     engine::HttpClient::Install(engine, std::move(makeup.http));
     // A voice only where there is a window and sound: headless runs stay silent.
     engine::Speech::Install(engine, !hasWindow || engine::AudioManager::Of(engine).IsSilent());

@@ -5,6 +5,8 @@
 //   StepBlends       placements drawn blended between the last two physics steps
 //   AnimationSystem  animation controllers and their tweens
 //   AudioManager     music and sounds; silent when asked or without a sound device
+//   PictureCache     rasterised pictures kept between launches in <cache folder>/pictures (none
+//                    without one); pictures loaded or shown by the engine's images use it
 //   Renderer         the window's renderer, or the null renderer when there is no window
 //   Interface        canvases and controls; the renderer draws them on top of the scene
 //   HttpClient       the portal's web client

@@ -23,6 +23,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/window.h"
+#include "portal/portal_address.h"
 #include "portal/portal_settings.h"
 #include "run/game_manager.h"
 #include "scenes/scenes.h"
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
             game::ReadSystemPortalSettings(text.str(), game::kSystemPortalFile, engine.log());
     }
     makeup.http = game::PortalSettings(cl.portal, cl.portalCa, engine.prefs(), engine.log(),
-                                       PORTAL_BASE_URL, systemPortal);
+                                       game::BuildPortalAddress(), systemPortal);
     // Frames are read back only for a screenshot; otherwise they go straight to the window.
     makeup.render.keepFrames = !cl.screenshot.empty();
     std::string rendererName;

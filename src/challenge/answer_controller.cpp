@@ -4,7 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/ui.h"
-#include "run/game_manager.h"
+#include "shared/level_run.h"
 #include "shared/levels.h"
 #include "shared/object_pool.h"
 #include "shared/pref_keys.h"
@@ -70,8 +70,8 @@ std::string AnswerController::LanguageSuffix(const std::string& code) {
 }
 
 int AnswerController::LevelId() const {
-    return ContentLevel(GameManager::Instance(engine()) ? GameManager::Instance(engine())->levelID
-                                                        : 1);
+    const LevelRun* run = LevelRun::Of(engine());
+    return ContentLevel(run ? run->LevelId() : 1);
 }
 
 std::string AnswerController::Suffix() const {

@@ -4,7 +4,7 @@
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
-#include "run/game_manager.h"
+#include "shared/level_run.h"
 
 namespace game {
 
@@ -57,7 +57,7 @@ void UIController::HidePause() {
 
 void UIController::StartTheGame() {
     engine().log().Info("Click Splash Panel");
-    if (GameManager::Instance(engine())) GameManager::Instance(engine())->StartButton = true;
+    if (LevelRun* run = LevelRun::Of(engine())) run->PressStart();
 }
 
 void UIController::SetRevivalTrue() {
@@ -78,7 +78,7 @@ void UIController::ShowTutorial() {
 
 void UIController::HideTutorial() {
     Fire(tutorialAnimator, "hide");
-    if (GameManager::Instance(engine())) GameManager::Instance(engine())->ReadyToPlay();
+    if (LevelRun* run = LevelRun::Of(engine())) run->ReadyToPlay();
 }
 
 void UIController::ShowChallengePanel() {

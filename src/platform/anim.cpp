@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/ui.h"
+#include "platform/world_loop.h"
 
 namespace engine {
 
@@ -518,7 +519,7 @@ void AnimationSystem::Step() {
     awake_.Walk([&](Animator* a) {
         if (!a->IsRunning()) return;
         const float dt = a->unscaledTime ? time.UnscaledFrameTime() : time.FrameTime();
-        world.Invoke(*a, [&] { a->Advance(dt); });
+        WorldLoop::Invoke(world, *a, [&] { a->Advance(dt); });
     });
 }
 

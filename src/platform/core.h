@@ -70,7 +70,8 @@ public:
     virtual void Retarget(Object* object) = 0;
 };
 
-// A safe reference: reads as empty once its target is destroyed.
+// A safe reference: reads as empty once its target is destroyed. T is a behaviour, a scene object,
+// or an interface a behaviour implements (for a folder that may not name the behaviour's class).
 template <class T>
 class Ref final : public RefBase {
 public:
@@ -93,13 +94,24 @@ public:
     // True when it pointed at something that has since been destroyed.
     bool IsGone() const { return ptr_ && life_.expired(); }
 
-    Object* Target() const override { return get(); }
+    Object* Target() const override { return const_cast<Object*>(ObjectOf(get())); }
     void Retarget(Object* object) override { Set(dynamic_cast<T*>(object)); }
 
 private:
     void Set(T* target) {
         ptr_ = target;
-        life_ = target ? static_cast<const Object*>(target)->LifeToken() : std::weak_ptr<char>{};
+        life_ = target ? ObjectOf(target)->LifeToken() : std::weak_ptr<char>{};
+    }
+    static const Object* ObjectOf(const T* target) {
+        if constexpr (std::is_base_of_v<Object, T>) {
+            return target;
+        } else {
+            if (!target) return nullptr;
+            const Object* object = dynamic_cast<const Object*>(target);
+            ENGINE_ASSERT(object,
+                          "a safe reference to an interface of something that is no behaviour");
+            return object;
+        }
     }
     T* ptr_ = nullptr;
     std::weak_ptr<char> life_;
@@ -402,9 +414,18 @@ public:
     // Objects made so far (never goes down): a lookup made by name stays good while it is equal.
     std::uint64_t ObjectsMade() const { return objectsMade_; }
 
-    // ---- used by the engine's loop and scene loader ----
+    // A scene built in one go (the scene loader, and tests that build one by hand): objects made
+    // between the two calls get their creation callbacks together at the outermost EndBuild.
     void BeginBuild() { ++building_; }
     void EndBuild();
+
+private:
+    friend class SceneObject;
+    friend class Behaviour;
+    // The engine's loop, its scene loader and the modules that call behaviours back drive the
+    // world through WorldLoop (platform/world_loop.h); behaviours cannot.
+    friend class WorldLoop;
+
     void FlushCreations();
     void RunFirstFrames();
     void RunPhysicsSteps();
@@ -420,10 +441,6 @@ public:
     void Invoke(Behaviour& b, F&& fn);
     template <class F>
     void Guard(F&& fn);
-
-private:
-    friend class SceneObject;
-    friend class Behaviour;
 
     void Register(Behaviour& b);
     void CreateBehaviour(Behaviour& b);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/assert.h"
+#include "platform/world_loop.h"
 
 namespace engine {
 
@@ -86,29 +87,29 @@ void Engine::AddHook(FrameHook hook, std::function<void()> fn) {
 }
 
 void Engine::RunHooks(FrameHook hook) {
-    for (auto& fn : hooks_[static_cast<int>(hook)]) world_->Guard(fn);
+    for (auto& fn : hooks_[static_cast<int>(hook)]) WorldLoop::Guard(*world_, fn);
 }
 
 void Engine::RunFrame(float realSeconds) {
-    world_->FlushCreations();
+    WorldLoop::FlushCreations(*world_);
     const int steps = time_.BeginFrame(realSeconds);
     SyncRoutineClock();
     input_.BeginFrame();
     RunHooks(FrameHook::kFrameBegin);
-    world_->RunFirstFrames();
+    WorldLoop::RunFirstFrames(*world_);
     for (int i = 0; i < steps; ++i) {
         time_.BeginPhysicsStep();
-        world_->RunPhysicsSteps();
+        WorldLoop::RunPhysicsSteps(*world_);
         RunHooks(FrameHook::kPhysicsStep);
         time_.EndPhysicsStep();
     }
     RunHooks(FrameHook::kInterface);
-    world_->RunFrameSteps();
+    WorldLoop::RunFrameSteps(*world_);
     SyncRoutineClock();
-    routines_->ResumeDue([this] { world_->FlushCreations(); });
+    routines_->ResumeDue([this] { WorldLoop::FlushCreations(*world_); });
     RunHooks(FrameHook::kFrameEnd);
     if (scenes_.ApplyRequest(*this)) input_.DropPressesInProgress();
-    world_->Collect();
+    WorldLoop::Collect(*world_);
 }
 
 void Engine::RunFrames(int frames, float seconds) {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <utility>
@@ -117,7 +118,9 @@ public:
     // The game's single-instance behaviours (the run manager, the track generator, the touch
     // input, ...), one per class: a behaviour registers itself when it is created and the entry
     // empties by itself once its object is gone (it is a safe reference). Each such class reaches
-    // its instance through a static Instance(engine) that asks this.
+    // its instance through a static Instance(engine) that asks this. T may also be an interface
+    // the behaviour implements, for folders that may not name its class: the behaviour registers
+    // once more as SetInstance<Interface>(*this), and they ask instance<Interface>().
     template <class T>
     T* instance() const;
     template <class T>
@@ -173,18 +176,29 @@ T& Engine::require() const {
 template <class T>
 T* Engine::instance() const {
     for (const auto& [type, ref] : instances_)
-        if (type == std::type_index(typeid(T))) return static_cast<T*>(ref.get());
+        if (type == std::type_index(typeid(T))) {
+            if constexpr (std::is_base_of_v<Behaviour, T>)
+                return static_cast<T*>(ref.get());
+            else
+                return dynamic_cast<T*>(ref.get());
+        }
     return nullptr;
 }
 
 template <class T>
 void Engine::SetInstance(T& behaviour) {
+    Behaviour* target = nullptr;
+    if constexpr (std::is_base_of_v<Behaviour, T>)
+        target = &behaviour;
+    else
+        target = dynamic_cast<Behaviour*>(&behaviour);
+    ENGINE_ASSERT(target, "an instance registered for an interface is not a behaviour");
     for (auto& [type, ref] : instances_)
         if (type == std::type_index(typeid(T))) {
-            ref = &behaviour;
+            ref = target;
             return;
         }
-    instances_.emplace_back(std::type_index(typeid(T)), Ref<Behaviour>(&behaviour));
+    instances_.emplace_back(std::type_index(typeid(T)), Ref<Behaviour>(target));
 }
 
 template <class T>

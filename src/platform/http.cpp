@@ -1,5 +1,5 @@
-// The parts of the web client that do not depend on the transport (forms, headers, the portal
-// address check, installing the module); the transport itself is in http_curl.cpp.
+// The parts of the web client that do not depend on the transport (forms, headers, installing the
+// module); the transport itself is in http_curl.cpp (the browser's in http_fetch_web.cpp).
 
 #include "platform/http.h"
 
@@ -97,57 +97,6 @@ std::optional<std::string> HttpRequest::Header(std::string_view name) const {
     for (const auto& [key, value] : responseHeaders())
         if (SameText(key, name)) return value;
     return std::nullopt;
-}
-
-bool CheckPortalAddress(std::string_view url, std::string& why) {
-    auto starts = [&url](std::string_view prefix) {
-        return url.size() >= prefix.size() && SameText(url.substr(0, prefix.size()), prefix);
-    };
-    for (const unsigned char c : url) {
-        if (c <= ' ' || c >= 0x7F) {
-            why = "The portal address must not hold spaces or control characters";
-            return false;
-        }
-    }
-    if (url.find_first_of("?#") != std::string_view::npos) {
-        why = "The portal address must not carry a query or a fragment";
-        return false;
-    }
-    std::string_view rest;
-    if (starts("https://")) {
-        rest = url.substr(8);
-    } else if (starts("http://")) {
-        rest = url.substr(7);
-        const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
-        if (authority.find('@') != std::string_view::npos) {
-            why = "The portal address must not carry a user name or password";
-            return false;
-        }
-        const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
-        // The host without its port: "[::1]:8080" -> "[::1]", "localhost:8080" -> "localhost".
-        const std::string_view name = !host.empty() && host.front() == '['
-                                          ? host.substr(0, host.find(']') + 1)
-                                          : host.substr(0, host.find(':'));
-        if (!host.empty() &&
-            (SameText(name, "localhost") || name == "127.0.0.1" || name == "[::1]"))
-            return true;
-        why =
-            "The portal address must start with https:// (plain http:// only for 127.0.0.1 or "
-            "localhost)";
-        return false;
-    } else {
-        why = "The portal address must start with https://";
-        return false;
-    }
-    if (rest.substr(0, rest.find_first_of("/?#")).find('@') != std::string_view::npos) {
-        why = "The portal address must not carry a user name or password";
-        return false;
-    }
-    if (rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#') {
-        why = "The portal address has no host name";
-        return false;
-    }
-    return true;
 }
 
 HttpClient& HttpClient::Install(Engine& engine, HttpSettings settings) {

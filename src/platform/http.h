@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,12 +48,18 @@ private:
     std::vector<std::pair<std::string, std::string>> fields_;
 };
 
+// Whether a base address may be used; on refusal `why` holds one line saying so.
+using HttpAddressCheck = std::function<bool(std::string_view url, std::string& why)>;
+
 struct HttpSettings {
     std::string baseUrl;                 // "https://portal.school.example"; empty: no portal set
     std::filesystem::path extraCaFile;   // a school's own certificate authority (PEM), optional
     long connectTimeoutMs = 10'000;      // ms, 1 000 .. 60 000 in play (tests use less)
     long totalTimeoutMs = 30'000;        // ms, whole request, 1 000 .. 120 000 in play
     std::size_t maxBodyBytes = 1 << 20;  // bytes; a longer body fails the request
+    // The caller's rule for `baseUrl`: an address it refuses is not used (requests then fail at
+    // once with its line). None: the address is used as given.
+    HttpAddressCheck checkBaseUrl;
 };
 
 // One request and, once done, its outcome. Shared between the client and whoever awaits it; a
@@ -80,11 +87,6 @@ public:
     virtual void Abort() = 0;
 };
 
-// Whether `url` may serve as the portal's base address: an https:// address, or plain http:// to
-// this machine only (127.0.0.1, [::1] or localhost, for development). On refusal `why` holds one
-// line saying so.
-bool CheckPortalAddress(std::string_view url, std::string& why);
-
 class HttpClient;
 // The client on libcurl (the desktop's transport).
 std::unique_ptr<HttpClient> MakeCurlClient(HttpSettings settings);
@@ -106,7 +108,7 @@ public:
     virtual ~HttpClient() = default;
 
     // `path` is appended to the base address ("/app/login"). With no portal set (or an address
-    // CheckPortalAddress refuses) the request completes at once as a network error.
+    // HttpSettings::checkBaseUrl refuses) the request completes at once as a network error.
     virtual std::shared_ptr<HttpRequest> Get(std::string_view path,
                                              const HttpHeaders& headers = {}) = 0;
     virtual std::shared_ptr<HttpRequest> Post(std::string_view path, const HttpForm& form,

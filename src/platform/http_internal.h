@@ -32,10 +32,11 @@ private:
 };
 
 // The base address without its trailing slashes, or empty (with `refusal` saying why) when
-// CheckPortalAddress refuses it.
+// the settings' own check refuses it.
 inline void TidyBaseUrl(HttpSettings& settings, std::string& refusal) {
     while (!settings.baseUrl.empty() && settings.baseUrl.back() == '/') settings.baseUrl.pop_back();
-    if (!settings.baseUrl.empty() && !CheckPortalAddress(settings.baseUrl, refusal))
+    if (!settings.baseUrl.empty() && settings.checkBaseUrl &&
+        !settings.checkBaseUrl(settings.baseUrl, refusal))
         settings.baseUrl.clear();
 }
 

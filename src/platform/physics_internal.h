@@ -28,6 +28,7 @@
 
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/world_loop.h"
 
 namespace engine {
 
@@ -339,7 +340,7 @@ void CallBehaviours(World& world, SceneObject& object, std::vector<Behaviour*>& 
     for (const auto& b : object.Behaviours()) behaviours.push_back(b.get());
     for (Behaviour* b : behaviours) {
         if (!call.StillWanted()) break;
-        if (b->IsLive()) world.Invoke(*b, [&] { call(*b); });
+        if (b->IsLive()) WorldLoop::Invoke(world, *b, [&] { call(*b); });
     }
     behaviours.clear();
     scratch = std::move(behaviours);

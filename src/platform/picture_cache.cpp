@@ -96,11 +96,6 @@ struct EngineCache {
     std::shared_ptr<PictureCache> cache;
 };
 
-std::weak_ptr<PictureCache>& CurrentSlot() {
-    static std::weak_ptr<PictureCache> current;
-    return current;
-}
-
 }  // namespace
 
 PictureCache::PictureCache(fs::path folder, std::uint64_t capBytes, Log* log)
@@ -108,24 +103,18 @@ PictureCache::PictureCache(fs::path folder, std::uint64_t capBytes, Log* log)
 
 PictureCache::~PictureCache() = default;
 
-std::shared_ptr<PictureCache> PictureCache::Of(Engine& engine) {
+std::shared_ptr<PictureCache> PictureCache::Install(Engine& engine) {
+    if (EngineCache* held = engine.module<EngineCache>()) return held->cache;
     const fs::path& dir = engine.config().cacheDir;
-    if (dir.empty()) {
-        CurrentSlot().reset();
-        return nullptr;
-    }
-    EngineCache* held = engine.module<EngineCache>();
-    if (!held) {
-        held = &engine.SetModule(std::make_unique<EngineCache>());
-        held->cache =
-            std::make_shared<PictureCache>(dir / kFolderName, kDefaultCapBytes, &engine.log());
-    }
-    CurrentSlot() = held->cache;
-    return held->cache;
+    if (dir.empty()) return nullptr;
+    EngineCache& held = engine.SetModule(std::make_unique<EngineCache>());
+    held.cache = std::make_shared<PictureCache>(dir / kFolderName, kDefaultCapBytes, &engine.log());
+    return held.cache;
 }
 
-std::shared_ptr<PictureCache> PictureCache::Current() {
-    return CurrentSlot().lock();
+std::shared_ptr<PictureCache> PictureCache::Of(const Engine& engine) {
+    const EngineCache* held = engine.module<EngineCache>();
+    return held ? held->cache : nullptr;
 }
 
 std::string PictureCache::Digest(std::string_view bytes) {

@@ -35,12 +35,12 @@ public:
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // The cache of `engine` (EngineConfig::cacheDir/pictures), made on first ask and kept with its
-    // modules; null when the engine keeps nothing between launches. It also becomes the cache
-    // of pictures made without an engine (Picture::FromSvg, Picture::LoadFile) while it lives.
-    static std::shared_ptr<PictureCache> Of(Engine& engine);
-    // The cache of the engine that asked Of last, while that engine lives.
-    static std::shared_ptr<PictureCache> Current();
+    // Makes the cache of `engine` (EngineConfig::cacheDir/pictures) one of its modules, once; the
+    // engine's make-up does so. Null when the engine keeps nothing between launches.
+    static std::shared_ptr<PictureCache> Install(Engine& engine);
+    // The cache Install made for `engine`; null when it has none. Picture::Load keeps the pictures
+    // it loads in it, and an image hands it to a picture made in code that it shows.
+    static std::shared_ptr<PictureCache> Of(const Engine& engine);
 
     // A SHA-256 of `bytes`, as 64 hex digits (document digests and keys).
     static std::string Digest(std::string_view bytes);

@@ -1,6 +1,7 @@
 #include "platform/scene.h"
 
 #include "platform/engine.h"
+#include "platform/world_loop.h"
 
 namespace engine {
 
@@ -41,12 +42,12 @@ bool SceneRegistry::LoadNow(Engine& engine, std::string_view name) {
         return false;
     }
     World& world = engine.world();
-    world.DestroyScene();
-    world.Collect();
+    WorldLoop::DestroyScene(world);
+    WorldLoop::Collect(world);
     current_ = it->first;
     ++loads_;
     world.BeginBuild();
-    world.Guard([&] { it->second(engine); });
+    WorldLoop::Guard(world, [&] { it->second(engine); });
     world.EndBuild();
     return true;
 }

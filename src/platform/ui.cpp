@@ -9,6 +9,7 @@
 
 #include "platform/engine.h"
 #include "platform/ui_internal.h"
+#include "platform/world_loop.h"
 
 namespace engine {
 
@@ -264,7 +265,7 @@ void DeliverDrag(World& world, ScrollView& scroll, int kind, const DragEvent& e)
     for (const Ref<Behaviour>& ref : targets) {
         Behaviour* b = ref.get();
         if (!b || !b->IsLive()) continue;
-        world.Invoke(*b, [&] {
+        WorldLoop::Invoke(world, *b, [&] {
             if (kind == 0) b->OnDragBegun(e);
             if (kind == 1) b->OnDragMoved(e);
             if (kind == 2) b->OnDragEnded(e);
@@ -283,7 +284,7 @@ void Interface::ProcessInput() {
     // Gliding runs no game code and leaves the list alone, so it needs no copy.
     for (const Ref<ScrollView>& s : state_->scrollViews)
         if (ScrollView* view = s.get(); view && view->IsLive())
-            world.Guard([&] { view->Glide(dt); });
+            WorldLoop::Guard(world, [&] { view->Glide(dt); });
 
     auto find = [&](std::int64_t id) -> Pointer* {
         for (Pointer& p : state_->pointers)
@@ -308,7 +309,7 @@ void Interface::ProcessInput() {
         if (ScrollView* scroll = NearestAbove<ScrollView>(hit)) p.scroll = scroll;
         // A press anywhere but on the focused field ends its focus.
         if (InputField* f = state_->focused.get(); f && sel != f)
-            world.Guard([&] { f->Unfocus(); });
+            WorldLoop::Guard(world, [&] { f->Unfocus(); });
         state_->pointers.push_back(p);
     };
     auto move = [&](std::int64_t id, Vec2 at) {
@@ -352,7 +353,7 @@ void Interface::ProcessInput() {
         if (canceled) return;
         SceneObject* hit = hitObject(at);
         if (NearestAbove<Selectable>(hit) == pressed && pressed->IsInteractable())
-            world.Invoke(*pressed, [&] { pressed->Click(); });
+            WorldLoop::Invoke(world, *pressed, [&] { pressed->Click(); });
     };
 
     // Touches first; while any finger is on the screen the mouse pointer is ignored, since windows
@@ -418,7 +419,8 @@ void Interface::ProcessInput() {
             keys.selectAll = keys.word && input.KeyWentDown(Key::kA);
             // Ctrl+A selects; the letter itself is not typed.
             const std::string typed = keys.selectAll ? std::string() : input.TypedText();
-            if (!typed.empty() || keys.Any()) world.Invoke(*f, [&] { f->TakeInput(typed, keys); });
+            if (!typed.empty() || keys.Any())
+                WorldLoop::Invoke(world, *f, [&] { f->TakeInput(typed, keys); });
         }
     }
     Navigate();
@@ -543,7 +545,7 @@ void Interface::Navigate() {
         // already up: a keyboard player goes on from the new panel's first choice).
         state_->navFocus = current;
         if (auto* field = dynamic_cast<InputField*>(current))
-            engine_.world().Invoke(*field, [&] { field->Focus(); });
+            WorldLoop::Invoke(engine_.world(), *field, [&] { field->Focus(); });
         if (any) state_->ringShown = true;
         if (!press && !ringWasShown) return;
     }
@@ -578,15 +580,15 @@ void Interface::Navigate() {
     }
     if (next != current) {
         if (InputField* f = state_->focused.get(); f && f != next)
-            engine_.world().Guard([&] { f->Unfocus(); });
+            WorldLoop::Guard(engine_.world(), [&] { f->Unfocus(); });
         state_->navFocus = next;
         // A text field the focus reaches takes the typing at once.
         if (auto* field = dynamic_cast<InputField*>(next))
-            engine_.world().Invoke(*field, [&] { field->Focus(); });
+            WorldLoop::Invoke(engine_.world(), *field, [&] { field->Focus(); });
     }
     if (press) {
         Selectable* target = state_->navFocus.get();
-        engine_.world().Invoke(*target, [&] { target->Click(); });
+        WorldLoop::Invoke(engine_.world(), *target, [&] { target->Click(); });
     }
 }
 

@@ -178,9 +178,11 @@ public:
     // Whether this process has loaded the SVG library (it does so when it first reads a document).
     static bool SvgLibraryLoaded();
     // Keeps this picture's rasters in `cache` between launches (none: null); the picture does not
-    // keep the cache alive. Load sets its engine's; otherwise a picture uses the cache of the
-    // engine that loaded a picture last (PictureCache::Current), if it keeps one.
+    // keep the cache alive. Load sets its engine's (PictureCache::Of).
     void KeepRastersIn(const std::shared_ptr<PictureCache>& cache);
+    // The same with `engine`'s cache, unless one was set already: an image hands its engine's
+    // cache to a picture made in code (FromSvg) as it measures or draws it.
+    void KeepRastersInCacheOf(const Engine& engine);
 
 private:
     // A document made from text is read the first time anything asks about it.
@@ -190,7 +192,7 @@ private:
     void LearnSize() const;
     // Records the document's own size in `cache` (once).
     void KeepSize(PictureCache& cache) const;
-    // The cache set with KeepRastersIn, else the current engine's.
+    // The cache set with KeepRastersIn (null: none).
     std::shared_ptr<PictureCache> Cache() const;
     // An SVG file's bytes, read as a document only when first needed (LearnSize, Render).
     static std::shared_ptr<Picture> ReadSvgFileLater(const std::string& file);

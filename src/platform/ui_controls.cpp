@@ -8,6 +8,7 @@
 
 #include "platform/engine.h"
 #include "platform/ui_internal.h"
+#include "platform/world_loop.h"
 
 namespace engine {
 
@@ -64,7 +65,7 @@ void Button::Press() {
     // A copy: an action may add or clear actions, or destroy the button.
     const std::vector<std::function<void()>> actions = actions_;
     World& w = world();
-    for (const auto& action : actions) w.Guard(action);
+    for (const auto& action : actions) WorldLoop::Guard(w, action);
 }
 
 // ---- Toggle -----------------------------------------------------------------------------------
@@ -90,7 +91,7 @@ void Toggle::SetIsOn(bool on) {
     SetIsOnWithoutNotify(on);
     const std::vector<std::function<void(bool)>> actions = actions_;
     World& w = world();
-    for (const auto& action : actions) w.Guard([&] { action(on); });
+    for (const auto& action : actions) WorldLoop::Guard(w, [&] { action(on); });
 }
 
 void Toggle::AddChangeAction(std::function<void(bool)> action) {
@@ -182,7 +183,7 @@ void InputField::Clear() {
     allSelected_ = false;
     if (changed) {
         const auto actions = changeActions_;
-        for (const auto& a : actions) world().Guard([&] { a(std::string()); });
+        for (const auto& a : actions) WorldLoop::Guard(world(), [&] { a(std::string()); });
     }
     SyncLabels();
 }
@@ -273,13 +274,13 @@ void InputField::TakeInput(const std::string& typed, const FieldKeys& keys) {
     if (text != before) {
         const auto actions = changeActions_;
         const std::string now = text;
-        for (const auto& a : actions) w.Guard([&] { a(now); });
+        for (const auto& a : actions) WorldLoop::Guard(w, [&] { a(now); });
     }
     if (keys.enter) {
         const std::string submitted = text;
         Unfocus();
         const auto actions = submitActions_;
-        for (const auto& a : actions) w.Guard([&] { a(submitted); });
+        for (const auto& a : actions) WorldLoop::Guard(w, [&] { a(submitted); });
     }
     SyncLabels();
 }

@@ -21,7 +21,9 @@ Color Graphic::DrawColor(float alpha) const {
 }
 
 void Image::SetNativeSize() {
-    if (!picture || picture->IsEmpty()) return;
+    if (!picture) return;
+    picture->KeepRastersInCacheOf(engine());
+    if (picture->IsEmpty()) return;
     if (RectTransform* rt = rectTransform()) rt->sizeDelta = picture->NativeSize();
 }
 
@@ -42,6 +44,7 @@ void Image::AppendDrawItems(const GraphicContext& context, UiDrawList& out) {
     item.color = DrawColor(context.alpha);
     if (item.color.a <= 0.0f) return;
     if (picture) {
+        picture->KeepRastersInCacheOf(engine());
         if (picture->IsEmpty()) return;
         const Vec2 native = picture->NativeSize();
         if (preserveAspect) item.rect = FitAspect(context.rect, native);
@@ -75,12 +78,16 @@ VectorImage::VectorImage(const VectorImage& o)
       sliceBorder(o.sliceBorder) {}
 
 void VectorImage::SetNativeSize() {
-    if (!picture || picture->IsEmpty()) return;
+    if (!picture) return;
+    picture->KeepRastersInCacheOf(engine());
+    if (picture->IsEmpty()) return;
     if (RectTransform* rt = rectTransform()) rt->sizeDelta = picture->NativeSize();
 }
 
 void VectorImage::AppendDrawItems(const GraphicContext& context, UiDrawList& out) {
-    if (!picture || picture->IsEmpty()) return;
+    if (!picture) return;
+    picture->KeepRastersInCacheOf(engine());
+    if (picture->IsEmpty()) return;
     UiDrawItem item;
     item.color = DrawColor(context.alpha);
     if (item.color.a <= 0.0f) return;

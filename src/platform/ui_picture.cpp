@@ -71,7 +71,7 @@ struct Picture::Impl {
     // The document's bytes until their digest is first needed (cache keys), then the digest.
     mutable std::string document;
     mutable std::string digest;
-    std::weak_ptr<PictureCache> cache;  // none set: the current engine's
+    std::weak_ptr<PictureCache> cache;  // none set: the cache of the engine that shows it
     bool cacheSet = false;
     int cachedSizes = 0;
 };
@@ -101,7 +101,7 @@ void Picture::ReadSvgText() const {
 }
 
 std::shared_ptr<PictureCache> Picture::Cache() const {
-    return impl_->cacheSet ? impl_->cache.lock() : PictureCache::Current();
+    return impl_->cache.lock();
 }
 
 void Picture::LearnSize() const {
@@ -265,6 +265,10 @@ std::shared_ptr<Picture> Picture::ReadSvgFileLater(const std::string& file) {
 void Picture::KeepRastersIn(const std::shared_ptr<PictureCache>& cache) {
     impl_->cache = cache;
     impl_->cacheSet = true;
+}
+
+void Picture::KeepRastersInCacheOf(const Engine& engine) {
+    if (!impl_->cacheSet) KeepRastersIn(PictureCache::Of(engine));
 }
 
 std::shared_ptr<const Bitmap> Picture::Render(int width, int height) {

@@ -5,6 +5,7 @@
 
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "portal/portal_address.h"
 #include "shared/pref_keys.h"
 
 namespace game {
@@ -54,22 +55,22 @@ engine::HttpSettings PortalSettings(std::string_view commandLinePortal,
                                     const SystemPortalSettings& system) {
     engine::HttpSettings settings;
     std::string why;
-    if (!commandLinePortal.empty() && engine::CheckPortalAddress(commandLinePortal, why)) {
+    if (!commandLinePortal.empty() && CheckPortalAddress(commandLinePortal, why)) {
         prefs.SetString(prefkeys::kPortal, commandLinePortal);
         settings.baseUrl = commandLinePortal;
     } else if (const std::string stored = prefs.GetString(prefkeys::kPortal); !stored.empty()) {
-        if (engine::CheckPortalAddress(stored, why))
+        if (CheckPortalAddress(stored, why))
             settings.baseUrl = stored;
         else
             log.Warning("The stored portal address is not used: " + why);
     } else if (!system.portal.empty()) {
-        if (engine::CheckPortalAddress(system.portal, why))
+        if (CheckPortalAddress(system.portal, why))
             settings.baseUrl = system.portal;
         else
             log.Warning(std::string("The portal address of ") + kSystemPortalFile +
                         " is not used: " + why);
     } else if (!buildDefault.empty()) {
-        if (engine::CheckPortalAddress(buildDefault, why))
+        if (CheckPortalAddress(buildDefault, why))
             settings.baseUrl = buildDefault;
         else
             log.Warning("The build's portal address is not used: " + why);

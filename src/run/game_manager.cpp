@@ -88,6 +88,7 @@ void GameManager::VisitRefs(engine::RefVisitor& visit) {
 
 void GameManager::OnCreate() {
     engine().SetInstance(*this);
+    engine().SetInstance<LevelRun>(*this);
     if (engine::SceneObject* hero = world().FindWithTag("Player")) motor = hero->Get<PlayerMotor>();
 
     auto& prefs = engine().prefs();

@@ -12,11 +12,12 @@
 #include "platform/core.h"
 #include "platform/ui.h"
 #include "run/player_motor.h"
+#include "shared/level_run.h"
 #include "shared/number_format.h"
 
 namespace game {
 
-class GameManager final : public engine::BehaviourOf<GameManager> {
+class GameManager final : public engine::BehaviourOf<GameManager>, public LevelRun {
 public:
     // The one of the engine (Engine::instance); null when there is none.
     static GameManager* Instance(engine::Engine& engine);
@@ -70,9 +71,13 @@ public:
     // The one number shown, stored, compared and posted.
     int WholeScore() const { return numbers::Truncate(score); }
 
-    void ReadyToPlay();
+    // ---- what the behaviours around the run tell it (LevelRun) ----
+    int LevelId() const override { return levelID; }
+    void GetCoin() override;
+    void PressStart() override { StartButton = true; }
+    void ReadyToPlay() override;
+
     void ShowTutorial();
-    void GetCoin();
     void UpdateModifier(float modifierAmount);
     void OnPauseButton();
     void OnResume();

@@ -6,11 +6,12 @@
 #include "platform/anim.h"
 #include "platform/core.h"
 #include "platform/physics.h"
-#include "run/hero_figures.h"
+#include "shared/hero_figures.h"
+#include "world/scenery.h"
 
 namespace game {
 
-class PlayerMotor final : public engine::BehaviourOf<PlayerMotor> {
+class PlayerMotor final : public engine::BehaviourOf<PlayerMotor>, public ForwardRunner {
 public:
     static constexpr float LANE_DISTANCE = HeroFigures::LANE_DISTANCE;
     static constexpr float TURN_SPEED = HeroFigures::TURN_SPEED;
@@ -28,6 +29,8 @@ public:
     float speedIncreaseTime = kHero.speedIncreaseTime;
     float speedIncreaseAmount = kHero.speedIncreaseAmount;
     int desiredLane = 1;
+
+    float ForwardSpeed() const override { return speed; }
 
     void StartRunning();
     void Dance();

@@ -5,7 +5,7 @@
 
 #include "platform/core.h"
 #include "platform/physics.h"
-#include "run/hero_figures.h"
+#include "shared/hero_figures.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include "audio/sound_manager.h"
 #include "frontend/access_panel.h"
+#include "frontend/scene_controller.h"
 #include "localisation/localisation_manager.h"
 #include "platform/anim.h"
 #include "platform/audio.h"
@@ -66,6 +67,12 @@ void AddSkyBackdrop(engine::Engine& engine) {
     lighting.settings.skyTop = engine::Color::Hex(0x3d8fd6);
     lighting.settings.skyHorizon = engine::Color::Hex(0xbfe6ff);
     lighting.settings.fogColor = lighting.settings.skyHorizon;
+}
+
+SceneController& BeginScreenScene(engine::Engine& engine) {
+    BeginScene(engine);
+    AddSkyBackdrop(engine);
+    return engine.world().Create("SceneController").Add<SceneController>();
 }
 
 SceneObject& AddLogo(engine::Engine& e, SceneObject& canvas, float y, float width) {

@@ -9,6 +9,8 @@ class SceneObject;
 
 namespace game {
 
+class SceneController;
+
 // A sound manager with the five effects and five music tracks of content/audio/.
 void AddSoundManager(engine::Engine& engine);
 // Makes sure a language table is loaded: the stored language's, or English when none is stored
@@ -20,6 +22,9 @@ void EnsureLocalisation(engine::Engine& engine);
 void BeginScene(engine::Engine& engine);
 // A camera looking at the blue sky gradient, behind screens that have no 3D world.
 void AddSkyBackdrop(engine::Engine& engine);
+// What the screens without a 3D world (login, menu, leaderboard) begin with: BeginScene, the sky
+// backdrop, and the scene controller their buttons leave the scene by.
+SceneController& BeginScreenScene(engine::Engine& engine);
 // The game's logo in the player's language, centred at the top of `canvas`, `y` below its edge.
 engine::SceneObject& AddLogo(engine::Engine& engine, engine::SceneObject& canvas, float y,
                              float width);

@@ -1,4 +1,4 @@
-// The "leaderboard" scene: the portal's ranking of one level at a time, four level buttons to
+// The "leaderboard" scene: the portal's ranking of one level at a time, a button per level to
 // switch, a scrolling list of rows (rank, name, total score) and the way back to the menu (the back
 // button, Escape, or a controller's B or Start).
 //
@@ -15,6 +15,7 @@
 #include "portal/leaderboard_controller.h"
 #include "scenes/common.h"
 #include "scenes/ui_kit.h"
+#include "shared/levels.h"
 #include "shared/object_pool.h"
 
 namespace game {
@@ -60,21 +61,16 @@ SceneObject& MakeRowTemplate(SceneObject& parent) {
     return row;
 }
 
-}  // namespace
+// The list: a masked scroll view whose content is a column of rows, the lines shown in place of
+// rows while the board loads or when it has none, and the note under it.
+struct BoardList {
+    SceneObject* content = nullptr;
+    engine::Label* connection = nullptr;
+    engine::Label* noScores = nullptr;
+};
 
-void BuildLeaderboardScene(engine::Engine& e) {
-    BeginScene(e);
-    AddSkyBackdrop(e);
-    engine::World& world = e.world();
-    SceneController* scenes = &world.Create("SceneController").Add<SceneController>();
-    SceneObject& canvas = engine::CreateCanvas(world, "LeaderboardCanvas");
-
-    SceneObject& card =
-        ui::Panel(canvas, "Card", {0.5f, 0.5f}, {0, 0}, {700, 610}, pal::kPaper, 40);
-    ui::Text(ui::Box(card, "Title", kTop, {0, -12}, {640, 54}), "Text", "", {40, pal::kInk, true},
-             "leaderboard.title");
-
-    // The list: a masked scroll view whose content is a column of rows.
+BoardList BuildList(SceneObject& card) {
+    BoardList list;
     SceneObject& view = ui::Box(card, "List", kTop, {0, -186}, {kRowWidth + 20, 290});
     // The board's one figure, explained.
     ui::Text(ui::Box(card, "ScoreNote", kTop, {0, -480}, {kRowWidth, 34}), "Text", "",
@@ -84,59 +80,84 @@ void BuildLeaderboardScene(engine::Engine& e) {
     auto& scroll = view.Add<engine::ScrollView>();
     scroll.horizontal = false;
     scroll.movement = engine::ScrollMovement::kClamped;
-    SceneObject& content = ui::Box(view, "Content", kTop, {0, -10}, {kRowWidth, 0});
-    auto& column = content.Add<engine::VerticalLayout>();
+    list.content = &ui::Box(view, "Content", kTop, {0, -10}, {kRowWidth, 0});
+    auto& column = list.content->Add<engine::VerticalLayout>();
     column.spacing = 8.0f;
     column.childAlignment = engine::Alignment::kTop;
     column.fitToChildren = true;
-    scroll.content = content.Get<engine::RectTransform>();
+    scroll.content = list.content->Get<engine::RectTransform>();
 
-    engine::Label& connection =
-        ui::Text(ui::Box(view, "Connection", {0.5f, 0.5f}, {0, 0}, {600, 80}), "ConnectionText", "",
-                 {30, pal::kInk, false}, "leaderboard.loading");
-    engine::Label& noScores =
-        ui::Text(ui::Box(view, "NoScores", {0.5f, 0.5f}, {0, 0}, {600, 80}), "NoScoreText",
-                 LocalisedValue(e, "leaderboard.noscores"), {30, pal::kInk, false});
-    noScores.owner().SetActive(false);
+    list.connection =
+        &ui::Text(ui::Box(view, "Connection", {0.5f, 0.5f}, {0, 0}, {600, 80}), "ConnectionText",
+                  "", {30, pal::kInk, false}, "leaderboard.loading");
+    list.noScores =
+        &ui::Text(ui::Box(view, "NoScores", {0.5f, 0.5f}, {0, 0}, {600, 80}), "NoScoreText",
+                  LocalisedValue(card.engine(), "leaderboard.noscores"), {30, pal::kInk, false});
+    list.noScores->owner().SetActive(false);
+    return list;
+}
 
-    SceneObject& poolObject = world.Create("RowPool");
-    auto& pool = poolObject.Add<SimpleObjectPool>();
+// The pool of rows and the controller that fills the list from the portal.
+LeaderboardController& AddBoard(SceneObject& card, const BoardList& list) {
+    engine::World& world = card.world();
+    auto& pool = world.Create("RowPool").Add<SimpleObjectPool>();
     pool.objectTemplate = &MakeRowTemplate(card);
-
     auto& board = world.Create("LeaderboardController").Add<LeaderboardController>();
-    board.contentPanel = &content;
+    board.contentPanel = list.content;
     board.badgeObjectPool = &pool;
-    board.connectionText = &connection;
-    board.noScoreText = &noScores;
-    LeaderboardController* controller = &board;
+    board.connectionText = list.connection;
+    board.noScoreText = list.noScores;
+    return board;
+}
 
-    // Level buttons, one per level, in a row under the title, in the colours of the menu's level
-    // cards; the tab of the level listed wears a bar beneath it.
-    for (int level = 1; level <= 4; ++level) {
-        const float x = (static_cast<float>(level) - 2.5f) * 160.0f;
+// A button per level, in a row under the title, in the colours of the menu's level cards; the
+// tab of the level listed wears a bar beneath it.
+void AddLevelTabs(SceneObject& card, LeaderboardController& board) {
+    for (const levels::Level& level : levels::kAll) {
+        const int number = level.number;
+        const std::string n = std::to_string(number);
+        const float x =
+            (static_cast<float>(number) - static_cast<float>(levels::kCount + 1) * 0.5f) * 160.0f;
         ui::MakeButton(
-            card, "Level" + std::to_string(level) + "Button", kTop, {x, -72}, {150, 58},
-            "leaderboard.level" + std::to_string(level), pal::kLevelColours[level - 1],
-            [controller, level] { controller->CreateLeaderboard(level); }, 26.0f);
-        SceneObject& mark = ui::Panel(card, "Level" + std::to_string(level) + "Selected", kTop,
-                                      {x, -134}, {130, 8}, pal::kInk, 4);
+            card, "Level" + n + "Button", kTop, {x, -72}, {150, 58}, "leaderboard.level" + n,
+            pal::kLevelColours[number - 1], [b = &board, number] { b->CreateLeaderboard(number); },
+            26.0f);
+        SceneObject& mark =
+            ui::Panel(card, "Level" + n + "Selected", kTop, {x, -134}, {130, 8}, pal::kInk, 4);
         mark.Get<engine::VectorImage>()->raycastTarget = false;
         mark.SetActive(false);
-        board.levelMarks[level - 1] = &mark;
+        board.levelMarks[number - 1] = &mark;
     }
+}
 
-    // Column headings above the list.
+// Column headings above the list.
+void AddHeadings(SceneObject& card) {
     SceneObject& heading = ui::Box(card, "Heading", kTop, {0, -148}, {kRowWidth, 34});
     const ui::TextStyle headingStyle{22, pal::kInk, true, engine::Alignment::kLeft};
     Column(heading, "Rank", kRankX, kRankW, 30, headingStyle, "leaderboard.rank");
     Column(heading, "Name", kNameX, kNameW, 30, headingStyle, "leaderboard.name");
     Column(heading, "Score", kScoreX, kScoreW, 30, {22, pal::kInk, true, engine::Alignment::kRight},
            "leaderboard.score");
+}
 
+}  // namespace
+
+void BuildLeaderboardScene(engine::Engine& e) {
+    SceneController& scenes = BeginScreenScene(e);
+    engine::World& world = e.world();
+    SceneObject& canvas = engine::CreateCanvas(world, "LeaderboardCanvas");
+    SceneObject& card =
+        ui::Panel(canvas, "Card", {0.5f, 0.5f}, {0, 0}, {700, 610}, pal::kPaper, 40);
+    ui::Text(ui::Box(card, "Title", kTop, {0, -12}, {640, 54}), "Text", "", {40, pal::kInk, true},
+             "leaderboard.title");
+    LeaderboardController& board = AddBoard(card, BuildList(card));
+    AddLevelTabs(card, board);
+    AddHeadings(card);
     // Escape (a controller's B or Start) goes back as well.
-    world.Create("BackKey").Add<BackKey>().button = &ui::MakeButton(
+    engine::Button& back = ui::MakeButton(
         card, "BackButton", kBottom, {0, 18}, {260, 72}, "leaderboard.back", pal::kBlue,
-        [scenes] { scenes->OnMainMenuButton(); }, 28.0f);
+        [s = &scenes] { s->OnMainMenuButton(); }, 28.0f);
+    world.Create("BackKey").Add<BackKey>().button = &back;
 }
 
 }  // namespace game

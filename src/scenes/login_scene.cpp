@@ -49,11 +49,9 @@ engine::InputField& MakeField(SceneObject& card, const std::string& name, float 
 }  // namespace
 
 void BuildLoginScene(engine::Engine& e) {
-    BeginScene(e);
-    AddSkyBackdrop(e);
+    SceneController* scenes = &BeginScreenScene(e);
     engine::World& world = e.world();
     const bool hasPortal = engine::HttpClient::Of(e).HasPortal();
-    SceneController* scenes = &world.Create("SceneController").Add<SceneController>();
     SceneObject& canvas = engine::CreateCanvas(world, "LoginCanvas");
     AddLogo(e, canvas, -8, 400);
 

@@ -118,11 +118,32 @@ SceneObject& Panel(SceneObject& parent, const std::string& name, Vec2 anchor, Ve
     return o;
 }
 
-SceneObject& Shade(SceneObject& parent, const std::string& name) {
+SceneObject& Layer(SceneObject& parent, const std::string& name) {
     SceneObject& o = engine::CreateUiObject(parent.world(), name, parent);
     o.Get<engine::RectTransform>()->Stretch();
+    return o;
+}
+
+SceneObject& Shade(SceneObject& parent, const std::string& name) {
+    SceneObject& o = Layer(parent, name);
     o.Add<engine::Image>().color = palette::kShade;
     return o;
+}
+
+PageStrip Pages(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
+                Vec2 page) {
+    SceneObject& view = Box(parent, name, anchor, position, page);
+    // All but invisible: it only has to catch the drags.
+    view.Add<engine::Image>().color = Color{1, 1, 1, 0.001f};
+    view.Add<engine::Mask>().showGraphic = false;
+    auto& scroll = view.Add<engine::ScrollView>();
+    scroll.horizontal = true;
+    scroll.vertical = false;
+    scroll.movement = engine::ScrollMovement::kUnrestricted;
+    scroll.inertia = false;
+    SceneObject& content = Box(view, "Content", anchor::kCentre, {0, 0}, page);
+    scroll.content = content.Get<engine::RectTransform>();
+    return {&view, &content};
 }
 
 namespace {
@@ -156,6 +177,29 @@ engine::RichLabel& RichText(SceneObject& parent, const std::string& name, const 
     return AddText<engine::RichLabel>(parent, name, text, style);
 }
 
+namespace palette {
+
+namespace {
+float Luminance(Color c) {
+    const auto linear = [](float v) {
+        return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+}  // namespace
+
+float Contrast(Color a, Color b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+Color TextOn(Color fill) {
+    // Paper where the two are near alike (the red buttons), the game's usual look.
+    return Contrast(kPaper, fill) * 1.1f >= Contrast(kInk, fill) ? kPaper : kInk;
+}
+
+}  // namespace palette
+
 engine::Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
                            Vec2 size, const std::string& labelKey, Color fill,
                            std::function<void()> onPress, float textSize) {
@@ -163,7 +207,7 @@ engine::Button& MakeButton(SceneObject& parent, const std::string& name, Vec2 an
     auto& button = o.Add<engine::Button>();
     if (onPress) button.AddPressAction(std::move(onPress));
     SceneObject& inner = Box(o, "Label", {0.5f, 0.5f}, {0, 2}, {size.x - 24.0f, size.y - 8.0f});
-    Text(inner, "Text", "", {textSize, palette::kPaper, true}, labelKey);
+    Text(inner, "Text", "", {textSize, palette::TextOn(fill), true}, labelKey);
     return button;
 }
 

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/graphics_types.h"
 #include "platform/ui.h"
+#include "shared/levels.h"
 
 namespace game::ui {
 
@@ -27,11 +29,23 @@ inline constexpr engine::Color kBlue = engine::Color::Hex(0x2f7fd1);
 inline constexpr engine::Color kOrange = engine::Color::Hex(0xf39b2b);
 inline constexpr engine::Color kRed = engine::Color::Hex(0xe0523f);
 inline constexpr engine::Color kGold = engine::Color::Hex(0xffc93c);
+// The same hues deep enough to be read as text on paper: large text at 3:1 (gold, orange), the
+// green at 4.5:1 for its smaller lines.
+inline constexpr engine::Color kGoldOnPaper = engine::Color::Hex(0xbb8800);
+inline constexpr engine::Color kOrangeOnPaper = engine::Color::Hex(0xd27b0c);
+inline constexpr engine::Color kGreenOnPaper = engine::Color::Hex(0x22834f);
 inline constexpr engine::Color kShade = engine::Color{0.06f, 0.1f, 0.16f, 0.55f};
-// Each level's own colour, the same on its menu card and its leaderboard tab (1 arctic .. 4 home).
-inline constexpr engine::Color kLevelColours[4] = {
+// Each level's own colour, the same on its menu card and its leaderboard tab, in the order of the
+// list of levels (arctic, beach, city, home).
+inline constexpr engine::Color kLevelColours[] = {
     engine::Color::Hex(0x4aa3df), engine::Color::Hex(0xf2b134), engine::Color::Hex(0x8e9aa8),
-    engine::Color::Hex(0xc97b4a)};
+    engine::Color::Hex(0xcc7f4e)};
+static_assert(std::size(kLevelColours) == levels::kCount, "every level has its colour");
+// The text colour that reads best on `fill`: paper or ink, whichever has the clearly higher
+// contrast (the ratio of relative luminances used by accessibility guidelines). Paper on the
+// beach's yellow is 1.8:1, ink 7.6:1.
+engine::Color TextOn(engine::Color fill);
+float Contrast(engine::Color a, engine::Color b);  // 1 (none) to 21 (black on white)
 // Rank badges of the first three places: gold, silver, bronze.
 inline constexpr engine::Color kRankColours[3] = {
     engine::Color::Hex(0xffc93c), engine::Color::Hex(0xc3ccd6), engine::Color::Hex(0xc27a40)};
@@ -59,8 +73,19 @@ engine::SceneObject& Box(engine::SceneObject& parent, const std::string& name, e
 engine::SceneObject& Panel(engine::SceneObject& parent, const std::string& name,
                            engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
                            engine::Color fill, float radius = 28.0f);
+// A layer filling `parent`.
+engine::SceneObject& Layer(engine::SceneObject& parent, const std::string& name);
 // A full-screen dimming layer that also catches presses.
 engine::SceneObject& Shade(engine::SceneObject& parent, const std::string& name);
+
+// A masked viewport of one page's size that scrolls sideways only, with no inertia (the pager
+// on it eases to its page itself), and the content box its pages go in.
+struct PageStrip {
+    engine::SceneObject* view;
+    engine::SceneObject* content;
+};
+PageStrip Pages(engine::SceneObject& parent, const std::string& name, engine::Vec2 anchor,
+                engine::Vec2 position, engine::Vec2 page);
 
 struct TextStyle {
     float size = 34.0f;
@@ -118,10 +143,6 @@ private:
     bool portrait_ = false;
 };
 
-// Draws a card that was made for a landscape canvas larger while the screen is taller than wide,
-// as far as the canvas's width (and height) leaves room, up to `maxZoom`; at its own size on a
-// landscape screen. The card grows about its pivot. A card with a portrait arrangement takes its
-// portrait size and moves its placed objects (as a FitStage does) before it is zoomed.
 // Labels of one row or group drawn at one size: each shrinks to fit its box as before, and all
 // then take the smallest of those sizes ("Einstellungen" no smaller than "Sprache" beside it).
 // Worked out again when a text or the screen changes.
@@ -139,6 +160,10 @@ private:
     std::string shown_;
 };
 
+// Draws a card that was made for a landscape canvas larger while the screen is taller than wide,
+// as far as the canvas's width (and height) leaves room, up to `maxZoom`; at its own size on a
+// landscape screen. The card grows about its pivot. A card with a portrait arrangement takes its
+// portrait size and moves its placed objects (as a FitStage does) before it is zoomed.
 class PortraitZoom final : public engine::BehaviourOf<PortraitZoom> {
 public:
     float maxZoom = 1280.0f / 720.0f;

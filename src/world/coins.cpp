@@ -3,7 +3,7 @@
 #include "platform/anim.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
-#include "run/game_manager.h"
+#include "shared/level_run.h"
 
 namespace game {
 
@@ -40,7 +40,7 @@ void Coin::OnEnable() {
 void Coin::OnTriggerEntered(engine::Collider& other) {
     if (!other.owner().CompareTag("Player")) return;
     if (anim) anim->SetTrigger("Collected");
-    if (GameManager::Instance(engine())) GameManager::Instance(engine())->GetCoin();
+    if (LevelRun* run = LevelRun::Of(engine())) run->GetCoin();
 }
 
 void CoinAnimation::OnFrame() {

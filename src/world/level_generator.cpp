@@ -6,7 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/render.h"
-#include "run/game_manager.h"
+#include "shared/level_run.h"
 #include "shared/pref_keys.h"
 #include "shared/report_figures.h"
 
@@ -187,7 +187,8 @@ engine::SceneObject& LevelManager::MakeCopy(const engine::SceneObject& original)
 }
 
 int LevelManager::LevelId() const {
-    return GameManager::Instance(engine()) ? GameManager::Instance(engine())->levelID : 0;
+    const LevelRun* run = LevelRun::Of(engine());
+    return run ? run->LevelId() : 0;
 }
 
 bool LevelManager::OnHomeLevel() const {

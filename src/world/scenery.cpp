@@ -3,7 +3,6 @@
 #include "platform/anim.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
-#include "run/player_motor.h"
 
 namespace game {
 
@@ -12,12 +11,12 @@ using engine::Vec3;
 // ---- the scenery strip ------------------------------------------------------------------------
 
 void GlacierSpawner::OnFirstFrame() {
-    scrollSpeed = playerMotor ? -playerMotor->speed : 0.0f;
+    scrollSpeed = playerMotor ? -playerMotor->ForwardSpeed() : 0.0f;
     player_ = world().FindWithTag("Player");
 }
 
 void GlacierSpawner::OnPhysicsStep() {
-    scrollSpeed = playerMotor ? -playerMotor->speed : 0.0f;
+    scrollSpeed = playerMotor ? -playerMotor->ForwardSpeed() : 0.0f;
     if (!IsScrolling) return;
     scrollLocation += engine().time().FixedStep() * scrollSpeed;
     const float heroZ = player_ ? player_->transform.Position().z : 0.0f;

@@ -7,16 +7,26 @@
 #include "platform/anim.h"
 #include "platform/core.h"
 #include "platform/physics.h"
-#include "run/player_motor.h"
 
 namespace game {
+
+// The hero as the scenery follows it: how fast it runs forward. The hero's motor
+// (run/player_motor.h) is one; the world sees no more of it.
+class ForwardRunner {
+public:
+    // Units per second along +z.
+    virtual float ForwardSpeed() const = 0;
+
+protected:
+    ~ForwardRunner() = default;
+};
 
 // An endless strip of background tiles (its direct children) that leapfrog to the front.
 class GlacierSpawner final : public engine::BehaviourOf<GlacierSpawner> {
 public:
     static constexpr float DISTANCE_TO_RESPAWN = 10.0f;
 
-    engine::Ref<PlayerMotor> playerMotor;
+    engine::Ref<ForwardRunner> playerMotor;
     float scrollSpeed = 0.0f;
     float totalLength = 0.0f;
     bool IsScrolling = false;

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "platform/http.h"
+#include "portal/portal_address.h"
 #include "portal_client/test_portal.h"
 
 namespace {
@@ -188,6 +189,22 @@ TEST(HttpClientTest, WithNoPortalSetARequestFailsAtOnce) {
     EXPECT_EQ(request->error(), "No portal address is set");
 }
 
+// Whatever hands the engine its portal address, the make-up gives the web client the portal's
+// rule: an address it refuses is never asked, and a request says why at once.
+TEST(HttpClientTest, AnAddressThePortalsRuleRefusesIsNeverAsked) {
+    for (const char* url : {"http://portal.school.example", "https://user:pw@portal.example"}) {
+        TestEngine t(portal_testing::PortalOptions(url));
+        engine::HttpClient& client = engine::HttpClient::Of(t.engine());
+        EXPECT_FALSE(client.HasPortal()) << url;
+        auto request = client.Get("/api/user/settings");
+        EXPECT_TRUE(request->IsDone()) << url;
+        EXPECT_TRUE(request->isNetworkError()) << url;
+        std::string why;
+        ASSERT_FALSE(game::CheckPortalAddress(url, why));
+        EXPECT_EQ(request->error(), why) << url;
+    }
+}
+
 TEST(HttpClientTest, CookiesSetByTheServerAreSentBackUntilTheCacheIsCleared) {
     TestPortal portal;
     portal.On("/set", [](const httplib::Request&, httplib::Response& res) {
@@ -287,7 +304,7 @@ TEST(HttpClientTest, PortalAddressesAreHttpsOrPlainHttpToThisMachineOnly) {
     };
     for (const Case& c : cases) {
         std::string why;
-        EXPECT_EQ(engine::CheckPortalAddress(c.url, why), c.allowed) << c.url;
+        EXPECT_EQ(game::CheckPortalAddress(c.url, why), c.allowed) << c.url;
         if (!c.allowed) {
             EXPECT_FALSE(why.empty()) << c.url;
         }

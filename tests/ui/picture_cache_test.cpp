@@ -81,6 +81,7 @@ protected:
         config.echoLog = false;
         auto engine = std::make_unique<Engine>(config);
         engine->resources().SetRoot(content);
+        PictureCache::Install(*engine);  // as the game's make-up does
         return engine;
     }
 
@@ -271,20 +272,25 @@ TEST_F(PictureCacheTest, TheFolderIsKeptUnderItsCapLeastRecentlyReadFirst) {
     EXPECT_EQ(CacheFiles(folder_).size(), before);
 }
 
-// The engine's cache lives in its cache folder and serves its pictures and those made in code;
-// an engine with no cache folder keeps nothing.
+// The engine's cache lives in its cache folder and serves its pictures and those made in code
+// that are handed it; an engine with no cache folder keeps nothing, and a picture that outlives
+// its engine keeps nothing more.
 TEST_F(PictureCacheTest, TheEngineKeepsPicturesInItsCacheFolder) {
     const fs::path content = dir_.path() / "content";
     fs::create_directories(content / "Images" / "ui");
     std::ofstream(content / "Images" / "ui" / "flag.svg") << FlagSvg();
+    std::shared_ptr<Picture> outlived;
     auto launch = [&](const fs::path& cacheDir, int expectedDrawn) {
         const std::unique_ptr<Engine> engine = Launch(cacheDir, content);
+        EXPECT_EQ(PictureCache::Of(*engine) != nullptr, !cacheDir.empty());
         auto loaded = Picture::Load(*engine, "Images/ui/flag");
         ASSERT_NE(loaded->Render(40, 20), nullptr);
         EXPECT_EQ(loaded->RasterCount(), expectedDrawn);
         auto made = Picture::FromSvg(FlagSvg("#00ff00"));
+        made->KeepRastersInCacheOf(*engine);
         ASSERT_NE(made->Render(40, 20), nullptr);
         EXPECT_EQ(made->RasterCount(), expectedDrawn);
+        if (!cacheDir.empty()) outlived = made;
     };
     const fs::path cacheDir = dir_.path() / "cache";
     launch(cacheDir, 1);
@@ -292,8 +298,35 @@ TEST_F(PictureCacheTest, TheEngineKeepsPicturesInItsCacheFolder) {
     launch(cacheDir, 0);
     launch({}, 1);
     launch({}, 1);
-    EXPECT_EQ(PictureCache::Current(), nullptr) << "gone with its engine";
-    EXPECT_EQ(CacheFiles(cacheDir / PictureCache::kFolderName).size(), 2u);
+    ASSERT_NE(outlived->Render(80, 40), nullptr) << "drawn, though its engine is gone";
+    EXPECT_EQ(CacheFiles(cacheDir / PictureCache::kFolderName).size(), 2u) << "and not kept";
+}
+
+// The make-up makes the engine's cache, and an image hands it to the picture made in code that it
+// shows: a later launch reads the panel's pixels back instead of drawing them.
+TEST_F(PictureCacheTest, AnImageDrawsAPictureMadeInCodeThroughItsEnginesCache) {
+    const fs::path cacheDir = dir_.path() / "cache";
+    auto launch = [&](int expectedDrawn) {
+        testing_support::TestEngineOptions options;
+        options.memoryPreferences = true;
+        options.cacheDir = cacheDir;
+        testing_support::TestEngine t(options);
+        ASSERT_NE(PictureCache::Of(t.engine()), nullptr);
+        auto made = Picture::FromSvg(FlagSvg("#00ff00"));
+        t.LoadScene("panel", [&](Engine& e) {
+            SceneObject& canvas = CreateCanvas(e.world(), "Canvas", 0);
+            SceneObject& flag = CreateUiObject(e.world(), "Flag", canvas);
+            flag.Get<RectTransform>()->sizeDelta = {40, 20};
+            flag.Add<VectorImage>(made);
+        });
+        const UiDrawList& list = t.engine().module<Interface>()->BuildDrawList();
+        ASSERT_EQ(list.items.size(), 1u);
+        ASSERT_NE(list.items[0].bitmap, nullptr);
+        EXPECT_EQ(made->RasterCount(), expectedDrawn);
+    };
+    launch(1);
+    EXPECT_FALSE(CacheFiles(cacheDir / PictureCache::kFolderName).empty());
+    launch(0);
 }
 
 // A later launch knows an SVG file's own size without reading it, reads it only to draw a size the

@@ -19,6 +19,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "run/player_motor.h"
 #include "support/test_engine.h"
 #include "world/coins.h"
 #include "world/level/level_builder.h"
@@ -549,77 +550,59 @@ TEST_F(LevelWorldTest, ChargersCoinsAndMoversAreWiredInsideTheirCopies) {
 // ---- the hero on the built ground
 // -----------------------------------------------------------------
 
-// Runs a capsule the size of the hero's straight along a lane with the motor's gravity, jump and
-// slide, and records what it ran into.
-class Runner : public engine::BehaviourOf<Runner> {
+// Rides the hero's own motor along one lane at a steady speed: it swipes up or down once the
+// hero passes a mark, and records how high the hero got. The motor steers to the world's lanes, so
+// the segment under test stands on them and the generated track is never laid.
+class Rider : public engine::BehaviourOf<Rider> {
 public:
-    float speed = game::kHero.startSpeed;
     float jumpAt = 1e9f, slideAt = 1e9f;
-    float vy = 0.0f;
-    float slideEnds = -1.0f;
-    bool crashed = false;
     float highest = -1e9f;
-    engine::Ref<engine::CapsuleMover> mover;
+    engine::Ref<game::PlayerMotor> motor;
+
+    bool crashed() const { return !motor->isRunning; }
 
     void OnPhysicsStep() override {
-        if (crashed) return;
-        const float dt = engine().time().FixedStep();
         const float z = transform().Position().z;
-        engine::RayHit hit;
-        const engine::BoundingBox b = mover->Bounds();
-        const bool grounded = engine::PhysicsWorld::Of(engine()).RayCast(
-            {b.Centre().x, b.min.y + 0.2f, b.Centre().z}, {0, -1, 0}, 0.3f, &hit);
-        if (grounded) {
-            vy = -0.1f;
-            if (z >= jumpAt) {
-                vy = game::kHero.jumpForce;
-                jumpAt = 1e9f;
-            } else if (z >= slideAt) {
-                mover->height /= game::kHero.slideDivisor;
-                mover->centre.y /= game::kHero.slideDivisor;
-                slideEnds = engine().time().Now() + game::kHero.slideSeconds;
-                slideAt = 1e9f;
-            }
-        } else {
-            vy -= game::kHero.gravity * dt;
+        if (z >= jumpAt) {
+            motor->swipeUp = true;
+            jumpAt = 1e9f;
+        } else if (z >= slideAt) {
+            motor->swipeDown = true;
+            slideAt = 1e9f;
         }
-        if (slideEnds > 0.0f && engine().time().Now() >= slideEnds) {
-            mover->height *= game::kHero.slideDivisor;
-            mover->centre.y *= game::kHero.slideDivisor;
-            slideEnds = -1.0f;
-        }
-        mover->Move(Vec3{0.0f, vy, speed} * dt);
         highest = std::max(highest, transform().Position().y);
     }
-    void OnMoverHit(const engine::MoverHit& h) override {
-        if (h.collider->owner().CompareTag("Obstacle")) crashed = true;
-    }
-    void VisitRefs(engine::RefVisitor& v) override { v(mover); }
+    void VisitRefs(engine::RefVisitor& v) override { v(motor); }
 };
 
 class HeroOnGroundTest : public LevelWorldTest {
 protected:
-    // Copies a segment template of the valid fixture to x = 60 (clear of the generated track),
-    // fills its placeholders with variant 0 of each kind, and puts a runner at the start of `lane`.
-    Runner& Run(level::LevelData data, const std::string& segment, int lane, float speed) {
+    // Copies a segment template of the valid fixture onto the lanes at z = 0 (the start apron lies
+    // behind it), fills its placeholders with variant 0 of each kind, and starts the hero's motor
+    // at the start of `lane` at `speed`.
+    Rider& Run(level::LevelData data, const std::string& segment, int lane, float speed) {
         for (auto& list : data.pieces) list.resize(1);
         LoadData(data);
         EXPECT_TRUE(world.ok());
+        world.levelManager->SetEnabled(false);  // lays no track over the segment
         engine::SceneObject* tmpl = Template("segment " + segment);
         EXPECT_TRUE(tmpl);
         engine::SceneObject& copy = t.world().Instantiate(*tmpl);
-        copy.transform.localPosition = {60.0f, 0.0f, 0.0f};
+        copy.transform.localPosition = {0.0f, 0.0f, 0.0f};
         copy.Get<Segment>()->Spawn();
         engine::SceneObject& hero = t.world().Create("hero");
         hero.tag = "Player";
-        hero.transform.localPosition = {60.0f + level::LaneX(static_cast<float>(lane)), 0.05f,
-                                        1.0f};
+        hero.transform.localPosition = {level::LaneX(static_cast<float>(lane)), 0.05f, 1.0f};
         engine::CapsuleMover& capsule = hero.Add<engine::CapsuleMover>();
         capsule.radius = game::kHero.radius;
         capsule.height = game::kHero.height;
-        Runner& r = hero.Add<Runner>();
-        r.mover = &capsule;
-        r.speed = speed;
+        Rider& r = hero.Add<Rider>();  // first: its swipes are acted on in the same step
+        game::PlayerMotor& motor = hero.Add<game::PlayerMotor>();
+        motor.originalSpeed = speed;
+        motor.speedIncreaseAmount = 0.0f;
+        motor.desiredLane = lane;
+        motor.StartRunning();
+        r.motor = &motor;
         return r;
     }
 };
@@ -627,9 +610,9 @@ protected:
 TEST_F(HeroOnGroundTest, ARampCarriesTheHeroUpAndAWallCrashesIt) {
     const level::LevelData base = Parse(Fixture("valid-level"));
     {
-        Runner& r = Run(base, "up_and_down", 1, 9.0f);
+        Rider& r = Run(base, "up_and_down", 1, 9.0f);
         t.StepSeconds(3.2f);
-        EXPECT_FALSE(r.crashed);
+        EXPECT_FALSE(r.crashed());
         EXPECT_NEAR(r.highest, level::kHeightUnit, 0.1f) << "up the ramp onto the raised lane";
         EXPECT_GT(r.transform().Position().z, 28.0f);
     }
@@ -641,9 +624,9 @@ TEST_F(HeroOnGroundTest, ARampCarriesTheHeroUpAndAWallCrashesIt) {
                 s.lanes[1][1].ramp = false;
                 s.placeholders.erase(s.placeholders.begin());
             }
-        Runner& r = Run(walled, "up_and_down", 1, 9.0f);
+        Rider& r = Run(walled, "up_and_down", 1, 9.0f);
         t.StepSeconds(3.0f);
-        EXPECT_TRUE(r.crashed);
+        EXPECT_TRUE(r.crashed());
         EXPECT_NEAR(r.transform().Position().z, 19.5f, 0.6f);
     }
 }
@@ -662,11 +645,11 @@ TEST_F(HeroOnGroundTest, JumpAndSlideObstaclesAreClearedOnlyByJumpingAndSliding)
         {0, 7.0f, 1e9f, 1e9f, true},
     };
     for (const Case& c : cases) {
-        Runner& r = Run(base, "plain", c.lane, c.speed);
+        Rider& r = Run(base, "plain", c.lane, c.speed);
         r.jumpAt = c.jumpAt;
         r.slideAt = c.slideAt;
         t.StepSeconds(34.0f / c.speed);
-        EXPECT_EQ(r.crashed, c.crash) << "lane " << c.lane + 1 << " speed " << c.speed;
+        EXPECT_EQ(r.crashed(), c.crash) << "lane " << c.lane + 1 << " speed " << c.speed;
     }
 }
 

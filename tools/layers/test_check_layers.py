@@ -14,7 +14,8 @@ class CheckLayersTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp()
         self.src = os.path.join(self.dir, "src")
-        for folder in ("platform", "shared", "run", "world/level", "scenes"):
+        for folder in ("platform", "shared", "run", "world", "world/level", "challenge",
+                       "frontend", "scenes"):
             os.makedirs(os.path.join(self.src, folder))
 
     def tearDown(self):
@@ -32,6 +33,14 @@ class CheckLayersTest(unittest.TestCase):
             ("platform/core.cpp", '#include "run/game_manager.h"\n', "platform may not include run"),
             ("shared/keys.h", '#include "scenes/menu_scene.h"\n', "shared may not include scenes"),
             ("world/level/reader.cpp", '\n#include "scenes/common.h"\n', "reader.cpp:2"),
+            # Nothing the run manager drives reaches back up to it.
+            ("world/coins.cpp", '#include "run/game_manager.h"\n', "world may not include run"),
+            ("world/level/builder.h", '#include "run/player_motor.h"\n',
+             "world/level may not include run"),
+            ("challenge/answers.cpp", '#include "run/game_manager.h"\n',
+             "challenge may not include run"),
+            ("frontend/panels.cpp", '#include "run/game_manager.h"\n',
+             "frontend may not include run"),
             ("run/motor.cpp", "#include <SDL2/SDL.h>\n", "only src/platform/ sees"),
             ("run/net.cpp", "#include <curl/curl.h>\n", "only src/platform/ sees"),
             ("shared/store.cpp", "#include <sqlite3.h>\n", "only src/platform/ sees"),
@@ -43,7 +52,8 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertTrue(any(expected in f for f in faults), faults)
                 os.remove(os.path.join(self.src, path))
         # What the layering allows passes.
-        self.write("run/motor.cpp", '#include "platform/core.h"\n#include "shared/keys.h"\n')
+        self.write("run/motor.cpp", '#include "platform/core.h"\n#include "shared/keys.h"\n'
+                   '#include "world/scenery.h"\n#include "frontend/panels.h"\n')
         self.write("platform/window.cpp", "#include <SDL2/SDL.h>\n")
         self.assertEqual(check_layers.check(self.src), [])
 

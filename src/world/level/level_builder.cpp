@@ -19,9 +19,8 @@
 #include "platform/mesh.h"
 #include "platform/physics.h"
 #include "platform/render.h"
-#include "run/hero_figures.h"
-#include "run/player_motor.h"
 #include "shared/access.h"
+#include "shared/hero_figures.h"
 #include "world/coins.h"
 #include "world/level/level_check.h"
 #include "world/level/level_library.h"
@@ -222,7 +221,7 @@ public:
           memo_(memo),
           markObstacles_(AccessSettings::Load(engine.prefs()).obstacleMarks) {}
 
-    LevelWorld Build(engine::Ref<PlayerMotor> motor) {
+    LevelWorld Build(engine::Ref<ForwardRunner> motor) {
         LevelWorld out;
         BuildLighting();
 
@@ -687,7 +686,7 @@ private:
                 memo_.Next([&] { return SharedOrNone(GroundLook(apron)); }), false);
     }
 
-    GlacierSpawner& BuildScenery(engine::Ref<PlayerMotor> motor) {
+    GlacierSpawner& BuildScenery(engine::Ref<ForwardRunner> motor) {
         SceneObject& root = world_.Create("Scenery");
         GlacierSpawner& strip = root.Add<GlacierSpawner>();
         strip.playerMotor = std::move(motor);
@@ -716,14 +715,14 @@ private:
 }  // namespace
 
 LevelWorld BuildLevelWorld(engine::Engine& engine, const level::LevelData& data,
-                           engine::Ref<PlayerMotor> motor) {
+                           engine::Ref<ForwardRunner> motor) {
     level::MeshMemo memo;
     memo.BeginBuild();
     return Builder(engine, data, memo).Build(std::move(motor));
 }
 
 LevelWorld BuildLevelWorld(engine::Engine& engine, const std::string& sceneName,
-                           engine::Ref<PlayerMotor> motor) {
+                           engine::Ref<ForwardRunner> motor) {
     LevelWorld out;
     const std::string path = "levels/" + sceneName;
     const std::optional<std::string> text = engine.resources().LoadText(path);

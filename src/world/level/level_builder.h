@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/core.h"
-#include "run/player_motor.h"
 #include "world/level/level_data.h"
 #include "world/level_generator.h"
+#include "world/scenery.h"
 
 namespace engine {
 class Engine;
@@ -60,11 +60,11 @@ struct LevelWorld {
 
 // Reads content/levels/<sceneName>.json and builds the level's world (see the top of this file).
 // The LevelManager finds the camera tagged "MainCamera" when it is created; the scenery strip
-// follows `motor`.
+// follows `motor` (the hero's).
 LevelWorld BuildLevelWorld(engine::Engine& engine, const std::string& sceneName,
-                           engine::Ref<PlayerMotor> motor);
+                           engine::Ref<ForwardRunner> motor);
 // The same from level data already read (tests, previews).
 LevelWorld BuildLevelWorld(engine::Engine& engine, const level::LevelData& data,
-                           engine::Ref<PlayerMotor> motor);
+                           engine::Ref<ForwardRunner> motor);
 
 }  // namespace game

@@ -19,7 +19,7 @@
 //      (track_rules in level_generator.h: transitions first, then each regular segment that
 //      continues the track, transitions in between on levels 1 to 3) carries the set of lanes the
 //      hero can be in from segment to segment; it fails where that set empties.
-// The hero's figures are the game's own (run/hero_figures.h), and placeholders stand where the
+// The hero's figures are the game's own (shared/hero_figures.h), and placeholders stand where the
 // builder puts them (PlaceholderPosition).
 //
 // Where things are in this file:

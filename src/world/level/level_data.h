@@ -23,7 +23,7 @@
 
 #include "platform/graphics_types.h"
 #include "platform/math.h"
-#include "run/hero_figures.h"
+#include "shared/hero_figures.h"
 
 namespace game::level {
 

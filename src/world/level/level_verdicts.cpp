@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/sha256.h"
-#include "run/hero_figures.h"
+#include "shared/hero_figures.h"
 #include "world/level/level_check.h"
 
 namespace game::level {
