@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -42,6 +44,146 @@ constexpr int kMaxCachedSizes = 4;
 // The cache key of a document's own size.
 std::string SizeKey(const std::string& digest) {
     return PictureCache::Digest(svg::Fingerprint() + " size " + digest);
+}
+
+// A plain number ("960", "48.5", "-12" where `sign`), read without the C locale's say; `at`
+// moves past it. Nothing else may follow in a value but what the caller allows.
+std::optional<double> PlainNumber(std::string_view text, std::size_t& at, bool sign = false) {
+    bool negative = false;
+    if (sign && at < text.size() && text[at] == '-') {
+        negative = true;
+        ++at;
+    }
+    double value = 0.0, scale = 1.0;
+    bool digits = false, point = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            if (point) {
+                scale /= 10.0;
+                value += (c - '0') * scale;
+            } else {
+                value = value * 10.0 + (c - '0');
+            }
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits || value > 1e7) return std::nullopt;
+    return negative ? -value : value;
+}
+
+bool XmlSpace(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// The own size an SVG document's root element states in plain numbers: its width and height, or
+// with neither of those its view box's. Nothing when the document says it any other way (units,
+// percentages, entities, a style sheet that may size the root, a root from another namespace, a
+// document cut short): the SVG library reads those in full. Reading the head costs microseconds
+// where the library costs milliseconds, and the slides of a lesson all say "960" by "640".
+std::optional<Vec2> SizeFromRoot(std::string_view doc) {
+    if (doc.find("<style") != std::string_view::npos ||
+        doc.find("<?xml-stylesheet") != std::string_view::npos)
+        return std::nullopt;
+    std::size_t end = doc.size();
+    while (end > 0 && XmlSpace(doc[end - 1])) --end;
+    if (doc.substr(0, end).size() < 6 || doc.substr(end - 6, 6) != "</svg>") return std::nullopt;
+    std::size_t at = doc.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    // The prolog: the XML declaration, comments and a document type without declarations of its
+    // own.
+    for (;;) {
+        while (at < doc.size() && XmlSpace(doc[at])) ++at;
+        const std::string_view rest = doc.substr(at);
+        std::size_t close = std::string_view::npos;
+        if (rest.substr(0, 2) == "<?") {
+            close = rest.find("?>");
+            if (close != std::string_view::npos) close += 2;
+        } else if (rest.substr(0, 4) == "<!--") {
+            close = rest.find("-->", 4);
+            if (close != std::string_view::npos) close += 3;
+        } else if (rest.substr(0, 9) == "<!DOCTYPE") {
+            close = rest.find('>');
+            if (close == std::string_view::npos ||
+                rest.substr(0, close).find('[') != std::string_view::npos)
+                return std::nullopt;
+            ++close;
+        } else {
+            break;
+        }
+        if (close == std::string_view::npos) return std::nullopt;
+        at += close;
+    }
+    if (doc.substr(at, 4) != "<svg" || at + 4 >= doc.size() || !XmlSpace(doc[at + 4]))
+        return std::nullopt;
+    at += 4;
+    std::optional<std::string_view> width, height, viewBox, xmlns;
+    for (;;) {
+        const std::size_t before = at;
+        while (at < doc.size() && XmlSpace(doc[at])) ++at;
+        if (at >= doc.size()) return std::nullopt;
+        if (doc[at] == '>' || doc.substr(at, 2) == "/>") break;
+        if (at == before) return std::nullopt;  // attributes stand apart
+        const std::size_t nameStart = at;
+        while (at < doc.size() && !XmlSpace(doc[at]) && doc[at] != '=' && doc[at] != '>' &&
+               doc[at] != '/')
+            ++at;
+        const std::string_view name = doc.substr(nameStart, at - nameStart);
+        while (at < doc.size() && XmlSpace(doc[at])) ++at;
+        if (name.empty() || at >= doc.size() || doc[at] != '=') return std::nullopt;
+        ++at;
+        while (at < doc.size() && XmlSpace(doc[at])) ++at;
+        if (at >= doc.size() || (doc[at] != '"' && doc[at] != '\'')) return std::nullopt;
+        const std::size_t valueEnd = doc.find(doc[at], at + 1);
+        if (valueEnd == std::string_view::npos) return std::nullopt;
+        const std::string_view value = doc.substr(at + 1, valueEnd - at - 1);
+        at = valueEnd + 1;
+        if (value.find_first_of("<&") != std::string_view::npos) return std::nullopt;
+        std::optional<std::string_view>* slot = name == "width"     ? &width
+                                                : name == "height"  ? &height
+                                                : name == "viewBox" ? &viewBox
+                                                : name == "xmlns"   ? &xmlns
+                                                                    : nullptr;
+        if (name == "style") return std::nullopt;
+        if (!slot) continue;
+        if (*slot) return std::nullopt;  // twice: not a document the library reads
+        *slot = value;
+    }
+    if (xmlns != "http://www.w3.org/2000/svg") return std::nullopt;
+    auto whole = [](std::string_view value) -> std::optional<double> {
+        std::size_t at = 0;
+        const std::optional<double> n = PlainNumber(value, at);
+        if (!n || at != value.size() || *n <= 0.0) return std::nullopt;
+        return n;
+    };
+    if (width || height) {
+        if (!width || !height) return std::nullopt;
+        const std::optional<double> w = whole(*width), h = whole(*height);
+        if (!w || !h) return std::nullopt;
+        return Vec2{static_cast<float>(*w), static_cast<float>(*h)};
+    }
+    if (!viewBox) return std::nullopt;
+    double box[4];
+    std::size_t pos = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t gap = pos;
+        bool comma = false;
+        while (pos < viewBox->size() &&
+               (XmlSpace((*viewBox)[pos]) || (i > 0 && !comma && (*viewBox)[pos] == ','))) {
+            comma = comma || (*viewBox)[pos] == ',';
+            ++pos;
+        }
+        if (i > 0 && pos == gap) return std::nullopt;  // numbers stand apart
+        const std::optional<double> n = PlainNumber(*viewBox, pos, i < 2);
+        if (!n) return std::nullopt;
+        box[i] = *n;
+    }
+    while (pos < viewBox->size() && XmlSpace((*viewBox)[pos])) ++pos;
+    if (pos != viewBox->size() || box[2] <= 0.0 || box[3] <= 0.0) return std::nullopt;
+    return Vec2{static_cast<float>(box[2]), static_cast<float>(box[3])};
 }
 
 bool ImageLibraryReady() {
@@ -106,6 +248,12 @@ std::shared_ptr<PictureCache> Picture::Cache() const {
 
 void Picture::LearnSize() const {
     if (impl_->sized || !impl_->unread) return;
+    if (const std::optional<Vec2> size = SizeFromRoot(impl_->document)) {
+        impl_->nativeSize = *size;
+        impl_->sized = true;
+        impl_->sizeKept = true;  // the root says it to every launch: no record to keep
+        return;
+    }
     std::shared_ptr<PictureCache> cache = Cache();
     if (cache) {
         if (impl_->digest.empty()) impl_->digest = PictureCache::Digest(impl_->document);

@@ -13,6 +13,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/picture_cache.h"
+#include "platform/svg_document.h"
 #include "platform/ui.h"
 #include "support/test_engine.h"
 
@@ -22,12 +23,13 @@ namespace {
 using namespace engine;
 namespace fs = std::filesystem;
 
-// A flag of two colours; `right` picks the right half's, so that documents differ.
-std::string FlagSvg(const char* right = "#0000ff") {
-    return std::string(
-               "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20' "
-               "viewBox='0 0 40 20'><rect width='20' height='20' fill='#ff0000'/>"
-               "<rect x='20' width='20' height='20' fill='") +
+// A flag of two colours; `right` picks the right half's, so that documents differ. With a `unit`
+// its root states its size in a way only reading the whole document tells ("40px").
+std::string FlagSvg(const char* right = "#0000ff", const char* unit = "") {
+    return std::string("<svg xmlns='http://www.w3.org/2000/svg' width='40") + unit +
+           "' height='20" + unit +
+           "' viewBox='0 0 40 20'><rect width='20' height='20' fill='#ff0000'/>"
+           "<rect x='20' width='20' height='20' fill='" +
            right + "'/></svg>";
 }
 
@@ -330,11 +332,12 @@ TEST_F(PictureCacheTest, AnImageDrawsAPictureMadeInCodeThroughItsEnginesCache) {
 }
 
 // A later launch knows an SVG file's own size without reading it, reads it only to draw a size the
-// cache does not hold, and a damaged size record is only read again.
+// cache does not hold, and a damaged size record is only read again. (The file states its size in
+// pixels with a unit, so that only the cache's record spares reading it.)
 TEST_F(PictureCacheTest, ALaterLaunchReadsAFileOnlyToDrawASizeItHasNotKept) {
     const fs::path content = dir_.path() / "content";
     fs::create_directories(content / "Images" / "ui");
-    std::ofstream(content / "Images" / "ui" / "flag.svg") << FlagSvg();
+    std::ofstream(content / "Images" / "ui" / "flag.svg") << FlagSvg("#0000ff", "px");
     const fs::path cacheDir = dir_.path() / "cache";
     auto launch = [&](const std::function<void(Engine&)>& play) {
         play(*Launch(cacheDir, content));
@@ -375,11 +378,11 @@ TEST_F(PictureCacheTest, ALaterLaunchReadsAFileOnlyToDrawASizeItHasNotKept) {
 // A picture made in code keeps its size with its first raster: a later launch neither reads it to
 // lay it out nor to draw a kept size. A size record lost beside a kept raster is written again.
 TEST_F(PictureCacheTest, APictureMadeInCodeIsReadOnlyToDrawASizeNotKept) {
-    ASSERT_NE(Draw(Open(folder_), FlagSvg()).bitmap, nullptr);
+    ASSERT_NE(Draw(Open(folder_), FlagSvg("#0000ff", "px")).bitmap, nullptr);
     std::shared_ptr<PictureCache> cache;  // the later launch's, kept while its picture draws
     auto later = [&] {
         cache = Open(folder_);
-        auto flag = Picture::FromSvg(FlagSvg());
+        auto flag = Picture::FromSvg(FlagSvg("#0000ff", "px"));
         flag->KeepRastersIn(cache);
         return flag;
     };
@@ -402,6 +405,54 @@ TEST_F(PictureCacheTest, APictureMadeInCodeIsReadOnlyToDrawASizeNotKept) {
     EXPECT_EQ(Picture::DocumentsRead(), before + 1) << "read once for its size";
     ASSERT_NE(later()->Render(40, 20), nullptr);
     EXPECT_EQ(Picture::DocumentsRead(), before + 1) << "and then known again";
+}
+
+// A root that states its size in plain numbers is sized without reading the document, and to the
+// size the SVG library reads from it; a root that says it any other way is read in full. Each
+// case against the library's own reading of the same bytes.
+TEST_F(PictureCacheTest,
+       ARootInPlainNumbersIsSizedWithoutReadingTheDocumentAndAsTheLibraryReadsIt) {
+    const std::string ns = "xmlns='http://www.w3.org/2000/svg'";
+    const std::string body = "><rect width='4' height='4' fill='#ff0000'/></svg>";
+    struct Case {
+        std::string doc;
+        bool readInFull;
+    };
+    const Case cases[] = {
+        {"<?xml version='1.0' encoding='UTF-8'?>\n<!-- a slide -->\n<svg " + ns +
+             " width=\"960\" height=\"640\" viewBox=\"0 0 96 64\"" + body + "\n",
+         false},
+        {"<svg " + ns + "\n     viewBox='-5,0 48.5\t32'" + body, false},
+        {"<!DOCTYPE svg>\n<svg width = '40.5' height='20' " + ns + body, false},
+        {"<svg " + ns + " width='40px' height='20px'" + body, true},
+        {"<svg " + ns + " width='100%' height='50%' viewBox='0 0 40 20'" + body, true},
+        {"<svg " + ns + " width='80' viewBox='0 0 40 20'" + body, true},
+        {"<svg " + ns + " width='40' height='20' style='width: 80px'" + body, true},
+        {"<svg " + ns + " width='40' height='20'><style>svg { width: 80px }</style" + body, true},
+        {"<!DOCTYPE svg [<!ENTITY w '40'>]><svg " + ns + " width='&w;' height='20'" + body, true},
+        {"<svg:svg xmlns:svg='http://www.w3.org/2000/svg' width='40' height='20'/>", true},
+        {"<svg " + ns + " width='40' height='20'><rect width='4' height='4'", true},
+        {"<svg width='40' height='20'" + body, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doc);
+        Vec2 libraryReads{-1, -1};
+        const bool readable = svg::Parse(c.doc, "", libraryReads) != nullptr;
+        auto picture = Picture::FromSvg(c.doc);
+        const int before = Picture::DocumentsRead();
+        const Vec2 size = picture->NativeSize();
+        EXPECT_EQ(Picture::DocumentsRead() - before, c.readInFull ? 1 : 0);
+        EXPECT_EQ(picture->IsEmpty(), !readable);
+        if (readable) {
+            EXPECT_EQ(size, libraryReads);
+        }
+        if (!c.readInFull) {
+            ASSERT_TRUE(readable) << "sized from its root: the library must read it too";
+            const auto drawn = picture->Render(8, 8);
+            ASSERT_NE(drawn, nullptr);
+            EXPECT_EQ(drawn->rgba[0], 255) << "and it draws as any other";
+        }
+    }
 }
 
 }  // namespace
