@@ -101,7 +101,9 @@ struct EngineCache {
 PictureCache::PictureCache(fs::path folder, std::uint64_t capBytes, Log* log)
     : folder_(std::move(folder)), capBytes_(capBytes), log_(log) {}
 
-PictureCache::~PictureCache() = default;
+PictureCache::~PictureCache() {
+    while (!putOff_.empty()) WriteOnePutOff();
+}
 
 std::shared_ptr<PictureCache> PictureCache::Install(Engine& engine) {
     if (EngineCache* held = engine.module<EngineCache>()) return held->cache;
@@ -109,6 +111,8 @@ std::shared_ptr<PictureCache> PictureCache::Install(Engine& engine) {
     if (dir.empty()) return nullptr;
     EngineCache& held = engine.SetModule(std::make_unique<EngineCache>());
     held.cache = std::make_shared<PictureCache>(dir / kFolderName, kDefaultCapBytes, &engine.log());
+    held.cache->paced_ = true;
+    engine.AddHook(FrameHook::kFrameBegin, [&held] { held.cache->WriteOnePutOff(); });
     return held.cache;
 }
 
@@ -218,6 +222,25 @@ bool PictureCache::Write(const std::string& key, const Bitmap& bitmap) {
     }
     writtenSinceTrim_ += sizeof header + bitmap.rgba.size();
     return true;
+}
+
+bool PictureCache::WriteLater(const std::string& key, std::shared_ptr<const Bitmap> bitmap) {
+    if (!bitmap) return false;
+    if (!paced_) return Write(key, *bitmap);
+    // What Write would refuse at once is refused now.
+    if (!writable_ || !usable_ || bitmap->width <= 0 || bitmap->height <= 0 ||
+        bitmap->rgba.size() != static_cast<size_t>(bitmap->width) * bitmap->height * 4 ||
+        sizeof(FileHeader) + bitmap->rgba.size() > capBytes_ / 4)
+        return false;
+    putOff_.emplace_back(key, std::move(bitmap));
+    return true;
+}
+
+void PictureCache::WriteOnePutOff() {
+    if (putOff_.empty()) return;
+    const auto [key, bitmap] = std::move(putOff_.front());
+    putOff_.pop_front();
+    Write(key, *bitmap);
 }
 
 void PictureCache::Trim() {

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/graphics_types.h"
 
@@ -50,6 +52,12 @@ public:
     // Keeps the pixels under `key`; false when they could not be kept or would take over a
     // quarter of the cap.
     bool Write(const std::string& key, const Bitmap& bitmap);
+    // The same, but the engine's cache (Install) writes the file at the start of a later frame,
+    // one file a frame, so that the frame that drew a picture does not also wait for the disk; the
+    // rest is written when the cache goes. True when it will be kept as far as is known now.
+    bool WriteLater(const std::string& key, std::shared_ptr<const Bitmap> bitmap);
+    // Writes what WriteLater put off (each frame: one file).
+    void WriteOnePutOff();
     // A document's own size (its width and height in pixels), kept under `key` so that a later
     // launch knows it without reading the document; nullopt when none is kept or it is unsound.
     std::optional<Vec2> ReadSize(const std::string& key);
@@ -75,6 +83,8 @@ private:
     bool warned_ = false;
     std::uint64_t writtenSinceTrim_ = 0;
     bool trimmed_ = false;
+    bool paced_ = false;  // an engine's: WriteLater waits for its frames
+    std::deque<std::pair<std::string, std::shared_ptr<const Bitmap>>> putOff_;
 };
 
 }  // namespace engine

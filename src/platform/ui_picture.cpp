@@ -447,7 +447,7 @@ std::shared_ptr<const Bitmap> Picture::Render(int width, int height) {
     if (!svg::Draw(*impl_->svg, impl_->nativeSize, width, height, *bitmap)) return nullptr;
     bitmap->version = NextVersion();
     ++impl_->rasterCount;
-    if (cache && impl_->cachedSizes < kMaxCachedSizes && cache->Write(key, *bitmap)) {
+    if (cache && impl_->cachedSizes < kMaxCachedSizes && cache->WriteLater(key, bitmap)) {
         ++impl_->cachedSizes;
         KeepSize(*cache);
     }

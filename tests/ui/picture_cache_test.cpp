@@ -304,6 +304,31 @@ TEST_F(PictureCacheTest, TheEngineKeepsPicturesInItsCacheFolder) {
     EXPECT_EQ(CacheFiles(cacheDir / PictureCache::kFolderName).size(), 2u) << "and not kept";
 }
 
+// The engine's cache writes what a frame drew at the start of the frames after it, one file a
+// frame, and what is still put off as the engine goes; a later launch reads all of it back.
+TEST_F(PictureCacheTest, TheEngineWritesWhatAFrameDrewOnLaterFramesAndTheRestAsItGoes) {
+    const fs::path cacheDir = dir_.path() / "cache";
+    const fs::path folder = cacheDir / PictureCache::kFolderName;
+    const char* const rights[] = {"#0000ff", "#00ff00", "#ffff00"};
+    auto drawAll = [&](Engine& engine, int expectedDrawn) {
+        for (const char* right : rights) {
+            auto flag = Picture::FromSvg(FlagSvg(right));
+            flag->KeepRastersInCacheOf(engine);
+            ASSERT_NE(flag->Render(40, 20), nullptr);
+            EXPECT_EQ(flag->RasterCount(), expectedDrawn) << right;
+        }
+    };
+    {
+        const std::unique_ptr<Engine> engine = Launch(cacheDir, dir_.path() / "content");
+        drawAll(*engine, 1);
+        EXPECT_TRUE(CacheFiles(folder).empty()) << "not on the frame that drew them";
+        engine->RunFrame(1.0f / 60.0f);
+        EXPECT_EQ(CacheFiles(folder).size(), 1u) << "one a frame";
+    }
+    EXPECT_EQ(CacheFiles(folder).size(), std::size(rights)) << "the rest as the engine went";
+    drawAll(*Launch(cacheDir, dir_.path() / "content"), 0);
+}
+
 // The make-up makes the engine's cache, and an image hands it to the picture made in code that it
 // shows: a later launch reads the panel's pixels back instead of drawing them.
 TEST_F(PictureCacheTest, AnImageDrawsAPictureMadeInCodeThroughItsEnginesCache) {
