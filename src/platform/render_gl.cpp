@@ -81,7 +81,10 @@ GlObject MakeRenderbuffer() {
 
 // ---- shaders ----------------------------------------------------------------------------------
 
-constexpr const char* kSceneVertex = R"(#version 300 es
+// The scene's two shaders are built twice: with SHADE 1 for a frame with a shade map, with
+// SHADE 0 (no shade lookups at all) for one without. A software rasteriser runs every line of
+// a fragment shader for every pixel, whichever way its branches go.
+constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -100,7 +103,9 @@ uniform float uShadeNormalOffset;
 out vec3 vAmbient;
 out vec3 vDirect;
 out vec3 vWorld;
+#if SHADE
 out vec3 vShadePosition;
+#endif
 out float vAlpha;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -117,27 +122,32 @@ void main() {
     vDirect = albedo.rgb * uLightColor * diffuse;
     vAlpha = albedo.a;
     vWorld = world.xyz;
+#if SHADE
     // Pushing the lookup out along the normal keeps lit faces free of self-shade speckles.
     vec3 offset = n * uShadeNormalOffset * (1.0 - 0.5 * diffuse);
     vShadePosition = (uShadeMatrix * vec4(world.xyz + offset, 1.0)).xyz;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-constexpr const char* kSceneFragment = R"(#version 300 es
+constexpr const char* kSceneFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vAmbient;
 in vec3 vDirect;
 in vec3 vWorld;
+#if SHADE
 in vec3 vShadePosition;
+#endif
 in float vAlpha;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform vec3 uFog;    // start, 1 / (end - start), 1 when on
+uniform vec3 uFog;  // start, 1 / (end - start), 1 when on
+out vec4 outColor;
+#if SHADE
 uniform vec4 uShade;  // texel size, strength, 1 when on, distance where it has faded out
 uniform sampler2DShadow uShadeMap;
-out vec4 outColor;
 float Lit(float distanceToCamera) {
     if (uShade.z < 0.5 || vDirect == vec3(0.0)) return 1.0;
     vec3 p = vShadePosition;
@@ -151,6 +161,11 @@ float Lit(float distanceToCamera) {
     float fade = clamp((uShade.w - distanceToCamera) / (0.2 * uShade.w), 0.0, 1.0);
     return 1.0 - uShade.y * fade * (1.0 - s * 0.25);
 }
+#else
+float Lit(float distanceToCamera) {
+    return 1.0;
+}
+#endif
 void main() {
     float d = distance(vWorld, uCameraPosition);
     vec3 color = vAmbient + vDirect * Lit(d);
@@ -211,6 +226,34 @@ void main() {
 }
 )";
 
+// The interface's quads are drawn with a plain program (a picture times a colour); the few with a
+// radial fill below whole take the second program, whose angle and discard would otherwise cost
+// every pixel of every panel on a software rasteriser.
+constexpr const char* kInterfacePlainVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kInterfacePlainFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+    outColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
 constexpr const char* kInterfaceVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -232,23 +275,25 @@ constexpr const char* kInterfaceFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vRadial;  // position in the quad (-1..1, y up), fill (above 1: not radial)
+in vec3 vRadial;  // position in the quad (-1..1, y up), fill
 uniform sampler2D uTexture;
 out vec4 outColor;
 void main() {
-    if (vRadial.z <= 1.0) {
-        // Swept clockwise from the top: 0 at twelve o'clock, 0.25 at three.
-        float turn = atan(vRadial.x, vRadial.y) / 6.28318531;
-        if (turn < 0.0) turn += 1.0;
-        if (turn >= vRadial.z) discard;
-    }
+    // Swept clockwise from the top: 0 at twelve o'clock, 0.25 at three.
+    float turn = atan(vRadial.x, vRadial.y) / 6.28318531;
+    if (turn < 0.0) turn += 1.0;
+    if (turn >= vRadial.z) discard;
     outColor = texture(uTexture, vUv) * vColor;
 }
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
+GLuint Compile(GLenum type, const char* source, std::string& error, const char* prefix) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[2] = {prefix, source};
+    if (prefix)
+        glShaderSource(shader, 2, parts, nullptr);
+    else
+        glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -262,10 +307,12 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
     return shader;
 }
 
-GlObject Link(const char* vertex, const char* fragment, std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+// `prefix` goes before both sources (their #version line and #defines), when they have none.
+GlObject Link(const char* vertex, const char* fragment, std::string& error,
+              const char* prefix = nullptr) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error, prefix);
     if (!vs) return {};
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error, prefix);
     if (!fs) {
         glDeleteShader(vs);
         return {};
@@ -411,6 +458,7 @@ private:
     };
     struct InterfaceBatch {
         GLuint texture;
+        bool radial;
         bool clipped;
         GLint clip[4];
         int firstIndex;
@@ -419,7 +467,10 @@ private:
 
     GpuMesh* Prepare(const SharedMesh& mesh, RenderStats& stats);
     GLuint TextureFor(const std::shared_ptr<const Bitmap>& bitmap, RenderStats& stats);
-    bool ScenePrograms(std::string& error);
+    // Links what a frame with a scene needs (the scene's program with or without shade, the
+    // shade map's and the sky's) the first time a frame needs it.
+    bool ScenePrograms(bool shade, std::string& error);
+    GLuint InterfaceProgram(bool radial, Vec2 screen);
     bool SkyProgram(std::string& error);
     bool EnsureTargets(int width, int height, int sceneWidth, int sceneHeight, int samples,
                        int shadeSize, std::string& error);
@@ -450,7 +501,10 @@ private:
     Window& window_;
     Log& log_;
     // The programs are linked once and kept while the backend lives, so are their locations.
-    GlObject sceneProgram_, shadeProgram_, skyProgram_, interfaceProgram_;
+    GlObject sceneProgram_[2];  // without, with shade
+    GlObject shadeProgram_, skyProgram_;
+    GlObject interfaceProgram_, radialProgram_;
+    bool radialFailed_ = false;
     UniformLocations uniforms_;
     GlObject emptyVertexArray_;
     GlObject instanceBuffer_;
@@ -490,7 +544,7 @@ bool GlBackend::Init(std::string& error) {
     // The scene's programs are linked with the first frame that has a scene (ScenePrograms):
     // the menus before it draw the interface alone, and a software rasteriser's shader
     // compiler is a large part of the launch.
-    interfaceProgram_ = Link(kInterfaceVertex, kInterfaceFragment, error);
+    interfaceProgram_ = Link(kInterfacePlainVertex, kInterfacePlainFragment, error);
     if (!interfaceProgram_) return false;
     glUseProgram(interfaceProgram_.get());
     glUniform1i(Location(interfaceProgram_.get(), "uTexture"), 0);
@@ -537,17 +591,44 @@ bool GlBackend::SkyProgram(std::string& error) {
     return static_cast<bool>(skyProgram_);
 }
 
-bool GlBackend::ScenePrograms(std::string& error) {
-    if (sceneProgram_ && shadeProgram_ && skyProgram_) return true;
-    sceneProgram_ = Link(kSceneVertex, kSceneFragment, error);
-    if (!sceneProgram_) return false;
-    shadeProgram_ = Link(kShadeVertex, kShadeFragment, error);
-    if (!shadeProgram_) return false;
-    if (!SkyProgram(error)) return false;
-    glUseProgram(sceneProgram_.get());
-    glUniform1i(Location(sceneProgram_.get(), "uShadeMap"), 0);
-    glUseProgram(0);
-    return true;
+bool GlBackend::ScenePrograms(bool shade, std::string& error) {
+    GlObject& scene = sceneProgram_[shade ? 1 : 0];
+    if (!scene) {
+        scene = Link(
+            kSceneVertex, kSceneFragment, error,
+            shade ? "#version 300 es\n#define SHADE 1\n" : "#version 300 es\n#define SHADE 0\n");
+        if (!scene) return false;
+        if (shade) {
+            glUseProgram(scene.get());
+            glUniform1i(Location(scene.get(), "uShadeMap"), 0);
+            glUseProgram(0);
+        }
+    }
+    if (shade && !shadeProgram_) {
+        shadeProgram_ = Link(kShadeVertex, kShadeFragment, error);
+        if (!shadeProgram_) return false;
+    }
+    return SkyProgram(error);
+}
+
+GLuint GlBackend::InterfaceProgram(bool radial, Vec2 screen) {
+    if (radial && !radialProgram_ && !radialFailed_) {
+        std::string error;
+        radialProgram_ = Link(kInterfaceVertex, kInterfaceFragment, error);
+        if (radialProgram_) {
+            glUseProgram(radialProgram_.get());
+            glUniform1i(Location(radialProgram_.get(), "uTexture"), 0);
+        } else {
+            // Drawn whole rather than not at all.
+            radialFailed_ = true;
+            log_.Warning("Radial fills are drawn whole: " + error);
+        }
+    }
+    const GLuint program =
+        radial && radialProgram_ ? radialProgram_.get() : interfaceProgram_.get();
+    glUseProgram(program);
+    glUniform2f(Location(program, "uScreen"), screen.x, screen.y);
+    return program;
 }
 
 bool GlBackend::EnsureTargets(int width, int height, int sceneWidth, int sceneHeight, int samples,
@@ -818,7 +899,7 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
     const int shadeSize = settings.shadeMapSize > 0 && scene && light.shadeStrength > 0.0f
                               ? std::clamp(settings.shadeMapSize, 256, 4096)
                               : 0;
-    if ((scene && !ScenePrograms(error)) || (skyOnly && !SkyProgram(error)) ||
+    if ((scene && !ScenePrograms(shadeSize > 0, error)) || (skyOnly && !SkyProgram(error)) ||
         !EnsureTargets(width, height, sceneWidth, sceneHeight, scene ? settings.msaaSamples : 0,
                        shadeSize, error)) {
         log_.Warning("Cannot draw: " + error);
@@ -828,6 +909,11 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
     if (held && scene) {
         // The scene as the last frame drew it; only the interface is new.
         ShowScene(sceneWidth, sceneHeight, width, height);
+        // Waited for before the interface goes over it. Left to run on behind the interface's
+        // draws, frame after frame of held scene, the software rasteriser came to one frame some
+        // 30 frames into a lesson that took 0.2-0.9 s (its threads busy the whole time); waiting
+        // here each frame it never did, and the copy is a small part of a held frame.
+        glFinish();
         FinishFrame(frame, settings, stats, size, width, height);
         return;
     }
@@ -983,7 +1069,7 @@ void GlBackend::Draw(const FrameDescription& frame, const RenderSettings& settin
         glClearColor(light.skyHorizon.r, light.skyHorizon.g, light.skyHorizon.b, 1.0f);
         glClearDepthf(1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        const GLuint p = sceneProgram_.get();
+        const GLuint p = sceneProgram_[shade ? 1 : 0].get();
         glUseProgram(p);
         Uniform(p, "uViewProjection", viewProjection);
         Uniform(p, "uShadeMatrix", shadeMatrix);
@@ -1113,12 +1199,16 @@ void GlBackend::DrawInterface(const UiDrawList& list, Vec2 screen, RenderStats& 
             clip[3] = static_cast<GLint>(std::ceil(y1)) - clip[1];
         }
         const GLuint texture = TextureFor(item.bitmap, stats);
+        // A fill of the whole turn draws the whole quad: the plain program does that.
+        const bool radial = item.radial && item.radialFill < 1.0f;
         const bool joins =
             !interfaceBatches_.empty() && interfaceBatches_.back().texture == texture &&
+            interfaceBatches_.back().radial == radial &&
             interfaceBatches_.back().clipped == item.clipped &&
             (!item.clipped || std::equal(clip, clip + 4, interfaceBatches_.back().clip));
         if (!joins) {
             InterfaceBatch b{texture,
+                             radial,
                              item.clipped,
                              {clip[0], clip[1], clip[2], clip[3]},
                              static_cast<int>(interfaceCpu_.size() / 4 * 6),
@@ -1167,10 +1257,13 @@ void GlBackend::DrawInterface(const UiDrawList& list, Vec2 screen, RenderStats& 
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied
-    glUseProgram(interfaceProgram_.get());
-    glUniform2f(Location(interfaceProgram_.get(), "uScreen"), screen.x, screen.y);
     glActiveTexture(GL_TEXTURE0);
+    int program = -1;  // 0 plain, 1 radial
     for (const InterfaceBatch& b : interfaceBatches_) {
+        if (program != (b.radial ? 1 : 0)) {
+            program = b.radial ? 1 : 0;
+            InterfaceProgram(b.radial, screen);
+        }
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(b.clip[0], b.clip[1], b.clip[2], b.clip[3]);

@@ -527,6 +527,29 @@ TEST_P(RadialFillTest, CoversItsShareClockwiseFromTheTop) {
 
 INSTANTIATE_TEST_SUITE_P(Fills, RadialFillTest, ::testing::Values(0.0f, 0.25f, 0.5f, 0.6f, 1.0f));
 
+// Plain quads and partly swept ones share no batch, in either order, however alike otherwise.
+TEST_F(InterfaceTest, PartRadialFillsAndWholeQuadsNextToEachOtherEachDrawAsTheirOwn) {
+    const Color green = Color::Hex(0x00ff00);
+    // Four quads of 60 x 60 in a row across the 320 x 240 frame.
+    const float xs[4] = {10, 85, 160, 235};
+    Quad({xs[0], 90, 60, 60}, green);
+    UiDrawItem& swept = Quad({xs[1], 90, 60, 60}, green);
+    swept.radial = true;
+    swept.radialFill = 0.25f;
+    UiDrawItem& whole = Quad({xs[2], 90, 60, 60}, green);
+    whole.radial = true;
+    whole.radialFill = 1.0f;  // the whole turn: a plain quad
+    Quad({xs[3], 90, 60, 60}, green);
+    const Frame f = Draw();
+    const Rgb g{0, 255, 0};
+    const double expected[4] = {1.0, 0.25, 1.0, 1.0};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(f.CountNear(static_cast<int>(xs[i]), 90, 60, 60, g, 30) / 3600.0, expected[i],
+                    0.03)
+            << "quad " << i;
+    EXPECT_EQ(renderer().stats().interfaceBatches, 3);
+}
+
 }  // namespace
 
 namespace {
