@@ -203,10 +203,11 @@ async def closed_by_server(reader, within):
         return False
 
 
-class HostileTrafficTest(unittest.TestCase):
+class OnePortal(unittest.TestCase):
+    """A test class sharing one portal-server in a folder of its own."""
+
     @classmethod
     def setUpClass(cls):
-        raise_descriptor_limit(20000)
         cls.dir = tempfile.TemporaryDirectory()
         cls.portal = Portal(cls.dir.name, ["--weak-password-hashing-for-tests"])
 
@@ -214,6 +215,13 @@ class HostileTrafficTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.portal.stop()
         cls.dir.cleanup()
+
+
+class HostileTrafficTest(OnePortal):
+    @classmethod
+    def setUpClass(cls):
+        raise_descriptor_limit(20000)
+        super().setUpClass()
 
     def assert_held(self, what):
         p = self.portal
@@ -473,19 +481,9 @@ class CapsTest(unittest.TestCase):
                 portal.stop()
 
 
-class TlsTest(unittest.TestCase):
+class TlsTest(OnePortal):
     """What the server offers: TLS 1.2 with ECDHE AEAD suites in its own order, TLS 1.3, and a
     renewed certificate taken on SIGHUP without dropping the connections already open."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.dir = tempfile.TemporaryDirectory()
-        cls.portal = Portal(cls.dir.name, ["--weak-password-hashing-for-tests"])
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.portal.stop()
-        cls.dir.cleanup()
 
     def handshake(self, context):
         context.check_hostname = False

@@ -383,8 +383,6 @@ class TeacherPagesTest(unittest.TestCase):
         self.assertIn("Warum schmilzt das Meereis?", b.find_element(By.TAG_NAME, "table").text)
         self.assertIn("Die Sonne ist näher (2)", b.find_element(By.TAG_NAME, "table").text)
         b.get(class_url + "?lang=EN")
-        for f in os.listdir(self.downloads):
-            os.remove(os.path.join(self.downloads, f))
         b.find_element(By.LINK_TEXT, "Answers as CSV").click()
         exported = self.downloaded_csv("no answers CSV downloaded")
         self.assertIn("5B,ana,Ana Kovač,1,arctic_ice,EN,1,The sun is closer,0,6.0,1,run-of-ana,",
